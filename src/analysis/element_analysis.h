@@ -1,0 +1,124 @@
+#pragma once
+#include "core/vectors.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TElement;
+class TElements;
+class TIon;
+class TSpectra;
+class TElementResult;
+
+// Verdict of one element, ordered: later stages compare by order.
+enum TElementStatus { esOutOfRange = 0, esNotFound = 1, esPossible = 2, esDetected = 3 };
+
+std::string StatusText(int status);
+
+// One key line of a result.
+struct TLineMatch {
+    TIon* Ion = nullptr;     // not owned
+    double WL = 0;           // catalogue wavelength, without the spectrum's offset
+    bool Found = false;
+    bool Reversed = false;   // self-absorbed: sits in a dip between two close peaks; counts as found
+    double Height = 0;       // matched peak height (larger flank for a reversed line); only when Found
+};
+
+// One measured peak inside the data range.
+struct TAnalysisPeak {
+    double WL = 0;
+    double Int = 0;
+    double Tol = 0;                     // half width of the matching window
+    int32_t Index = 0;                  // position in the spectrum's PeakList
+    TElementResult* Owner = nullptr;    // not owned
+    TIon* OwnerIon = nullptr;           // not owned
+};
+
+// A peak that no plausible element explains.
+struct TUnassignedPeak {
+    double WL = 0;
+    double Int = 0;
+    std::string Candidates;  // up to three ion names joined by ", "
+};
+
+// Result of one candidate element of a run.
+class TElementResult {
+public:
+    explicit TElementResult(TElement* e);
+
+    TElement* Element = nullptr;    // not owned
+    std::string Role;               // black-mass role, "Other" when not in the table
+    std::vector<TIon*> Ions;        // tested stages (list owned, ions not)
+    std::vector<TLineMatch> Lines;  // key lines
+    int32_t Outside = 0;            // key lines dropped outside the data range
+    TVector Model;                  // fitted contribution on the grid, empty or SpectrumDim long
+    TIon* FitIon = nullptr;
+    double Share = 0;               // fraction of the total peak intensity put down to the element
+    TVector Signal;                 // part of y put down to the element, empty or SpectrumDim long
+    TIon* BestIon = nullptr;        // most significant line set; nullptr for the combined set
+    int32_t Found = 0;
+    int32_t Expected = 0;
+    double Confidence = 0;
+    TElementStatus Status = esOutOfRange;
+    std::string Note;               // notes separated by "; "
+
+    void AddNote(const std::string& s);
+    TLineMatch KeyLine() const;
+    std::string KeyLineText() const;
+    std::string LinesText() const;
+};
+
+// Ion name: symbol, blank, Roman stage ("Fe II").
+std::string IonName(const TIon* ion);
+
+// One row of the black-mass element table.
+struct TBlackMassRow {
+    const char* Symbol;
+    const char* Role;
+};
+extern const TBlackMassRow BlackMassTable[16];
+
+// The identification engine; one instance is reused for every run.
+class TElementAnalysis {
+public:
+    TElementAnalysis();
+    ~TElementAnalysis();
+    TElementAnalysis(const TElementAnalysis&) = delete;
+    TElementAnalysis& operator=(const TElementAnalysis&) = delete;
+
+    // Results of the last run, in their final order (owned).
+    std::vector<std::unique_ptr<TElementResult>> Results;
+
+    TSpectra* Spectrum = nullptr;       // not owned; kept until the next run
+    double DataMin = 0;
+    double DataMax = 0;
+    std::vector<TAnalysisPeak> Peaks;
+    TVector y;                          // copy of the spectrum's Pseudo
+    std::map<const TIon*, double> IonMax;  // MaxLineValue cache, emptied at each run
+    bool BlackMass = false;
+    bool Defaulted = false;
+    double Offset = 0;
+    double Tolerance = 0;
+    double Chance = 0;
+    double Accounted = 0;
+    double MaxPeak = 0;
+    TVector Fitted;
+    std::vector<TUnassignedPeak> Unassigned;
+
+    int Count() const { return static_cast<int>(Results.size()); }
+    TElementResult& operator[](int i) { return *Results.at(static_cast<size_t>(i)); }
+    const TElementResult& operator[](int i) const { return *Results.at(static_cast<size_t>(i)); }
+
+    // Analyses the spectrum against the element database; raises nothing: unsuitable input
+    // leaves an empty result list.
+    void Run(TSpectra* ASpectrum, TElements* Elements, bool ABlackMass);
+    int PeakCount() const { return static_cast<int>(Peaks.size()); }
+    // First result whose element symbol equals Symbol exactly; nullptr when none.
+    TElementResult* Find(const std::string& Symbol) const;
+    // Gives every peak of the spectrum's PeakList its owner line (or nothing).
+    void LabelPeaks();
+    // The cathode chemistry named from the black-mass results.
+    std::string Cathode() const;
+};

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+// The settings file: INI text of [Section] lines and Key=Value lines. Sections and keys are matched
+// without regard to letter case. Nothing is cached: every read asks the file, every write goes to
+// disk at once (so settings survive a crash). A missing file, section or key reads as the caller's
+// default; the file is created by the first write. Values are read through a 2048-character buffer.
+class IniFile {
+public:
+    explicit IniFile(std::string fileName);
+
+    const std::string& FileName() const { return fileName_; }
+
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
+    // Decimal, or hexadecimal after "0x" (letter case ignored); a value that does not parse gives def.
+    int ReadInteger(const std::string& section, const std::string& key, int def) const;
+    // Written as "1"/"0"; any integer other than 0 reads as true.
+    bool ReadBool(const std::string& section, const std::string& key, bool def) const;
+    // General format, up to 15 significant digits, the user's decimal separator.
+    double ReadFloat(const std::string& section, const std::string& key, double def) const;
+
+    // Writes raise EFileError naming the file when the system refuses them.
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    void WriteInteger(const std::string& section, const std::string& key, int value);
+    void WriteBool(const std::string& section, const std::string& key, bool value);
+    void WriteFloat(const std::string& section, const std::string& key, double value);
+
+    void EraseSection(const std::string& section);
+    bool SectionExists(const std::string& section) const;
+    bool ValueExists(const std::string& section, const std::string& key) const;
+    // The whole section as name=value pairs, in file order.
+    std::vector<std::pair<std::string, std::string>> ReadSectionValues(const std::string& section) const;
+
+private:
+    std::string fileName_;
+};

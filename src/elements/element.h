@@ -1,0 +1,127 @@
+#pragma once
+#include "core/vectors.h"
+#include "elements/index.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IniFile;
+class TElement;
+
+// One ionisation stage of an element with its line list. The five line arrays always have the
+// same length; they hold the values as stored in the line file (normalised per ion), the
+// unnormalised magnitude is the stored value times the matching scale.
+class TIon {
+public:
+    TElement* Element = nullptr;  // owning element (not owned)
+    int32_t Number = 0;           // stage: 1 neutral, 2 singly ionised, ...
+    bool Checked = false;         // takes part in look-up, overlays and identification
+    TSpectrum WL;                 // line wavelengths in nm
+    TVector Pseudo;               // theoretical spectrum on the common grid
+    TSpectrum IntensityObserved;
+    TSpectrum aki;
+    TSpectrum strength;
+    TSpectrum accuracy;           // larger is poorer
+    double ScaleInt = 0;
+    double ScaleAki = 0;
+    double ScaleStrength = 0;
+
+    int Count() const { return static_cast<int>(WL.size()); }
+    void SetCount(int n);  // resizes all five arrays, new entries zero
+
+    // The measure selected by Options.SpectrumType and its scale.
+    const TSpectrum& Value() const;
+    double Scale() const;
+
+    void NormAll();
+    // Rebuilds Pseudo on the common grid; returns the norm of the unmasked pseudo-spectrum.
+    // A null or empty mask means no mask.
+    double CreatePseudoSpectra(const TBoolVector* mask = nullptr);
+};
+
+// One chemical element: its ions (owned, stable addresses) and the user's state.
+class TElement {
+public:
+    std::vector<std::unique_ptr<TIon>> Ions;
+    bool Selected = false;
+    uint32_t Color = 16777215;  // low byte red, then green, then blue
+    std::string Name;           // English name: key of the line file and the settings section
+
+    int32_t Number() const { return FNumber; }
+    void SetNumber(int32_t n) { FNumber = n; }
+    const std::string& Symbol() const { return FSymbol; }
+    void SetSymbol(std::string s) { FSymbol = std::move(s); }
+    double Weight() const { return FWeight; }
+    void SetWeight(double w) { FWeight = w; }
+    bool Enabled() const { return FEnabled; }
+    // An element without ions is never enabled; one not enabled is never selected.
+    void SetEnabled(bool v);
+    int IonCheckedCount() const;
+    int IonCount() const { return static_cast<int>(Ions.size()); }
+    TIon& Ion(int i) { return *Ions.at(static_cast<size_t>(i)); }
+    const TIon& Ion(int i) const { return *Ions.at(static_cast<size_t>(i)); }
+
+    // The line file "<LineFileFolder()><Name>.db". LoadFromFile returns whether the file was there
+    // and readable; a damaged file is treated like a missing one and leaves the element unchanged.
+    bool LoadFromFile();
+    void SaveToFile() const;
+    void NormAll();
+    void CreatePseudoSpectra(const TBoolVector* mask = nullptr);
+
+    void LoadState(const IniFile& ini);
+    void SaveState(IniFile& ini) const;
+
+private:
+    int32_t FNumber = 0;
+    std::string FSymbol;
+    double FWeight = 0;
+    bool FEnabled = false;
+};
+
+// The element table: 103 elements in ascending atomic number, plus the line index of all lines.
+class TElements {
+public:
+    TElements();  // creates the empty index and reads the compiled-in element table
+    TElements(const TElements&) = delete;
+    TElements& operator=(const TElements&) = delete;
+
+    std::vector<std::unique_ptr<TElement>> Items;
+    TIndex Index;
+
+    int Count() const { return static_cast<int>(Items.size()); }
+    TElement& operator[](int position) { return *Items.at(static_cast<size_t>(position)); }
+    const TElement& operator[](int position) const { return *Items.at(static_cast<size_t>(position)); }
+    // The element of an atomic number; ERangeError outside 1..Count.
+    TElement& Element(int atomicNumber);
+
+    void LoadFromResource();
+    void LoadState(const IniFile& ini);
+    void SaveState(IniFile& ini) const;
+
+    void CreateIndex();
+    // The usable lines (enabled element, checked ion) within tolerance of wl, in index order.
+    TIndex GetElements(double wl, double tolerance) const;
+    void CreatePseudoSpectra(const TBoolVector* mask = nullptr);
+    // The enabled elements in table order (not owned).
+    std::vector<TElement*> GetEnabledElements() const;
+};
+
+// The 18 x 9 periodic layout; refers to the elements of one table and must not outlive it.
+class TPeriodicTable {
+public:
+    explicit TPeriodicTable(TElements& elements);
+    TElement* TheTable[18][9] = {};  // [column - 1][row - 1]
+    // Column 1..18, row 1..9; empty cells and positions outside give nullptr.
+    TElement* Element(int col, int row) const;
+    void LoadFromResource(TElements& elements);
+};
+
+// Roman numeral of a positive integer; empty for 0 and below.
+std::string IntToRoman(int n);
+
+// The folder of the line files, ending in a separator: "elements" beside the executable unless
+// set otherwise (the command line's --line-db, tests).
+std::string LineFileFolder();
+void SetLineFileFolder(const std::string& folder);
