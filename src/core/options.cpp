@@ -1,13 +1,9 @@
 #include "core/options.h"
 
-#include "config/ini_file.h"
-#include "config/settings_file.h"
-
 #include <cmath>
 
 namespace {
 constexpr TOptions kDefaults{};
-constexpr const char* kSection = "Options";
 }  // namespace
 
 thread_local TOptions Options = kDefaults;
@@ -23,45 +19,3 @@ int TOptions::WaveIndex(double x) const
     return static_cast<int>(position);
 }
 
-void LoadOptions(const IniFile& ini)
-{
-    TOptions o = Options;
-    o.MaxAccuracy = ini.ReadFloat(kSection, "MaxAccuracy", DefaultOptions.MaxAccuracy);
-    o.LineSigma = ini.ReadFloat(kSection, "LineSigma", DefaultOptions.LineSigma);
-    o.SpectrumDim = ini.ReadInteger(kSection, "SpectrumDim", DefaultOptions.SpectrumDim);
-    o.MinWaveLength = ini.ReadFloat(kSection, "MinWaveLength", DefaultOptions.MinWaveLength);
-    o.MaxWaveLength = ini.ReadFloat(kSection, "MaxWaveLength", DefaultOptions.MaxWaveLength);
-    o.MergeShift = ini.ReadFloat(kSection, "MergeShift", DefaultOptions.MergeShift);
-    o.Shift = ini.ReadFloat(kSection, "Shift", DefaultOptions.Shift);
-    o.SpectrumType = static_cast<uint8_t>(ini.ReadInteger(kSection, "SpectrumType", 0) & 0xFF);
-    // A grid without a step (fewer than 2 points, or an empty range) is refused: the defaults stay.
-    if (!TOptions::ValidGrid(o.SpectrumDim, o.MinWaveLength, o.MaxWaveLength)) {
-        o.SpectrumDim = DefaultOptions.SpectrumDim;
-        o.MinWaveLength = DefaultOptions.MinWaveLength;
-        o.MaxWaveLength = DefaultOptions.MaxWaveLength;
-    }
-    o.UpdateStep();
-    Options = o;
-}
-
-void SaveOptions(IniFile& ini)
-{
-    ini.WriteFloat(kSection, "MaxAccuracy", Options.MaxAccuracy);
-    ini.WriteFloat(kSection, "LineSigma", Options.LineSigma);
-    ini.WriteInteger(kSection, "SpectrumDim", Options.SpectrumDim);
-    ini.WriteFloat(kSection, "MinWaveLength", Options.MinWaveLength);
-    ini.WriteFloat(kSection, "MaxWaveLength", Options.MaxWaveLength);
-    ini.WriteFloat(kSection, "MergeShift", Options.MergeShift);
-    ini.WriteFloat(kSection, "Shift", Options.Shift);
-    ini.WriteInteger(kSection, "SpectrumType", Options.SpectrumType);
-}
-
-void LoadOptions()
-{
-    LoadOptions(*SettingsFile());
-}
-
-void SaveOptions()
-{
-    SaveOptions(*SettingsFile());
-}
