@@ -4,9 +4,16 @@
 
 namespace {
 constexpr TOptions kDefaults{};
+
+// The record before LoadOptions already has a usable grid.
+constexpr TOptions WithStep(TOptions o)
+{
+    o.Step = (o.MaxWaveLength - o.MinWaveLength) / (o.SpectrumDim - 1);
+    return o;
+}
 }  // namespace
 
-thread_local TOptions Options = kDefaults;
+thread_local TOptions Options = WithStep(kDefaults);
 thread_local TOptions DefaultOptions = kDefaults;
 
 int TOptions::WaveIndex(double x) const
