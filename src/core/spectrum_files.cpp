@@ -56,16 +56,17 @@ std::string PartnerFileName(const std::string& name)
     return {};
 }
 
+std::string_view TrimField(std::string_view field)
+{
+    while (!field.empty() && IsBlank(field.back()))
+        field.remove_suffix(1);
+    while (!field.empty() && IsBlank(field.front()))
+        field.remove_prefix(1);
+    return field;
+}
+
 void TrimAll(std::vector<std::string>& fields)
 {
-    for (std::string& f : fields) {
-        size_t end = f.size();
-        while (end > 0 && IsBlank(f[end - 1]))
-            --end;
-        size_t begin = 0;
-        while (begin < end && IsBlank(f[begin]))
-            ++begin;
-        f.erase(end);
-        f.erase(0, begin);
-    }
+    for (std::string& f : fields)
+        f = std::string(TrimField(f));
 }

@@ -5,44 +5,64 @@
 #include "core/spectrum_files.h"
 #include "core/text_file.h"
 
+#include <array>
 #include <string_view>
 
 namespace {
 
-constexpr std::string_view kSpectrometerLineChars = " +,-.0123456789Ee";
-constexpr std::string_view kAsciiExportLineChars = "\t +,-.0123456789Ee";
+// A set of characters as a table, so that the per-character tests of long files stay cheap.
+class TCharSet {
+public:
+    constexpr explicit TCharSet(std::string_view chars)
+    {
+        for (const char c : chars)
+            in_[static_cast<unsigned char>(c)] = true;
+    }
+    constexpr bool Has(char c) const { return in_[static_cast<unsigned char>(c)]; }
+
+private:
+    std::array<bool, 256> in_{};
+};
+
+constexpr TCharSet kSpectrometerLineChars(" +,-.0123456789Ee");
+constexpr TCharSet kAsciiExportLineChars("\t +,-.0123456789Ee");
+constexpr TCharSet kSpectrometerSeparators(",");
+constexpr TCharSet kAsciiExportSeparators("\t ,");
+constexpr TCharSet kCsvSeparators("\t,;");
 
 // A data line is not empty and holds nothing but the given characters; headers, footers
 // ("Exposure Time (secs): 0.01") and blank lines fail the test.
-bool IsDataLine(std::string_view line, std::string_view allowed)
+bool IsDataLine(std::string_view line, const TCharSet& allowed)
 {
-    return !line.empty() && line.find_first_not_of(allowed) == std::string_view::npos;
+    if (line.empty())
+        return false;
+    for (const char c : line)
+        if (!allowed.Has(c))
+            return false;
+    return true;
 }
 
 // Splits at every separator character (two in a row give an empty field, one at either end an
-// empty first or last field) and trims every field. Reuses the vector's storage.
-void SplitFields(std::string_view line, std::string_view separators, std::vector<std::string>& fields)
+// empty first or last field) and trims every field. The fields are views into the line.
+void SplitFields(std::string_view line, const TCharSet& separators, std::vector<std::string_view>& fields)
 {
     fields.clear();
     size_t start = 0;
-    for (;;) {
-        const size_t end = line.find_first_of(separators, start);
-        if (end == std::string_view::npos) {
-            fields.emplace_back(line.substr(start));
-            break;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (separators.Has(line[i])) {
+            fields.push_back(TrimField(line.substr(start, i - start)));
+            start = i + 1;
         }
-        fields.emplace_back(line.substr(start, end - start));
-        start = end + 1;
     }
-    TrimAll(fields);
+    fields.push_back(TrimField(line.substr(start)));
 }
 
 // Converts one field of a text file; a failure names the file and the 1-based line.
-double ConvertField(const std::string& field, const TFormatSettings& fs, const std::string& fname, size_t lineIndex)
+double ConvertField(std::string_view field, const TFormatSettings& fs, const std::string& fname, size_t lineIndex)
 {
     double v = 0;
     if (!TryStrToFloat(field, v, fs))
-        throw EConvertError(fname + ", line " + std::to_string(lineIndex + 1) + ": '" + field +
+        throw EConvertError(fname + ", line " + std::to_string(lineIndex + 1) + ": '" + std::string(field) +
                             "' is not a valid floating point value");
     return v;
 }
@@ -51,17 +71,17 @@ double ConvertField(const std::string& field, const TFormatSettings& fs, const s
 
 void TSpectra::Load(const std::string& fname)
 {
-    const std::vector<std::string> lines = ReadTextLines(fname);
+    const TTextLines lines = ReadTextLines(fname);
     Clear();
     fwl.reserve(lines.size());
     Int.reserve(lines.size());
     const TFormatSettings& fs = FormatSettings();
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     try {
         for (size_t i = 0; i < lines.size(); ++i) {
             if (!IsDataLine(lines[i], kSpectrometerLineChars))
                 continue;
-            SplitFields(lines[i], ",", fields);
+            SplitFields(lines[i], kSpectrometerSeparators, fields);
             if (fields.size() < 2)
                 continue;
             // The whole line converts before anything is stored, so a failing line adds nothing.
@@ -83,17 +103,17 @@ void TSpectra::Load(const std::string& fname)
 
 void TSpectra::AndorLoad(const std::string& fname)
 {
-    const std::vector<std::string> lines = ReadTextLines(fname);
+    const TTextLines lines = ReadTextLines(fname);
     Clear();
     fwl.reserve(lines.size());
     Int.reserve(lines.size());
     const TFormatSettings& fs = FormatSettings();
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     try {
         for (size_t i = 0; i < lines.size(); ++i) {
             if (!IsDataLine(lines[i], kAsciiExportLineChars))
                 continue;
-            SplitFields(lines[i], "\t ,", fields);
+            SplitFields(lines[i], kAsciiExportSeparators, fields);
             if (fields.size() < 2)
                 continue;
             const double x = ConvertField(fields[0], fs, fname, i);
@@ -118,16 +138,16 @@ void TSpectra::AndorLoad(const std::string& fname)
 
 void TSpectra::LoadCSV(const std::string& fname)
 {
-    const std::vector<std::string> lines = ReadTextLines(fname);
+    const TTextLines lines = ReadTextLines(fname);
     Clear();
     Spectra.Clear();
     fwl.reserve(lines.size());
     Int.reserve(lines.size());
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     std::vector<double> values;
     size_t size = 0;  // intensity columns, fixed by the first row that has any
-    for (const std::string& line : lines) {
-        SplitFields(line, "\t,;", fields);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SplitFields(lines[i], kCsvSeparators, fields);
         double x = 0;
         if (fields.size() < 2 || !TryStrToFloat(fields[0], x, InvariantFormat))
             continue;

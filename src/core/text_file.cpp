@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -85,10 +86,9 @@ bool IsValidUtf8(std::string_view s)
     return true;
 }
 
-std::string FromUtf8(std::string_view s)
+// UTF-8 with every byte that starts no well-formed sequence replaced.
+std::string RepairUtf8(std::string_view s)
 {
-    if (IsValidUtf8(s))
-        return std::string(s);
     std::string out;
     out.reserve(s.size() + s.size() / 8);
     size_t i = 0;
@@ -151,51 +151,56 @@ bool StartsWith(std::string_view s, std::string_view prefix)
 
 }  // namespace
 
-std::string DecodeText(std::string_view bytes, TTextEncoding* encoding)
+std::string DecodeText(std::string bytes, TTextEncoding* encoding)
 {
     TTextEncoding e;
     std::string text;
-    if (StartsWith(bytes, "\xEF\xBB\xBF")) {
+    const std::string_view b = bytes;
+    if (StartsWith(b, "\xEF\xBB\xBF")) {
         e = TTextEncoding::teUTF8Bom;
-        text = FromUtf8(bytes.substr(3));
-    } else if (StartsWith(bytes, "\xFF\xFE")) {
+        if (IsValidUtf8(b.substr(3))) {
+            bytes.erase(0, 3);
+            text = std::move(bytes);
+        } else {
+            text = RepairUtf8(b.substr(3));
+        }
+    } else if (StartsWith(b, "\xFF\xFE")) {
         e = TTextEncoding::teUTF16LE;
-        text = FromUtf16(bytes.substr(2), false);
-    } else if (StartsWith(bytes, "\xFE\xFF")) {
+        text = FromUtf16(b.substr(2), false);
+    } else if (StartsWith(b, "\xFE\xFF")) {
         e = TTextEncoding::teUTF16BE;
-        text = FromUtf16(bytes.substr(2), true);
-    } else if (IsValidUtf8(bytes)) {
+        text = FromUtf16(b.substr(2), true);
+    } else if (IsValidUtf8(b)) {
         e = TTextEncoding::teUTF8;
-        text = std::string(bytes);
+        text = std::move(bytes);
     } else {
         e = TTextEncoding::teLatin1;
-        text = FromLatin1(bytes);
+        text = FromLatin1(b);
     }
     if (encoding)
         *encoding = e;
     return text;
 }
 
-std::vector<std::string> SplitLines(std::string_view text)
+TTextLines::TTextLines(std::string text) : text_(std::move(text))
 {
-    std::vector<std::string> lines;
+    const char* const data = text_.data();
+    const size_t n = text_.size();
     size_t start = 0;
-    const size_t n = text.size();
-    while (start < n) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < n && text[start] == '\n')
-            ++start;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines_.push_back(Extent{start, i - start});
+        if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
     }
-    return lines;
+    if (start < n)
+        lines_.push_back(Extent{start, n - start});
 }
 
-std::vector<std::string> ReadTextLines(const std::string& fileName, TTextEncoding* encoding)
+TTextLines ReadTextLines(const std::string& fileName, TTextEncoding* encoding)
 {
     struct FileCloser {
         void operator()(std::FILE* f) const { std::fclose(f); }
@@ -219,5 +224,5 @@ std::vector<std::string> ReadTextLines(const std::string& fileName, TTextEncodin
         bytes.resize(bytes.size() * 2);
     }
     bytes.resize(used);
-    return SplitLines(DecodeText(bytes, encoding));
+    return TTextLines(DecodeText(std::move(bytes), encoding));
 }

@@ -9,12 +9,32 @@ enum class TTextEncoding { teUTF8, teUTF8Bom, teUTF16LE, teUTF16BE, teLatin1 };
 // Bytes of a text file to UTF-8. A byte-order mark selects UTF-8 or UTF-16 (little or big endian)
 // and is dropped; without one the bytes are taken as UTF-8 when they are valid UTF-8, else as
 // Latin-1 (the 8-bit files older instrument software writes). Undecodable sequences become U+FFFD.
-std::string DecodeText(std::string_view bytes, TTextEncoding* encoding = nullptr);
+std::string DecodeText(std::string bytes, TTextEncoding* encoding = nullptr);
 
-// Splits text into lines; a line ends at CR, LF or CR LF (so CR CR LF leaves an empty line between).
-// A line break at the very end starts no further line.
-std::vector<std::string> SplitLines(std::string_view text);
+// The lines of a text: one buffer and the extent of every line in it, so that a file of many
+// short lines costs no allocation per line. A line ends at CR, LF or CR LF (so CR CR LF leaves an
+// empty line between); a line break at the very end starts no further line.
+class TTextLines {
+public:
+    TTextLines() = default;
+    explicit TTextLines(std::string text);
+
+    size_t size() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+    std::string_view operator[](size_t i) const
+    {
+        return std::string_view(text_.data() + lines_[i].start, lines_[i].length);
+    }
+
+private:
+    struct Extent {
+        size_t start;
+        size_t length;
+    };
+    std::string text_;
+    std::vector<Extent> lines_;
+};
 
 // Reads a whole file in one go and returns its lines as UTF-8. Raises EFileError naming the file
 // when it cannot be opened or read.
-std::vector<std::string> ReadTextLines(const std::string& fileName, TTextEncoding* encoding = nullptr);
+TTextLines ReadTextLines(const std::string& fileName, TTextEncoding* encoding = nullptr);

@@ -8,6 +8,19 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+Lines AsStrings(const TTextLines& lines)
+{
+    Lines out;
+    for (size_t i = 0; i < lines.size(); ++i)
+        out.emplace_back(lines[i]);
+    return out;
+}
+
+Lines SplitLines(const std::string& text)
+{
+    return AsStrings(TTextLines(text));
+}
+
 struct DecodeCase {
     const char* name;
     std::string bytes;
@@ -66,7 +79,7 @@ TEST(ReadersTextFile, ReadsAFileAndNamesAMissingOne)
     TempDir dir;
     WriteFile(dir / "s.txt", std::string("\xFF\xFE" "1\0\r\0" "2\0", 8));
     TTextEncoding e{};
-    EXPECT_EQ(ReadTextLines((dir / "s.txt").string(), &e), (Lines{"1", "2"}));
+    EXPECT_EQ(AsStrings(ReadTextLines((dir / "s.txt").string(), &e)), (Lines{"1", "2"}));
     EXPECT_EQ(e, TTextEncoding::teUTF16LE);
 
     const std::string missing = (dir / "missing.txt").string();
