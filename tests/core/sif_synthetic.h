@@ -34,5 +34,5 @@ inline float SyntheticPixel(int f, int i)
 }
 
 // Width times height summed over the sub-images.
-int SyntheticFrameSize(const TSyntheticSif& spec);
-std::string BuildSyntheticSif(const TSyntheticSif& spec);
+int SyntheticFrameSize(const TSyntheticSif& layout);
+std::string BuildSyntheticSif(const TSyntheticSif& layout);
