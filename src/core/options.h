@@ -30,10 +30,14 @@ struct TOptions {
 extern thread_local TOptions Options;
 extern thread_local TOptions DefaultOptions;
 
-// Section "Options" of the settings file, keys in the order SaveOptions writes them.
+// Section "Options" of the settings file, keys in the order SaveOptions writes them. A missing key or
+// a value that does not convert gives DefaultOptions' value. A grid of fewer than 2 points or with
+// MinWaveLength equal to MaxWaveLength has no step: it is refused and the three grid fields take
+// DefaultOptions' values. Step is recomputed.
 void LoadOptions(const IniFile& ini);
 void SaveOptions(IniFile& ini);
-// The same on the process-wide SettingsFile.
+// The same on the process-wide SettingsFile; without one, LoadOptions gives the defaults and
+// SaveOptions writes nothing.
 void LoadOptions();
 void SaveOptions();
 
