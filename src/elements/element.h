@@ -8,6 +8,8 @@
 #include <vector>
 
 class IniFile;
+class TByteReader;
+class TByteWriter;
 class TElement;
 
 // One ionisation stage of an element with its line list. The five line arrays always have the
@@ -35,9 +37,15 @@ public:
     const TSpectrum& Value() const;
     double Scale() const;
 
+    // One ion record of a line file: SaveToStream writes version 2; LoadFromStream reads version 1
+    // (extended-precision scales) or 2 (double scales). A record that is cut short or has a
+    // negative line count leaves the ion unchanged and gives false.
+    void SaveToStream(TByteWriter& st) const;
+    bool LoadFromStream(TByteReader& st);
+
     void NormAll();
     // Rebuilds Pseudo on the common grid; returns the norm of the unmasked pseudo-spectrum.
-    // A null or empty mask means no mask.
+    // A null or empty mask means no mask; a mask shorter than the grid raises ERangeError.
     double CreatePseudoSpectra(const TBoolVector* mask = nullptr);
 };
 

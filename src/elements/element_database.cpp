@@ -1,0 +1,53 @@
+#include "elements/element_database.h"
+
+#include "core/messages.h"
+#include "core/options.h"
+#include "elements/element.h"
+
+#include <cmath>
+
+namespace {
+double RoundTo4Decimals(double x)
+{
+    return std::round(x * 1e4) / 1e4;
+}
+
+// Until a spectrum gives the grid its range, the grid spans the lines of the database.
+void TakeGridRangeFromIndex(const TIndex& index)
+{
+    if (index.Count() < 2)
+        return;
+    const double minWl = RoundTo4Decimals(index[0].wl);
+    const double maxWl = RoundTo4Decimals(index[index.Count() - 1].wl);
+    // A database whose lines all round to one wavelength gives no grid with a step.
+    if (!TOptions::ValidGrid(Options.SpectrumDim, minWl, maxWl))
+        return;
+    DefaultOptions.MinWaveLength = minWl;
+    DefaultOptions.MaxWaveLength = maxWl;
+    Options.MinWaveLength = minWl;
+    Options.MaxWaveLength = maxWl;
+    Options.UpdateStep();
+}
+}  // namespace
+
+bool StartElementDatabase(TElements& elements, TPeriodicTable& layout, const IniFile* settings,
+                          const std::function<void()>& afterLayout)
+{
+    if (afterLayout)
+        afterLayout();
+    for (int row = 1; row <= 9; ++row) {
+        for (int col = 1; col <= 18; ++col) {
+            TElement* element = layout.Element(col, row);
+            if (element && !element->LoadFromFile()) {
+                ShowMessage("NO DATABASE FOUND");
+                return false;
+            }
+        }
+    }
+    if (settings)
+        elements.LoadState(*settings);
+    elements.CreateIndex();
+    TakeGridRangeFromIndex(elements.Index);
+    elements.CreatePseudoSpectra();
+    return true;
+}

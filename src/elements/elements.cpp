@@ -1,0 +1,43 @@
+#include "core/errors.h"
+#include "core/number_format.h"
+#include "elements/element.h"
+#include "elements/embedded_tables.h"
+
+#include <string>
+
+TElements::TElements()
+{
+    LoadFromResource();
+}
+
+TElement& TElements::Element(int atomicNumber)
+{
+    if (atomicNumber < 1 || atomicNumber > Count())
+        throw ERangeError("Argument out of range (" + std::to_string(atomicNumber) + ")");
+    return *Items[static_cast<size_t>(atomicNumber - 1)];
+}
+
+void TElements::LoadFromResource()
+{
+    for (const auto& fields : TableRows(ElementsTableText())) {
+        if (fields.size() < 4)
+            throw EConvertError("Incomplete element table row");
+        auto element = std::make_unique<TElement>();
+        element->Name = fields[0];
+        element->SetNumber(StrToInt(fields[1]));
+        element->SetSymbol(fields[2]);
+        element->SetWeight(StrToFloat(fields[3], InvariantFormat));
+        element->SetEnabled(true);  // no ions yet: stays disabled and unselected
+        element->Color = 16777215;
+        Items.push_back(std::move(element));
+    }
+}
+
+std::vector<TElement*> TElements::GetEnabledElements() const
+{
+    std::vector<TElement*> enabled;
+    for (const auto& element : Items)
+        if (element->Enabled())
+            enabled.push_back(element.get());
+    return enabled;
+}

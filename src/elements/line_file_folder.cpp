@@ -1,0 +1,43 @@
+#include "elements/element.h"
+
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+namespace {
+std::mutex folderMutex;
+std::string folderOverride;
+
+std::string WithSeparator(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// The folder of the running executable, from the process's own link.
+std::string ProcessExeFolder()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    return WithSeparator(exe.parent_path().string());
+}
+}  // namespace
+
+std::string LineFileFolder()
+{
+    {
+        std::lock_guard<std::mutex> lock(folderMutex);
+        if (!folderOverride.empty())
+            return folderOverride;
+    }
+    return ProcessExeFolder() + "elements/";
+}
+
+void SetLineFileFolder(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(folderMutex);
+    folderOverride = WithSeparator(folder);
+}

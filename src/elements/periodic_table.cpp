@@ -1,0 +1,34 @@
+#include "core/errors.h"
+#include "core/number_format.h"
+#include "elements/element.h"
+#include "elements/embedded_tables.h"
+
+TPeriodicTable::TPeriodicTable(TElements& elements)
+{
+    LoadFromResource(elements);
+}
+
+TElement* TPeriodicTable::Element(int col, int row) const
+{
+    if (col < 1 || col > 18 || row < 1 || row > 9)
+        return nullptr;
+    return TheTable[col - 1][row - 1];
+}
+
+void TPeriodicTable::LoadFromResource(TElements& elements)
+{
+    for (const auto& fields : TableRows(MendeleevTableText())) {
+        if (fields.size() < 3)
+            throw EConvertError("Incomplete periodic table row");
+        const int number = StrToInt(fields[0]);
+        const int row = StrToInt(fields[1]);
+        const int col = StrToInt(fields[2]);
+        // The layout lists more elements than the table holds; the rest is never placed.
+        if (number > elements.Count())
+            break;
+        if (col < 1 || col > 18 || row < 1 || row > 9)
+            throw ERangeError("Periodic table cell out of range (" + std::to_string(col) + ", " +
+                              std::to_string(row) + ")");
+        TheTable[col - 1][row - 1] = &elements.Element(number);
+    }
+}

@@ -1,0 +1,73 @@
+#include "line_files.h"
+
+#include "accuracy_grade.h"
+#include "core/errors.h"
+#include "elements/element.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+namespace {
+// Ions I and II are the ones a LIBS plasma shows; higher stages start unchecked.
+constexpr int kHighestCheckedStage = 2;
+
+std::unique_ptr<TIon> MakeIon(int stage, std::vector<const TLineRow*> lines, TBuildReport& report)
+{
+    std::stable_sort(lines.begin(), lines.end(), [](const TLineRow* a, const TLineRow* b) { return a->wl < b->wl; });
+    auto ion = std::make_unique<TIon>();
+    ion->Number = stage;
+    ion->Checked = stage <= kHighestCheckedStage;
+    ion->SetCount(static_cast<int>(lines.size()));
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const TLineRow& row = *lines[k];
+        ion->WL[k] = static_cast<float>(row.wl);
+        ion->IntensityObserved[k] = static_cast<float>(row.relInt);
+        ion->aki[k] = static_cast<float>(row.aki);
+        ion->strength[k] = static_cast<float>(row.s);
+        const auto accuracy = AccuracyValue(row.accuracy);
+        if (!accuracy)
+            ++report.unknownGrades;
+        ion->accuracy[k] = accuracy.value_or(kUngradedAccuracy);
+    }
+    ion->NormAll();
+    return ion;
+}
+}  // namespace
+
+TBuildReport WriteLineFiles(const std::vector<TLineRow>& rows, const std::string& folder)
+{
+    TBuildReport report;
+    TElements elements;
+    // symbol -> stage -> lines
+    std::map<std::string, std::map<int, std::vector<const TLineRow*>>> bySymbol;
+    for (const TLineRow& row : rows)
+        bySymbol[row.symbol][row.stage].push_back(&row);
+    for (const auto& [symbol, stages] : bySymbol) {
+        const bool known = std::any_of(elements.Items.begin(), elements.Items.end(),
+                                       [&](const auto& e) { return e->Symbol() == symbol; });
+        if (!known)
+            report.unknownSymbols.push_back(symbol);
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        throw EFileError("Cannot create the folder " + folder + ": " + ec.message());
+    SetLineFileFolder(folder);
+    for (auto& element : elements.Items) {
+        const auto found = bySymbol.find(element->Symbol());
+        if (found != bySymbol.end()) {
+            for (const auto& [stage, lines] : found->second) {
+                element->Ions.push_back(MakeIon(stage, lines, report));
+                element->Ions.back()->Element = element.get();
+                ++report.ions;
+                report.lines += lines.size();
+            }
+            ++report.elementsWithLines;
+        }
+        element->SaveToFile();
+        ++report.files;
+    }
+    return report;
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include "line_table.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct TBuildReport {
+    size_t files = 0;           // line files written
+    size_t elementsWithLines = 0;
+    size_t ions = 0;
+    size_t lines = 0;
+    size_t unknownGrades = 0;   // lines whose grade is outside the scale (written as "no grade")
+    std::vector<std::string> unknownSymbols;  // symbols of the tables that name no element
+};
+
+// Writes one line file per element of the compiled-in table into `folder` (created when missing):
+// per element its ions in ascending stage, per ion its lines in ascending wavelength, normalised.
+// An element without lines gets a file without ions. Raises EFileError when a file cannot be written.
+TBuildReport WriteLineFiles(const std::vector<TLineRow>& rows, const std::string& folder);
