@@ -45,20 +45,18 @@ void TSpectra::Filter(int width)
     int prev = 0;
     int g = n;
     while (g > n / 2) {
-        g = 0;
-        sum = 0;
-        for (size_t i = 0; i < count; ++i) {
-            if (r[i] <= t) {
-                ++g;
-                sum += r[i] * r[i];
-            }
-        }
+        g = static_cast<int>(std::count_if(r.begin(), r.end(), [t](double x) { return x <= t; }));
+        if (g == prev)
+            break;  // the points kept below a threshold are nested, so the same count is the same set and the same s
         if (g < 2)
             break;  // a single kept point has no spread: keep the previous pass's figure
+        sum = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (r[i] <= t)
+                sum += r[i] * r[i];
+        }
         s = std::sqrt(sum / (g - 1));
         t = a * s;
-        if (g == prev)
-            break;
         prev = g;
     }
     SigmaIter = s;
