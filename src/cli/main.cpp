@@ -1,12 +1,17 @@
-#include "core/number_format.h"
+#include "config/dispatcher.h"
+#include "config/settings_report.h"
+#include "config/start_up.h"
 
-#include <clocale>
 #include <iostream>
 
-int main()
+int main(int argc, char** argv)
 {
-    std::setlocale(LC_ALL, "");
-    LoadFormatSettingsFromLocale();
-    std::cout << "Orvessa " << ORVESSA_VERSION << '\n';
+    // The command line has no event loop: work handed to the main thread waits in this queue
+    // until the main thread drains it.
+    TQueueDispatcher mainThread;
+    StartUp(RunningExecutablePath(argc > 0 ? argv[0] : nullptr), mainThread);
+    std::cout << "Orvessa " << ORVESSA_VERSION << '\n' << DescribeSettings();
+    mainThread.RunPending();
+    ShutDown(false);
     return 0;
 }

@@ -6,7 +6,11 @@
 // The settings file: INI text of [Section] lines and Key=Value lines. Sections and keys are matched
 // without regard to letter case. Nothing is cached: every read asks the file, every write goes to
 // disk at once (so settings survive a crash). A missing file, section or key reads as the caller's
-// default; the file is created by the first write. Values are read through a 2048-character buffer.
+// default; the file is created by the first write. Values are read through a 2048-character buffer
+// with its terminating zero: a longer value comes back cut to its first 2047 bytes (less when that
+// would split a UTF-8 character). Blanks around keys and values are not part of them. A write
+// replaces the file by renaming a complete temporary copy over it; the file's other lines (comments,
+// other sections) and its line-end style stay as they were.
 class IniFile {
 public:
     explicit IniFile(std::string fileName);
@@ -21,7 +25,8 @@ public:
     // General format, up to 15 significant digits, the user's decimal separator.
     double ReadFloat(const std::string& section, const std::string& key, double def) const;
 
-    // Writes raise EFileError naming the file when the system refuses them.
+    // Writes raise EFileError naming the file when the system refuses them, and also for a section,
+    // key or value holding a line break (it would add lines of its own to the file).
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
     void WriteBool(const std::string& section, const std::string& key, bool value);

@@ -14,8 +14,18 @@ extern std::string LogFolder;             // AppDataFolder/log/
 extern std::string IniPath;               // AppDataFolder/AppName.ini: the per-user settings file
 extern std::string ExeIniPath;            // the executable's path with extension ".ini"
 
-// Moves the predecessor program's settings file (morv/morv.ini) to Orvessa/Orvessa.ini under
-// HomePath; only when AppName is "Orvessa" (letter case ignored). Failures are silent.
+// Where the platform keeps the user's roaming application data: $XDG_CONFIG_HOME, else the home
+// folder's ".config" (the home folder from $HOME, else the user database); empty when unknown.
+std::string UserConfigFolder();
+// The all-users shared data folder, ending in a separator: the first absolute entry of
+// $XDG_DATA_DIRS, else "/usr/local/share/" (where a locally installed program puts its manual).
+std::string SharedDataFolder();
+// Sets the fixed paths above for the executable at exePath.
+void ComputeFixedPaths(const std::string& exePath);
+
+// Moves the predecessor program's settings file HomePath/morv/morv.ini to IniPath and removes the
+// old folder when that leaves it empty; only when AppName is "Orvessa" (letter case ignored) and
+// IniPath does not exist yet. Failures are silent. Needs the fixed paths.
 void MigrateOldSettings();
 
 // Start-up of the settings file: migration, fixed paths, AppDataFolder, the seed copy from

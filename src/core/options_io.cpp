@@ -40,12 +40,18 @@ void SaveOptions(IniFile& ini)
     ini.WriteInteger(kSection, "SpectrumType", Options.SpectrumType);
 }
 
+// Without a settings file (before start-up or after shut-down) the record loads as from an empty
+// file and is not saved.
 void LoadOptions()
 {
-    LoadOptions(*SettingsFile());
+    if (const IniFile* ini = SettingsFile())
+        LoadOptions(*ini);
+    else
+        LoadOptions(IniFile(""));
 }
 
 void SaveOptions()
 {
-    SaveOptions(*SettingsFile());
+    if (IniFile* ini = SettingsFile())
+        SaveOptions(*ini);
 }

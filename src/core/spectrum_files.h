@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 // True when the name contains neither "spectrometer_1" nor "spectrometer_2" (letter case ignored).
@@ -19,3 +20,5 @@ void SetDataDir(const std::string& path);
 
 // Trims leading and trailing blanks and control characters of every string in place.
 void TrimAll(std::vector<std::string>& fields);
+// The same trimming for one field, without copying it.
+std::string_view TrimField(std::string_view field);

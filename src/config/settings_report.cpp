@@ -1,0 +1,53 @@
+#include "config/settings_report.h"
+
+#include "config/ini_file.h"
+#include "config/settings_file.h"
+#include "core/number_format.h"
+#include "core/options.h"
+
+#include <filesystem>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+std::string SpectrumTypeText(uint8_t type)
+{
+    static const char* const names[] = {"Intensity", "Probability", "Strength"};
+    std::string text = std::to_string(type);
+    if (type < std::size(names))
+        text += std::string(" (") + names[type] + ")";
+    return text;
+}
+
+std::string SettingsFileText()
+{
+    const IniFile* ini = SettingsFile();
+    if (!ini)
+        return "none (defaults in use)";
+    std::error_code ec;
+    if (!std::filesystem::exists(ini->FileName(), ec))
+        return ini->FileName() + " (not created yet: defaults in use)";
+    return ini->FileName();
+}
+
+}  // namespace
+
+std::string DescribeSettings()
+{
+    const TOptions& o = Options;
+    std::ostringstream s;
+    s << "Settings file: " << SettingsFileText() << '\n'
+      << "MaxAccuracy: " << FloatToStr(o.MaxAccuracy) << '\n'
+      << "LineSigma: " << FloatToStr(o.LineSigma) << " nm\n"
+      << "SpectrumDim: " << o.SpectrumDim << '\n'
+      << "MinWaveLength: " << FloatToStr(o.MinWaveLength) << " nm\n"
+      << "MaxWaveLength: " << FloatToStr(o.MaxWaveLength) << " nm\n"
+      << "Step: " << FloatToStr(o.Step) << " nm\n"
+      << "MergeShift: " << FloatToStr(o.MergeShift) << " nm\n"
+      << "Shift: " << FloatToStr(o.Shift) << " nm\n"
+      << "SpectrumType: " << SpectrumTypeText(o.SpectrumType) << '\n'
+      << "Grid: " << o.SpectrumDim << " points from " << FloatToStr(o.MinWaveLength) << " nm to "
+      << FloatToStr(o.MaxWaveLength) << " nm, step " << FloatToStr(o.Step) << " nm\n";
+    return s.str();
+}

@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+
+// The loaded settings for people: the settings file in use, every field of Options in the user's
+// number format, and the wavelength grid. One "Name: value" line each.
+std::string DescribeSettings();

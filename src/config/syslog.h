@@ -1,0 +1,77 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TMainThreadDispatcher;
+
+using TOnLog = std::function<void(const std::string& msg)>;
+using TOnProgress = std::function<void(int32_t percent)>;
+// The wall clock; tests pass their own.
+using TClock = std::function<std::chrono::system_clock::time_point()>;
+
+// The process-wide logger with two further channels, a progress value and a status text. Any thread
+// may call it; the log file and the listeners are only ever touched on the main thread (the thread
+// that created the logger), so listeners may update windows directly. Calls from other threads are
+// handed over through the dispatcher: every log line is written, in the order logged, while
+// progress values and status texts collapse to the last one handed over.
+//
+// Lines go to the day's file, logFolder + "yyyymmdd.log" for the date of the moment of writing,
+// appended, each ended by CR LF.
+class TSyslog {
+public:
+    TSyslog(TMainThreadDispatcher& dispatcher, std::string logFolder,
+            TClock clock = [] { return std::chrono::system_clock::now(); });
+    ~TSyslog();
+    TSyslog(const TSyslog&) = delete;
+    TSyslog& operator=(const TSyslog&) = delete;
+
+    // Bizdaty: the line is msg as it is; otherwise the local date and time in the user's format,
+    // a blank, then msg. Never raises: a failure shows "Syslog Error!".
+    void Log(const std::string& msg, bool Bizdaty = false);
+    // Nothing happens, and nothing is handed over, while the matching listener is unset.
+    void Progress(int32_t percent);
+    void Status(const std::string& msg);
+
+    // The listeners, set on the main thread before other threads use the logger. OnLog sees every
+    // line before it is written.
+    TOnLog OnStatus;
+    TOnProgress OnProgress;
+    TOnLog OnLog;
+
+    std::string LogFileName(std::chrono::system_clock::time_point when) const;
+
+private:
+    bool OnMainThread() const { return std::this_thread::get_id() == MainThread_ID; }
+    void WriteLine(const std::string& line);
+    void AppendToFile(const std::string& line);
+    void WriteQueuedLines();
+    void HandOverProgress();
+    void HandOverStatus();
+    // Runs a member on the main thread later, unless the logger is gone by then.
+    void PostToMain(void (TSyslog::*handler)());
+
+    std::thread::id MainThread_ID;
+    std::mutex LockLog;     // guards LogList
+    std::mutex LockStatus;  // guards mess
+    std::vector<std::string> LogList;
+    std::atomic<int32_t> fpercent{0};
+    std::string mess;
+
+    TMainThreadDispatcher& dispatcher_;
+    std::string logFolder_;
+    TClock clock_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+// The one logger of the process, from CreateSyslog (at start-up, on the main thread, writing to
+// LogFolder) to FreeSyslog (at exit); null outside that time.
+extern TSyslog* Syslog;
+void CreateSyslog(TMainThreadDispatcher& dispatcher);
+void FreeSyslog();

@@ -1,0 +1,68 @@
+#include "core/errors.h"
+#include "core/spectra.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+void Loaded(TSpectra& s)
+{
+    s.fwl = {1, 2, 3};
+    s.SetShift(0);
+    s.Spectra.Add({6, 8, 10});
+    s.Spectra.Add({5, 7, 9});
+    s.Spectra.Add({7, 9, 11});
+    s.Int = s.Spectra[0];
+}
+
+void ExpectMismatch(const std::function<void()>& action, const std::string& message)
+{
+    try {
+        action();
+        ADD_FAILURE() << "no error raised";
+    } catch (const ERangeError& e) {
+        EXPECT_EQ(std::string(e.what()), message);
+    }
+}
+}  // namespace
+
+TEST(Subtract, BackgroundThenMedium)
+{
+    TSpectra s;
+    Loaded(s);
+    s.SubBackground({1, 2, 3});
+    EXPECT_EQ(s.fInt, (TVector{5, 6, 7}));
+    ASSERT_EQ(s.fSpectra.Count(), 3);
+    EXPECT_EQ(s.fSpectra[2], (TVector{6, 7, 8}));
+    s.SubMedium({1, 1, 1});
+    EXPECT_EQ(s.Peaks, (TVector{4, 5, 6}));
+    ASSERT_EQ(s.pSpectra.Count(), 3);
+    EXPECT_EQ(s.pSpectra[1], (TVector{3, 4, 5}));
+    // Repeating replaces, it does not accumulate.
+    s.SubBackground({0, 0, 0});
+    EXPECT_EQ(s.fInt, s.Int);
+    EXPECT_EQ(s.fSpectra.Count(), 3);
+}
+
+TEST(Subtract, SizeMismatchRaisesAndChangesNothing)
+{
+    TSpectra s;
+    Loaded(s);
+    s.SubBackground({1, 2, 3});
+    s.SubMedium({1, 1, 1});
+    const TVector fInt = s.fInt, peaks = s.Peaks;
+    const TVector f0 = s.fSpectra[0], p0 = s.pSpectra[0];
+
+    ExpectMismatch([&] { s.SubBackground({1, 2}); }, "Vector sizes mismatch (3, 2)");
+    ExpectMismatch([&] { s.SubMedium({1, 2, 3, 4}); }, "Vector sizes mismatch (3, 4)");
+    // A frame of another length is found before anything changes.
+    s.Spectra.Add({1, 2});
+    ExpectMismatch([&] { s.SubBackground({0, 0, 0}); }, "Vector sizes mismatch (2, 3)");
+
+    EXPECT_EQ(s.fInt, fInt);
+    EXPECT_EQ(s.Peaks, peaks);
+    ASSERT_EQ(s.fSpectra.Count(), 3);
+    EXPECT_EQ(s.fSpectra[0], f0);
+    ASSERT_EQ(s.pSpectra.Count(), 3);
+    EXPECT_EQ(s.pSpectra[0], p0);
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "core/number_format.h"
+
+// Sets the user's number format for one test and restores the previous one.
+class UserFormatGuard {
+public:
+    explicit UserFormatGuard(char decimalSeparator, char thousandSeparator = ',') : saved_(FormatSettings())
+    {
+        FormatSettings() = TFormatSettings{decimalSeparator, thousandSeparator};
+    }
+    ~UserFormatGuard() { FormatSettings() = saved_; }
+    UserFormatGuard(const UserFormatGuard&) = delete;
+    UserFormatGuard& operator=(const UserFormatGuard&) = delete;
+
+private:
+    TFormatSettings saved_;
+};

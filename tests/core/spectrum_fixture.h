@@ -1,0 +1,61 @@
+#pragma once
+#include "core/options.h"
+#include "core/spectra.h"
+
+#include <cmath>
+#include <random>
+
+// Small builders for spectra on synthetic wavelength axes, shared by the processing and merge tests.
+namespace fixture {
+
+// `count` points from `first` nm in steps of `step` nm, every intensity `level`.
+inline void Uniform(TSpectra& s, int count, double first, double step, double level = 0)
+{
+    s.fwl.resize(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k)
+        s.fwl[static_cast<size_t>(k)] = first + step * k;
+    s.SetShift(0);
+    s.Int.assign(static_cast<size_t>(count), level);
+}
+
+// Adds normal noise of standard deviation `sigma` from a fixed seed.
+inline void AddNoise(TSpectra& s, double sigma, unsigned seed = 12345)
+{
+    std::mt19937 gen(seed);
+    std::normal_distribution<double> noise(0.0, sigma);
+    for (double& v : s.Int)
+        v += noise(gen);
+}
+
+// Adds a Gaussian line of the given height and full width at half maximum (nm).
+inline void AddLine(TSpectra& s, double centre, double height, double fwhm)
+{
+    const double sd = fwhm / (2 * std::sqrt(2 * std::log(2.0)));
+    for (size_t k = 0; k < s.Int.size(); ++k) {
+        const double d = (s.WL[k] - centre) / sd;
+        s.Int[k] += height * std::exp(-0.5 * d * d);
+    }
+}
+
+// Restores the thread's settings record when the test ends.
+class OptionsGuard {
+public:
+    OptionsGuard() : saved_(Options) {}
+    ~OptionsGuard() { Options = saved_; }
+    OptionsGuard(const OptionsGuard&) = delete;
+    OptionsGuard& operator=(const OptionsGuard&) = delete;
+
+private:
+    TOptions saved_;
+};
+
+// Makes the common grid `dim` points from `first` to `last` nm.
+inline void SetGrid(int dim, double first, double last)
+{
+    Options.SpectrumDim = dim;
+    Options.MinWaveLength = first;
+    Options.MaxWaveLength = last;
+    Options.UpdateStep();
+}
+
+}  // namespace fixture
