@@ -57,7 +57,7 @@ std::string Record2(int32_t number, uint8_t checked, int32_t lines, const std::s
 
 bool SameBits(const TSpectrum& a, const TSpectrum& b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
 }
 
 void ExpectSameIons(const TElement& a, const TElement& b)
