@@ -1,11 +1,13 @@
 // Runs of the engine on spectra made from the real line database and processed like an opened
 // spectrum.
+#include "analysis/key_line_table.h"
 #include "analysis_fixture.h"
 #include "synthetic_spectrum.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -71,6 +73,21 @@ protected:
     static inline TElements* elements = nullptr;
     static inline bool loaded = false;
 };
+
+TEST_F(IdentificationTest, KeyLinesAreLinesOfTheirIonInTheDatabase)
+{
+    ASSERT_EQ(std::size(KeyLineTable), 86u);
+    for (const TKeyLineRow& row : KeyLineTable) {
+        double nearest = 1e9;
+        for (const auto& e : elements->Items)
+            if (e->Symbol() == row.Symbol)
+                for (const auto& ion : e->Ions)
+                    if (ion->Number == row.Stage)
+                        for (float wl : ion->WL)
+                            nearest = std::min(nearest, std::abs(wl - row.WL));
+        EXPECT_LT(nearest, 0.01) << row.Symbol << " " << row.Stage << " " << row.WL;
+    }
+}
 
 TEST_F(IdentificationTest, DetectsTheEmittersAmongAllElements)
 {
