@@ -68,13 +68,25 @@ TEST_F(RunTest, AllZeroIntensitiesGiveAnEmptyDataRange)
     EXPECT_GT(a.DataMin, a.DataMax);
 }
 
-TEST_F(RunTest, EmptyGridWithPeaksLeavesNoResults)
+TEST_F(RunTest, GridWithoutPointsOrWidthLeavesNoResults)
 {
     auto sp = Spectrum();
     Options.SpectrumDim = 0;
+    Options.UpdateStep();
     sp->Pseudo.clear();
     a.Run(sp.get(), &data.db, false);
     EXPECT_EQ(a.PeakCount(), 0);
+    EXPECT_EQ(a.Count(), 0);
+    Options.SpectrumDim = 1;
+    Options.UpdateStep();
+    sp->Pseudo = {1.0};
+    a.Run(sp.get(), &data.db, false);
+    EXPECT_EQ(a.Count(), 0);
+    Options.SpectrumDim = 1001;
+    Options.MaxWaveLength = Options.MinWaveLength;
+    Options.UpdateStep();
+    sp->Pseudo = sp->Int;
+    a.Run(sp.get(), &data.db, false);
     EXPECT_EQ(a.Count(), 0);
 }
 
