@@ -1,6 +1,7 @@
 #pragma once
 #include "core/vectors.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,9 +13,16 @@ class TIon;
 class TSpectra;
 class TElementResult;
 
+// A range of grid indices, first to last inclusive.
+struct TGridSpan {
+    int first = 0;
+    int last = 0;
+};
+
 // Verdict of one element, ordered: later stages compare by order.
 enum TElementStatus { esOutOfRange = 0, esNotFound = 1, esPossible = 2, esDetected = 3 };
 
+// "Not found", "Possible", "Detected"; any other value gives "Out of range".
 std::string StatusText(int status);
 
 // One key line of a result.
@@ -46,6 +54,8 @@ struct TUnassignedPeak {
 // Result of one candidate element of a run.
 class TElementResult {
 public:
+    // Tests the element's checked stages I and II, or all its stages I and II when none of them
+    // is checked; higher stages never.
     explicit TElementResult(TElement* e);
 
     TElement* Element = nullptr;    // not owned
@@ -65,8 +75,11 @@ public:
     std::string Note;               // notes separated by "; "
 
     void AddNote(const std::string& s);
+    // The strongest found line (the earliest among equals), else the first line, else an empty match.
     TLineMatch KeyLine() const;
+    // "Fe I 371.99" or "Fe I 371.99 missing"; empty without key lines.
     std::string KeyLineText() const;
+    // "3/5 Fe I" or "4/7 Fe I+II"; empty when nothing was testable.
     std::string LinesText() const;
 };
 
@@ -121,4 +134,61 @@ public:
     void LabelPeaks();
     // The cathode chemistry named from the black-mass results.
     std::string Cathode() const;
+
+private:
+    friend struct TElementAnalysisProbe;  // lets the tests drive single stages
+
+    // Run and peaks.
+    void Clear();
+    bool InRange(double wl) const { return DataMin <= wl && wl <= DataMax; }
+    double PeakTolerance(double wl) const;
+    int NearestPeak(double x) const;
+    void FindDataRange();
+    void CollectPeaks();
+    void CreateResults(const TElements& Elements);
+
+    // Key lines and offset.
+    void CollectLines(TElementResult& r) const;
+    void EstimateOffset();
+    double OffsetScore(const std::vector<double>& lines, double x) const;
+    static constexpr int kTrials = 101;  // trial offsets -0.5, -0.49, ..., 0.5 nm
+    std::vector<double> TrialScores(const std::vector<double>& lines) const;
+
+    // Line matching.
+    void MatchLines(TElementResult& r) const;
+    // Whether a line at x sits in a dip between two close strong peaks; height gets the larger
+    // flank height, or 0.
+    bool SelfReversed(double x, double& height) const;
+
+    // Significance and status.
+    double CoveredFraction(double lo, double hi, double minInt) const;
+    void ComputeChance();
+    void Score(TElementResult& r) const;
+    static TElementStatus Verdict(double confidence, int found, int expected, bool tested);
+    void SortResults();
+
+    // Model fit.
+    TVector IonModel(const TIon& ion) const;
+    // IonModel with the ascending grid ranges outside which it is 0; F is a zero scratch profile.
+    void BuildIonModel(const TIon& ion, TVector& M, TVector& F, std::vector<TGridSpan>& spans) const;
+    void FitModels();
+
+    // Attribution.
+    struct TClaim {
+        bool Direct = false;
+        TIon* Ion = nullptr;
+        double Ratio = 0;
+        double W = 0;
+    };
+    void Attribute(const TElements& Elements);
+    TIon* LineAtPeak(const TElementResult& r, double wl, double tol) const;
+    bool CatalogueClaim(const TElements& Elements, const std::vector<TElementResult*>& plausible,
+                        std::vector<TClaim>& claims, double wl, double tol);
+    void AddSignal(TElementResult& r, int index, double weight) const;
+    double MaxLineValue(const TIon& ion);
+    static int IndexLowerBound(const TElements& Elements, double x);
+    std::string Candidates(const TElements& Elements, double x);
+
+    // Black mass.
+    bool IsDetected(const std::string& symbol) const;
 };

@@ -1,0 +1,58 @@
+#include "analysis/analysis_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+double ChanceAtLeast(int m, const std::vector<double>& p)
+{
+    // D[c]: probability that exactly c of the events seen so far occurred.
+    const size_t n = p.size();
+    std::vector<double> D(n + 1, 0.0);
+    D[0] = 1;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t c = i + 2; c-- > 0;) {  // c from i + 1 down to 0
+            D[c] = D[c] * (1 - p[i]);
+            if (c > 0)
+                D[c] = D[c] + D[c - 1] * p[i];
+        }
+    double sum = 0;
+    for (size_t c = static_cast<size_t>(std::max(m, 0)); c <= n; ++c)
+        sum += D[c];
+    return sum;
+}
+
+double DotProduct(const TVector& a, const TVector& b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i)
+        sum += a[i] * b[i];
+    return sum;
+}
+
+TVector SolveNonNegative(const std::vector<TVector>& G, const TVector& b)
+{
+    const size_t n = std::min(G.size(), b.size());
+    TVector x(b.size(), 0.0);
+    for (int sweep = 0; sweep < 10000; ++sweep) {
+        double change = 0;
+        double top = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const TVector& row = G[i];
+            if (row.size() < n || !(row[i] > 0))
+                continue;
+            double r = b[i];
+            double s = 0;
+            for (size_t k = 0; k < n; ++k)
+                s += row[k] * x[k];
+            r -= s;
+            const double next = std::max(0.0, x[i] + r / row[i]);
+            change = std::max(change, std::abs(next - x[i]));
+            x[i] = next;
+            top = std::max(top, x[i]);
+        }
+        if (change <= top * 1e-9)
+            break;
+    }
+    return x;
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include "core/vectors.h"
+
+#include <vector>
+
+// Probability that at least m of n independent events with the probabilities p occur (the upper
+// tail of the Poisson-binomial distribution). 1 for m <= 0, 0 for m > n.
+double ChanceAtLeast(int m, const std::vector<double>& p);
+
+// Sum of a[i] * b[i] over the indices of a; an index missing from b ends the sum.
+double DotProduct(const TVector& a, const TVector& b);
+
+// A non-negative x that minimises the quadratic form of the normal equations G x = b, by projected
+// Gauss-Seidel sweeps (at most 10000; stops when no entry moves by more than 1e-9 of the largest).
+// G is square with rows of b's size; an unknown with a non-positive diagonal entry stays 0.
+TVector SolveNonNegative(const std::vector<TVector>& G, const TVector& b);

@@ -1,0 +1,190 @@
+#include "analysis/element_analysis.h"
+
+#include "analysis/ion_lines.h"
+#include "core/options.h"
+#include "elements/element.h"
+
+#include <algorithm>
+#include <cmath>
+
+void TElementAnalysis::Attribute(const TElements& Elements)
+{
+    std::vector<TElementResult*> plausible;
+    for (auto& r : Results) {
+        r->Share = 0;
+        r->Signal.clear();
+        if (r->Status >= esPossible)
+            plausible.push_back(r.get());
+    }
+    const size_t count = plausible.size();
+    std::vector<TClaim> claims(count);
+    double total = 0;
+    Accounted = 0;
+
+    for (TAnalysisPeak& p : Peaks) {
+        total += p.Int;
+        const int g = WaveIndex(p.WL);
+
+        // Claims by the key lines of the elements, else by their catalogue lines.
+        bool any = false;
+        for (size_t k = 0; k < count; ++k) {
+            claims[k].Ion = LineAtPeak(*plausible[k], p.WL, p.Tol);
+            claims[k].Direct = claims[k].Ion != nullptr;
+            claims[k].W = 0;
+            any = any || claims[k].Direct;
+        }
+        if (!any)
+            any = CatalogueClaim(Elements, plausible, claims, p.WL, p.Tol);
+
+        // The model values and the local maximum of y around the peak.
+        double top = 0;
+        const int last = static_cast<int>(y.size()) - 1;
+        for (int j = std::max(g - 1, 0); j <= std::min(g + 1, last); ++j) {
+            top = std::max(top, y[static_cast<size_t>(j)]);
+            for (size_t k = 0; k < count; ++k) {
+                const TVector& model = plausible[k]->Model;
+                if (static_cast<size_t>(j) < model.size())
+                    claims[k].W = std::max(claims[k].W, model[static_cast<size_t>(j)]);
+            }
+        }
+        double sum = 0;
+        for (size_t k = 0; k < count; ++k)
+            if (claims[k].Direct || !any)
+                sum += claims[k].W;
+        if (any && sum <= 0) {
+            // Claimants without a model share the peak equally.
+            sum = 0;
+            for (TClaim& c : claims) {
+                c.W = c.Direct ? 1 : 0;
+                sum += c.W;
+            }
+        }
+
+        if (any || (sum > 0 && sum >= 0.5 * top)) {
+            size_t owner = 0;
+            for (size_t k = 0; k < count; ++k) {
+                if (any && !claims[k].Direct)
+                    continue;
+                TElementResult& r = *plausible[k];
+                r.Share += p.Int * claims[k].W / sum;
+                AddSignal(r, g, claims[k].W / sum);
+                if (p.Owner == nullptr || claims[k].W > claims[owner].W) {
+                    owner = k;
+                    p.Owner = &r;
+                    p.OwnerIon = claims[k].Direct ? claims[k].Ion : r.FitIon;
+                }
+            }
+            Accounted += p.Int;
+        } else {
+            Unassigned.push_back(TUnassignedPeak{p.WL, p.Int, {}});
+        }
+    }
+
+    if (total > 0) {
+        for (TElementResult* r : plausible)
+            r->Share /= total;
+        Accounted /= total;
+    }
+
+    std::stable_sort(Unassigned.begin(), Unassigned.end(),
+                     [](const TUnassignedPeak& a, const TUnassignedPeak& b) { return a.Int > b.Int; });
+    if (Unassigned.size() > 8)
+        Unassigned.resize(8);
+    for (TUnassignedPeak& u : Unassigned)
+        u.Candidates = Candidates(Elements, u.WL - Offset);
+}
+
+TIon* TElementAnalysis::LineAtPeak(const TElementResult& r, double wl, double tol) const
+{
+    for (const TLineMatch& line : r.Lines) {
+        const double distance = std::abs(line.WL + Offset - wl);
+        if ((line.Found && distance <= tol) || (line.Reversed && distance <= 0.5))
+            return line.Ion;
+    }
+    return nullptr;
+}
+
+bool TElementAnalysis::CatalogueClaim(const TElements& Elements, const std::vector<TElementResult*>& plausible,
+                                      std::vector<TClaim>& claims, double wl, double tol)
+{
+    // Each plausible element claims the peak with its relatively strongest catalogue line in the
+    // window, when that line reaches 5 % of the ion's strongest usable line.
+    for (TClaim& c : claims)
+        c.Ratio = 0;
+    bool claimed = false;
+    const double a = wl - Offset;
+    const std::vector<TIndexItem>& items = Elements.Index.Items;
+    for (size_t i = static_cast<size_t>(IndexLowerBound(Elements, a - tol)); i < items.size() && !(items[i].wl > a + tol); ++i) {
+        const TIndexItem& item = items[i];
+        if (item.e == nullptr || item.IonInd < 0 || item.IonInd >= item.e->IonCount())
+            continue;
+        TIon* ion = item.e->Ions[static_cast<size_t>(item.IonInd)].get();
+        const double h = item.Int;
+        for (size_t k = 0; k < plausible.size(); ++k) {
+            const TElementResult& r = *plausible[k];
+            if (r.Element != item.e || std::find(r.Ions.begin(), r.Ions.end(), ion) == r.Ions.end())
+                continue;
+            const double m = MaxLineValue(*ion);
+            if (m > 0 && h >= 0.05 * m && h / m > claims[k].Ratio) {
+                claims[k].Direct = true;
+                claims[k].Ion = ion;
+                claims[k].Ratio = h / m;
+                claimed = true;
+            }
+        }
+    }
+    return claimed;
+}
+
+void TElementAnalysis::AddSignal(TElementResult& r, int index, double weight) const
+{
+    // Follow the peak of y from its local maximum down both flanks while they fall and stay above 0.
+    if (y.empty())
+        return;
+    const int last = static_cast<int>(y.size()) - 1;
+    int a = std::clamp(index, 0, last);
+    const int center = a;
+    for (int i = std::max(center - 1, 0); i <= std::min(center + 1, last); ++i)
+        if (y[static_cast<size_t>(i)] > y[static_cast<size_t>(a)])
+            a = i;
+    int left = a;
+    while (left > 0 && y[static_cast<size_t>(left)] > y[static_cast<size_t>(left) - 1] && y[static_cast<size_t>(left) - 1] > 0)
+        --left;
+    int right = a;
+    while (right < last && y[static_cast<size_t>(right)] > y[static_cast<size_t>(right) + 1] && y[static_cast<size_t>(right) + 1] > 0)
+        ++right;
+    if (r.Signal.empty())
+        r.Signal.assign(y.size(), 0.0);
+    for (int j = left; j <= right; ++j)
+        r.Signal[static_cast<size_t>(j)] += weight * y[static_cast<size_t>(j)];
+}
+
+double TElementAnalysis::MaxLineValue(const TIon& ion)
+{
+    const auto found = IonMax.find(&ion);
+    if (found != IonMax.end())
+        return found->second;
+    const TSpectrum& value = ion.Value();
+    const size_t count = LineCount(ion, value);
+    double v = 0;
+    for (size_t k = 0; k < count; ++k)
+        if (InRange(ion.WL[k]) && ion.accuracy[k] <= Options.MaxAccuracy)
+            v = std::max(v, static_cast<double>(value[k]));
+    IonMax.emplace(&ion, v);
+    return v;
+}
+
+int TElementAnalysis::IndexLowerBound(const TElements& Elements, double x)
+{
+    const std::vector<TIndexItem>& items = Elements.Index.Items;
+    int lo = 0;
+    int hi = static_cast<int>(items.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (x > items[static_cast<size_t>(mid)].wl)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}

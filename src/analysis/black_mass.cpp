@@ -1,0 +1,58 @@
+#include "analysis/element_analysis.h"
+
+// The elements of battery black mass in the order of the default black-mass results.
+const TBlackMassRow BlackMassTable[16] = {
+    {"Li", "Cathode"},
+    {"Ni", "Cathode NMC, NCA"},
+    {"Co", "Cathode NMC, NCA, LCO"},
+    {"Mn", "Cathode NMC, LMO"},
+    {"Fe", "Cathode LFP, casing"},
+    {"P", "Cathode LFP, electrolyte"},
+    {"Al", "Cathode foil"},
+    {"Cu", "Anode foil"},
+    {"C", "Anode graphite"},
+    {"F", "Binder, electrolyte (faint in air)"},
+    {"Na", "Impurity"},
+    {"Mg", "Impurity"},
+    {"Si", "Impurity"},
+    {"Ca", "Impurity"},
+    {"Ti", "Impurity"},
+    {"Zn", "Impurity"},
+};
+
+bool TElementAnalysis::IsDetected(const std::string& symbol) const
+{
+    const TElementResult* r = Find(symbol);
+    return r != nullptr && r->Status == esDetected;
+}
+
+std::string TElementAnalysis::Cathode() const
+{
+    const bool ni = IsDetected("Ni");
+    const bool co = IsDetected("Co");
+    const bool mn = IsDetected("Mn");
+    const bool fe = IsDetected("Fe");
+    const bool p = IsDetected("P");
+
+    std::string text;
+    if (ni && co && mn)
+        text = "NMC";
+    else if (ni && co)
+        text = "NCA";
+    else if (co && !ni && !mn)
+        text = "LCO";
+    else if (mn && !ni && !co && !fe)
+        text = "LMO";
+
+    // Iron alone may come from the steel casing; only phosphorus confirms an iron phosphate.
+    if (fe && (p || text.empty())) {
+        if (!text.empty())
+            text += " + ";
+        text += (mn && !ni && !co) ? "LFP or LMFP" : "LFP";
+        if (!p)
+            text += "? (P not confirmed, Fe may be from the casing)";
+    }
+    if (text.empty())
+        text = "not identified";
+    return text;
+}

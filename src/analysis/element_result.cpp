@@ -1,0 +1,81 @@
+#include "analysis/element_analysis.h"
+
+#include "core/number_format.h"
+#include "elements/element.h"
+
+std::string StatusText(int status)
+{
+    switch (status) {
+    case esNotFound: return "Not found";
+    case esPossible: return "Possible";
+    case esDetected: return "Detected";
+    default: return "Out of range";
+    }
+}
+
+std::string IonName(const TIon* ion)
+{
+    if (ion == nullptr)
+        return {};
+    const std::string symbol = ion->Element != nullptr ? ion->Element->Symbol() : std::string();
+    return symbol + " " + IntToRoman(ion->Number);
+}
+
+TElementResult::TElementResult(TElement* e) : Element(e), Role("Other")
+{
+    if (e == nullptr)
+        return;
+    for (const TBlackMassRow& row : BlackMassTable)
+        if (e->Symbol() == row.Symbol) {
+            Role = row.Role;
+            break;
+        }
+    for (const auto& ion : e->Ions)
+        if (ion->Number <= 2 && ion->Checked)
+            Ions.push_back(ion.get());
+    if (Ions.empty())
+        for (const auto& ion : e->Ions)
+            if (ion->Number <= 2)
+                Ions.push_back(ion.get());
+}
+
+void TElementResult::AddNote(const std::string& s)
+{
+    if (!Note.empty())
+        Note += "; ";
+    Note += s;
+}
+
+TLineMatch TElementResult::KeyLine() const
+{
+    const TLineMatch* best = nullptr;
+    for (const TLineMatch& line : Lines)
+        if (line.Found && (best == nullptr || line.Height > best->Height))
+            best = &line;
+    if (best != nullptr)
+        return *best;
+    if (!Lines.empty())
+        return Lines.front();
+    return TLineMatch{};
+}
+
+std::string TElementResult::KeyLineText() const
+{
+    const TLineMatch line = KeyLine();
+    if (line.Ion == nullptr)
+        return {};
+    std::string text = IonName(line.Ion) + " " + FormatFixed(line.WL, 2);
+    if (!line.Found)
+        text += " missing";
+    return text;
+}
+
+std::string TElementResult::LinesText() const
+{
+    if (Expected == 0)
+        return {};
+    std::string text = std::to_string(Found) + "/" + std::to_string(Expected) + " ";
+    if (BestIon != nullptr)
+        return text + IonName(BestIon);
+    return text + (Element != nullptr ? Element->Symbol() : std::string()) + " I+II";
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "elements/element.h"
+
+#include <algorithm>
+#include <cstddef>
+
+// Number of lines of an ion that have a wavelength, an accuracy and a value of the chosen measure.
+inline size_t LineCount(const TIon& ion, const TSpectrum& value)
+{
+    return std::min({ion.WL.size(), ion.accuracy.size(), value.size()});
+}

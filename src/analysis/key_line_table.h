@@ -1,0 +1,13 @@
+#pragma once
+
+// One reference line of an element: symbol, ion stage (1 neutral, 2 singly ionised) and catalogue
+// wavelength in nm.
+struct TKeyLineRow {
+    const char* Symbol;
+    int Stage;
+    double WL;
+};
+
+// The key lines of the elements the identification knows best; the row order is the order of a
+// result's lines.
+extern const TKeyLineRow KeyLineTable[86];

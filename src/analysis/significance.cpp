@@ -1,0 +1,158 @@
+#include "analysis/element_analysis.h"
+
+#include "analysis/analysis_math.h"
+#include "core/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+
+double TElementAnalysis::CoveredFraction(double lo, double hi, double minInt) const
+{
+    lo = std::max(lo, DataMin);
+    hi = std::min(hi, DataMax);
+    if (!(lo < hi))
+        return 1;  // nothing to test there: a line counts as sure to hit by chance
+    if (Peaks.empty())
+        return 0;
+
+    // Sweep the windows from left to right; pos is the right end of what is already counted, so
+    // overlapping windows of neighbouring peaks count once.
+    double covered = 0;
+    double pos = lo;
+    int i = NearestPeak(lo);
+    while (i > 0 && Peaks[static_cast<size_t>(i)].WL + Peaks[static_cast<size_t>(i)].Tol > lo)
+        --i;
+    const int count = static_cast<int>(Peaks.size());
+    for (; i < count && Peaks[static_cast<size_t>(i)].WL - Peaks[static_cast<size_t>(i)].Tol < hi; ++i) {
+        const TAnalysisPeak& p = Peaks[static_cast<size_t>(i)];
+        if (p.Int < minInt)
+            continue;
+        const double s = std::max(p.WL - p.Tol, pos);
+        const double e = std::min(p.WL + p.Tol, hi);
+        if (e > s) {
+            covered += e - s;
+            pos = e;
+        }
+    }
+    return covered / (hi - lo);
+}
+
+void TElementAnalysis::ComputeChance()
+{
+    Chance = CoveredFraction(DataMin, DataMax, 0);
+}
+
+TElementStatus TElementAnalysis::Verdict(double confidence, int found, int expected, bool tested)
+{
+    // Detection needs two found lines where the set has two.
+    if (!tested)
+        return esOutOfRange;
+    if (confidence >= 0.95 && found >= std::min(expected, 2))
+        return esDetected;
+    if (confidence >= 0.8)
+        return esPossible;
+    return esNotFound;
+}
+
+void TElementAnalysis::Score(TElementResult& r) const
+{
+    MatchLines(r);
+
+    // The local chance of every line: a found line competes with the peaks at least as high as
+    // the one it hit within 10 nm, a missing line with all of them.
+    std::vector<double> local(r.Lines.size());
+    for (size_t i = 0; i < r.Lines.size(); ++i) {
+        const TLineMatch& line = r.Lines[i];
+        const double c = line.WL + Offset;
+        local[i] = CoveredFraction(c - 10, c + 10, line.Found ? line.Height : 0);
+    }
+
+    const int ionCount = static_cast<int>(r.Ions.size());
+    int withLines = 0;
+    for (TIon* ion : r.Ions)
+        if (std::any_of(r.Lines.begin(), r.Lines.end(), [ion](const TLineMatch& l) { return l.Ion == ion; }))
+            ++withLines;
+
+    r.BestIon = nullptr;
+    r.Found = 0;
+    r.Expected = 0;
+    int tests = 0;
+    double best = 1;
+    std::vector<double> p;
+    for (int l = 0; l <= ionCount; ++l) {
+        // Each ion on its own, then (with more than one ion with lines) all of them together.
+        const bool combined = l == ionCount;
+        if (combined && withLines <= 1)
+            break;
+        TIon* ion = combined ? nullptr : r.Ions[static_cast<size_t>(l)];
+        p.clear();
+        int m = 0;
+        for (size_t i = 0; i < r.Lines.size(); ++i) {
+            if (!combined && r.Lines[i].Ion != ion)
+                continue;
+            p.push_back(local[i]);
+            if (r.Lines[i].Found)
+                ++m;
+        }
+        const int n = static_cast<int>(p.size());
+        // A single line of one ion is tested alone only when no other ion has lines.
+        if (n == 0 || !(combined || n >= 2 || withLines <= 1))
+            continue;
+        ++tests;
+        const double P = ChanceAtLeast(m, p);
+        if (tests == 1 || P < best) {
+            best = P;
+            r.BestIon = ion;
+            r.Found = m;
+            r.Expected = n;
+        }
+    }
+
+    // The best set's chance, multiplied by the number of sets tried.
+    r.Confidence = tests > 0 ? 1 - std::min(1.0, best * tests) : 0;
+    r.Status = Verdict(r.Confidence, r.Found, r.Expected, tests > 0);
+
+    r.Note.clear();
+    for (const TLineMatch& line : r.Lines)
+        if (line.Reversed)
+            r.AddNote(FormatFixed(line.WL, 2) + " self-reversed, the signal reads low");
+    if (r.Status == esOutOfRange)
+        r.AddNote("no key line inside the spectrum");
+    else if (r.Expected == 1)
+        r.AddNote("one key line only");
+}
+
+namespace {
+// Two doubles within a relative 1e-12 (absolute near zero) count as equal.
+bool SameValue(double a, double b)
+{
+    return std::abs(a - b) <= std::max(1e-12, 1e-12 * std::min(std::abs(a), std::abs(b)));
+}
+
+// Status descending, then share, then confidence.
+bool Before(const TElementResult& a, const TElementResult& b)
+{
+    if (a.Status != b.Status)
+        return a.Status > b.Status;
+    if (!SameValue(a.Share, b.Share))
+        return a.Share > b.Share;
+    if (!SameValue(a.Confidence, b.Confidence))
+        return a.Confidence > b.Confidence;
+    return false;
+}
+}  // namespace
+
+void TElementAnalysis::SortResults()
+{
+    // The tolerant comparison is not a strict weak order, which the library sorts require; a
+    // plain insertion sort stays well defined with it (and there are only a few dozen results).
+    for (size_t i = 1; i < Results.size(); ++i) {
+        std::unique_ptr<TElementResult> item = std::move(Results[i]);
+        size_t j = i;
+        while (j > 0 && Before(*item, *Results[j - 1])) {
+            Results[j] = std::move(Results[j - 1]);
+            --j;
+        }
+        Results[j] = std::move(item);
+    }
+}

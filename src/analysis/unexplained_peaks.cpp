@@ -1,0 +1,45 @@
+#include "analysis/element_analysis.h"
+
+#include "elements/element.h"
+
+#include <algorithm>
+
+std::string TElementAnalysis::Candidates(const TElements& Elements, double x)
+{
+    // Ions of the elements that have not had their chance yet whose lines in the peak's window
+    // reach 20 % of the ion's strongest usable line; each ion once, with its strongest such line.
+    const double tol = PeakTolerance(x);
+    std::vector<std::pair<std::string, double>> names;  // in order of first appearance
+    const std::vector<TIndexItem>& items = Elements.Index.Items;
+    for (size_t i = static_cast<size_t>(IndexLowerBound(Elements, x - tol)); i < items.size() && !(items[i].wl > x + tol); ++i) {
+        const TIndexItem& item = items[i];
+        if (item.e == nullptr || item.IonInd < 0 || item.IonInd >= item.e->IonCount())
+            continue;
+        const TElementResult* r = Find(item.e->Symbol());
+        if (r != nullptr && r->Status >= esPossible)
+            continue;
+        const TIon& ion = *item.e->Ions[static_cast<size_t>(item.IonInd)];
+        if (ion.Number > 2)
+            continue;
+        const double m = MaxLineValue(ion);
+        if (!(m > 0))
+            continue;
+        const double q = item.Int / m;
+        if (q < 0.2)
+            continue;
+        const std::string name = IonName(&ion);
+        auto entry = std::find_if(names.begin(), names.end(), [&name](const auto& n) { return n.first == name; });
+        if (entry == names.end())
+            names.emplace_back(name, q);
+        else
+            entry->second = std::max(entry->second, q);
+    }
+    std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string text;
+    for (size_t i = 0; i < names.size() && i < 3; ++i) {
+        if (i > 0)
+            text += ", ";
+        text += names[i].first;
+    }
+    return text;
+}

@@ -1,0 +1,50 @@
+#include "analysis_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+void TestDatabase::BuildIndex()
+{
+    db.Index.Clear();
+    for (const auto& e : db.Items)
+        for (int i = 0; i < e->IonCount(); ++i) {
+            const TIon& ion = e->Ion(i);
+            for (int k = 0; k < ion.Count(); ++k)
+                db.Index.Add(TIndexItem{ion.WL[static_cast<size_t>(k)], ion.Value()[static_cast<size_t>(k)], e.get(), i});
+        }
+    std::stable_sort(db.Index.Items.begin(), db.Index.Items.end(),
+                     [](const TIndexItem& a, const TIndexItem& b) { return a.wl < b.wl; });
+}
+
+TVector GridSignal(const std::vector<std::pair<double, double>>& lines)
+{
+    // Each line drawn over the grid points within three line widths, rounded outward, as the
+    // line profiles of the identification are.
+    const double sigma = Options.LineSigma;
+    TVector s(static_cast<size_t>(Options.SpectrumDim), 0.0);
+    for (const auto& [c, h] : lines) {
+        const int first = std::max(0, static_cast<int>(std::floor((c - 3 * sigma - Options.MinWaveLength) / Options.Step)));
+        const int last = std::min(Options.SpectrumDim - 1,
+                                  static_cast<int>(std::ceil((c + 3 * sigma - Options.MinWaveLength) / Options.Step)));
+        for (int j = first; j <= last; ++j) {
+            const double z = (WaveLength(j) - c) / sigma;
+            s[static_cast<size_t>(j)] += h * std::exp(-0.5 * z * z);
+        }
+    }
+    return s;
+}
+
+std::unique_ptr<TSpectra> GridSpectrum(const TVector& signal, const std::vector<std::pair<double, double>>& peaks)
+{
+    auto sp = std::make_unique<TSpectra>();
+    for (int j = 0; j < Options.SpectrumDim; ++j)
+        sp->fwl.push_back(WaveLength(j));
+    sp->WL = sp->fwl;
+    sp->Int = signal;
+    sp->fInt = signal;
+    sp->Peaks = signal;
+    sp->Pseudo = signal;
+    for (const auto& [wl, h] : peaks)
+        sp->PeakList.push_back(TPeak{wl, h, std::nullopt});
+    return sp;
+}

@@ -1,0 +1,124 @@
+#pragma once
+// Hand-built elements, ions, spectra and engine state for the identification tests.
+#include "analysis/element_analysis.h"
+#include "core/number_format.h"
+#include "core/options.h"
+#include "core/spectra.h"
+#include "elements/element.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Access to the engine's single stages.
+struct TElementAnalysisProbe {
+    TElementAnalysis& a;
+
+    bool InRange(double wl) const { return a.InRange(wl); }
+    int NearestPeak(double x) const { return a.NearestPeak(x); }
+    void FindDataRange() { a.FindDataRange(); }
+    void CollectPeaks() { a.CollectPeaks(); }
+    void CreateResults(const TElements& e) { a.CreateResults(e); }
+    void CollectLines(TElementResult& r) const { a.CollectLines(r); }
+    void EstimateOffset() { a.EstimateOffset(); }
+    double OffsetScore(const std::vector<double>& lines, double x) const { return a.OffsetScore(lines, x); }
+    void MatchLines(TElementResult& r) const { a.MatchLines(r); }
+    bool SelfReversed(double x, double& h) const { return a.SelfReversed(x, h); }
+    double CoveredFraction(double lo, double hi, double minInt) const { return a.CoveredFraction(lo, hi, minInt); }
+    void Score(TElementResult& r) const { a.Score(r); }
+    static TElementStatus Verdict(double confidence, int found, int expected, bool tested)
+    {
+        return TElementAnalysis::Verdict(confidence, found, expected, tested);
+    }
+    void SortResults() { a.SortResults(); }
+    TVector IonModel(const TIon& ion) const { return a.IonModel(ion); }
+    void FitModels() { a.FitModels(); }
+    void Attribute(const TElements& e) { a.Attribute(e); }
+    void AddSignal(TElementResult& r, int index, double weight) const { a.AddSignal(r, index, weight); }
+    double MaxLineValue(const TIon& ion) { return a.MaxLineValue(ion); }
+    std::string Candidates(const TElements& e, double x) { return a.Candidates(e, x); }
+};
+
+// Sets the common grid for one test and restores the settings afterwards.
+class GridScope {
+public:
+    GridScope(double minWl, double maxWl, int dim) : saved_(Options)
+    {
+        Options.MinWaveLength = minWl;
+        Options.MaxWaveLength = maxWl;
+        Options.SpectrumDim = dim;
+        Options.LineSigma = 0.075;
+        Options.MaxAccuracy = 3.0;
+        Options.SpectrumType = 0;
+        Options.UpdateStep();
+    }
+    ~GridScope() { Options = saved_; }
+    GridScope(const GridScope&) = delete;
+    GridScope& operator=(const GridScope&) = delete;
+
+private:
+    TOptions saved_;
+};
+
+// Sets the user's decimal separator for one test.
+class SeparatorScope {
+public:
+    explicit SeparatorScope(char separator) : saved_(FormatSettings()) { FormatSettings().DecimalSeparator = separator; }
+    ~SeparatorScope() { FormatSettings() = saved_; }
+    SeparatorScope(const SeparatorScope&) = delete;
+    SeparatorScope& operator=(const SeparatorScope&) = delete;
+
+private:
+    TFormatSettings saved_;
+};
+
+struct TestLine {
+    double wl;
+    double value;
+    double accuracy = 1;
+};
+
+inline TIon* AddIon(TElement& e, int number, bool checked, const std::vector<TestLine>& lines = {})
+{
+    auto ion = std::make_unique<TIon>();
+    ion->Element = &e;
+    ion->Number = number;
+    ion->Checked = checked;
+    for (const TestLine& l : lines) {
+        ion->WL.push_back(static_cast<float>(l.wl));
+        ion->IntensityObserved.push_back(static_cast<float>(l.value));
+        ion->aki.push_back(static_cast<float>(l.value));
+        ion->strength.push_back(static_cast<float>(l.value));
+        ion->accuracy.push_back(static_cast<float>(l.accuracy));
+    }
+    e.Ions.push_back(std::move(ion));
+    return e.Ions.back().get();
+}
+
+inline std::unique_ptr<TElement> MakeElement(const std::string& symbol, int number = 1)
+{
+    auto e = std::make_unique<TElement>();
+    e->SetSymbol(symbol);
+    e->SetNumber(number);
+    e->Name = symbol;
+    return e;
+}
+
+// An element table holding only the given elements (the compiled-in ones are dropped).
+class TestDatabase {
+public:
+    TestDatabase() { db.Items.clear(); db.Index.Clear(); }
+    TElement& Add(const std::string& symbol, int number = 1)
+    {
+        db.Items.push_back(MakeElement(symbol, number));
+        return *db.Items.back();
+    }
+    // The line index of all lines, sorted by wavelength (stable in element and ion order).
+    void BuildIndex();
+    TElements db;
+};
+
+// A spectrum on the common grid: Int, Peaks and Pseudo from the given signal, and the given peaks.
+std::unique_ptr<TSpectra> GridSpectrum(const TVector& signal, const std::vector<std::pair<double, double>>& peaks);
+// Gaussian lines (centre, height) of width LineSigma on the common grid, within three widths.
+TVector GridSignal(const std::vector<std::pair<double, double>>& lines);

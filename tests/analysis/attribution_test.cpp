@@ -1,0 +1,237 @@
+// Attribution of the peaks to the plausible elements, unexplained peaks and their candidates,
+// and the peak labels.
+#include "analysis_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 300 to 400 nm grid of step 0.1 nm; elements A and B (the plausible ones in most tests) and
+// their lines, set by each test.
+class AttributionTest : public ::testing::Test {
+protected:
+    GridScope grid{300, 400, 1001};
+    TestDatabase data;
+    TElement& sr = data.Add("Sr", 38);
+    TElement& ba = data.Add("Ba", 56);
+    TIon* sr1 = AddIon(sr, 1, true, {{330, 1.0}, {350, 0.8}, {370, 0.04f}, {371, 0.05f}});
+    TIon* ba1 = AddIon(ba, 1, true, {{340, 1.0}, {350.05, 0.5}});
+    std::unique_ptr<TSpectra> spectrum;
+    TElementAnalysis a;
+    TElementAnalysisProbe probe{a};
+
+    // Peaks (centre, height) drawn on the grid as y; every peak gets a window of 0.15 nm.
+    void SetPeaks(const std::vector<std::pair<double, double>>& peaks)
+    {
+        spectrum = GridSpectrum(GridSignal(peaks), peaks);
+        a.Spectrum = spectrum.get();
+        a.DataMin = 300;
+        a.DataMax = 400;
+        a.y = spectrum->Pseudo;
+        a.Peaks.clear();
+        for (size_t i = 0; i < peaks.size(); ++i) {
+            TAnalysisPeak p;
+            p.WL = peaks[i].first;
+            p.Int = peaks[i].second;
+            p.Tol = 0.15;
+            p.Index = static_cast<int32_t>(i);
+            a.Peaks.push_back(p);
+        }
+    }
+    TElementResult& Add(TElement& e, TElementStatus status, const std::vector<double>& found = {})
+    {
+        a.Results.push_back(std::make_unique<TElementResult>(&e));
+        TElementResult& r = *a.Results.back();
+        r.Status = status;
+        for (double wl : found)
+            r.Lines.push_back(TLineMatch{r.Ions.at(0), wl, true, false, 1});
+        return r;
+    }
+    // A model that is v at every grid point within 0.2 nm of wl.
+    void SetModel(TElementResult& r, double wl, double v)
+    {
+        r.Model.assign(a.y.size(), 0.0);
+        for (int j = WaveIndex(wl - 0.2); j <= WaveIndex(wl + 0.2); ++j)
+            r.Model[static_cast<size_t>(j)] = v;
+    }
+    void Attribute()
+    {
+        data.BuildIndex();
+        probe.Attribute(data.db);
+    }
+};
+
+TEST_F(AttributionTest, WithoutPlausibleElementsTheEightHighestPeaksAreUnexplained)
+{
+    std::vector<std::pair<double, double>> peaks;
+    for (int i = 0; i < 11; ++i)
+        peaks.push_back({305 + 2 * i, (i * 7) % 11 + 1.0});  // heights 1 to 11, shuffled
+    SetPeaks(peaks);
+    Add(sr, esNotFound, {330});
+    Attribute();
+    EXPECT_EQ(a.Accounted, 0);
+    ASSERT_EQ(a.Unassigned.size(), 8u);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(a.Unassigned[i].Int, 11.0 - static_cast<double>(i));
+    for (const TAnalysisPeak& p : a.Peaks)
+        EXPECT_EQ(p.Owner, nullptr);
+}
+
+TEST_F(AttributionTest, KeyLineClaimTakesTheWholePeakEvenWithoutModel)
+{
+    SetPeaks({{330, 30}, {340, 10}});
+    TElementResult& strontium = Add(sr, esDetected, {330});
+    TElementResult& barium = Add(ba, esPossible);
+    SetModel(barium, 330, 1000);  // not a claimant of the peak at 330 nm
+    Attribute();
+    EXPECT_DOUBLE_EQ(strontium.Share, 0.75);
+    EXPECT_EQ(a.Peaks[0].Owner, &strontium);
+    EXPECT_EQ(a.Peaks[0].OwnerIon, sr1);
+    ASSERT_EQ(strontium.Signal.size(), a.y.size());
+    const size_t at330 = static_cast<size_t>(WaveIndex(330));
+    EXPECT_EQ(strontium.Signal[at330], a.y[at330]);
+    // 340 nm: barium's catalogue line claims the peak.
+    EXPECT_DOUBLE_EQ(barium.Share, 0.25);
+    EXPECT_EQ(a.Peaks[1].Owner, &barium);
+    EXPECT_EQ(a.Peaks[1].OwnerIon, ba1);
+    EXPECT_DOUBLE_EQ(a.Accounted, 1);
+    EXPECT_TRUE(a.Unassigned.empty());
+}
+
+TEST_F(AttributionTest, ClaimantsShareInTheRatioOfTheirModels)
+{
+    SetPeaks({{350, 40}});
+    TElementResult& strontium = Add(sr, esDetected, {350});
+    TElementResult& barium = Add(ba, esDetected, {350.05});
+    SetModel(strontium, 350, 1);
+    SetModel(barium, 350, 3);
+    Attribute();
+    EXPECT_DOUBLE_EQ(strontium.Share, 0.25);
+    EXPECT_DOUBLE_EQ(barium.Share, 0.75);
+    EXPECT_EQ(a.Peaks[0].Owner, &barium);
+}
+
+TEST_F(AttributionTest, ClaimantsWithoutModelsShareEquallyAndTheFirstOwns)
+{
+    SetPeaks({{350, 40}});
+    TElementResult& strontium = Add(sr, esDetected, {350});
+    TElementResult& barium = Add(ba, esDetected, {350.05});
+    Attribute();
+    EXPECT_DOUBLE_EQ(strontium.Share, 0.5);
+    EXPECT_DOUBLE_EQ(barium.Share, 0.5);
+    EXPECT_EQ(a.Peaks[0].Owner, &strontium);
+    EXPECT_EQ(a.Peaks[0].OwnerIon, sr1);
+}
+
+TEST_F(AttributionTest, UnclaimedPeaksNeedHalfTheLocalMaximumInTheModels)
+{
+    // 310 and 320 nm: no line of either element; 370 nm: a catalogue line of 4 % relative
+    // strength, 371 nm: one of 5 %.
+    SetPeaks({{310, 10}, {320, 10}, {370, 10}, {371, 10}});
+    TElementResult& strontium = Add(sr, esPossible);
+    TElementResult& barium = Add(ba, esPossible);
+    strontium.FitIon = sr1;
+    barium.FitIon = ba1;
+    const double top = a.y[static_cast<size_t>(WaveIndex(310))];
+    SetModel(strontium, 310, 0.2 * top);
+    SetModel(barium, 310, 0.3 * top);
+    SetModel(strontium, 320, 0.2 * top);  // replaces the model at 310 for strontium
+    strontium.Model[static_cast<size_t>(WaveIndex(310))] = 0.2 * top;
+    Attribute();
+    EXPECT_EQ(a.Peaks[0].Owner, &barium);
+    EXPECT_EQ(a.Peaks[0].OwnerIon, ba1);
+    EXPECT_EQ(a.Peaks[1].Owner, nullptr);
+    EXPECT_EQ(a.Peaks[2].Owner, nullptr);
+    EXPECT_EQ(a.Peaks[3].Owner, &strontium);
+    EXPECT_EQ(a.Peaks[3].OwnerIon, sr1);
+    ASSERT_EQ(a.Unassigned.size(), 2u);
+    EXPECT_EQ(a.Unassigned[0].WL, 320);
+    EXPECT_EQ(a.Unassigned[1].WL, 370);
+    EXPECT_DOUBLE_EQ(a.Accounted, 0.5);
+    EXPECT_DOUBLE_EQ(strontium.Share, 0.25 + 0.25 * 0.4);
+    EXPECT_DOUBLE_EQ(barium.Share, 0.25 * 0.6);
+}
+
+TEST_F(AttributionTest, CandidatesOfAnUnexplainedPeak)
+{
+    TElement& na = data.Add("Na", 11);
+    TElement& k = data.Add("K", 19);
+    TElement& ca = data.Add("Ca", 20);
+    TElement& mg = data.Add("Mg", 12);
+    TElement& fe = data.Add("Fe", 26);
+    AddIon(na, 1, false, {{359.95, 0.9}, {360.1, 0.3}, {330, 1}});
+    AddIon(k, 1, false, {{360.0, 0.1}, {330, 1}});
+    AddIon(ca, 1, false, {{330, 1}});
+    AddIon(ca, 2, false, {{360.05, 0.5}, {330, 1}});
+    AddIon(ca, 3, false, {{360.0, 1}});
+    AddIon(mg, 1, false, {{360.03, 0.25}, {330, 1}});
+    AddIon(fe, 1, true, {{330, 1}});
+    AddIon(fe, 2, false, {{360.0, 1}});  // not tested, so it cannot claim the peak
+    TIon* sr2 = AddIon(sr, 2, true, {{360.02, 0.4}, {330, 1}});
+    (void)sr2;
+    SetPeaks({{360, 10}});
+    Add(fe, esPossible);
+    Add(sr, esNotFound);
+    Attribute();
+    ASSERT_EQ(a.Unassigned.size(), 1u);
+    EXPECT_EQ(a.Unassigned[0].Candidates, "Na I, Ca II, Sr II");
+}
+
+TEST_F(AttributionTest, SignalFollowsThePeakDownBothFlanks)
+{
+    SetPeaks({});
+    a.y = {0, 1, 3, 5, 4, 6, 2, 0.5, 0, 7};
+    TElementResult& r = Add(sr, esDetected);
+    probe.AddSignal(r, 2, 0.5);  // the local maximum is at index 3
+    EXPECT_EQ(r.Signal, (TVector{0, 0.5, 1.5, 2.5, 2, 0, 0, 0, 0, 0}));
+    probe.AddSignal(r, 9, 1);
+    EXPECT_EQ(r.Signal, (TVector{0, 0.5, 1.5, 2.5, 2, 0, 0, 0, 0, 7}));
+    probe.AddSignal(r, 6, 0);
+    EXPECT_EQ(r.Signal.size(), a.y.size());
+}
+
+TEST_F(AttributionTest, MaxLineValueUsesTheDataRangeAndIsKeptForTheRun)
+{
+    a.DataMin = 300;
+    a.DataMax = 345;
+    EXPECT_FLOAT_EQ(probe.MaxLineValue(*ba1), 1.0);
+    a.DataMax = 339;
+    EXPECT_FLOAT_EQ(probe.MaxLineValue(*ba1), 1.0);  // cached
+    a.IonMax.clear();
+    EXPECT_FLOAT_EQ(probe.MaxLineValue(*ba1), 0.0);
+}
+
+TEST_F(AttributionTest, LabelPeaksWritesTheOwners)
+{
+    SetPeaks({{330, 30}, {320, 10}});
+    TElementResult& strontium = Add(sr, esDetected, {330});
+    Attribute();
+    a.LabelPeaks();
+    ASSERT_TRUE(spectrum->PeakList[0].elements.has_value());
+    ASSERT_EQ(spectrum->PeakList[0].elements->Count(), 1);
+    const TIndexItem& item = (*spectrum->PeakList[0].elements)[0];
+    EXPECT_EQ(item.e, strontium.Element);
+    EXPECT_EQ(item.IonInd, 0);
+    EXPECT_EQ(item.wl, 330.0f);
+    EXPECT_EQ(item.Int, 30.0f);
+    ASSERT_TRUE(spectrum->PeakList[1].elements.has_value());
+    EXPECT_EQ(spectrum->PeakList[1].elements->Count(), 0);
+}
+
+TEST(LabelPeaksTest, BeforeAnyRunNothingHappensAndARunWithoutPeaksEmptiesTheLabels)
+{
+    GridScope grid{300, 400, 1001};
+    auto spectrum = GridSpectrum(TVector(1001, 0.0), {{330, 1}});
+    TElementAnalysis a;
+    a.LabelPeaks();
+    EXPECT_FALSE(spectrum->PeakList[0].elements.has_value());
+    spectrum->PeakList[0].elements.emplace();
+    spectrum->PeakList[0].elements->Add(TIndexItem{});
+    TestDatabase data;
+    a.Run(spectrum.get(), &data.db, false);
+    a.LabelPeaks();
+    ASSERT_TRUE(spectrum->PeakList[0].elements.has_value());
+    EXPECT_EQ(spectrum->PeakList[0].elements->Count(), 0);
+}
+
+}  // namespace

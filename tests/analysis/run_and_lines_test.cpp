@@ -1,0 +1,401 @@
+// The run's input checks, data range, peaks, candidates, key lines, offset and line matching.
+#include "analysis_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+TAnalysisPeak Peak(double wl, double height, double tol = 0.15)
+{
+    TAnalysisPeak p;
+    p.WL = wl;
+    p.Int = height;
+    p.Tol = tol;
+    return p;
+}
+
+// A grid of 1001 points from 300 to 400 nm (step 0.1) and a strontium with two lines on peaks.
+class RunTest : public ::testing::Test {
+protected:
+    GridScope grid{300, 400, 1001};
+    TestDatabase data;
+    TElementAnalysis a;
+
+    void SetUp() override
+    {
+        TElement& sr = data.Add("Sr", 38);
+        AddIon(sr, 1, true, {{350, 1}, {360, 0.5}});
+        sr.SetEnabled(true);
+        data.BuildIndex();
+    }
+    std::unique_ptr<TSpectra> Spectrum() const
+    {
+        return GridSpectrum(GridSignal({{350, 100}, {360, 50}}), {{350, 100}, {360, 50}});
+    }
+};
+
+TEST_F(RunTest, UnsuitableSpectraLeaveNoPeaksAndNoResults)
+{
+    const std::vector<std::pair<const char*, std::function<void(TSpectra&)>>> damage = {
+        {"two samples", [](TSpectra& s) { s.WL.resize(2); }},
+        {"no pseudo vector", [](TSpectra& s) { s.Pseudo.clear(); }},
+        {"pseudo vector off the grid", [](TSpectra& s) { s.Pseudo.pop_back(); }},
+        {"intensity shorter than the wavelengths", [](TSpectra& s) { s.Int.resize(10); }},
+        {"all intensities zero", [](TSpectra& s) { std::fill(s.Int.begin(), s.Int.end(), 0.0); }},
+    };
+    for (const auto& [name, change] : damage) {
+        auto sp = Spectrum();
+        a.Run(sp.get(), &data.db, false);
+        ASSERT_EQ(a.Count(), 1) << name;  // the previous run's results are discarded below
+        change(*sp);
+        a.Run(sp.get(), &data.db, false);
+        EXPECT_EQ(a.PeakCount(), 0) << name;
+        EXPECT_EQ(a.Count(), 0) << name;
+        EXPECT_TRUE(a.Fitted.empty()) << name;
+        EXPECT_EQ(a.Spectrum, sp.get()) << name;
+    }
+    a.Run(nullptr, &data.db, false);
+    EXPECT_EQ(a.Count(), 0);
+}
+
+TEST_F(RunTest, AllZeroIntensitiesGiveAnEmptyDataRange)
+{
+    auto sp = Spectrum();
+    std::fill(sp->Int.begin(), sp->Int.end(), 0.0);
+    a.Run(sp.get(), &data.db, false);
+    EXPECT_GT(a.DataMin, a.DataMax);
+}
+
+TEST_F(RunTest, GridWithoutPointsOrWidthLeavesNoResults)
+{
+    auto sp = Spectrum();
+    Options.SpectrumDim = 0;
+    Options.UpdateStep();
+    sp->Pseudo.clear();
+    a.Run(sp.get(), &data.db, false);
+    EXPECT_EQ(a.PeakCount(), 0);
+    EXPECT_EQ(a.Count(), 0);
+    Options.SpectrumDim = 1;
+    Options.UpdateStep();
+    sp->Pseudo = {1.0};
+    a.Run(sp.get(), &data.db, false);
+    EXPECT_EQ(a.Count(), 0);
+    Options.SpectrumDim = 1001;
+    Options.MaxWaveLength = Options.MinWaveLength;
+    Options.UpdateStep();
+    sp->Pseudo = sp->Int;
+    a.Run(sp.get(), &data.db, false);
+    EXPECT_EQ(a.Count(), 0);
+}
+
+TEST_F(RunTest, DataRangeSkipsLeadingAndTrailingZerosAndKeepsPeaksOnItsEdges)
+{
+    auto sp = Spectrum();
+    for (size_t i = 0; i < sp->Int.size(); ++i)
+        sp->Int[i] = i < 100 || i > 900 ? 0 : sp->Int[i] + 1;
+    sp->PeakList = {{WaveLength(99), 5, {}}, {WaveLength(100), 5, {}}, {350, 100, {}}, {WaveLength(900), 5, {}},
+                    {WaveLength(901), 5, {}}};
+    a.Run(sp.get(), &data.db, false);
+    EXPECT_EQ(a.DataMin, WaveLength(100));
+    EXPECT_EQ(a.DataMax, WaveLength(900));
+    ASSERT_EQ(a.PeakCount(), 3);
+    EXPECT_EQ(a.Peaks[0].Index, 1);
+    EXPECT_EQ(a.Peaks[2].Index, 3);
+    EXPECT_EQ(a.MaxPeak, 100);
+    EXPECT_NEAR(a.Peaks[0].Tol, 0.15, 1e-9);  // max(2 LineSigma, 1.5 x step 0.1)
+}
+
+TEST(NearestPeakTest, UpperPeakWinsTiesAndTheEndsClamp)
+{
+    TElementAnalysis a;
+    TElementAnalysisProbe probe{a};
+    a.Peaks = {Peak(300, 1), Peak(300.5, 1), Peak(301, 1)};
+    EXPECT_EQ(probe.NearestPeak(300.25), 1);
+    EXPECT_EQ(probe.NearestPeak(300.24), 0);
+    EXPECT_EQ(probe.NearestPeak(300.75), 2);
+    EXPECT_EQ(probe.NearestPeak(100), 0);
+    EXPECT_EQ(probe.NearestPeak(900), 2);
+    a.Peaks = {Peak(300, 1)};
+    EXPECT_EQ(probe.NearestPeak(250), 0);
+}
+
+// Candidate elements: a black-mass pair stored against table order, an other element, an element
+// with stage III only and one without ions.
+class CandidateTest : public ::testing::Test {
+protected:
+    TestDatabase data;
+    TElement& ni = data.Add("Ni", 28);
+    TElement& li = data.Add("Li", 3);
+    TElement& ar = data.Add("Ar", 18);
+    TElement& sr = data.Add("Sr", 38);
+    TElement& he = data.Add("He", 2);
+    TElementAnalysis a;
+    TElementAnalysisProbe probe{a};
+
+    void SetUp() override
+    {
+        AddIon(ni, 1, true);
+        AddIon(li, 1, true);
+        AddIon(ar, 3, true);
+        AddIon(sr, 1, true);
+    }
+    std::vector<std::string> Candidates(bool blackMass, const std::vector<TElement*>& enabled)
+    {
+        for (auto& e : data.db.Items)
+            e->SetEnabled(std::find(enabled.begin(), enabled.end(), e.get()) != enabled.end());
+        a.Results.clear();
+        a.BlackMass = blackMass;
+        probe.CreateResults(data.db);
+        std::vector<std::string> symbols;
+        for (auto& r : a.Results)
+            symbols.push_back(r->Element->Symbol());
+        return symbols;
+    }
+};
+
+TEST_F(CandidateTest, BlackMassWithoutAChoiceTakesTheTableElementsInTableOrder)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Candidates(true, {}), (V{"Li", "Ni"}));
+    EXPECT_TRUE(a.Defaulted);
+    EXPECT_EQ(Candidates(true, {&ni, &li, &ar, &sr}), (V{"Li", "Ni"}));
+    EXPECT_TRUE(a.Defaulted);
+    // Exactly the black-mass elements enabled is a choice.
+    EXPECT_EQ(Candidates(true, {&ni, &li}), (V{"Ni", "Li"}));
+    EXPECT_FALSE(a.Defaulted);
+    EXPECT_EQ(Candidates(true, {&sr}), (V{"Sr"}));
+    EXPECT_FALSE(a.Defaulted);
+}
+
+TEST_F(CandidateTest, OutsideBlackMassTheEnabledElementsWithTestableStages)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Candidates(false, {&ni, &li, &ar, &sr}), (V{"Ni", "Li", "Sr"}));
+    EXPECT_FALSE(a.Defaulted);
+    EXPECT_EQ(Candidates(false, {}), V{});
+}
+
+class KeyLinesTest : public ::testing::Test {
+protected:
+    GridScope grid{300, 400, 1001};
+    TElementAnalysis a;
+    TElementAnalysisProbe probe{a};
+    void SetUp() override
+    {
+        a.DataMin = 300;
+        a.DataMax = 400;
+        a.Tolerance = 0.15;
+    }
+};
+
+TEST_F(KeyLinesTest, TableElementsTakeTheirRowsInTableOrder)
+{
+    auto fe = MakeElement("Fe", 26);
+    TIon* fe1 = AddIon(*fe, 1, true, {{371.99, 1}});
+    TIon* fe2 = AddIon(*fe, 2, true, {{259.94, 1}});
+    TElementResult r(fe.get());
+    probe.CollectLines(r);
+    const std::vector<double> wl = {371.99, 373.49, 374.56, 382.04, 385.99, 404.58, 438.35, 239.56, 259.94};
+    ASSERT_EQ(r.Lines.size(), wl.size());
+    for (size_t i = 0; i < wl.size(); ++i) {
+        EXPECT_EQ(r.Lines[i].WL, wl[i]);
+        EXPECT_EQ(r.Lines[i].Ion, i < 7 ? fe1 : fe2);
+        EXPECT_FALSE(r.Lines[i].Found);
+    }
+}
+
+TEST_F(KeyLinesTest, WithoutTableRowsTheFiveStrongestUsableLinesPerIon)
+{
+    // Lithium tested as Li II only: the table has Li I rows only.
+    auto li = MakeElement("Li", 3);
+    AddIon(*li, 1, false, {{370, 1}});
+    TIon* li2 = AddIon(*li, 2, true,
+                       {{310, 0.5},
+                        {320, 0.95, 4},  // poorer than MaxAccuracy
+                        {450, 1.0},      // outside the data range
+                        {330.0, 0.6},
+                        {330.2, 0.9},
+                        {330.35, 0.9},  // within the (inclusive) tolerance of 330.2: left out
+                        {340, 0.6},
+                        {350, 0.4},
+                        {360, 0.3}});
+    TElementResult r(li.get());
+    ASSERT_EQ(r.Ions, std::vector<TIon*>{li2});
+    probe.CollectLines(r);
+    std::vector<float> wl;
+    for (const TLineMatch& l : r.Lines)
+        wl.push_back(static_cast<float>(l.WL));
+    // Of equal values the lower index comes first.
+    EXPECT_EQ(wl, (std::vector<float>{330.2f, 330.0f, 340, 310, 350}));
+}
+
+TEST_F(KeyLinesTest, ChoosingStopsAtLinesWithoutValue)
+{
+    auto sr = MakeElement("Sr", 38);
+    AddIon(*sr, 1, true, {{310, 0.5}, {320, 0}, {330, 0}});
+    AddIon(*sr, 2, true, {{340, 0}});
+    TElementResult r(sr.get());
+    probe.CollectLines(r);
+    ASSERT_EQ(r.Lines.size(), 1u);
+    EXPECT_EQ(r.Lines[0].WL, 310);
+}
+
+// Three lines at 300, 310 and 320 nm; the peaks sit at the lines plus a shift.
+class OffsetTest : public ::testing::Test {
+protected:
+    GridScope grid{290, 340, 501};
+    std::unique_ptr<TElement> sr = MakeElement("Sr", 38);
+    TIon* ion = AddIon(*sr, 1, true);
+    TElementAnalysis a;
+    TElementAnalysisProbe probe{a};
+    const std::vector<double> lines = {300, 310, 320};
+
+    void SetUp() override
+    {
+        a.DataMin = 290;
+        a.DataMax = 340;
+        auto r = std::make_unique<TElementResult>(sr.get());
+        for (double w : lines)
+            r->Lines.push_back(TLineMatch{ion, w, false, false, 0});
+        a.Results.push_back(std::move(r));
+    }
+    double OffsetFor(const std::vector<double>& peaks)
+    {
+        a.Peaks.clear();
+        for (double p : peaks)
+            a.Peaks.push_back(Peak(p, 1));
+        probe.EstimateOffset();
+        return a.Offset;
+    }
+};
+
+TEST_F(OffsetTest, SmallOffsetsSurviveAnyGainLargeOnesNeedFifteenPercent)
+{
+    EXPECT_DOUBLE_EQ(OffsetFor({300.03, 310.03, 320.03}), 0.03);
+    EXPECT_DOUBLE_EQ(OffsetFor({300.05, 310.05, 320.05}), 0.05);
+    EXPECT_DOUBLE_EQ(OffsetFor({299.95, 309.95, 319.95}), -0.05);
+    // The best trial, 0.04 nm, gains less than 15 % over no offset.
+    EXPECT_EQ(OffsetFor({300.038, 310.038, 320.038}), 0);
+    const double base = probe.OffsetScore(lines, 0);
+    const double best = probe.OffsetScore(lines, 4 * 0.01);
+    EXPECT_GT(best, probe.OffsetScore(lines, 3 * 0.01));
+    EXPECT_GT(best, probe.OffsetScore(lines, 5 * 0.01));
+    EXPECT_GT(best, base);
+    EXPECT_LT(best, 1.15 * base);
+}
+
+TEST_F(OffsetTest, EqualScoresKeepZeroOrTheMostNegativeTrial)
+{
+    // Far from every line all trials score 0.
+    EXPECT_EQ(OffsetFor({295, 305, 315, 325}), 0);
+    // Peaks symmetric around every line: -0.05 and +0.05 score the same.
+    EXPECT_DOUBLE_EQ(OffsetFor({299.95, 300.05, 309.95, 310.05, 319.95, 320.05}), -0.05);
+}
+
+TEST_F(OffsetTest, LinesNearTheRangeEdgesDoNotCount)
+{
+    a.DataMin = 299.6;
+    a.DataMax = 320.4;
+    EXPECT_DOUBLE_EQ(OffsetFor({300.05, 310.05, 320.05}), 0.05);  // 310 alone decides
+    a.DataMax = 310.4;
+    EXPECT_EQ(OffsetFor({300.05, 310.05, 320.05}), 0);
+}
+
+// Two flanking peaks at 299.91 (height 50) and 300.11 (height 80) around a line at 300 nm; the raw
+// intensity is 100 and 80 at the flanks.
+class MatchTest : public ::testing::Test {
+protected:
+    GridScope grid{290, 310, 201};
+    std::unique_ptr<TElement> sr = MakeElement("Sr", 38);
+    TIon* ion = AddIon(*sr, 1, true);
+    TSpectra spectrum;
+    TElementAnalysis a;
+    TElementAnalysisProbe probe{a};
+
+    void SetUp() override
+    {
+        a.DataMin = 290;
+        a.DataMax = 310;
+        a.Spectrum = &spectrum;
+        Flanks(299.91, 50, 300.11, 80);
+        Dip(60);
+    }
+    void Flanks(double lo, double loHeight, double hi, double hiHeight)
+    {
+        a.Peaks = {Peak(lo, loHeight), Peak(hi, hiHeight)};
+        a.MaxPeak = std::max(loHeight, hiHeight);
+        spectrum.WL = {290, lo, 300, hi, 310};
+    }
+    void Dip(double d) { spectrum.Int = {0, 100, d, 80, 0}; }
+    TLineMatch Match(double wl)
+    {
+        TElementResult r(sr.get());
+        r.Lines = {TLineMatch{ion, wl, false, false, 0}};
+        probe.MatchLines(r);
+        return r.Lines.at(0);
+    }
+};
+
+TEST_F(MatchTest, ReversedLineTakesTheLargerFlank)
+{
+    const TLineMatch m = Match(300);
+    EXPECT_TRUE(m.Found);
+    EXPECT_TRUE(m.Reversed);
+    EXPECT_EQ(m.Height, 80);
+}
+
+TEST_F(MatchTest, DipMustLieBetweenHalfAnd95PercentOfTheLowerFlank)
+{
+    for (const auto& [dip, reversed] : std::vector<std::pair<double, bool>>{
+             {76.8, false}, {76.0, false}, {75.2, true}, {40.8, true}, {40.0, false}, {20, false}}) {
+        Dip(dip);
+        const TLineMatch m = Match(300);
+        EXPECT_EQ(m.Reversed, reversed) << dip;
+        EXPECT_TRUE(m.Found) << dip;  // the lower flank is within the window
+        EXPECT_EQ(m.Height, reversed ? 80 : 50) << dip;
+    }
+}
+
+TEST_F(MatchTest, FlanksMustBeCloseButApartAndStrong)
+{
+    double height = 0;
+    Flanks(299.93, 50, 300.07, 80);  // closer than one line width
+    EXPECT_FALSE(probe.SelfReversed(300, height));
+    Flanks(299.4, 50, 300.11, 80);  // farther than 0.5 nm
+    EXPECT_FALSE(probe.SelfReversed(300, height));
+    Flanks(299.91, 50, 300.11, 80);
+    a.MaxPeak = 501;  // the weaker flank under a tenth of the strongest peak
+    EXPECT_FALSE(probe.SelfReversed(300, height));
+    a.MaxPeak = 500;
+    EXPECT_TRUE(probe.SelfReversed(300, height));
+    EXPECT_EQ(height, 80);
+    a.Peaks.pop_back();  // no peak above
+    EXPECT_FALSE(probe.SelfReversed(300, height));
+    EXPECT_EQ(height, 0);
+}
+
+TEST_F(MatchTest, LineHalfwayBetweenPeaksIsComparedWithTheUpperOne)
+{
+    Dip(0);
+    a.Peaks = {Peak(300, 50, 0.3), Peak(300.5, 50, 0.2)};
+    EXPECT_FALSE(Match(300.25).Found);
+    a.Peaks = {Peak(300, 50, 0.25)};
+    EXPECT_TRUE(Match(300.25).Found);  // exactly on the window's edge
+}
+
+TEST_F(MatchTest, LinesOutsideTheRangeAfterTheOffsetAreDropped)
+{
+    TElementResult r(sr.get());
+    r.Lines = {TLineMatch{ion, 289.95, false, false, 0}, TLineMatch{ion, 300, false, false, 0},
+               TLineMatch{ion, 309.95, false, false, 0}};
+    a.Offset = 0.1;
+    probe.MatchLines(r);
+    EXPECT_EQ(r.Outside, 1);
+    ASSERT_EQ(r.Lines.size(), 2u);
+    EXPECT_EQ(r.Lines[0].WL, 289.95);
+    EXPECT_EQ(r.Lines[1].WL, 300);
+}
+
+}  // namespace
