@@ -89,6 +89,7 @@ bool RunBatch(const std::vector<std::string>& files, const TRunSettings& run, in
         });
 
     bool ok = true;
+    bool printed = false;  // reports are separated by an empty line
     std::exception_ptr failure;
     for (size_t i = 0; i < files.size() && !failure; ++i) {
         try {
@@ -99,9 +100,10 @@ bool RunBatch(const std::vector<std::string>& files, const TRunSettings& run, in
             for (const std::string& m : startup)
                 err << m << '\n';
             err << output.Err << std::flush;
-            if (!run.Json && i > 0)
+            if (!run.Json && printed && !output.Out.empty())
                 out << '\n';
             out << output.Out << std::flush;
+            printed = printed || !output.Out.empty();
             ok = ok && !output.Failed;
             if (progress && i + 1 < files.size())
                 err << '[' << i + 1 << '/' << files.size() << "] " << std::flush;
