@@ -50,7 +50,7 @@ protected:
     // The relations between peaks, results and ions that hold after every run.
     void ExpectConsistent() const
     {
-        const size_t dim = static_cast<size_t>(Options.SpectrumDim);
+        const size_t dim = static_cast<size_t>(grid.Dim());
         for (const TAnalysisPeak& p : a.Peaks) {
             if (p.Owner == nullptr)
                 continue;
