@@ -2,20 +2,6 @@
 
 #include <cmath>
 
-namespace {
-constexpr TOptions kDefaults{};
-
-// The record before LoadOptions already has a usable grid.
-constexpr TOptions WithStep(TOptions o)
-{
-    o.Step = (o.MaxWaveLength - o.MinWaveLength) / (o.SpectrumDim - 1);
-    return o;
-}
-}  // namespace
-
-thread_local TOptions Options = WithStep(kDefaults);
-thread_local TOptions DefaultOptions = kDefaults;
-
 int TOptions::WaveIndex(double x) const
 {
     const double position = std::nearbyint((x - MinWaveLength) / Step);  // default rounding: half to even
@@ -25,4 +11,3 @@ int TOptions::WaveIndex(double x) const
         return SpectrumDim - 1;
     return static_cast<int>(position);
 }
-

@@ -16,7 +16,7 @@ struct TOptions {
     uint8_t SpectrumType = 0;       // 0 intensity, 1 transition probability, 2 line strength
 
     // Recomputes Step; whoever changes MinWaveLength, MaxWaveLength or SpectrumDim calls it.
-    void UpdateStep() { Step = (MaxWaveLength - MinWaveLength) / (SpectrumDim - 1); }
+    constexpr void UpdateStep() { Step = (MaxWaveLength - MinWaveLength) / (SpectrumDim - 1); }
     // A grid is usable when it has at least 2 points and a non-empty range.
     static bool ValidGrid(int32_t dim, double minWl, double maxWl) { return dim >= 2 && maxWl != minWl; }
 
@@ -27,8 +27,19 @@ struct TOptions {
 
 // The process's settings record and its defaults. Each thread has its own pair, so that parallel
 // workers of the command line each run on their own grid; the application uses its main thread's.
-extern thread_local TOptions Options;
-extern thread_local TOptions DefaultOptions;
+// Defined here, constant-initialised, rather than declared extern: every use then reaches the
+// variable directly, without the run-time check for a thread-local initialiser that an extern
+// declaration costs on each access (and that GCC's undefined-behaviour sanitizer miscompiles
+// once the linker relaxes the thread-local access). The record starts with a usable grid.
+namespace options_detail {
+constexpr TOptions WithStep(TOptions o)
+{
+    o.UpdateStep();
+    return o;
+}
+}  // namespace options_detail
+inline thread_local TOptions Options = options_detail::WithStep(TOptions{});
+inline thread_local TOptions DefaultOptions = TOptions{};
 
 // Section "Options" of the settings file, keys in the order SaveOptions writes them. A missing key or
 // a value that does not convert gives DefaultOptions' value. A grid of fewer than 2 points or with

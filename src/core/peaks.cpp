@@ -12,6 +12,11 @@ bool Covers(const TVector& v, size_t count)
 {
     return v.size() == count;
 }
+
+bool NonDecreasing(const TVector& wl)
+{
+    return std::adjacent_find(wl.begin(), wl.end(), [](double a, double b) { return b < a; }) == wl.end();
+}
 }  // namespace
 
 void TSpectra::CreatePeakList()
@@ -42,7 +47,8 @@ void TSpectra::CreatePeakList()
         double height = top;
         for (int m = k; m <= l; ++m)
             height = std::max(height, fInt[static_cast<size_t>(m)]);
-        PeakList.push_back(TPeak{(WL[static_cast<size_t>(k)] + WL[static_cast<size_t>(l)]) / 2, height, std::nullopt});
+        const double middle = (WL[static_cast<size_t>(k)] + WL[static_cast<size_t>(l)]) / 2;
+        PeakList.push_back(TPeak{middle, height, std::nullopt});
         j = l + 1;
         taken = j;
     }
@@ -55,8 +61,30 @@ void TSpectra::CreatePseudo()
         return;
     const int dim = Options.SpectrumDim;
     Pseudo.resize(static_cast<size_t>(std::max(dim, 0)));
-    for (int i = 0; i < dim; ++i)
-        Pseudo[static_cast<size_t>(i)] = Intensity(Options.WaveLength(i), Peaks);
+    if (Options.Step < 0 || !NonDecreasing(WL)) {
+        for (int i = 0; i < dim; ++i)
+            Pseudo[static_cast<size_t>(i)] = Intensity(Options.WaveLength(i), Peaks);
+        return;
+    }
+    // Both axes ascend, so the pair of points around each grid wavelength only moves forward:
+    // `lo` is the last point at or below w, the pair the bisection of Intensity ends on.
+    const size_t n = WL.size();
+    size_t lo = 0;
+    for (int i = 0; i < dim; ++i) {
+        const double w = Options.WaveLength(i);
+        double value;
+        if (w <= WL[0]) {
+            value = Peaks[0];
+        } else if (w >= WL[n - 1]) {
+            value = Peaks[n - 1];
+        } else {
+            while (WL[lo + 1] <= w)
+                ++lo;
+            const size_t hi = lo + 1;
+            value = Peaks[lo] + (Peaks[hi] - Peaks[lo]) * (w - WL[lo]) / (WL[hi] - WL[lo]);
+        }
+        Pseudo[static_cast<size_t>(i)] = value;
+    }
 }
 
 void TSpectra::CreateMask()

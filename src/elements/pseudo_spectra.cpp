@@ -34,19 +34,24 @@ struct Workspace {
 
 thread_local Workspace workspace;
 
-// Draws the lines that pass the accuracy filter and reach the grid.
+// Draws the lines that pass the accuracy filter and reach the grid. The settings are copied into
+// locals: the calls of exp would otherwise make the compiler read them again for every term.
 void EvaluateLines(const TIon& ion, const TBoolVector* mask, int dim, Workspace& w)
 {
     const TOptions& o = Options;
+    const double minWl = o.MinWaveLength;
+    const double step = o.Step;
+    const double sigma = o.LineSigma;
+    const double maxAccuracy = o.MaxAccuracy;
     const TSpectrum& value = ion.Value();
     w.terms.clear();
     w.windows.clear();
     for (size_t k = 0; k < ion.WL.size(); ++k) {
-        if (ion.accuracy[k] > o.MaxAccuracy)
+        if (ion.accuracy[k] > maxAccuracy)
             continue;
         const double wl = ion.WL[k];
-        double first = std::floor((wl - 3 * o.LineSigma - o.MinWaveLength) / o.Step);
-        double last = std::ceil((wl + 3 * o.LineSigma - o.MinWaveLength) / o.Step);
+        double first = std::floor((wl - 3 * sigma - minWl) / step);
+        double last = std::ceil((wl + 3 * sigma - minWl) / step);
         if (first < 0)
             first = 0;
         if (last > dim - 1)
@@ -54,11 +59,13 @@ void EvaluateLines(const TIon& ion, const TBoolVector* mask, int dim, Workspace&
         if (!(last >= first))  // also a wavelength or grid that is not a number
             continue;
         const bool kept = !mask || (*mask)[static_cast<size_t>(o.WaveIndex(wl))];
-        LineWindow window{static_cast<int>(first), static_cast<int>(last), w.terms.size(), kept};
+        const LineWindow window{static_cast<int>(first), static_cast<int>(last), w.terms.size(), kept};
+        w.terms.resize(w.terms.size() + static_cast<size_t>(window.last - window.first + 1));
+        double* term = w.terms.data() + window.offset;
         const double v = value[k];
         for (int j = window.first; j <= window.last; ++j) {
-            const double d = (o.WaveLength(j) - wl) / o.LineSigma;
-            w.terms.push_back(v * std::exp(-0.5 * (d * d)));
+            const double d = (minWl + j * step - wl) / sigma;  // grid wavelength j, as WaveLength(j)
+            *term++ = v * std::exp(-0.5 * (d * d));
         }
         w.windows.push_back(window);
     }

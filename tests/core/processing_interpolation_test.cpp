@@ -2,6 +2,7 @@
 #include "spectrum_fixture.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace fixture;
 
@@ -73,4 +74,29 @@ TEST(CreatePseudo, ResamplesPeaksOntoTheGridAndMasksThem)
     s.CreateMask();
     EXPECT_TRUE(s.Pseudo.empty());
     EXPECT_TRUE(s.Mask.empty());
+}
+
+TEST(CreatePseudo, SameValuesAsIntensityOnIrregularAxes)
+{
+    OptionsGuard guard;
+    std::mt19937 gen(77);
+    std::uniform_real_distribution<double> gap(0.001, 0.3);
+    std::uniform_real_distribution<double> value(-5, 100);
+    TSpectra s;
+    double w = 250;
+    for (int k = 0; k < 3000; ++k) {
+        s.fwl.push_back(w);
+        s.Peaks.push_back(value(gen));
+        w += k % 500 == 0 ? 0 : gap(gen);  // some repeated wavelengths
+    }
+    s.SetShift(0);
+    // Grids inside, around and partly outside the spectrum, ascending and descending.
+    const double grids[][2] = {{250, w}, {240, w + 10}, {300, 320}, {w, 250}};
+    for (const auto& g : grids) {
+        SetGrid(4001, g[0], g[1]);
+        s.CreatePseudo();
+        ASSERT_EQ(s.Pseudo.size(), 4001u);
+        for (int i = 0; i < 4001; ++i)
+            ASSERT_EQ(s.Pseudo[static_cast<size_t>(i)], s.Intensity(Options.WaveLength(i), s.Peaks)) << i;
+    }
 }

@@ -61,6 +61,30 @@ TEST(RunningMean, TruncatedWindows)
     EXPECT_EQ(got, (TVector{1.5, 2, 3, 17.0 / 3, 7}));
 }
 
+TEST(RunningMean, EqualsWindowSumsInIndexOrder)
+{
+    std::mt19937 gen(7);
+    std::lognormal_distribution<double> wide(0.0, 4.0);  // magnitudes where the order of additions shows
+    for (int n : {1, 9, 20, 21, 22, 37, 1001}) {
+        for (int q : {0, 1, 10, 30}) {
+            TVector v(static_cast<size_t>(n));
+            for (double& x : v)
+                x = wide(gen);
+            TVector expected(v.size());
+            for (int i = 0; i < n; ++i) {
+                const int lo = std::max(0, i - q), hi = std::min(n - 1, i + q);
+                double sum = 0;
+                for (int k = lo; k <= hi; ++k)
+                    sum += v[static_cast<size_t>(k)];
+                expected[static_cast<size_t>(i)] = sum / (hi - lo + 1);
+            }
+            TVector got;
+            RunningMean(v, q, got);
+            EXPECT_EQ(got, expected) << "n=" << n << " q=" << q;
+        }
+    }
+}
+
 TEST(LargestNormalMedian, KnownValues)
 {
     EXPECT_NEAR(LargestNormalMedian(8000), 3.755, 1e-3);

@@ -1,0 +1,104 @@
+// Rebuild of the pseudo-spectra of every ion of the whole line database (all stages) on an
+// 8000-point grid, without and with a mask. Uses the line files in the "elements" folder beside
+// the program, built by the `linefiles` target.
+#include "core/options.h"
+#include "elements/element.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace {
+struct Database {
+    std::unique_ptr<TElements> elements;
+    size_t ions = 0;
+    size_t lines = 0;
+    std::string problem;
+};
+
+// The database loaded once; every ion checked, as the rebuild covers all of them anyway.
+Database& LoadedDatabase()
+{
+    static Database db = [] {
+        Database d;
+        d.elements = std::make_unique<TElements>();
+        for (auto& e : d.elements->Items) {
+            if (!e->LoadFromFile()) {
+                d.problem = "no line file " + LineFileFolder() + e->Name + ".db (build the target linefiles)";
+                return d;
+            }
+            for (auto& ion : e->Ions) {
+                ion->Checked = true;
+                ++d.ions;
+                d.lines += static_cast<size_t>(ion->Count());
+            }
+        }
+        return d;
+    }();
+    return db;
+}
+
+// The default grid of 8000 points.
+void SetGrid()
+{
+    Options = TOptions{};
+    Options.UpdateStep();
+}
+
+// A mask like that of a measured spectrum: a few hundred peaks, each a few grid points wide.
+TBoolVector PeakMask()
+{
+    TBoolVector mask(static_cast<size_t>(Options.SpectrumDim), false);
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> position(0, Options.SpectrumDim - 1);
+    for (int peak = 0; peak < 400; ++peak) {
+        const int centre = position(random);
+        for (int j = std::max(centre - 4, 0); j <= std::min(centre + 4, Options.SpectrumDim - 1); ++j)
+            mask[static_cast<size_t>(j)] = true;
+    }
+    return mask;
+}
+
+bool Ready(benchmark::State& state)
+{
+    Database& db = LoadedDatabase();
+    if (!db.problem.empty()) {
+        state.SkipWithError(db.problem.c_str());
+        return false;
+    }
+    state.counters["ions"] = static_cast<double>(db.ions);
+    state.counters["lines"] = static_cast<double>(db.lines);
+    return true;
+}
+
+void BM_PseudoSpectraUnmasked(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    SetGrid();
+    TElements& elements = *LoadedDatabase().elements;
+    elements.CreatePseudoSpectra();  // sizes every Pseudo once
+    for (auto _ : state) {
+        elements.CreatePseudoSpectra();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PseudoSpectraUnmasked)->Unit(benchmark::kMillisecond);
+
+void BM_PseudoSpectraMasked(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    SetGrid();
+    TElements& elements = *LoadedDatabase().elements;
+    const TBoolVector mask = PeakMask();
+    elements.CreatePseudoSpectra(&mask);
+    for (auto _ : state) {
+        elements.CreatePseudoSpectra(&mask);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PseudoSpectraMasked)->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -1,0 +1,154 @@
+#include "analysis/result_text.h"
+
+#include "analysis/element_analysis.h"
+#include "core/number_format.h"
+#include "elements/element.h"
+
+namespace {
+
+struct TColumnInfo {
+    const char* Caption;
+    int Width;
+};
+
+constexpr TColumnInfo kColumns[] = {
+    {"", 20},          {"Element", 100}, {"Role", 180},     {"Status", 75},    {"Signal %", 55},
+    {"Lines", 80},     {"Confidence", 70}, {"Key line", 125}, {"Height", 55}, {"Note", 230},
+};
+
+std::string Signed(double offset)
+{
+    // A negative number carries its own minus; a positive one gets a plus.
+    std::string text = offset > 0 ? "+" : "";
+    text += FormatFixed(offset, 2);
+    return text;
+}
+
+std::string JoinLine(const std::vector<std::string>& cells, size_t from)
+{
+    std::string line;
+    for (size_t i = from; i < cells.size(); ++i) {
+        if (i > from)
+            line += '\t';
+        line += cells[i];
+    }
+    return line;
+}
+
+}  // namespace
+
+const char* ColumnCaption(TColumn column)
+{
+    return kColumns[column].Caption;
+}
+
+int ColumnWidth(TColumn column)
+{
+    return kColumns[column].Width;
+}
+
+std::vector<TColumn> BuildColumns(bool blackMass)
+{
+    std::vector<TColumn> columns;
+    for (int c = colCheck; c <= colNote; ++c)
+        if (c != colRole || blackMass)
+            columns.push_back(static_cast<TColumn>(c));
+    return columns;
+}
+
+std::string CellText(const TElementAnalysis& /*analysis*/, const TElementResult& r, TColumn column)
+{
+    switch (column) {
+    case colCheck:
+        return "";
+    case colElement:
+        return r.Element ? r.Element->Name + " (" + r.Element->Symbol() + ")" : "";
+    case colRole:
+        return r.Role;
+    case colStatus:
+        return StatusText(r.Status);
+    case colSignal:
+        return r.Status >= esPossible ? FormatFixed(r.Share * 100, 1) : "";
+    case colLines:
+        return r.LinesText();
+    case colConfidence:
+        return r.Status != esOutOfRange ? FormatFixed(r.Confidence * 100, 0) + " %" : "";
+    case colKeyLine:
+        return r.KeyLineText();
+    case colHeight: {
+        const TLineMatch key = r.KeyLine();
+        return key.Found ? FormatFixed(key.Height, 0) : "";
+    }
+    case colNote:
+        return r.Note;
+    }
+    return "";
+}
+
+std::vector<std::string> SummaryLines(const TElementAnalysis& a)
+{
+    if (a.PeakCount() == 0)
+        return {"Nothing to analyse: open a spectrum with peaks first."};
+    if (a.Count() == 0)
+        return {"No element is enabled in the periodic table: enable the ones to look for, or tick Black mass for "
+                "the elements of a black mass."};
+
+    std::vector<std::string> lines;
+    const std::string n = std::to_string(a.Count());
+    lines.push_back(a.Defaulted ? "Elements: the " + n + " a black mass is made of (none chosen in the periodic table)"
+                                : "Elements: the " + n + " enabled in the periodic table");
+    lines.push_back(a.Offset != 0 ? "Wavelength offset: " + Signed(a.Offset) +
+                                        " nm, found from the key lines and corrected for this analysis"
+                                  : "Wavelength offset: none found");
+    lines.push_back(std::to_string(a.PeakCount()) + " peaks above the noise. A key line is found when a peak is within " +
+                    FormatFixed(a.Tolerance, 2) + " nm of it; a random line would land on one with " +
+                    FormatFixed(a.Chance * 100, 0) + " % chance, Confidence is measured against that");
+    lines.push_back(FormatFixed(a.Accounted * 100, 0) + " % of the peak signal is on the lines of the elements found");
+    if (a.BlackMass)
+        lines.push_back("Cathode: " + a.Cathode());
+    if (!a.Unassigned.empty()) {
+        std::string s = "Strongest peaks left unexplained, nm: ";
+        for (size_t i = 0; i < a.Unassigned.size(); ++i) {
+            const TUnassignedPeak& u = a.Unassigned[i];
+            if (i > 0)
+                s += ";  ";
+            s += FormatFixed(u.WL, 2);
+            if (!u.Candidates.empty())
+                s += " (" + u.Candidates + ")";
+        }
+        lines.push_back(s);
+    }
+    lines.push_back("Signal is the part of the peak signal on the lines of the element, not of the mass: elements emit "
+                    "with different efficiency. Height is that of its strongest key line, to compare samples by.");
+    return lines;
+}
+
+std::vector<std::vector<std::string>> TableRows(const TElementAnalysis& a, const std::vector<TColumn>& columns)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> captions;
+    for (TColumn c : columns)
+        captions.push_back(ColumnCaption(c));
+    rows.push_back(std::move(captions));
+    if (a.Count() == 0)
+        rows.emplace_back(columns.size());  // the grid keeps one empty data row
+    for (int i = 0; i < a.Count(); ++i) {
+        std::vector<std::string> cells;
+        for (TColumn c : columns)
+            cells.push_back(CellText(a, a[i], c));
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+std::string CopyText(const TElementAnalysis& a, const std::string& lineEnd)
+{
+    std::string text;
+    for (const std::string& line : SummaryLines(a))
+        text += line + lineEnd;
+    text += lineEnd;
+    // The first column is the mark column: left out.
+    for (const auto& row : TableRows(a, BuildColumns(a.BlackMass)))
+        text += JoinLine(row, 1) + lineEnd;
+    return text;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The named properties of a SIF section, as the SIF library reports them.
+#include "core/sif/sif_file.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sif {
+
+enum class TPropertyLookup { Found, NotHeld, UnknownName };
+
+// The value of property `name` as text; `value` is set only when the result is Found.
+TPropertyLookup SectionProperty(const TSection& s, std::string_view name, std::string& value);
+
+}  // namespace sif

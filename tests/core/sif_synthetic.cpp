@@ -1,0 +1,61 @@
+#include "core/sif_synthetic.h"
+
+#include <algorithm>
+#include <cstring>
+
+int SyntheticFrameSize(const TSyntheticSif& layout)
+{
+    int size = 0;
+    for (const TSyntheticSubImage& s : layout.subImages)
+        size += ((s.right - s.left + 1) / s.hbin) * ((s.top - s.bottom + 1) / s.vbin);
+    return size;
+}
+
+std::string BuildSyntheticSif(const TSyntheticSif& layout)
+{
+    const int frameSize = SyntheticFrameSize(layout);
+    std::string f = "Andor Technology Multi-Channel File\n65538 1\n";
+    f += layout.version + " 0 0 1 1690545064 -25 ";
+    for (char b : layout.rawBytes)
+        f += std::string(1, b) + " ";
+    f += "0 3 3.0221 3.0221 1 " + std::string(1, '\0') +
+         " 3.0221 1e-06 0 1 2500 0 0 1e-08 0 0 " + std::string(1, '\0') + " " + std::string(1, '\0') +
+         " 1 0 5 0 0 0 0 0 0 1 500000 0 6.5e-06 0 4 6390 1 1 -999 0 0 0 0 0 5 4 32 30000 0 0 1 1000 0 0 0 550 "
+         "0 0 0 0 0 0 0 0 0 1 1 13\n";
+    f += layout.model + " \n";
+    f += " 1024 128 " + std::to_string(layout.originalName.size()) + "\n" + layout.originalName + " \n";
+    std::string block(2048, '\0');
+    std::memcpy(block.data(), layout.userText.data(), std::min(layout.userText.size(), block.size()));
+    f += "65538 2048\n" + block + "\n";
+    f += "65538 " + std::string("\x01 \x02 \x03 \x00 ", 8) + "0.027 0\n";
+    f += "65540 1 1 561.47 1 1 599.566 650NM\n1 50\n0 KY328i\n0 0 \n65537 0 500 1200\n0 999 999\n\n";
+    if (!layout.intensifierLine.empty())
+        f += layout.intensifierLine + "\n1 1 0 10000\n0 1 0 2000\n0 1 0 2000\n1 0 0\n";
+    f += "\n-1\n65538 0 1024 1024 1024 1024 1 1 1 1\n";
+    f += layout.calibrationVersion + " " + std::string("\x02 \x00 \x01 \x00 \x01 \x00", 11) + "\n";
+    f += layout.xPolynomial + "\n" + layout.yPolynomial + "\n0 1 0 0\n422\n13\n13\n";
+    if (layout.calibrationVersion == "65540")
+        f += "1\n";
+    f += std::to_string(layout.xLabel.size()) + "\n" + layout.xLabel + "6\nCounts12\nPixel number";
+    const int total = layout.frames * frameSize;
+    f += "65541 1 128 1024 1 " + std::to_string(layout.frames) + " " + std::to_string(layout.subImages.size()) + " " +
+         std::to_string(total) + " " + std::to_string(frameSize) + "\n";
+    for (const TSyntheticSubImage& s : layout.subImages)
+        f += "65538 " + std::to_string(s.left) + " " + std::to_string(s.top) + " " + std::to_string(s.right) + " " +
+             std::to_string(s.bottom) + " " + std::to_string(s.vbin) + " " + std::to_string(s.hbin) + " 0\n";
+    for (int i = 0; i < layout.frames; ++i)
+        f += "         0\n";
+    if (!layout.marker.empty())
+        f += layout.marker + "\n";
+    if (layout.marker == "1")
+        for (int i = 0; i < layout.frames; ++i)
+            f += "             1122186\n";
+    for (int fr = 0; fr < layout.frames; ++fr)
+        for (int i = 0; i < frameSize; ++i) {
+            const float v = SyntheticPixel(fr, i);
+            char bytes[4];
+            std::memcpy(bytes, &v, 4);
+            f.append(bytes, 4);
+        }
+    return f + layout.tail;
+}

@@ -1,0 +1,73 @@
+#include "element_fixtures.h"
+
+#include <gtest/gtest.h>
+
+TEST(Ion, NormAllGivesUnitNormAndKeepsTheFactor)
+{
+    TElement e;
+    TIon& ion = AddIon(e, 1, {{400, 0}, {401, 0}});
+    ion.IntensityObserved = {3, 4};
+    ion.aki = {0, 2};
+    ion.strength = {0, 0};
+    ion.NormAll();
+    EXPECT_FLOAT_EQ(ion.IntensityObserved[0], 0.6f);
+    EXPECT_FLOAT_EQ(ion.IntensityObserved[1], 0.8f);
+    EXPECT_DOUBLE_EQ(ion.ScaleInt, 5);
+    EXPECT_EQ(ion.aki, (TSpectrum{0, 1}));
+    EXPECT_DOUBLE_EQ(ion.ScaleAki, 2);
+    // Nothing to divide by: the values stay and the factor is 1.
+    EXPECT_EQ(ion.strength, (TSpectrum{0, 0}));
+    EXPECT_DOUBLE_EQ(ion.ScaleStrength, 1);
+
+    TIon empty;
+    empty.NormAll();
+    EXPECT_DOUBLE_EQ(empty.ScaleInt, 1);
+}
+
+TEST(Ion, ValueAndScaleFollowTheSpectrumType)
+{
+    OptionsGuard guard;
+    TIon ion;
+    ion.IntensityObserved = {1};
+    ion.aki = {2};
+    ion.strength = {3};
+    ion.ScaleInt = 10;
+    ion.ScaleAki = 20;
+    ion.ScaleStrength = 30;
+    const struct {
+        uint8_t type;
+        const TSpectrum* value;
+        double scale;
+    } cases[] = {{0, &ion.IntensityObserved, 10}, {1, &ion.aki, 20}, {2, &ion.strength, 30}};
+    for (const auto& c : cases) {
+        Options.SpectrumType = c.type;
+        EXPECT_EQ(&ion.Value(), c.value);
+        EXPECT_EQ(ion.Scale(), c.scale);
+    }
+}
+
+TEST(Ion, SetCountKeepsTheLinesAndAppendsZeros)
+{
+    TElement e;
+    TIon& ion = AddIon(e, 1, {{400, 1, 2}, {401, 1, 2}, {402, 1, 2}});
+    ion.SetCount(5);
+    EXPECT_EQ(ion.Count(), 5);
+    EXPECT_EQ(ion.WL, (TSpectrum{400, 401, 402, 0, 0}));
+    for (const TSpectrum* a : {&ion.IntensityObserved, &ion.aki, &ion.strength})
+        EXPECT_EQ(*a, (TSpectrum{1, 1, 1, 0, 0}));
+    EXPECT_EQ(ion.accuracy, (TSpectrum{2, 2, 2, 0, 0}));
+    ion.SetCount(1);
+    EXPECT_EQ(ion.accuracy.size(), 1u);
+    EXPECT_EQ(ion.WL, (TSpectrum{400}));
+}
+
+TEST(Ion, RomanNumerals)
+{
+    const struct {
+        int n;
+        const char* text;
+    } cases[] = {{1, "I"},   {2, "II"},   {4, "IV"},         {5, "V"},  {9, "IX"},
+                 {14, "XIV"}, {40, "XL"}, {1999, "MCMXCIX"}, {0, ""},   {-3, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IntToRoman(c.n), c.text) << c.n;
+}

@@ -1,0 +1,225 @@
+// The line files built from the shared NIST tables by the `linefiles` target.
+#include "config/ini_file.h"
+#include "element_fixtures.h"
+#include "elements/element_database.h"
+#include "pseudo_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+std::filesystem::path BuiltLineFiles()
+{
+    return BinDir() / "elements";
+}
+
+class LineDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(BuiltLineFiles() / "Iron.db"))
+            GTEST_SKIP() << "no line files in " << BuiltLineFiles() << " (the shared line tables are missing)";
+        SetLineFileFolder(BuiltLineFiles().string());
+    }
+    void TearDown() override { SetLineFileFolder(""); }
+
+    OptionsGuard guard;
+};
+
+// The ion of a stage and the index of its line nearest to wl.
+struct FoundLine {
+    const TIon* ion = nullptr;
+    size_t k = 0;
+};
+
+FoundLine Nearest(const TElement& e, int stage, double wl)
+{
+    FoundLine found;
+    for (const auto& ion : e.Ions) {
+        if (ion->Number != stage)
+            continue;
+        found.ion = ion.get();
+        for (size_t k = 0; k < ion->WL.size(); ++k)
+            if (std::abs(ion->WL[k] - wl) < std::abs(ion->WL[found.k] - wl))
+                found.k = k;
+    }
+    return found;
+}
+}  // namespace
+
+TEST_F(LineDatabase, WellKnownLinesArePresentAndStrong)
+{
+    TElements elements;
+    const struct {
+        int number;
+        int stage;
+        double wl;
+        double relInt;  // as NIST gives it
+        float accuracy;
+    } lines[] = {{26, 1, 371.9935, 8000, 2}, {20, 2, 393.3663, 230, 3}, {11, 1, 588.995, 80000, 1}};
+    for (const auto& l : lines) {
+        TElement& e = elements.Element(l.number);
+        ASSERT_TRUE(e.LoadFromFile()) << e.Name;
+        EXPECT_TRUE(e.Enabled());
+        const FoundLine found = Nearest(e, l.stage, l.wl);
+        ASSERT_NE(found.ion, nullptr) << e.Symbol() << " " << IntToRoman(l.stage);
+        const TIon& ion = *found.ion;
+        EXPECT_TRUE(ion.Checked);
+        EXPECT_NEAR(ion.WL[found.k], l.wl, 0.005) << e.Symbol();
+        EXPECT_NEAR(ion.IntensityObserved[found.k] * ion.ScaleInt, l.relInt, l.relInt * 1e-6) << e.Symbol();
+        EXPECT_EQ(ion.accuracy[found.k], l.accuracy) << e.Symbol();
+        // Among the strongest lines of its ion.
+        const float strongest = *std::max_element(ion.IntensityObserved.begin(), ion.IntensityObserved.end());
+        EXPECT_GE(ion.IntensityObserved[found.k], 0.5f * strongest) << e.Symbol();
+        EXPECT_GT(ion.aki[found.k], 0) << e.Symbol();
+    }
+}
+
+TEST_F(LineDatabase, IonsInStageOrderWithTheHigherStagesUnchecked)
+{
+    TElements elements;
+    for (auto& e : elements.Items) {
+        ASSERT_TRUE(e->LoadFromFile()) << e->Name;
+        EXPECT_EQ(e->Enabled(), e->IonCount() > 0) << e->Name;
+        for (int i = 0; i < e->IonCount(); ++i) {
+            const TIon& ion = e->Ion(i);
+            EXPECT_EQ(ion.Checked, ion.Number <= 2) << e->Name;
+            if (i > 0) {
+                EXPECT_GT(ion.Number, e->Ion(i - 1).Number) << e->Name;
+            }
+            EXPECT_TRUE(std::is_sorted(ion.WL.begin(), ion.WL.end())) << e->Name;
+        }
+    }
+    EXPECT_EQ(elements.Element(26).IonCount(), 5);  // Fe I to V
+    EXPECT_TRUE(elements.Element(103).Ions.empty());
+}
+
+TEST_F(LineDatabase, RebuildGivesTheBitsOfThePlainDrawing)
+{
+    TElements elements;
+    for (auto& e : elements.Items)
+        e->LoadFromFile();
+    Options = TOptions{};
+    Options.UpdateStep();
+    TBoolVector mask(static_cast<size_t>(Options.SpectrumDim));
+    for (size_t j = 0; j < mask.size(); ++j)
+        mask[j] = (j / 9) % 5 == 0;
+    for (const TBoolVector* m : std::initializer_list<const TBoolVector*>{nullptr, &mask}) {
+        elements.CreatePseudoSpectra(m);
+        for (auto& e : elements.Items) {
+            for (const auto& ion : e->Ions) {
+                TVector expected;
+                ReferencePseudo(*ion, m, expected);
+                ASSERT_EQ(ion->Pseudo.size(), expected.size());
+                ASSERT_EQ(0, std::memcmp(ion->Pseudo.data(), expected.data(), expected.size() * sizeof(double)))
+                    << e->Symbol() << " " << IntToRoman(ion->Number) << (m ? " masked" : "");
+            }
+        }
+    }
+}
+
+namespace {
+// The start-up of the element database on a folder of line files, with a settings file.
+struct StartUp {
+    explicit StartUp(const std::filesystem::path& folder)
+    {
+        SetLineFileFolder(folder.string());
+        layout = std::make_unique<TPeriodicTable>(elements);
+    }
+    bool Run(const IniFile* settings)
+    {
+        return StartElementDatabase(elements, *layout, settings, [this] {
+            ionsAtStep3 = 0;
+            for (const auto& e : elements.Items)
+                ionsAtStep3 += e->IonCount();
+            ++step3Runs;
+        });
+    }
+    TElements elements;
+    std::unique_ptr<TPeriodicTable> layout;
+    int ionsAtStep3 = -1;
+    int step3Runs = 0;
+};
+}  // namespace
+
+TEST_F(LineDatabase, StartUpLoadsEveryElementAndTakesTheGridRangeFromTheLines)
+{
+    TempDir dir;
+    WriteFile(dir / "s.ini",
+              "[Options]\nMinWaveLength=200\nMaxWaveLength=700\nSpectrumDim=4000\n[Iron]\nEnabled=0\n[Sodium]\nIon0=0\n");
+    IniFile ini((dir / "s.ini").string());
+    LoadOptions(ini);
+    ASSERT_EQ(Options.MinWaveLength, 200);
+
+    StartUp s(BuiltLineFiles());
+    MessageCollector messages;
+    ASSERT_TRUE(s.Run(&ini));
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(s.step3Runs, 1);
+    EXPECT_EQ(s.ionsAtStep3, 0);  // before any line file
+
+    EXPECT_EQ(s.elements.Count(), 103);
+    int enabled = 0;
+    for (const auto& e : s.elements.Items) {
+        if (e->Name != "Iron") {
+            EXPECT_EQ(e->Enabled(), e->IonCount() > 0) << e->Name;
+        }
+        enabled += e->Enabled();
+    }
+    EXPECT_EQ(enabled, 95);  // 96 elements have lines; the settings disable iron
+    EXPECT_FALSE(s.elements.Element(26).Enabled());
+    EXPECT_FALSE(s.elements.Element(11).Ion(0).Checked);
+
+    // The grid spans the index, rounded to 4 decimals, in the settings record and its defaults.
+    const TIndex& index = s.elements.Index;
+    ASSERT_GE(index.Count(), 2);
+    EXPECT_EQ(Options.MinWaveLength, std::round(index[0].wl * 1e4) / 1e4);
+    EXPECT_EQ(Options.MaxWaveLength, std::round(index[index.Count() - 1].wl * 1e4) / 1e4);
+    EXPECT_NEAR(Options.MinWaveLength, 180, 1);
+    EXPECT_NEAR(Options.MaxWaveLength, 1000, 1);
+    EXPECT_EQ(DefaultOptions.MinWaveLength, Options.MinWaveLength);
+    EXPECT_EQ(DefaultOptions.MaxWaveLength, Options.MaxWaveLength);
+    EXPECT_EQ(Options.SpectrumDim, 4000);
+    EXPECT_DOUBLE_EQ(Options.Step, (Options.MaxWaveLength - Options.MinWaveLength) / 3999);
+
+    // The unmasked pseudo-spectra are built on that grid.
+    const TIon& feOne = s.elements.Element(26).Ion(0);
+    ASSERT_EQ(feOne.Pseudo.size(), 4000u);
+    double sum = 0;
+    for (double p : feOne.Pseudo)
+        sum += p * p;
+    EXPECT_NEAR(sum, 1, 1e-9);
+}
+
+TEST_F(LineDatabase, StartUpStopsAtTheFirstMissingOrDamagedLineFile)
+{
+    // Carbon is the sixth element of the layout walk (H, He, Li, Be, B, C, ...).
+    for (const std::string damage : {"missing", "damaged"}) {
+        TempDir folder;
+        for (const auto& entry : std::filesystem::directory_iterator(BuiltLineFiles()))
+            std::filesystem::copy_file(entry.path(), folder / entry.path().filename().string());
+        if (damage == "missing")
+            std::filesystem::remove(folder / "Carbon.db");
+        else
+            WriteFile(folder / "Carbon.db", ReadFile(folder / "Carbon.db").substr(0, 100));
+
+        TempDir dir;
+        WriteFile(dir / "s.ini", "[Boron]\nEnabled=0\n");
+        IniFile ini((dir / "s.ini").string());
+        const TOptions before = Options;
+        StartUp s(folder.path());
+        MessageCollector messages;
+        EXPECT_FALSE(s.Run(&ini)) << damage;
+        EXPECT_EQ(messages.messages, std::vector<std::string>{"NO DATABASE FOUND"}) << damage;
+        EXPECT_TRUE(s.elements.Element(5).Enabled()) << damage;  // loaded, but no settings read
+        EXPECT_TRUE(s.elements.Element(6).Ions.empty()) << damage;
+        EXPECT_TRUE(s.elements.Element(7).Ions.empty()) << damage;
+        EXPECT_TRUE(s.elements.Element(26).Ions.empty()) << damage;
+        EXPECT_TRUE(s.elements.Index.Empty()) << damage;
+        EXPECT_EQ(Options.MinWaveLength, before.MinWaveLength) << damage;
+        EXPECT_TRUE(s.elements.Element(1).Ion(0).Pseudo.empty()) << damage;
+    }
+}

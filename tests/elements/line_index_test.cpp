@@ -1,0 +1,142 @@
+#include "element_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Iron, calcium and sodium with lines placed for the look-ups below; all enabled and checked.
+class LineIndex : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fe = &elements.Element(26);
+        ca = &elements.Element(20);
+        na = &elements.Element(11);
+        AddIon(*fe, 1, {{500, 0.5f}, {400, 0.25f}});
+        AddIon(*fe, 2, {{400, 0.75f}, {300, 1}});
+        AddIon(*ca, 1, {{400, 0.1f}, {600, 0.2f}});
+        AddIon(*na, 1, {{lo, 1}, {below, 1}, {hi, 1}, {above, 1}});
+        for (TElement* e : {fe, ca, na})
+            e->SetEnabled(true);
+        elements.CreateIndex();
+    }
+
+    OptionsGuard guard;
+    TElements elements;
+    TElement* fe = nullptr;
+    TElement* ca = nullptr;
+    TElement* na = nullptr;
+    // A window of 0.5 nm around 450.25 nm, and the single-precision neighbours of its bounds.
+    const float lo = static_cast<float>(450.25 - 0.5);
+    const float hi = static_cast<float>(450.25 + 0.5);
+    const float below = std::nextafter(lo, 0.0f);
+    const float above = std::nextafter(hi, 1000.0f);
+};
+
+struct Line {
+    float wl;
+    int number;
+    int ion;
+};
+
+std::vector<Line> Lines(const TIndex& index)
+{
+    std::vector<Line> lines;
+    for (const TIndexItem& item : index.Items)
+        lines.push_back({item.wl, item.e->Number(), item.IonInd});
+    return lines;
+}
+
+bool operator==(const Line& a, const Line& b)
+{
+    return a.wl == b.wl && a.number == b.number && a.ion == b.ion;
+}
+
+void PrintTo(const Line& l, std::ostream* os)
+{
+    *os << l.wl << "/" << l.number << "/" << l.ion;
+}
+}  // namespace
+
+TEST_F(LineIndex, SortedByWavelengthThenAtomicNumberThenIonPosition)
+{
+    const std::vector<Line> expected = {{300, 26, 1}, {400, 20, 0},   {400, 26, 0}, {400, 26, 1},   {below, 11, 0},
+                                        {lo, 11, 0},  {hi, 11, 0},    {above, 11, 0}, {500, 26, 0}, {600, 20, 0}};
+    EXPECT_EQ(Lines(elements.Index), expected);
+}
+
+TEST_F(LineIndex, ItemsCarryTheValueOfTheSpectrumTypeAtBuildTime)
+{
+    const auto itemAt500 = [&] {
+        return *std::find_if(elements.Index.Items.begin(), elements.Index.Items.end(),
+                             [](const TIndexItem& i) { return i.wl == 500; });
+    };
+    EXPECT_EQ(itemAt500().Int, 0.5f);
+    fe->Ion(0).aki = {7, 8};
+    Options.SpectrumType = 1;
+    elements.CreateIndex();
+    EXPECT_EQ(itemAt500().Int, 7);
+    Options.SpectrumType = 0;
+    EXPECT_EQ(itemAt500().Int, 7);  // until the index is rebuilt
+}
+
+TEST_F(LineIndex, IndexHoldsDisabledElementsAndUncheckedIons)
+{
+    ca->SetEnabled(false);
+    fe->Ion(1).Checked = false;
+    elements.CreateIndex();
+    EXPECT_EQ(elements.Index.Count(), 10);
+}
+
+TEST_F(LineIndex, GetElementsIncludesBothSinglePrecisionBounds)
+{
+    const std::vector<Line> expected = {{lo, 11, 0}, {hi, 11, 0}};
+    EXPECT_EQ(Lines(elements.GetElements(450.25, 0.5)), expected);
+}
+
+TEST_F(LineIndex, GetElementsKeepsTheIndexOrder)
+{
+    const std::vector<Line> expected = {{300, 26, 1}, {400, 20, 0}, {400, 26, 0}, {400, 26, 1}};
+    EXPECT_EQ(Lines(elements.GetElements(350, 50)), expected);
+    EXPECT_EQ(elements.GetElements(1000, 10).Count(), 0);
+    EXPECT_EQ(elements.GetElements(100, 10).Count(), 0);
+    EXPECT_EQ(elements.GetElements(450, 1000).Count(), 10);
+}
+
+TEST_F(LineIndex, GetElementsLeavesOutDisabledElementsAndUncheckedIons)
+{
+    ca->SetEnabled(false);
+    fe->Ion(0).Checked = false;
+    const std::vector<Line> expected = {{400, 26, 1}};
+    EXPECT_EQ(Lines(elements.GetElements(400, 0)), expected);
+    EXPECT_EQ(elements.GetElements(300, 0).Count(), 1);
+    EXPECT_EQ(elements.GetElements(600, 0).Count(), 0);
+}
+
+TEST_F(LineIndex, ToleranceZeroMatchesOnlyTheSameSingle)
+{
+    EXPECT_EQ(Lines(elements.GetElements(static_cast<double>(hi), 0)), (std::vector<Line>{{hi, 11, 0}}));
+    // A double between two singles matches the line its single rounds to.
+    const double justAbove = static_cast<double>(hi) + 1e-6;
+    ASSERT_EQ(static_cast<float>(justAbove), hi);
+    EXPECT_EQ(elements.GetElements(justAbove, 0).Count(), 1);
+    EXPECT_EQ(elements.GetElements(450, 0).Count(), 0);
+}
+
+TEST(LineOrder, ComparesWavelengthThenNumberThenIon)
+{
+    TElement a, b;
+    a.SetNumber(3);
+    b.SetNumber(5);
+    const TIndexItem x{400, 0, &a, 1};
+    EXPECT_TRUE(LineOrder({399, 0, &b, 9}, x));
+    EXPECT_TRUE(LineOrder(x, {400, 0, &b, 0}));
+    EXPECT_TRUE(LineOrder(x, {400, 0, &a, 2}));
+    EXPECT_FALSE(LineOrder(x, x));
+    EXPECT_FALSE(LineOrder({400, 9, &a, 1}, x));  // Int plays no part
+    // A wavelength that is not a number sorts last.
+    EXPECT_TRUE(LineOrder(x, {NAN, 0, &a, 0}));
+    EXPECT_FALSE(LineOrder({NAN, 0, &a, 0}, x));
+}

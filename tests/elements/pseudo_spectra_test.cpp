@@ -1,0 +1,199 @@
+#include "core/errors.h"
+#include "element_fixtures.h"
+#include "pseudo_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace {
+// A grid of 201 points, 0.05 nm apart, from 400 nm; lines of 0.075 nm, accuracy up to 3.
+class PseudoSpectra : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetGrid(400, 0.05, 201);
+        Options.LineSigma = 0.075;
+        Options.MaxAccuracy = 3;
+        Options.SpectrumType = 0;
+    }
+
+    static double Norm(const TVector& v)
+    {
+        double sum = 0;
+        for (double x : v)
+            sum += x * x;
+        return std::sqrt(sum);
+    }
+
+    OptionsGuard guard;
+    TElement element;
+};
+
+size_t ArgMax(const TVector& v)
+{
+    return static_cast<size_t>(std::max_element(v.begin(), v.end()) - v.begin());
+}
+
+void ExpectSameBits(const TVector& a, const TVector& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t j = 0; j < a.size(); ++j)
+        ASSERT_EQ(std::bit_cast<uint64_t>(a[j]), std::bit_cast<uint64_t>(b[j])) << "point " << j;
+}
+}  // namespace
+
+TEST_F(PseudoSpectra, OneLineAtAGridWavelength)
+{
+    TIon& ion = AddIon(element, 1, {{401}});  // grid point 20
+    const double norm = ion.CreatePseudoSpectra();
+    ASSERT_EQ(ion.Pseudo.size(), 201u);
+    EXPECT_EQ(ArgMax(ion.Pseudo), 20u);
+    EXPECT_NEAR(Norm(ion.Pseudo), 1, 1e-12);
+    // The norm before scaling: the line's Gaussian sampled on the points within three sigma.
+    double sum = 0;
+    for (int j = 20 - 5; j <= 20 + 5; ++j) {
+        const double g = std::exp(-0.5 * std::pow((j - 20) * 0.05 / 0.075, 2));
+        sum += g * g;
+    }
+    EXPECT_NEAR(norm, std::sqrt(sum), 1e-12);
+    // Only the points within three sigma, rounded outward, are touched.
+    const auto touched = std::count_if(ion.Pseudo.begin(), ion.Pseudo.end(), [](double p) { return p != 0; });
+    EXPECT_EQ(touched, 11);
+}
+
+TEST_F(PseudoSpectra, AccuracyUpToMaxAccuracyContributes)
+{
+    TIon& equal = AddIon(element, 1, {{402, 1, 3}});
+    TIon& above = AddIon(element, 2, {{402, 1, std::nextafter(3.0f, 4.0f)}});
+    EXPECT_GT(equal.CreatePseudoSpectra(), 0);
+    EXPECT_EQ(above.CreatePseudoSpectra(), 0);
+    EXPECT_EQ(above.Pseudo, TVector(201, 0.0));
+}
+
+TEST_F(PseudoSpectra, MaskFalseEverywhereGivesZerosAndTheUnmaskedNorm)
+{
+    TIon& ion = AddIon(element, 1, {{401}, {405, 0.5f}});
+    const double unmasked = ion.CreatePseudoSpectra();
+    const TBoolVector mask(201, false);
+    EXPECT_EQ(ion.CreatePseudoSpectra(&mask), unmasked);
+    EXPECT_EQ(ion.Pseudo, TVector(201, 0.0));
+}
+
+TEST_F(PseudoSpectra, MaskKeepsWholeLinesAndDividesByTheUnmaskedNorm)
+{
+    TIon& ion = AddIon(element, 1, {{401}, {401.2f, 0.5f}});
+    TIon& alone = AddIon(element, 2, {{401}});
+    const double full = ion.CreatePseudoSpectra();
+    alone.CreatePseudoSpectra();
+    const TVector single = alone.Pseudo;
+    const double singleNorm = alone.CreatePseudoSpectra();
+
+    TBoolVector mask(201, false);
+    mask[20] = true;  // the first line's point only; the second line's window reaches it too
+    EXPECT_EQ(ion.CreatePseudoSpectra(&mask), full);
+    for (size_t j = 0; j < 201; ++j)
+        EXPECT_NEAR(ion.Pseudo[j], single[j] * singleNorm / full, 1e-15) << j;
+    EXPECT_LT(Norm(ion.Pseudo), 1);
+
+    const TBoolVector none;  // an empty mask is no mask
+    ion.CreatePseudoSpectra(&none);
+    EXPECT_NEAR(Norm(ion.Pseudo), 1, 1e-12);
+}
+
+TEST_F(PseudoSpectra, LineAtTheGridStartAndFarOutside)
+{
+    TIon& start = AddIon(element, 1, {{400}});
+    start.CreatePseudoSpectra();
+    EXPECT_EQ(ArgMax(start.Pseudo), 0u);
+    EXPECT_GT(start.Pseudo[5], 0);
+    EXPECT_EQ(start.Pseudo[6], 0);
+
+    TIon& outside = AddIon(element, 2, {{300}, {900}});
+    EXPECT_EQ(outside.CreatePseudoSpectra(), 0);
+    EXPECT_EQ(outside.Pseudo, TVector(201, 0.0));
+
+    TIon& empty = AddIon(element, 3, {});
+    EXPECT_EQ(empty.CreatePseudoSpectra(), 0);
+    EXPECT_EQ(empty.Pseudo.size(), 201u);
+}
+
+TEST_F(PseudoSpectra, UsesTheMeasureOfTheSpectrumType)
+{
+    TIon& ion = AddIon(element, 1, {{401}, {405}});
+    ion.aki = {0, 1};
+    Options.SpectrumType = 1;
+    ion.CreatePseudoSpectra();
+    EXPECT_EQ(ArgMax(ion.Pseudo), 100u);
+    EXPECT_EQ(ion.Pseudo[20], 0);
+}
+
+TEST_F(PseudoSpectra, MaskShorterThanTheGridIsRefused)
+{
+    TIon& ion = AddIon(element, 1, {{401}});
+    const TBoolVector mask(200, true);
+    EXPECT_THROW(ion.CreatePseudoSpectra(&mask), ERangeError);
+}
+
+TEST_F(PseudoSpectra, FollowsTheGridSize)
+{
+    TIon& ion = AddIon(element, 1, {{401}});
+    ion.CreatePseudoSpectra();
+    SetGrid(400, 0.1, 50);
+    ion.CreatePseudoSpectra();
+    EXPECT_EQ(ion.Pseudo.size(), 50u);
+    EXPECT_EQ(ArgMax(ion.Pseudo), 10u);
+}
+
+TEST_F(PseudoSpectra, SameBitsAsDrawingEveryLineStraightOntoTheGrid)
+{
+    // Unordered, overlapping lines, some beyond either end of the grid, some filtered out, one
+    // that is not a number.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> wl(399.5f, 410.5f), value(0, 1), accuracy(1, 5);
+    TIon& ion = AddIon(element, 1, {});
+    for (int k = 0; k < 300; ++k) {
+        ion.SetCount(k + 1);
+        ion.WL[static_cast<size_t>(k)] = wl(random);
+        ion.IntensityObserved[static_cast<size_t>(k)] = value(random);
+        ion.accuracy[static_cast<size_t>(k)] = accuracy(random);
+    }
+    ion.accuracy[7] = NAN;
+    TIon& sorted = AddIon(element, 2, {});
+    sorted.WL = ion.WL;
+    std::sort(sorted.WL.begin(), sorted.WL.end());
+    sorted.IntensityObserved = ion.IntensityObserved;
+    sorted.aki = sorted.strength = sorted.accuracy = TSpectrum(sorted.WL.size(), 1);
+
+    TBoolVector mask(201);
+    for (size_t j = 0; j < mask.size(); ++j)
+        mask[j] = (j / 7) % 3 == 0;
+    for (TIon* i : {&ion, &sorted}) {
+        for (const TBoolVector* m : std::initializer_list<const TBoolVector*>{nullptr, &mask}) {
+            TVector expected;
+            const double expectedNorm = ReferencePseudo(*i, m, expected);
+            EXPECT_EQ(i->CreatePseudoSpectra(m), expectedNorm);
+            ExpectSameBits(i->Pseudo, expected);
+        }
+    }
+}
+
+TEST_F(PseudoSpectra, ElementAndTableFormsRebuildEveryIon)
+{
+    TElements elements;
+    TElement& fe = elements.Element(26);
+    AddIon(fe, 1, {{401}});
+    AddIon(fe, 2, {{402}});
+    AddIon(elements.Element(1), 1, {{403}});  // not enabled: rebuilt all the same
+    elements.CreatePseudoSpectra();
+    for (TElement* e : {&fe, &elements.Element(1)})
+        for (const auto& ion : e->Ions)
+            EXPECT_NEAR(Norm(ion->Pseudo), 1, 1e-12);
+    EXPECT_TRUE(elements.Element(2).Ions.empty());
+
+    const TBoolVector mask(201, false);
+    fe.CreatePseudoSpectra(&mask);
+    EXPECT_EQ(fe.Ion(1).Pseudo, TVector(201, 0.0));
+}
