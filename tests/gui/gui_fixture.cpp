@@ -16,14 +16,8 @@ namespace {
 
 QApplication& App()
 {
-    static int argc = 1;
-    static char name[] = "orvessa-tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    // Made by the test program's main before any test runs.
+    return *qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
 }  // namespace
