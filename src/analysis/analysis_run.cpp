@@ -32,13 +32,15 @@ void TElementAnalysis::Run(TSpectra* ASpectrum, TElements* Elements, bool ABlack
     Tolerance = 2 * Options.LineSigma;
 
     // Unsuitable input leaves no peaks and no results. An intensity shorter than the wavelengths
-    // or an empty grid would leave the range scan and the grid look-ups without data.
+    // or a grid without points or without width would leave the range scan and the grid
+    // look-ups without data.
     if (Spectrum == nullptr || Elements == nullptr)
         return;
     const int n = Spectrum->GetCount();
     if (n < 3 || Spectrum->Int.size() < static_cast<size_t>(n))
         return;
-    if (Options.SpectrumDim < 1 || Spectrum->Pseudo.size() != static_cast<size_t>(Options.SpectrumDim))
+    if (!TOptions::ValidGrid(Options.SpectrumDim, Options.MinWaveLength, Options.MaxWaveLength) ||
+        Spectrum->Pseudo.size() != static_cast<size_t>(Options.SpectrumDim))
         return;
 
     FindDataRange();

@@ -13,6 +13,12 @@ class TIon;
 class TSpectra;
 class TElementResult;
 
+// A range of grid indices, first to last inclusive.
+struct TGridSpan {
+    int first = 0;
+    int last = 0;
+};
+
 // Verdict of one element, ordered: later stages compare by order.
 enum TElementStatus { esOutOfRange = 0, esNotFound = 1, esPossible = 2, esDetected = 3 };
 
@@ -145,6 +151,8 @@ private:
     void CollectLines(TElementResult& r) const;
     void EstimateOffset();
     double OffsetScore(const std::vector<double>& lines, double x) const;
+    static constexpr int kTrials = 101;  // trial offsets -0.5, -0.49, ..., 0.5 nm
+    std::vector<double> TrialScores(const std::vector<double>& lines) const;
 
     // Line matching.
     void MatchLines(TElementResult& r) const;
@@ -161,6 +169,8 @@ private:
 
     // Model fit.
     TVector IonModel(const TIon& ion) const;
+    // IonModel with the ascending grid ranges outside which it is 0; F is a zero scratch profile.
+    void BuildIonModel(const TIon& ion, TVector& M, TVector& F, std::vector<TGridSpan>& spans) const;
     void FitModels();
 
     // Attribution.

@@ -4,6 +4,7 @@
 #include "analysis/key_line_table.h"
 #include "core/options.h"
 
+#include <algorithm>
 #include <cmath>
 
 void TElementAnalysis::CollectLines(TElementResult& r) const
@@ -21,7 +22,9 @@ void TElementAnalysis::CollectLines(TElementResult& r) const
         return;
 
     // No reference lines known: the up to 5 strongest usable lines of each ion inside the data
-    // range, keeping apart lines that one peak could not tell apart.
+    // range, keeping apart lines that one peak could not tell apart. Each round takes the
+    // strongest candidate (the lowest index among equals) and drops the candidates within the
+    // tolerance of it, so later rounds scan only what is left.
     const double maxAccuracy = Options.MaxAccuracy;
     std::vector<size_t> usable;
     for (TIon* ion : r.Ions) {
@@ -31,25 +34,27 @@ void TElementAnalysis::CollectLines(TElementResult& r) const
         for (size_t k = 0; k < count; ++k)
             if (ion->accuracy[k] <= maxAccuracy && InRange(ion->WL[k]))
                 usable.push_back(k);
-        const size_t first = r.Lines.size();
+        bool chosen = false;
+        double last = 0;  // wavelength of the line chosen last
         for (int round = 0; round < 5; ++round) {
             bool any = false;
             size_t best = 0;
+            size_t kept = 0;
             for (size_t k : usable) {
-                const double wl = ion->WL[k];
-                bool near = false;
-                for (size_t l = first; l < r.Lines.size() && !near; ++l)
-                    near = std::abs(r.Lines[l].WL - wl) <= Tolerance;
-                if (near)
+                if (chosen && std::abs(last - ion->WL[k]) <= Tolerance)
                     continue;
+                usable[kept++] = k;
                 if (!any || value[k] > value[best]) {
                     best = k;
                     any = true;
                 }
             }
+            usable.resize(kept);
             if (!any || !(value[best] > 0))
                 break;
-            r.Lines.push_back(TLineMatch{ion, static_cast<double>(ion->WL[best]), false, false, 0});
+            last = ion->WL[best];
+            chosen = true;
+            r.Lines.push_back(TLineMatch{ion, last, false, false, 0});
         }
     }
 }
@@ -80,10 +85,11 @@ void TElementAnalysis::EstimateOffset()
 
     // Trial offsets from -0.5 to 0.5 nm; a trial replaces the best one only when strictly better,
     // so the zero offset stands unless beaten and the most negative of equal trials wins.
-    const double base = OffsetScore(lines, 0);
+    const std::vector<double> score = TrialScores(lines);
+    const double base = score[kTrials / 2];  // the trial 0 x 0.01 is the zero offset
     double best = base;
-    for (int k = -50; k <= 50; ++k) {
-        const double s = OffsetScore(lines, k * 0.01);
+    for (int k = -kTrials / 2; k <= kTrials / 2; ++k) {
+        const double s = score[static_cast<size_t>(k + kTrials / 2)];
         if (s > best) {
             best = s;
             Offset = k * 0.01;
@@ -92,4 +98,41 @@ void TElementAnalysis::EstimateOffset()
     // An offset beyond half a line width must improve the agreement by at least 15 %.
     if (std::abs(Offset) > Options.LineSigma / 2 && best < 1.15 * base)
         Offset = 0;
+}
+
+std::vector<double> TElementAnalysis::TrialScores(const std::vector<double>& lines) const
+{
+    // OffsetScore of every trial offset at once: each line walks up the peaks while its trials
+    // rise, instead of a binary search per trial. The sums still run over the lines in order, so
+    // every score is the one OffsetScore gives. The walk needs ascending peaks, which the peak
+    // list has; anything else takes the search.
+    const bool ascending = std::is_sorted(Peaks.begin(), Peaks.end(),
+                                          [](const TAnalysisPeak& a, const TAnalysisPeak& b) { return a.WL < b.WL; });
+    std::vector<double> score(kTrials, 0.0);
+    if (!ascending) {
+        for (int k = -kTrials / 2; k <= kTrials / 2; ++k)
+            score[static_cast<size_t>(k + kTrials / 2)] = OffsetScore(lines, k * 0.01);
+        return score;
+    }
+    const double sigma = Options.LineSigma;
+    const size_t last = Peaks.size() - 1;
+    for (double w : lines) {
+        size_t lo = static_cast<size_t>(NearestPeak(w + (-kTrials / 2) * 0.01));
+        lo = lo > 0 ? lo - 1 : 0;  // back to the first peak not below the lowest trial
+        for (int k = -kTrials / 2; k <= kTrials / 2; ++k) {
+            const double x = k * 0.01;
+            const double t = w + x;
+            while (lo < last && t > Peaks[lo].WL)
+                ++lo;
+            size_t i = lo;
+            if (lo >= 1 && std::abs(t - Peaks[lo].WL) > std::abs(t - Peaks[lo - 1].WL))
+                i = lo - 1;
+            const double z = (Peaks[i].WL - w - x) / sigma;
+            const double e = 0.5 * z * z;
+            // Beyond 750 the exponential is 0 in double precision.
+            if (e <= 750)
+                score[static_cast<size_t>(k + kTrials / 2)] += std::exp(-e);
+        }
+    }
+    return score;
 }

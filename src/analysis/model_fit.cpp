@@ -7,16 +7,63 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// Merges grid index ranges [first, last] into ascending, disjoint ranges.
+void MergeSpans(std::vector<TGridSpan>& spans)
+{
+    std::sort(spans.begin(), spans.end(), [](const TGridSpan& a, const TGridSpan& b) { return a.first < b.first; });
+    size_t kept = 0;
+    for (const TGridSpan& s : spans) {
+        if (kept > 0 && s.first <= spans[kept - 1].last + 1)
+            spans[kept - 1].last = std::max(spans[kept - 1].last, s.last);
+        else
+            spans[kept++] = s;
+    }
+    spans.resize(kept);
+}
+
+// The sum of a[j] * b[j] over the indices of both span lists, in ascending order. Outside its
+// spans a profile is 0, so this is the full dot product without its zero terms.
+double SpanDot(const TVector& a, const std::vector<TGridSpan>& sa, const TVector& b, const std::vector<TGridSpan>& sb)
+{
+    double sum = 0;
+    size_t i = 0;
+    size_t k = 0;
+    while (i < sa.size() && k < sb.size()) {
+        const int first = std::max(sa[i].first, sb[k].first);
+        const int last = std::min(sa[i].last, sb[k].last);
+        for (int j = first; j <= last; ++j)
+            sum += a[static_cast<size_t>(j)] * b[static_cast<size_t>(j)];
+        if (sa[i].last < sb[k].last)
+            ++i;
+        else
+            ++k;
+    }
+    return sum;
+}
+}  // namespace
+
 TVector TElementAnalysis::IonModel(const TIon& ion) const
 {
+    TVector M;
+    TVector F;
+    std::vector<TGridSpan> spans;
+    BuildIonModel(ion, M, F, spans);
+    return M;
+}
+
+void TElementAnalysis::BuildIonModel(const TIon& ion, TVector& M, TVector& F, std::vector<TGridSpan>& spans) const
+{
     // M holds the lines that stand on a peak of y, F all usable lines; M is scaled as a part of
-    // the unit-norm F.
+    // the unit-norm F. F is a scratch profile that comes in and goes out all zeros.
     const int dim = Options.SpectrumDim;
     const double sigma = Options.LineSigma;
     const double minWl = Options.MinWaveLength;
     const double step = Options.Step;
-    TVector M(static_cast<size_t>(std::max(dim, 0)), 0.0);
-    TVector F(M.size(), 0.0);
+    M.assign(static_cast<size_t>(std::max(dim, 0)), 0.0);
+    F.resize(M.size(), 0.0);
+    spans.clear();
+    std::vector<TGridSpan> all;
     const TSpectrum& value = ion.Value();
     const size_t count = LineCount(ion, value);
     for (size_t k = 0; k < count; ++k) {
@@ -28,9 +75,13 @@ TVector TElementAnalysis::IonModel(const TIon& ion) const
         const double last = std::min(static_cast<double>(dim - 1), std::ceil((c + 3 * sigma - minWl) / step));
         if (!(first <= last))
             continue;
+        const TGridSpan span{static_cast<int>(first), static_cast<int>(last)};
         const size_t index = static_cast<size_t>(WaveIndex(c));
         const bool visible = index < y.size() && y[index] != 0;
-        for (int j = static_cast<int>(first); j <= static_cast<int>(last); ++j) {
+        all.push_back(span);
+        if (visible)
+            spans.push_back(span);
+        for (int j = span.first; j <= span.last; ++j) {
             const double z = (WaveLength(j) - c) / sigma;
             const double g = v * std::exp(-0.5 * z * z);
             F[static_cast<size_t>(j)] += g;
@@ -38,11 +89,15 @@ TVector TElementAnalysis::IonModel(const TIon& ion) const
                 M[static_cast<size_t>(j)] += g;
         }
     }
-    const double norm = std::sqrt(DotProduct(F, F));
+    MergeSpans(all);
+    MergeSpans(spans);
+    const double norm = std::sqrt(SpanDot(F, all, F, all));
+    for (const TGridSpan& s : all)
+        std::fill(F.begin() + s.first, F.begin() + s.last + 1, 0.0);
     if (norm > 0)
-        for (double& m : M)
-            m /= norm;
-    return M;
+        for (const TGridSpan& s : spans)
+            for (int j = s.first; j <= s.last; ++j)
+                M[static_cast<size_t>(j)] /= norm;
 }
 
 void TElementAnalysis::FitModels()
@@ -66,15 +121,20 @@ void TElementAnalysis::FitModels()
     const size_t dim = y.size();
     Fitted.assign(dim, 0.0);
 
+    // The profiles are 0 outside a few narrow ranges around their lines: the products below run
+    // over those ranges only.
     std::vector<TVector> M(n);
+    std::vector<std::vector<TGridSpan>> spans(n);
+    TVector scratch;
     for (size_t i = 0; i < n; ++i)
-        M[i] = IonModel(*ions[i]);
+        BuildIonModel(*ions[i], M[i], scratch, spans[i]);
+    const std::vector<TGridSpan> whole{{0, static_cast<int>(dim) - 1}};
     std::vector<TVector> G(n, TVector(n, 0.0));
     TVector b(n, 0.0);
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = i; j < n; ++j)
-            G[i][j] = G[j][i] = DotProduct(M[i], M[j]);
-        b[i] = DotProduct(M[i], y);
+            G[i][j] = G[j][i] = SpanDot(M[i], spans[i], M[j], spans[j]);
+        b[i] = dim > 0 ? SpanDot(M[i], spans[i], y, whole) : 0.0;
     }
     const TVector x = SolveNonNegative(G, b);
 
@@ -86,19 +146,20 @@ void TElementAnalysis::FitModels()
         if (r.Model.empty())
             r.Model.assign(dim, 0.0);
         double sum = 0;
-        for (size_t j = 0; j < dim && j < M[i].size(); ++j) {
-            const double part = x[i] * M[i][j];
-            r.Model[j] += part;
-            Fitted[j] += part;
-            sum += M[i][j];
-        }
+        for (const TGridSpan& s : spans[i])
+            for (int j = s.first; j <= s.last; ++j) {
+                const size_t u = static_cast<size_t>(j);
+                const double part = x[i] * M[i][u];
+                r.Model[u] += part;
+                Fitted[u] += part;
+                sum += M[i][u];
+            }
         area[i] = x[i] * sum;
         // The ion whose fitted part has the largest area names the fit.
         size_t current = i;
-        if (r.FitIon != nullptr)
-            for (size_t e = 0; e < i; ++e)
-                if (owners[e] == &r && ions[e] == r.FitIon)
-                    current = e;
+        for (size_t e = 0; e < i; ++e)
+            if (owners[e] == &r && ions[e] == r.FitIon)
+                current = e;
         if (r.FitIon == nullptr || area[i] > area[current])
             r.FitIon = ions[i];
     }

@@ -46,8 +46,10 @@ void TSpectra::Filter(int width)
     int g = n;
     while (g > n / 2) {
         g = static_cast<int>(std::count_if(r.begin(), r.end(), [t](double x) { return x <= t; }));
+        // The points at or below a threshold are nested sets, so the same count means the same
+        // points and the same s: no need to sum them again.
         if (g == prev)
-            break;  // the points kept below a threshold are nested, so the same count is the same set and the same s
+            break;
         if (g < 2)
             break;  // a single kept point has no spread: keep the previous pass's figure
         sum = 0;
@@ -79,8 +81,9 @@ void TSpectra::Threshold(double x)
         const int m = std::min(n - 1, start + kBlock) - start;
         double sigma = 0;
         if (m >= 10) {
+            const double* in = Int.data() + start;
             for (int k = 0; k < m; ++k)
-                diff[static_cast<size_t>(k)] = Int[static_cast<size_t>(start + k + 1)] - Int[static_cast<size_t>(start + k)];
+                diff[static_cast<size_t>(k)] = in[k + 1] - in[k];
             const auto mid = diff.begin() + m / 2;
             std::nth_element(diff.begin(), mid, diff.begin() + m);
             const double median = *mid;

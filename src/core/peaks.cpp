@@ -47,7 +47,8 @@ void TSpectra::CreatePeakList()
         double height = top;
         for (int m = k; m <= l; ++m)
             height = std::max(height, fInt[static_cast<size_t>(m)]);
-        PeakList.push_back(TPeak{(WL[static_cast<size_t>(k)] + WL[static_cast<size_t>(l)]) / 2, height, std::nullopt});
+        const double middle = (WL[static_cast<size_t>(k)] + WL[static_cast<size_t>(l)]) / 2;
+        PeakList.push_back(TPeak{middle, height, std::nullopt});
         j = l + 1;
         taken = j;
     }

@@ -126,22 +126,22 @@ TSpectra& TSpectra::AndorLoadSIF(const std::string& fname)
     if (n == 0)
         return *this;
 
-    // The mean of the frames first, then one vector per frame.
-    for (std::size_t f = 0; f <= n; ++f)
-        Spectra.Add(TVector()).reserve(calibration.size());
-    fwl.reserve(calibration.size());
-    Int.reserve(calibration.size());
-    for (std::size_t p = 0; p < calibration.size(); ++p) {
-        fwl.push_back(calibration[p]);
-        double sum = 0;
-        for (std::size_t f = 0; f < n; ++f) {
-            sum += frames[f][p];
-            Spectra[static_cast<int>(f + 1)].push_back(frames[f][p]);
-        }
-        const double mean = sum / static_cast<double>(n);
-        Spectra[0].push_back(mean);
-        Int.push_back(mean);
+    // The mean of the frames first, then one vector per frame. Frame by frame, so that every
+    // vector is filled in one sequential pass; each pixel's sum still adds the frames in order.
+    const std::size_t points = calibration.size();
+    fwl.assign(calibration.begin(), calibration.end());
+    TVector sum(points, 0.0);
+    Spectra.Add(TVector());
+    for (std::size_t f = 0; f < n; ++f) {
+        const TVector& frame = Spectra.Add(TVector(frames[f].begin(), frames[f].end()));
+        std::vector<float>().swap(frames[f]);
+        for (std::size_t p = 0; p < points; ++p)
+            sum[p] += frame[p];
     }
+    for (double& v : sum)
+        v /= static_cast<double>(n);
+    Spectra[0] = sum;
+    Int = std::move(sum);
     SetShift(0);
     return *this;
 }

@@ -1,7 +1,14 @@
 // File-name helpers of the spectrometer pair, the remembered data folder and field trimming.
 #include "core/spectrum_files.h"
 
+#include "config/ini_file.h"
+#include "config/settings_file.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +40,24 @@ std::string ReplaceAllIgnoreCase(const std::string& name, std::string_view key, 
     return out;
 }
 
+// The user's documents folder: the desktop's documents folder when the session names one, else
+// ~/Documents when it exists, else the home folder itself.
+std::string DefaultDataDir()
+{
+    if (const char* docs = std::getenv("XDG_DOCUMENTS_DIR"); docs && *docs)
+        return docs;
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && *h)
+        home = h;
+    else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+        home = pw->pw_dir;
+    std::error_code ec;
+    const std::filesystem::path documents = std::filesystem::path(home) / "Documents";
+    if (!home.empty() && std::filesystem::is_directory(documents, ec))
+        return documents.string();
+    return home;
+}
+
 bool IsBlank(char c)
 {
     return static_cast<unsigned char>(c) <= ' ';
@@ -54,6 +79,25 @@ std::string PartnerFileName(const std::string& name)
     if (lower.find(kRedKey) != std::string::npos)
         return ReplaceAllIgnoreCase(name, kRedKey, kBlueKey);
     return {};
+}
+
+std::string GetDataDir()
+{
+    const IniFile* ini = SettingsFile();
+    return ini ? ini->ReadString("Main", "DataDir", DefaultDataDir()) : DefaultDataDir();
+}
+
+void SetDataDir(const std::string& path)
+{
+    if (path.empty())
+        return;
+    std::error_code ec;
+    const std::string folder = std::filesystem::is_directory(path, ec)
+                                   ? path
+                                   : std::filesystem::path(path).parent_path().string();
+    IniFile* ini = SettingsFile();
+    if (!folder.empty() && ini)
+        ini->WriteString("Main", "DataDir", folder);
 }
 
 std::string_view TrimField(std::string_view field)

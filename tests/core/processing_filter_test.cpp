@@ -129,7 +129,8 @@ TEST(Filter, FlatTopGivesOnePeakAtItsMiddle)
     ASSERT_EQ(s.GetPeakCount(), 1);
     EXPECT_DOUBLE_EQ(s.PeakList[0].WL, (s.WL[first + 2] + s.WL[first + 8]) / 2);
     EXPECT_NEAR(s.PeakList[0].Int, 1000, 5);
-    EXPECT_DOUBLE_EQ(s.PeakList[0].Int, *std::max_element(s.fInt.begin() + first + 2, s.fInt.begin() + first + 9));
+    const auto top = s.fInt.begin() + first + 2;
+    EXPECT_DOUBLE_EQ(s.PeakList[0].Int, *std::max_element(top, top + 7));
 }
 
 TEST(Filter, ShoulderDoesNotReachBackOverTheHigherPeak)

@@ -89,8 +89,9 @@ AT_U32 ATSIF_ReadFromFile(const AT_C* fileName)
     if (!fileName || !*fileName)
         return ATSIF_P1INVALID;
     try {
+        // The previous file's buffer takes the new file: no fresh pages for every file read.
+        std::string bytes = state.file ? std::move(state.file->bytes) : std::string();
         state.file.reset();
-        std::string bytes;
         const AT_U32 status = ReadWholeFile(fileName, bytes);
         return status == ATSIF_SUCCESS ? Load(std::move(bytes)) : status;
     } catch (...) {

@@ -1,0 +1,245 @@
+// Runs of the engine on spectra made from the real line database and processed like an opened
+// spectrum.
+#include "analysis/key_line_table.h"
+#include "analysis_fixture.h"
+#include "support/test_support.h"
+#include "synthetic_spectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+class IdentificationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        elements = new TElements;
+        loaded = LoadLineDatabase(*elements);
+    }
+    static void TearDownTestSuite()
+    {
+        delete elements;
+        elements = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!loaded)
+            GTEST_SKIP() << "no line files beside the test program (the shared line tables are missing)";
+        EnableAll(true);
+    }
+    static void EnableAll(bool on)
+    {
+        for (auto& e : elements->Items)
+            e->SetEnabled(on);
+    }
+    std::unique_ptr<TSpectra> Spectrum(const std::vector<TEmitter>& emitters, double shift = 0) const
+    {
+        auto sp = SyntheticSpectrum(*elements, emitters, 0.2);
+        sp->SetShift(shift);
+        Process(*sp);
+        return sp;
+    }
+    TElementStatus StatusOf(const char* symbol) const
+    {
+        const TElementResult* r = a.Find(symbol);
+        return r != nullptr ? r->Status : esOutOfRange;
+    }
+    // The relations between peaks, results and ions that hold after every run.
+    void ExpectConsistent() const
+    {
+        const size_t dim = static_cast<size_t>(grid.Dim());
+        for (const TAnalysisPeak& p : a.Peaks) {
+            if (p.Owner == nullptr)
+                continue;
+            EXPECT_TRUE(std::any_of(a.Results.begin(), a.Results.end(), [&p](const auto& r) { return r.get() == p.Owner; }));
+            ASSERT_NE(p.OwnerIon, nullptr);
+            EXPECT_EQ(p.OwnerIon->Element, p.Owner->Element);
+        }
+        for (const auto& r : a.Results) {
+            for (const TLineMatch& l : r->Lines)
+                EXPECT_NE(std::find(r->Ions.begin(), r->Ions.end(), l.Ion), r->Ions.end());
+            EXPECT_LE(r->Found, r->Expected);
+            EXPECT_TRUE(r->Model.empty() || r->Model.size() == dim);
+            EXPECT_TRUE(r->Signal.empty() || r->Signal.size() == dim);
+        }
+        EXPECT_TRUE(a.Fitted.empty() || a.Fitted.size() == dim);
+    }
+
+    GridScope grid{214.661, 631.357, 8000};
+    TElementAnalysis a;
+    static inline TElements* elements = nullptr;
+    static inline bool loaded = false;
+};
+
+TEST_F(IdentificationTest, KeyLinesAreLinesOfTheirIonInTheDatabase)
+{
+    ASSERT_EQ(std::size(KeyLineTable), 86u);
+    for (const TKeyLineRow& row : KeyLineTable) {
+        double nearest = 1e9;
+        for (const auto& e : elements->Items)
+            if (e->Symbol() == row.Symbol)
+                for (const auto& ion : e->Ions)
+                    if (ion->Number == row.Stage)
+                        for (float wl : ion->WL)
+                            nearest = std::min(nearest, std::abs(wl - row.WL));
+        EXPECT_LT(nearest, 0.01) << row.Symbol << " " << row.Stage << " " << row.WL;
+    }
+}
+
+TEST_F(IdentificationTest, DetectsTheEmittersAmongAllElements)
+{
+    auto sp = Spectrum({{"Ca", 3000}, {"Na", 2000}, {"Cu", 1500}, {"Al", 1000}});
+    a.Run(sp.get(), elements, false);
+    ASSERT_GT(a.PeakCount(), 100);
+    EXPECT_FALSE(a.Defaulted);
+    std::set<std::string> leaders;
+    double share = 0;
+    for (int i = 0; i < 4; ++i) {
+        leaders.insert(a[i].Element->Symbol());
+        share += a[i].Share;
+        EXPECT_EQ(a[i].Status, esDetected) << a[i].Element->Symbol();
+    }
+    EXPECT_EQ(leaders, (std::set<std::string>{"Ca", "Na", "Cu", "Al"}));
+    EXPECT_GT(share, 0.75);
+    EXPECT_GT(a.Accounted, 0.9);
+    EXPECT_EQ(a.Find("Na")->KeyLineText(), "Na I 589.00");
+    // Elements with reference lines that are absent. (Si and Zn are left out: lines of Na II and
+    // Cu I fall on their reference lines.)
+    for (const char* absent : {"Li", "C", "F", "Mg", "P", "Mn", "Fe", "Co", "Ni"})
+        EXPECT_LT(StatusOf(absent), esDetected) << absent;
+    ExpectConsistent();
+}
+
+TEST_F(IdentificationTest, FindsAWavelengthOffsetOfTheSpectrum)
+{
+    // The emitters and some absent elements enabled. (With every element enabled the lines of
+    // the absent ones outweigh the gain of the true offset, and the 15 % rule keeps it at 0.)
+    auto sp = Spectrum({{"Ca", 3000}, {"Na", 2000}, {"Cu", 1500}, {"Al", 1000}}, 0.3);
+    const std::set<std::string> chosen = {"Ca", "Na", "Cu", "Al", "Fe", "Ni", "Li", "Mg", "Sr", "Ba"};
+    for (auto& e : elements->Items)
+        e->SetEnabled(chosen.count(e->Symbol()) > 0);
+    a.Run(sp.get(), elements, false);
+    EXPECT_NEAR(a.Offset, 0.3, 0.015);  // peak positions are grid points
+    for (const char* present : {"Ca", "Na", "Cu", "Al"})
+        EXPECT_EQ(StatusOf(present), esDetected) << present;
+    ExpectConsistent();
+}
+
+TEST_F(IdentificationTest, BlackMassWithoutAChoiceAnalysesTheBatteryElements)
+{
+    auto sp = Spectrum({{"Ni", 1500}, {"Co", 1200}, {"Mn", 1000}, {"Al", 800}, {"Cu", 800}, {"C", 400}, {"Na", 600}});
+    EnableAll(false);
+    a.Run(sp.get(), elements, true);
+    EXPECT_TRUE(a.Defaulted);
+    std::set<std::string> symbols;
+    for (const auto& r : a.Results)
+        symbols.insert(r->Element->Symbol());
+    std::set<std::string> table;
+    for (const TBlackMassRow& row : BlackMassTable)
+        table.insert(row.Symbol);
+    EXPECT_EQ(symbols, table);
+    EXPECT_EQ(a.Count(), 16);
+    for (const char* present : {"Ni", "Co", "Mn", "Al", "Cu"})
+        EXPECT_EQ(StatusOf(present), esDetected) << present;
+    for (const char* absent : {"Li", "Fe", "P", "F", "Mg", "Ti"})
+        EXPECT_LT(StatusOf(absent), esDetected) << absent;
+    EXPECT_EQ(a.Find("Co")->Role, "Cathode NMC, NCA, LCO");
+    EXPECT_EQ(a.Cathode(), "NMC");
+    ExpectConsistent();
+
+    // Every peak gets a label list: its owner's line when it has one.
+    a.LabelPeaks();
+    size_t labelled = 0;
+    for (const TPeak& peak : sp->PeakList) {
+        ASSERT_TRUE(peak.elements.has_value());
+        ASSERT_LE(peak.elements->Count(), 1);
+        labelled += static_cast<size_t>(peak.elements->Count());
+    }
+    const auto owned = std::count_if(a.Peaks.begin(), a.Peaks.end(), [](const TAnalysisPeak& p) { return p.Owner != nullptr; });
+    EXPECT_EQ(labelled, static_cast<size_t>(owned));
+    for (const TAnalysisPeak& p : a.Peaks)
+        if (p.Owner != nullptr) {
+            const TIndexItem& item = (*sp->PeakList[static_cast<size_t>(p.Index)].elements)[0];
+            EXPECT_EQ(item.e, p.Owner->Element);
+            EXPECT_EQ(&item.e->Ion(item.IonInd), p.OwnerIon);
+        }
+}
+
+TEST_F(IdentificationTest, AReusedEngineForgetsThePreviousRun)
+{
+    auto black = Spectrum({{"Ni", 1500}, {"Co", 1200}, {"Mn", 1000}});
+    auto other = Spectrum({{"Ca", 3000}, {"Na", 2000}});
+    TElementAnalysis fresh;
+    fresh.Run(other.get(), elements, false);
+    a.Run(black.get(), elements, true);
+    a.Run(other.get(), elements, false);
+    ASSERT_EQ(a.Count(), fresh.Count());
+    for (int i = 0; i < a.Count(); ++i) {
+        EXPECT_EQ(a[i].Element, fresh[i].Element);
+        EXPECT_EQ(a[i].Status, fresh[i].Status);
+        EXPECT_EQ(a[i].Confidence, fresh[i].Confidence);
+        EXPECT_EQ(a[i].Share, fresh[i].Share);
+        EXPECT_EQ(a[i].Note, fresh[i].Note);
+    }
+    EXPECT_EQ(a.Fitted, fresh.Fitted);
+    ASSERT_EQ(a.Unassigned.size(), fresh.Unassigned.size());
+    for (size_t i = 0; i < a.Unassigned.size(); ++i)
+        EXPECT_EQ(a.Unassigned[i].Candidates, fresh.Unassigned[i].Candidates);
+}
+
+// A measured LIBS spectrum of the shared test data: "wavelength intensity" lines after one header.
+std::unique_ptr<TSpectra> MeasuredSpectrum(const std::string& name)
+{
+    auto s = std::make_unique<TSpectra>();
+    std::ifstream in(SharedDir() / "testdata/libs" / name);
+    std::string line;
+    std::getline(in, line);
+    double w = 0;
+    double v = 0;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        if (fields >> w >> v) {
+            s->fwl.push_back(w);
+            s->Int.push_back(v);
+        }
+    }
+    s->SetShift(0);
+    return s;
+}
+
+TEST_F(IdentificationTest, BlackMassSetOnMeasuredMeteoriteSpectra)
+{
+    // Two meteorites: Jiddat al Harasis 267, a mesosiderite (iron-nickel metal and silicates),
+    // and Chelyabinsk, a stony chondrite. The grid is the spectrum's own range and point count,
+    // as after opening it.
+    const struct {
+        const char* file;
+        std::vector<const char*> detected;
+        std::vector<const char*> absent;
+    } cases[] = {{"spektras_jah-267-bod01.spa", {"Fe", "Ni", "Mg", "Ca", "Na", "Al"}, {"Li", "C", "F", "Cu", "Zn"}},
+                 {"spektras_celjabinsk-bod01.spa", {"Fe", "Mg", "Ca", "Na", "Al"}, {"Li", "C", "F", "Cu", "Zn"}}};
+    for (const auto& c : cases) {
+        auto sp = MeasuredSpectrum(c.file);
+        ASSERT_GT(sp->GetCount(), 50000) << c.file << ": shared LIBS sample missing";
+        grid.Set(sp->WL.front(), sp->WL.back(), sp->GetCount());
+        Process(*sp);
+        EnableAll(false);
+        a.Run(sp.get(), elements, true);
+        EXPECT_TRUE(a.Defaulted);
+        EXPECT_GT(a.PeakCount(), 1000) << c.file;
+        for (const char* symbol : c.detected)
+            EXPECT_EQ(StatusOf(symbol), esDetected) << c.file << " " << symbol;
+        for (const char* symbol : c.absent)
+            EXPECT_LT(StatusOf(symbol), esDetected) << c.file << " " << symbol;
+        EXPECT_EQ(a[0].Element->Symbol(), "Fe") << c.file;  // the largest share
+        ExpectConsistent();
+    }
+}
+
+}  // namespace

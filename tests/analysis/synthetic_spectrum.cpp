@@ -1,0 +1,70 @@
+#include "synthetic_spectrum.h"
+
+#include "core/options.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+bool LoadLineDatabase(TElements& elements)
+{
+    bool any = false;
+    for (auto& e : elements.Items)
+        any = e->LoadFromFile() || any;
+    elements.CreateIndex();
+    return any;
+}
+
+std::unique_ptr<TSpectra> SyntheticSpectrum(const TElements& elements, const std::vector<TEmitter>& emitters,
+                                            double minRelative, double ionised, double noise, unsigned seed)
+{
+    const int n = Options.SpectrumDim;
+    const double sigma = Options.LineSigma;
+    auto sp = std::make_unique<TSpectra>();
+    for (int j = 0; j < n; ++j)
+        sp->fwl.push_back(WaveLength(j));
+    sp->WL = sp->fwl;
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> gauss(0, noise);
+    sp->Int.assign(static_cast<size_t>(n), 0.0);
+    for (double& v : sp->Int)
+        v = 100 + gauss(rng);
+
+    for (const TEmitter& emitter : emitters)
+        for (const auto& e : elements.Items) {
+            if (e->Symbol() != emitter.symbol)
+                continue;
+            for (const auto& ion : e->Ions) {
+                if (ion->Number > 2)
+                    continue;
+                const TSpectrum& v = ion->IntensityObserved;
+                float strongest = 0;
+                for (size_t k = 0; k < v.size(); ++k)
+                    if (ion->WL[k] >= Options.MinWaveLength && ion->WL[k] <= Options.MaxWaveLength)
+                        strongest = std::max(strongest, v[k]);
+                if (strongest <= 0)
+                    continue;
+                const double scale = emitter.height * (ion->Number == 2 ? ionised : 1.0) / strongest;
+                for (size_t k = 0; k < v.size(); ++k) {
+                    if (v[k] < minRelative * strongest)
+                        continue;
+                    const double c = ion->WL[k];
+                    const int first = std::max(0, WaveIndex(c - 6 * sigma));
+                    const int last = std::min(n - 1, WaveIndex(c + 6 * sigma));
+                    for (int j = first; j <= last; ++j) {
+                        const double z = (WaveLength(j) - c) / sigma;
+                        sp->Int[static_cast<size_t>(j)] += scale * v[k] * std::exp(-0.5 * z * z);
+                    }
+                }
+            }
+        }
+    return sp;
+}
+
+void Process(TSpectra& spectrum)
+{
+    spectrum.Filter(41);
+    spectrum.CreatePeakList();
+    spectrum.CreatePseudo();
+    spectrum.CreateMask();
+}
