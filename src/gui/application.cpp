@@ -29,6 +29,7 @@ TOrvessaWindows::TOrvessaWindows()
         w->setAttribute(Qt::WA_QuitOnClose, false);
     RestoreWindowGeometry(Mendeleev, QStringLiteral("Mendeleev"));
     RestoreWindowGeometry(BarChart, QStringLiteral("BarChart"));
+    RestoreWindowGeometry(Settings, QStringLiteral("Settings"));
     Main->OnHelp = [this] { ShowManual(Main); };
     Main->AttachWindows(Mendeleev, Settings, BarChart, Results);
 }
@@ -37,6 +38,9 @@ TOrvessaWindows::~TOrvessaWindows()
 {
     SaveWindowGeometry(Mendeleev, QStringLiteral("Mendeleev"));
     SaveWindowGeometry(BarChart, QStringLiteral("BarChart"));
+    SaveWindowGeometry(Settings, QStringLiteral("Settings"));
+    if (Results->isFloating())
+        SaveWindowGeometry(Results, QStringLiteral("Elements"));
     // The main window first: its pipeline refers to the element table and the engine of the others.
     delete Main;
     delete BarChart;

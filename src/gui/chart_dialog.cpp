@@ -53,22 +53,22 @@ ChartDialog::ChartDialog(QCustomPlot* plot, QWidget* parent) : QDialog(parent), 
     setWindowTitle(QStringLiteral("Edit Chart"));
     title_ = FindTitle(plot);
 
-    series_ = new QTableWidget(0, 3, this);
-    series_->setHorizontalHeaderLabels({QStringLiteral("Visible"), QStringLiteral("Colour"), QStringLiteral("Title")});
-    series_->horizontalHeader()->setStretchLastSection(true);
-    series_->verticalHeader()->hide();
-    series_->setSelectionMode(QAbstractItemView::NoSelection);
-    connect(series_, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
+    Series = new QTableWidget(0, 3, this);
+    Series->setHorizontalHeaderLabels({QStringLiteral("Visible"), QStringLiteral("Colour"), QStringLiteral("Title")});
+    Series->horizontalHeader()->setStretchLastSection(true);
+    Series->verticalHeader()->hide();
+    Series->setSelectionMode(QAbstractItemView::NoSelection);
+    connect(Series, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
         if (col == colColor)
             PickColor(row);
     });
 
-    chartTitle_ = new QLineEdit(this);
-    chartTitle_->setEnabled(title_ != nullptr);
-    xMin_ = new QLineEdit(this);
-    xMax_ = new QLineEdit(this);
-    yMin_ = new QLineEdit(this);
-    yMax_ = new QLineEdit(this);
+    ChartTitle = new QLineEdit(this);
+    ChartTitle->setEnabled(title_ != nullptr);
+    XMin = new QLineEdit(this);
+    XMax = new QLineEdit(this);
+    YMin = new QLineEdit(this);
+    YMax = new QLineEdit(this);
 
     auto* axes = new QGroupBox(QStringLiteral("Axes"), this);
     auto* form = new QFormLayout(axes);
@@ -80,8 +80,8 @@ ChartDialog::ChartDialog(QCustomPlot* plot, QWidget* parent) : QDialog(parent), 
         h->addWidget(b);
         return w;
     };
-    form->addRow(QStringLiteral("Bottom from, to"), row(xMin_, xMax_));
-    form->addRow(QStringLiteral("Left from, to"), row(yMin_, yMax_));
+    form->addRow(QStringLiteral("Bottom from, to"), row(XMin, XMax));
+    form->addRow(QStringLiteral("Left from, to"), row(YMin, YMax));
     auto* autoBtn = new QPushButton(QStringLiteral("Automatic"), axes);
     autoBtn->setToolTip(QStringLiteral("Fit both axes to the shown series"));
     form->addRow(QString(), autoBtn);
@@ -101,9 +101,9 @@ ChartDialog::ChartDialog(QCustomPlot* plot, QWidget* parent) : QDialog(parent), 
 
     auto* layout = new QVBoxLayout(this);
     auto* titleForm = new QFormLayout;
-    titleForm->addRow(QStringLiteral("Chart title"), chartTitle_);
+    titleForm->addRow(QStringLiteral("Chart title"), ChartTitle);
     layout->addLayout(titleForm);
-    layout->addWidget(series_);
+    layout->addWidget(Series);
     layout->addWidget(axes);
     layout->addWidget(buttons);
     resize(460, 420);
@@ -113,30 +113,30 @@ ChartDialog::ChartDialog(QCustomPlot* plot, QWidget* parent) : QDialog(parent), 
 void ChartDialog::Load()
 {
     if (title_)
-        chartTitle_->setText(title_->text());
-    series_->setRowCount(plot_->plottableCount());
+        ChartTitle->setText(title_->text());
+    Series->setRowCount(plot_->plottableCount());
     for (int i = 0; i < plot_->plottableCount(); ++i) {
         QCPAbstractPlottable* p = plot_->plottable(i);
         auto* visible = new QTableWidgetItem;
         visible->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         visible->setCheckState(p->visible() ? Qt::Checked : Qt::Unchecked);
-        series_->setItem(i, colVisible, visible);
+        Series->setItem(i, colVisible, visible);
         auto* color = new QTableWidgetItem;
         color->setFlags(Qt::ItemIsEnabled);
         color->setToolTip(QStringLiteral("Double-click to choose the colour"));
         PaintSwatch(color, p->pen().color());
-        series_->setItem(i, colColor, color);
-        series_->setItem(i, colTitle, new QTableWidgetItem(p->name()));
+        Series->setItem(i, colColor, color);
+        Series->setItem(i, colTitle, new QTableWidgetItem(p->name()));
     }
-    xMin_->setText(Num(plot_->xAxis->range().lower));
-    xMax_->setText(Num(plot_->xAxis->range().upper));
-    yMin_->setText(Num(plot_->yAxis->range().lower));
-    yMax_->setText(Num(plot_->yAxis->range().upper));
+    XMin->setText(Num(plot_->xAxis->range().lower));
+    XMax->setText(Num(plot_->xAxis->range().upper));
+    YMin->setText(Num(plot_->yAxis->range().lower));
+    YMax->setText(Num(plot_->yAxis->range().upper));
 }
 
 void ChartDialog::PickColor(int row)
 {
-    QTableWidgetItem* item = series_->item(row, colColor);
+    QTableWidgetItem* item = Series->item(row, colColor);
     const QColor c = QColorDialog::getColor(item->data(Qt::UserRole).value<QColor>(), this);
     if (c.isValid())
         PaintSwatch(item, c);
@@ -145,19 +145,19 @@ void ChartDialog::PickColor(int row)
 void ChartDialog::Apply()
 {
     // Every range converts before anything changes.
-    const double x0 = Value(xMin_), x1 = Value(xMax_), y0 = Value(yMin_), y1 = Value(yMax_);
-    for (int i = 0; i < series_->rowCount() && i < plot_->plottableCount(); ++i) {
+    const double x0 = Value(XMin), x1 = Value(XMax), y0 = Value(YMin), y1 = Value(YMax);
+    for (int i = 0; i < Series->rowCount() && i < plot_->plottableCount(); ++i) {
         QCPAbstractPlottable* p = plot_->plottable(i);
-        p->setVisible(series_->item(i, colVisible)->checkState() == Qt::Checked);
+        p->setVisible(Series->item(i, colVisible)->checkState() == Qt::Checked);
         QPen pen = p->pen();
-        pen.setColor(series_->item(i, colColor)->data(Qt::UserRole).value<QColor>());
+        pen.setColor(Series->item(i, colColor)->data(Qt::UserRole).value<QColor>());
         p->setPen(pen);
         if (p->brush().style() != Qt::NoBrush)
             p->setBrush(pen.color());
-        p->setName(series_->item(i, colTitle)->text());
+        p->setName(Series->item(i, colTitle)->text());
     }
     if (title_)
-        title_->setText(chartTitle_->text());
+        title_->setText(ChartTitle->text());
     plot_->xAxis->setRange(x0, x1);
     plot_->yAxis->setRange(y0, y1);
     plot_->replot();

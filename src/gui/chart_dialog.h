@@ -18,7 +18,13 @@ public:
     // Asks for a file and saves the chart there.
     void SaveAs();
 
-    QTableWidget* SeriesTable() const { return series_; }
+    // One row per series: visible check box, colour swatch (double-click to choose), title.
+    QTableWidget* Series;
+    QLineEdit* ChartTitle;
+    QLineEdit* XMin;
+    QLineEdit* XMax;
+    QLineEdit* YMin;
+    QLineEdit* YMax;
 
 private:
     void Load();
@@ -26,10 +32,4 @@ private:
 
     QCustomPlot* plot_;
     QCPTextElement* title_ = nullptr;
-    QTableWidget* series_;
-    QLineEdit* chartTitle_;
-    QLineEdit* xMin_;
-    QLineEdit* xMax_;
-    QLineEdit* yMin_;
-    QLineEdit* yMax_;
 };

@@ -113,6 +113,10 @@ TMainOrvessa::TMainOrvessa(QWidget* parent) : QMainWindow(parent)
     IonTable->setHorizontalHeaderLabels({QStringLiteral("Sy"), QStringLiteral("WL"), QStringLiteral("Int")});
     IonTable->horizontalHeader()->setDefaultSectionSize(48);
     IonTable->horizontalHeader()->setStretchLastSection(true);
+    // Wide enough for "Mo III" and "000.00" in the table's font; the intensity takes the rest.
+    const QFontMetrics fm(IonTable->font());
+    IonTable->setColumnWidth(0, std::max(48, fm.horizontalAdvance(QStringLiteral("Mo III")) + 12));
+    IonTable->setColumnWidth(1, std::max(48, fm.horizontalAdvance(QStringLiteral("000.00")) + 12));
     IonTable->verticalHeader()->hide();
     IonTable->verticalHeader()->setDefaultSectionSize(20);
     IonTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -308,6 +312,7 @@ void TMainOrvessa::FirstShowing()
     } else {
         results_->setFloating(true);
         results_->resize(980, 520);
+        RestoreWindowGeometry(results_, QStringLiteral("Elements"));
         results_->hide();
     }
     UnmixBtn->setEnabled(static_cast<bool>(OnUnmix));
@@ -557,11 +562,14 @@ void TMainOrvessa::IonTableClick(int row)
 void TMainOrvessa::ShowProgress(int percent)
 {
     if (percent >= 100) {
+        if (Progress->isVisible())
+            Q_EMIT ProgressShown(100);
         Progress->hide();
         return;
     }
     Progress->show();
     Progress->setValue(std::max(0, percent));
+    Q_EMIT ProgressShown(percent);
     // Only painting runs here: the user's input waits until the run is over.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

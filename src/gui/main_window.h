@@ -101,6 +101,10 @@ public:
     // The progress of a long run (the frames of a multi-frame file), 0 to 100; 100 hides the bar.
     void ShowProgress(int percent);
 
+Q_SIGNALS:
+    // The progress bar's value changed (100: the run is over and the bar hidden).
+    void ProgressShown(int percent);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

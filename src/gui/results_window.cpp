@@ -53,6 +53,7 @@ TAnalysisResults::TAnalysisResults(QWidget* parent) : QDockWidget(parent), Analy
     Table->verticalHeader()->setDefaultSectionSize(18);
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     Table->horizontalHeader()->setHighlightSections(false);
+    Table->horizontalHeader()->setStretchLastSection(true);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->setSelectionMode(QAbstractItemView::NoSelection);
     Table->setFocusPolicy(Qt::NoFocus);
@@ -163,8 +164,15 @@ void TAnalysisResults::FillTable()
             item->setForeground(text);
             if (c == 0)
                 item->setData(kResultRole, QVariant::fromValue(static_cast<const void*>(result)));
+            if (columns_[static_cast<size_t>(c)] == colNote)
+                item->setToolTip(item->text());
             Table->setItem(r, c, item);
         }
+    }
+    // Each column keeps its width unless its texts need more; the notes take what is left.
+    for (int c = 0; c + 1 < Table->columnCount(); ++c) {
+        Table->resizeColumnToContents(c);
+        Table->setColumnWidth(c, std::max(Table->columnWidth(c), ColumnWidth(columns_[static_cast<size_t>(c)])));
     }
 }
 

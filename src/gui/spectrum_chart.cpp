@@ -2,6 +2,7 @@
 
 #include "core/number_format.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,12 +42,13 @@ SpectrumChart::SpectrumChart(QWidget* parent) : QCustomPlot(parent)
     title_ = new QCPTextElement(this, QStringLiteral("TChart"), QFont(font().family(), font().pointSize() + 1));
     title_->setTextColor(kAxis);
     plotLayout()->addElement(0, 0, title_);
-    addLayer(QStringLiteral("labels"), layer(QStringLiteral("main")), limAbove);
+    addLayer(QStringLiteral("labels"), layer(QStringLiteral("axes")), limAbove);
 
     setInteraction(QCP::iRangeZoom, true);
     axisRect()->setRangeZoom(Qt::Horizontal);
     xAxis->setLabel(QStringLiteral("nm"));
     connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] { KeepCursorInRange(); });
+    connect(this, &QCustomPlot::afterLayout, this, [this] { SpaceCallouts(); });
 }
 
 QCPGraph* SpectrumChart::AddLineSeries(const QString& title, const QColor& color)
@@ -148,6 +150,40 @@ void SpectrumChart::AddCallout(const QString& text, double x, double y, const QC
     arrow->start->setParentAnchor(box->bottomLeft);
     arrow->start->setCoords(0, 0);
     callouts_.push_back({box, arrow});
+    calloutsSorted_ = false;
+}
+
+int SpectrumChart::ShownCalloutCount() const
+{
+    return static_cast<int>(std::count_if(callouts_.begin(), callouts_.end(), [](const Callout& c) { return c.text->visible(); }));
+}
+
+// Shows the callouts of the highest points first and leaves out any whose box would cover a box
+// already shown; runs before every drawing, so zooming in brings the others back.
+void SpectrumChart::SpaceCallouts()
+{
+    if (!calloutsSorted_) {
+        std::stable_sort(callouts_.begin(), callouts_.end(), [](const Callout& a, const Callout& b) {
+            return a.arrow->end->coords().y() > b.arrow->end->coords().y();
+        });
+        calloutsSorted_ = true;
+    }
+    const QRect area = axisRect()->rect();
+    std::vector<QRect> shown;
+    for (const Callout& c : callouts_) {
+        const QPointF p = c.arrow->end->pixelPosition();
+        const QFontMetrics fm(c.text->font());
+        const QMargins pad = c.text->padding();
+        const QSize size = fm.size(0, c.text->text()).grownBy(pad) + QSize(2, 2);
+        const QRect box(QPoint(qRound(p.x()) + 10, qRound(p.y()) - 40), size);
+        bool free = area.contains(p.toPoint());
+        for (size_t i = 0; free && i < shown.size(); ++i)
+            free = !shown[i].intersects(box);
+        if (free)
+            shown.push_back(box);
+        c.text->setVisible(free);
+        c.arrow->setVisible(free);
+    }
 }
 
 void SpectrumChart::ClearCallouts()

@@ -24,10 +24,12 @@ public:
     void SetCursorX(double x, bool notify = true);
 
     // Callouts: a text box whose arrow points at (x, y) in chart values; the box sits 10 pixels right
-    // of and 40 pixels above the point.
+    // of and 40 pixels above the point. Where boxes would cover each other, the callouts of the
+    // higher points are shown and the others wait until zooming in makes room for them.
     void AddCallout(const QString& text, double x, double y, const QColor& color);
     void ClearCallouts();
     int CalloutCount() const { return static_cast<int>(callouts_.size()); }
+    int ShownCalloutCount() const;
     QString CalloutText(int i) const;
     QPointF CalloutPoint(int i) const;
 
@@ -50,6 +52,7 @@ private:
     enum class Drag { None, Cursor, Zoom, Pan };
 
     void PlaceCursor();
+    void SpaceCallouts();
     void KeepCursorInRange();
     bool NearCursor(const QPointF& pos) const;
 
@@ -62,6 +65,7 @@ private:
         QCPItemLine* arrow;
     };
     std::vector<Callout> callouts_;
+    bool calloutsSorted_ = true;
 
     Drag drag_ = Drag::None;
     QPoint pressPos_;

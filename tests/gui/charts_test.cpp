@@ -2,12 +2,15 @@
 
 #include "core/errors.h"
 #include "gui/bar_chart_window.h"
+#include "gui/chart_dialog.h"
 #include "gui/chart_export.h"
 #include "gui/spectrum_chart.h"
 
 #include <qcustomplot.h>
 
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -99,6 +102,42 @@ TEST_F(ChartsTest, ChartsSaveAsPngSvgAndPdf)
         ASSERT_TRUE(SaveChart(&plot, QString::fromStdString(path.string()))) << name;
         EXPECT_EQ(ReadFile(path).substr(0, magic.size()), magic) << name;
     }
+}
+
+TEST_F(ChartsTest, TheChartEditorShowsHidesRenamesAndRescales)
+{
+    SpectrumChart chart;
+    chart.resize(600, 400);
+    QCPGraph* raw = chart.AddLineSeries("Spectr1", Qt::red);
+    QCPGraph* sum = chart.AddLineSeries("Theor", Qt::yellow);
+    raw->setVisible(false);
+    sum->setData({300, 350, 400}, {1, 5, 2});
+    chart.SetTitle("steel");
+
+    ChartDialog dialog(&chart);
+    ASSERT_EQ(dialog.Series->rowCount(), 2);
+    EXPECT_EQ(dialog.Series->item(0, 0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(dialog.Series->item(1, 2)->text(), "Theor");
+    EXPECT_EQ(dialog.ChartTitle->text(), "steel");
+
+    dialog.Series->item(0, 0)->setCheckState(Qt::Checked);
+    dialog.Series->item(1, 2)->setText("Fitted sum");
+    dialog.Series->item(1, 1)->setData(Qt::UserRole, QColor(Qt::cyan));
+    dialog.ChartTitle->setText("steel, 2nd shot");
+    dialog.XMin->setText("320");
+    dialog.XMax->setText("abc");
+    EXPECT_THROW(dialog.Apply(), EConvertError);  // a range that does not convert changes nothing
+    EXPECT_FALSE(raw->visible());
+
+    dialog.XMax->setText("380");
+    dialog.Apply();
+    EXPECT_TRUE(raw->visible());
+    EXPECT_EQ(sum->name(), "Fitted sum");
+    EXPECT_EQ(sum->pen().color(), QColor(Qt::cyan));
+    EXPECT_EQ(chart.Title(), "steel, 2nd shot");
+    EXPECT_DOUBLE_EQ(chart.xAxis->range().lower, 320);
+    EXPECT_DOUBLE_EQ(chart.xAxis->range().upper, 380);
+    EXPECT_NO_THROW(Screenshot(&dialog, QStringLiteral("chart_dialog")));
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 #include "core/options.h"
 #include "elements/element.h"
 #include "gui/application.h"
+#include "gui/bar_chart_window.h"
+#include "gui/periodic_grid.h"
+#include "gui/settings_dialog.h"
+#include "gui/window_state.h"
+#include "config/settings_file.h"
 #include "gui/main_window.h"
 #include "gui/periodic_table_window.h"
 #include "gui/results_window.h"
@@ -13,14 +18,19 @@
 #include <qcustomplot.h>
 
 #include <QApplication>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -204,6 +214,79 @@ TEST_F(MainWindowTest, SettingsOfTheWindowSurviveARestart)
     EXPECT_FALSE(results->isFloating());
 }
 
+TEST_F(MainWindowTest, AMultiFrameFileShowsItsProgressAndTheFrameStatistics)
+{
+    QSignalSpy progress(main, &TMainOrvessa::ProgressShown);
+    main->OpenSpectrum(QString::fromStdString((SharedDir() / "testdata/sif/sifparser_issue33_measurement.sif").string()));
+    EXPECT_TRUE(errors.empty());
+    ASSERT_GE(progress.count(), 20);  // one step per frame and the mean
+    EXPECT_EQ(progress.first().at(0).toInt(), 100 / 21);
+    EXPECT_EQ(progress.last().at(0).toInt(), 100);
+    EXPECT_FALSE(main->Progress->isVisible());
+    EXPECT_EQ(main->Chart->Title(), "sifparser_issue33_measurement.1024");
+
+    ASSERT_TRUE(windows->BarChart->isVisible());
+    EXPECT_EQ(windows->BarChart->Bars()->data()->size(), 11);
+    Screenshot(windows->BarChart, QStringLiteral("frame_statistics"));
+}
+
+TEST_F(MainWindowTest, ADroppedFileOpensAndJoinsTheRecentFiles)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(Example().string()))});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &drop);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->Chart->Title().endsWith("steel_spectrometer_2.txt"));
+    const auto recent = RecentFiles(*SettingsFile());
+    ASSERT_EQ(recent.size(), 1u);
+    EXPECT_TRUE(recent[0].ends_with("steel_spectrometer_1.txt"));
+    EXPECT_NE(IniText().find("DataDir="), std::string::npos);
+
+    main->ElementsBtnClick();
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(MainWindowTest, SelectedElementsAreOverlaidAtTheHeightOfTheSpectrum)
+{
+    OpenExample();
+    main->MendeleevBtnClick();  // the periodic table now talks to the main window
+    TMendeleev* table = windows->Mendeleev;
+    ASSERT_TRUE(table->Grid->SelectCell(7, 3));  // iron
+    ASSERT_EQ(main->ElementSpectra().Count(), 1);
+    const TSpectra& s = *main->Pipeline()->Spectrum12;
+    EXPECT_NEAR(main->ElementSpectra().MaxY(), *std::max_element(s.Peaks.begin(), s.Peaks.end()), 1e-6);
+    bool shown = false;
+    for (int i = 0; i < main->Chart->graphCount(); ++i)
+        shown = shown || main->Chart->graph(i)->name() == "Iron";
+    EXPECT_TRUE(shown);
+    Screenshot(main, QStringLiteral("main_window_overlay"));
+
+    table->Grid->SelectCell(7, 3);
+    EXPECT_EQ(main->ElementSpectra().Count(), 0);
+}
+
+TEST_F(MainWindowTest, AppliedSettingsPutTheSpectrumOnTheNewGrid)
+{
+    OpenExample();
+    main->OptionsBtnClick();
+    windows->Settings->ESpectrumDim->setText("4000");
+    ASSERT_TRUE(windows->Settings->ApplyClick());
+    EXPECT_EQ(Options.SpectrumDim, 4000);
+    EXPECT_EQ(main->Pipeline()->Spectrum12->Pseudo.size(), 4000u);
+    EXPECT_EQ(main->Combined->data()->size(), 4000);
+    EXPECT_GT(results->Analysis().Count(), 0);
+
+    // Opening a spectrum gives the grid its own size again, and the open dialog shows it.
+    OpenExample();
+    EXPECT_NE(Options.SpectrumDim, 4000);
+    EXPECT_EQ(windows->Settings->ESpectrumDim->text().toInt(), Options.SpectrumDim);
+}
+
 TEST_F(MainWindowTest, ElementsAsksForASpectrumFirst)
 {
     main->ElementsBtnClick();
@@ -224,6 +307,12 @@ TEST_F(MainWindowTest, Pictures)
             green += c.green() > 120 && c.red() < 80 && c.blue() < 80;
         }
     EXPECT_GT(green, 200);
+    // At the full range the labels of the highest peaks are shown; the rest wait for a zoom.
+    EXPECT_GT(main->Chart->ShownCalloutCount(), 10);
+    EXPECT_LT(main->Chart->ShownCalloutCount(), main->Chart->CalloutCount());
+    main->Chart->xAxis->setRange(370, 376);
+    main->Chart->replot();
+    Screenshot(main, QStringLiteral("main_window_zoomed"));
 
     main->PeaksBox->click();
     Screenshot(main, QStringLiteral("main_window_raw"));
