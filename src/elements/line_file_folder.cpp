@@ -1,5 +1,7 @@
 #include "elements/element.h"
 
+#include "config/settings_file.h"
+
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -15,9 +17,12 @@ std::string WithSeparator(std::string folder)
     return folder;
 }
 
-// The folder of the running executable, from the process's own link.
-std::string ProcessExeFolder()
+// The folder of the running executable: the fixed path of the settings start-up, or the process's
+// own link before (and without) that start-up, as in tests and tools.
+std::string ProgramFolder()
 {
+    if (!ExeFolder.empty())
+        return WithSeparator(ExeFolder);
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec)
@@ -33,7 +38,7 @@ std::string LineFileFolder()
         if (!folderOverride.empty())
             return folderOverride;
     }
-    return ProcessExeFolder() + "elements/";
+    return ProgramFolder() + "elements/";
 }
 
 void SetLineFileFolder(const std::string& folder)

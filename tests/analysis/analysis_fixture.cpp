@@ -3,6 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
+GridScope::GridScope(double minWl, double maxWl, int dim) : saved_(Options)
+{
+    grid_.LineSigma = 0.075;
+    grid_.MaxAccuracy = 3.0;
+    grid_.SpectrumType = 0;
+    Set(minWl, maxWl, dim);
+}
+
+GridScope::~GridScope()
+{
+    Options = saved_;
+}
+
+void GridScope::Set(double minWl, double maxWl, int dim)
+{
+    grid_.MinWaveLength = minWl;
+    grid_.MaxWaveLength = maxWl;
+    grid_.SpectrumDim = dim;
+    grid_.UpdateStep();
+    Options = grid_;
+}
+
 void TestDatabase::BuildIndex()
 {
     db.Index.Clear();

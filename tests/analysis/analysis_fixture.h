@@ -39,25 +39,24 @@ struct TElementAnalysisProbe {
     std::string Candidates(const TElements& e, double x) { return a.Candidates(e, x); }
 };
 
-// Sets the common grid for one test and restores the settings afterwards.
+// Sets the common grid for one test and restores the settings afterwards. Tests convert between
+// wavelengths and grid points through it rather than through the global settings record.
 class GridScope {
 public:
-    GridScope(double minWl, double maxWl, int dim) : saved_(Options)
-    {
-        Options.MinWaveLength = minWl;
-        Options.MaxWaveLength = maxWl;
-        Options.SpectrumDim = dim;
-        Options.LineSigma = 0.075;
-        Options.MaxAccuracy = 3.0;
-        Options.SpectrumType = 0;
-        Options.UpdateStep();
-    }
-    ~GridScope() { Options = saved_; }
+    GridScope(double minWl, double maxWl, int dim);
+    ~GridScope();
     GridScope(const GridScope&) = delete;
     GridScope& operator=(const GridScope&) = delete;
 
+    // Changes the grid of the settings record (also to grids the engine must refuse).
+    void Set(double minWl, double maxWl, int dim);
+    int Index(double wl) const { return grid_.WaveIndex(wl); }
+    double WL(int i) const { return grid_.WaveLength(i); }
+    int Dim() const { return grid_.SpectrumDim; }
+
 private:
     TOptions saved_;
+    TOptions grid_;
 };
 
 // Sets the user's decimal separator for one test.

@@ -51,7 +51,7 @@ protected:
     void SetModel(TElementResult& r, double wl, double v)
     {
         r.Model.assign(a.y.size(), 0.0);
-        for (int j = WaveIndex(wl - 0.2); j <= WaveIndex(wl + 0.2); ++j)
+        for (int j = grid.Index(wl - 0.2); j <= grid.Index(wl + 0.2); ++j)
             r.Model[static_cast<size_t>(j)] = v;
     }
     void Attribute()
@@ -88,7 +88,7 @@ TEST_F(AttributionTest, KeyLineClaimTakesTheWholePeakEvenWithoutModel)
     EXPECT_EQ(a.Peaks[0].Owner, &strontium);
     EXPECT_EQ(a.Peaks[0].OwnerIon, sr1);
     ASSERT_EQ(strontium.Signal.size(), a.y.size());
-    const size_t at330 = static_cast<size_t>(WaveIndex(330));
+    const size_t at330 = static_cast<size_t>(grid.Index(330));
     EXPECT_EQ(strontium.Signal[at330], a.y[at330]);
     // 340 nm: barium's catalogue line claims the peak.
     EXPECT_DOUBLE_EQ(barium.Share, 0.25);
@@ -132,11 +132,11 @@ TEST_F(AttributionTest, UnclaimedPeaksNeedHalfTheLocalMaximumInTheModels)
     TElementResult& barium = Add(ba, esPossible);
     strontium.FitIon = sr1;
     barium.FitIon = ba1;
-    const double top = a.y[static_cast<size_t>(WaveIndex(310))];
+    const double top = a.y[static_cast<size_t>(grid.Index(310))];
     SetModel(strontium, 310, 0.2 * top);
     SetModel(barium, 310, 0.3 * top);
     SetModel(strontium, 320, 0.2 * top);  // replaces the model at 310 for strontium
-    strontium.Model[static_cast<size_t>(WaveIndex(310))] = 0.2 * top;
+    strontium.Model[static_cast<size_t>(grid.Index(310))] = 0.2 * top;
     Attribute();
     EXPECT_EQ(a.Peaks[0].Owner, &barium);
     EXPECT_EQ(a.Peaks[0].OwnerIon, ba1);

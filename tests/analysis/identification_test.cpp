@@ -2,13 +2,16 @@
 // spectrum.
 #include "analysis/key_line_table.h"
 #include "analysis_fixture.h"
+#include "support/test_support.h"
 #include "synthetic_spectrum.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -50,7 +53,7 @@ protected:
     // The relations between peaks, results and ions that hold after every run.
     void ExpectConsistent() const
     {
-        const size_t dim = static_cast<size_t>(Options.SpectrumDim);
+        const size_t dim = static_cast<size_t>(grid.Dim());
         for (const TAnalysisPeak& p : a.Peaks) {
             if (p.Owner == nullptr)
                 continue;
@@ -188,6 +191,55 @@ TEST_F(IdentificationTest, AReusedEngineForgetsThePreviousRun)
     ASSERT_EQ(a.Unassigned.size(), fresh.Unassigned.size());
     for (size_t i = 0; i < a.Unassigned.size(); ++i)
         EXPECT_EQ(a.Unassigned[i].Candidates, fresh.Unassigned[i].Candidates);
+}
+
+// A measured LIBS spectrum of the shared test data: "wavelength intensity" lines after one header.
+std::unique_ptr<TSpectra> MeasuredSpectrum(const std::string& name)
+{
+    auto s = std::make_unique<TSpectra>();
+    std::ifstream in(SharedDir() / "testdata/libs" / name);
+    std::string line;
+    std::getline(in, line);
+    double w = 0;
+    double v = 0;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        if (fields >> w >> v) {
+            s->fwl.push_back(w);
+            s->Int.push_back(v);
+        }
+    }
+    s->SetShift(0);
+    return s;
+}
+
+TEST_F(IdentificationTest, BlackMassSetOnMeasuredMeteoriteSpectra)
+{
+    // Two meteorites: Jiddat al Harasis 267, a mesosiderite (iron-nickel metal and silicates),
+    // and Chelyabinsk, a stony chondrite. The grid is the spectrum's own range and point count,
+    // as after opening it.
+    const struct {
+        const char* file;
+        std::vector<const char*> detected;
+        std::vector<const char*> absent;
+    } cases[] = {{"spektras_jah-267-bod01.spa", {"Fe", "Ni", "Mg", "Ca", "Na", "Al"}, {"Li", "C", "F", "Cu", "Zn"}},
+                 {"spektras_celjabinsk-bod01.spa", {"Fe", "Mg", "Ca", "Na", "Al"}, {"Li", "C", "F", "Cu", "Zn"}}};
+    for (const auto& c : cases) {
+        auto sp = MeasuredSpectrum(c.file);
+        ASSERT_GT(sp->GetCount(), 50000) << c.file << ": shared LIBS sample missing";
+        grid.Set(sp->WL.front(), sp->WL.back(), sp->GetCount());
+        Process(*sp);
+        EnableAll(false);
+        a.Run(sp.get(), elements, true);
+        EXPECT_TRUE(a.Defaulted);
+        EXPECT_GT(a.PeakCount(), 1000) << c.file;
+        for (const char* symbol : c.detected)
+            EXPECT_EQ(StatusOf(symbol), esDetected) << c.file << " " << symbol;
+        for (const char* symbol : c.absent)
+            EXPECT_LT(StatusOf(symbol), esDetected) << c.file << " " << symbol;
+        EXPECT_EQ(a[0].Element->Symbol(), "Fe") << c.file;  // the largest share
+        ExpectConsistent();
+    }
 }
 
 }  // namespace

@@ -71,20 +71,16 @@ TEST_F(RunTest, AllZeroIntensitiesGiveAnEmptyDataRange)
 TEST_F(RunTest, GridWithoutPointsOrWidthLeavesNoResults)
 {
     auto sp = Spectrum();
-    Options.SpectrumDim = 0;
-    Options.UpdateStep();
+    grid.Set(300, 400, 0);
     sp->Pseudo.clear();
     a.Run(sp.get(), &data.db, false);
     EXPECT_EQ(a.PeakCount(), 0);
     EXPECT_EQ(a.Count(), 0);
-    Options.SpectrumDim = 1;
-    Options.UpdateStep();
+    grid.Set(300, 400, 1);
     sp->Pseudo = {1.0};
     a.Run(sp.get(), &data.db, false);
     EXPECT_EQ(a.Count(), 0);
-    Options.SpectrumDim = 1001;
-    Options.MaxWaveLength = Options.MinWaveLength;
-    Options.UpdateStep();
+    grid.Set(300, 300, 1001);
     sp->Pseudo = sp->Int;
     a.Run(sp.get(), &data.db, false);
     EXPECT_EQ(a.Count(), 0);
@@ -95,11 +91,11 @@ TEST_F(RunTest, DataRangeSkipsLeadingAndTrailingZerosAndKeepsPeaksOnItsEdges)
     auto sp = Spectrum();
     for (size_t i = 0; i < sp->Int.size(); ++i)
         sp->Int[i] = i < 100 || i > 900 ? 0 : sp->Int[i] + 1;
-    sp->PeakList = {{WaveLength(99), 5, {}}, {WaveLength(100), 5, {}}, {350, 100, {}}, {WaveLength(900), 5, {}},
-                    {WaveLength(901), 5, {}}};
+    sp->PeakList = {{grid.WL(99), 5, {}}, {grid.WL(100), 5, {}}, {350, 100, {}}, {grid.WL(900), 5, {}},
+                    {grid.WL(901), 5, {}}};
     a.Run(sp.get(), &data.db, false);
-    EXPECT_EQ(a.DataMin, WaveLength(100));
-    EXPECT_EQ(a.DataMax, WaveLength(900));
+    EXPECT_EQ(a.DataMin, grid.WL(100));
+    EXPECT_EQ(a.DataMax, grid.WL(900));
     ASSERT_EQ(a.PeakCount(), 3);
     EXPECT_EQ(a.Peaks[0].Index, 1);
     EXPECT_EQ(a.Peaks[2].Index, 3);

@@ -287,9 +287,9 @@ TEST_F(FitTest, ProfilesKeepTheVisibleLinesAtTheirShareOfTheUnitNorm)
     const TVector m = probe.IonModel(*sr1);
     const TVector full = GridSignal({{320, 1.0}, {390, 0.3f}});  // the line values are singles
     const double norm = std::sqrt(DotProduct(full, full));
-    const size_t at320 = static_cast<size_t>(WaveIndex(320));
+    const size_t at320 = static_cast<size_t>(grid.Index(320));
     EXPECT_NEAR(m[at320], 1.0 / norm, 1e-12);
-    EXPECT_EQ(m[static_cast<size_t>(WaveIndex(390))], 0);
+    EXPECT_EQ(m[static_cast<size_t>(grid.Index(390))], 0);
 }
 
 TEST_F(FitTest, FitsTheProfilesAndNamesTheIonOfLargestArea)

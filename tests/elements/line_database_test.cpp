@@ -1,5 +1,7 @@
 // The line files built from the shared NIST tables by the `linefiles` target.
+#include "config/ini_file.h"
 #include "element_fixtures.h"
+#include "elements/element_database.h"
 #include "pseudo_reference.h"
 
 #include <gtest/gtest.h>
@@ -116,5 +118,108 @@ TEST_F(LineDatabase, RebuildGivesTheBitsOfThePlainDrawing)
                     << e->Symbol() << " " << IntToRoman(ion->Number) << (m ? " masked" : "");
             }
         }
+    }
+}
+
+namespace {
+// The start-up of the element database on a folder of line files, with a settings file.
+struct StartUp {
+    explicit StartUp(const std::filesystem::path& folder)
+    {
+        SetLineFileFolder(folder.string());
+        layout = std::make_unique<TPeriodicTable>(elements);
+    }
+    bool Run(const IniFile* settings)
+    {
+        return StartElementDatabase(elements, *layout, settings, [this] {
+            ionsAtStep3 = 0;
+            for (const auto& e : elements.Items)
+                ionsAtStep3 += e->IonCount();
+            ++step3Runs;
+        });
+    }
+    TElements elements;
+    std::unique_ptr<TPeriodicTable> layout;
+    int ionsAtStep3 = -1;
+    int step3Runs = 0;
+};
+}  // namespace
+
+TEST_F(LineDatabase, StartUpLoadsEveryElementAndTakesTheGridRangeFromTheLines)
+{
+    TempDir dir;
+    WriteFile(dir / "s.ini",
+              "[Options]\nMinWaveLength=200\nMaxWaveLength=700\nSpectrumDim=4000\n[Iron]\nEnabled=0\n[Sodium]\nIon0=0\n");
+    IniFile ini((dir / "s.ini").string());
+    LoadOptions(ini);
+    ASSERT_EQ(Options.MinWaveLength, 200);
+
+    StartUp s(BuiltLineFiles());
+    MessageCollector messages;
+    ASSERT_TRUE(s.Run(&ini));
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(s.step3Runs, 1);
+    EXPECT_EQ(s.ionsAtStep3, 0);  // before any line file
+
+    EXPECT_EQ(s.elements.Count(), 103);
+    int enabled = 0;
+    for (const auto& e : s.elements.Items) {
+        if (e->Name != "Iron") {
+            EXPECT_EQ(e->Enabled(), e->IonCount() > 0) << e->Name;
+        }
+        enabled += e->Enabled();
+    }
+    EXPECT_EQ(enabled, 95);  // 96 elements have lines; the settings disable iron
+    EXPECT_FALSE(s.elements.Element(26).Enabled());
+    EXPECT_FALSE(s.elements.Element(11).Ion(0).Checked);
+
+    // The grid spans the index, rounded to 4 decimals, in the settings record and its defaults.
+    const TIndex& index = s.elements.Index;
+    ASSERT_GE(index.Count(), 2);
+    EXPECT_EQ(Options.MinWaveLength, std::round(index[0].wl * 1e4) / 1e4);
+    EXPECT_EQ(Options.MaxWaveLength, std::round(index[index.Count() - 1].wl * 1e4) / 1e4);
+    EXPECT_NEAR(Options.MinWaveLength, 180, 1);
+    EXPECT_NEAR(Options.MaxWaveLength, 1000, 1);
+    EXPECT_EQ(DefaultOptions.MinWaveLength, Options.MinWaveLength);
+    EXPECT_EQ(DefaultOptions.MaxWaveLength, Options.MaxWaveLength);
+    EXPECT_EQ(Options.SpectrumDim, 4000);
+    EXPECT_DOUBLE_EQ(Options.Step, (Options.MaxWaveLength - Options.MinWaveLength) / 3999);
+
+    // The unmasked pseudo-spectra are built on that grid.
+    const TIon& feOne = s.elements.Element(26).Ion(0);
+    ASSERT_EQ(feOne.Pseudo.size(), 4000u);
+    double sum = 0;
+    for (double p : feOne.Pseudo)
+        sum += p * p;
+    EXPECT_NEAR(sum, 1, 1e-9);
+}
+
+TEST_F(LineDatabase, StartUpStopsAtTheFirstMissingOrDamagedLineFile)
+{
+    // Carbon is the sixth element of the layout walk (H, He, Li, Be, B, C, ...).
+    for (const std::string damage : {"missing", "damaged"}) {
+        TempDir folder;
+        for (const auto& entry : std::filesystem::directory_iterator(BuiltLineFiles()))
+            std::filesystem::copy_file(entry.path(), folder / entry.path().filename().string());
+        if (damage == "missing")
+            std::filesystem::remove(folder / "Carbon.db");
+        else
+            WriteFile(folder / "Carbon.db", ReadFile(folder / "Carbon.db").substr(0, 100));
+
+        TempDir dir;
+        WriteFile(dir / "s.ini", "[Boron]\nEnabled=0\n");
+        IniFile ini((dir / "s.ini").string());
+        const TOptions before = Options;
+        StartUp s(folder.path());
+        MessageCollector messages;
+        EXPECT_FALSE(s.Run(&ini)) << damage;
+        EXPECT_EQ(messages.messages, std::vector<std::string>{"NO DATABASE FOUND"}) << damage;
+        EXPECT_TRUE(s.elements.Element(5).Enabled()) << damage;  // loaded, but no settings read
+        EXPECT_TRUE(s.elements.Element(6).Ions.empty()) << damage;
+        EXPECT_TRUE(s.elements.Element(7).Ions.empty()) << damage;
+        EXPECT_TRUE(s.elements.Element(26).Ions.empty()) << damage;
+        EXPECT_TRUE(s.elements.Index.Empty()) << damage;
+        EXPECT_EQ(Options.MinWaveLength, before.MinWaveLength) << damage;
+        EXPECT_TRUE(s.elements.Element(1).Ion(0).Pseudo.empty()) << damage;
     }
 }

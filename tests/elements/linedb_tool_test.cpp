@@ -47,8 +47,10 @@ protected:
 TEST_F(LineDbTool, ReadsTheExportOfTheNistLinesForm)
 {
     // As the form exports it: quoted cells, numbers as ="...", letter codes on intensities, the
-    // header repeated, a line known only by its Ritz wavelength, a line without any wavelength.
+    // header repeated, a line known only by its Ritz wavelength, a line without any wavelength; saved
+    // again by an editor that put a byte-order mark in front.
     WriteFile(dir / "fe.txt",
+              "\xEF\xBB\xBF"
               "element\tsp_num\tobs_wl_air(nm)\tunc_obs_wl\tritz_wl_air(nm)\tintens\tAki(s^-1)\tS(a.u.)\tAcc\tType\r\n"
               "\"Fe\"\t\"1\"\t=\"385.9911\"\t=\"0.0001\"\t=\"385.99123\"\t\"10000\"\t=\"9.70e+06\"\t=\"2.48e+00\"\t\"B+\"\t\"\"\r\n"
               "\"Fe\"\t\"1\"\t=\"371.9935\"\t=\"0.0001\"\t=\"371.99394\"\t\"8000bl\"\t=\"1.62e+07\"\t=\"4.53e+00\"\t\"AA'\"\t\"\"\r\n"

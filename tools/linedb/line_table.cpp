@@ -116,6 +116,8 @@ TTableReport ReadLineTable(const std::filesystem::path& file, std::vector<TLineR
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
+    if (line.starts_with("\xEF\xBB\xBF"))  // a byte-order mark left by an editor
+        line.erase(0, 3);
     const std::vector<std::string> header = SplitTabs(line);
     Columns c;
     c.element = Find(header, {"element"});

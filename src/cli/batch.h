@@ -1,0 +1,12 @@
+#pragma once
+#include "cli/worker.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// Analyses the files on `jobs` workers (0: one per core, never more than files) and writes their
+// outputs in the order of the files. Progress goes to `err` when `progress` is set. Returns whether
+// every file was analysed.
+bool RunBatch(const std::vector<std::string>& files, const TRunSettings& run, int jobs, std::ostream& out,
+              std::ostream& err, bool progress);

@@ -1,0 +1,31 @@
+#pragma once
+#include "core/pipeline.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Frame statistics of a multi-frame file: one entry per enabled element, shares in percent.
+struct TFrameStatistics {
+    std::vector<std::string> Labels;
+    std::vector<double> Mean;
+    std::vector<double> Spread;
+};
+
+// Keeps what the pipeline hands to the windows while one file is analysed.
+class TCliListener : public IPipelineListener {
+public:
+    std::string Title;
+    std::optional<std::string> Blue;  // noise labels, set for a spectrometer pair only
+    std::optional<std::string> Red;
+    std::optional<TFrameStatistics> Frames;
+
+    void ChartTitle(const std::string& title) override { Title = title; }
+    void BlueNoise(const std::string& text) override { Blue = text; }
+    void RedNoise(const std::string& text) override { Red = text; }
+    void FrameStatistics(const std::vector<std::string>& labels, const std::vector<double>& mean,
+                         const std::vector<double>& spread) override
+    {
+        Frames = TFrameStatistics{labels, mean, spread};
+    }
+};

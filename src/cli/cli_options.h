@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the command line asks for.
+struct TCliOptions {
+    std::vector<std::string> Files;
+    // --elements: exactly these symbols are enabled; absent: the settings file's element states.
+    std::optional<std::vector<std::string>> Elements;
+    bool BlackMass = false;
+    bool Json = false;
+    bool Aligned = false;        // pad the table columns with blanks instead of tabs
+    int Jobs = 0;                // 0: one worker per core
+    std::string SettingsPath;    // --settings
+    std::string LineDb;          // --line-db
+    bool ShowSettings = false;
+    bool Help = false;
+    bool Version = false;
+};
+
+// Parses the arguments after the program name. Raises std::invalid_argument with a message for
+// the user on an unknown option, a missing or malformed value.
+TCliOptions ParseCliOptions(const std::vector<std::string>& args);
+
+// The --elements list: symbols separated by commas, blanks around them ignored; "" gives none.
+std::vector<std::string> SplitSymbols(const std::string& list);
+
+// The usage text of the program.
+std::string UsageText();

@@ -1,0 +1,190 @@
+#include "cli/report.h"
+
+#include "analysis/element_analysis.h"
+#include "analysis/result_text.h"
+#include "core/number_format.h"
+#include "core/options.h"
+#include "core/pipeline.h"
+#include "elements/element.h"
+
+#include <algorithm>
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+// Pads every column but the last to its widest cell, two blanks apart.
+std::string AlignedTable(const std::vector<std::vector<std::string>>& rows)
+{
+    std::vector<size_t> width;
+    for (const auto& row : rows)
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (width.size() <= c)
+                width.push_back(0);
+            width[c] = std::max(width[c], row[c].size());
+        }
+    std::string text;
+    for (const auto& row : rows) {
+        std::string line;
+        for (size_t c = 0; c < row.size(); ++c) {
+            line += row[c];
+            if (c + 1 < row.size())
+                line += std::string(width[c] - row[c].size() + 2, ' ');
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line + '\n';
+    }
+    return text;
+}
+
+std::string AnalysisText(const TElementAnalysis& a, bool aligned)
+{
+    if (!aligned)
+        return CopyText(a, "\n");
+    std::string text;
+    for (const std::string& line : SummaryLines(a))
+        text += line + '\n';
+    text += '\n';
+    auto rows = TableRows(a, BuildColumns(a.BlackMass));
+    for (auto& row : rows)
+        row.erase(row.begin());  // the mark column
+    return text + AlignedTable(rows);
+}
+
+std::string FramesText(const TFrameStatistics& f, int frames, bool aligned)
+{
+    std::string text = "Frame statistics over " + std::to_string(frames) + " frames, Signal % of each enabled element:\n";
+    std::vector<std::vector<std::string>> rows{{"Element", "Mean", "Spread"}};
+    for (size_t i = 0; i < f.Labels.size(); ++i)
+        rows.push_back({f.Labels[i], FormatFixed(f.Mean[i], 2), FormatFixed(f.Spread[i], 2)});
+    if (aligned)
+        return text + AlignedTable(rows);
+    for (const auto& row : rows)
+        text += row[0] + '\t' + row[1] + '\t' + row[2] + '\n';
+    return text;
+}
+
+json IonOrNull(const TIon* ion)
+{
+    return ion ? json(IonName(ion)) : json(nullptr);
+}
+
+json PeakOwner(const TPeak& p)
+{
+    if (!p.elements || p.elements->Empty())
+        return nullptr;
+    const TIndexItem& item = (*p.elements)[0];
+    if (!item.e || item.IonInd < 0 || item.IonInd >= item.e->IonCount())
+        return nullptr;
+    return IonName(&item.e->Ion(item.IonInd));
+}
+
+json ResultJson(const TElementResult& r)
+{
+    json lines = json::array();
+    for (const TLineMatch& m : r.Lines)
+        lines.push_back({{"ion", IonOrNull(m.Ion)},
+                         {"wl", m.WL},
+                         {"found", m.Found},
+                         {"reversed", m.Reversed},
+                         {"height", m.Found ? json(m.Height) : json(nullptr)}});
+    const TLineMatch key = r.KeyLine();
+    return {{"element", r.Element ? r.Element->Name : ""},
+            {"symbol", r.Element ? r.Element->Symbol() : ""},
+            {"role", r.Role},
+            {"status", StatusText(r.Status)},
+            {"confidence", r.Confidence},
+            {"share", r.Share},
+            {"found", r.Found},
+            {"expected", r.Expected},
+            {"best_ion", IonOrNull(r.BestIon)},
+            {"fit_ion", IonOrNull(r.FitIon)},
+            {"outside", r.Outside},
+            {"key_line", r.KeyLineText()},
+            {"height", key.Found ? json(key.Height) : json(nullptr)},
+            {"lines_text", r.LinesText()},
+            {"note", r.Note},
+            {"lines", std::move(lines)}};
+}
+
+json AnalysisJson(const TElementAnalysis& a)
+{
+    json results = json::array();
+    for (int i = 0; i < a.Count(); ++i)
+        results.push_back(ResultJson(a[i]));
+    json unassigned = json::array();
+    for (const TUnassignedPeak& u : a.Unassigned)
+        unassigned.push_back({{"wl", u.WL}, {"int", u.Int}, {"candidates", u.Candidates}});
+    return {{"peak_count", a.PeakCount()},
+            {"data_min", a.DataMin},
+            {"data_max", a.DataMax},
+            {"offset", a.Offset},
+            {"tolerance", a.Tolerance},
+            {"chance", a.Chance},
+            {"accounted", a.Accounted},
+            {"max_peak", a.MaxPeak},
+            {"black_mass", a.BlackMass},
+            {"defaulted", a.Defaulted},
+            {"cathode", a.Cathode()},
+            {"results", std::move(results)},
+            {"unassigned", std::move(unassigned)}};
+}
+
+}  // namespace
+
+bool HasFrameStatistics(const TFileView& view)
+{
+    return view.Seen->Frames && view.Pipeline->Spectrum12->SpectrumCount() > 2;
+}
+
+std::string TextReport(const TFileView& view, bool aligned)
+{
+    const TOpenSpectrumPipeline& p = *view.Pipeline;
+    std::string text = "File: " + view.File + '\n';
+    if (!view.Seen->Title.empty())
+        text += "Chart title: " + view.Seen->Title + '\n';
+    if (view.Seen->Blue || view.Seen->Red)
+        text += "Standard Deviation " + view.Seen->Blue.value_or("") + "  " + view.Seen->Red.value_or("") + '\n';
+    text += '\n';
+    if (view.Pipeline->Analysed())
+        text += AnalysisText(view.Pipeline->Analysis(), aligned);
+    else
+        text += "No element is enabled: the frames were not analysed.\n";
+    if (HasFrameStatistics(view))
+        text += '\n' + FramesText(*view.Seen->Frames, p.Spectrum12->SpectrumCount() - 1, aligned);
+    return text;
+}
+
+json JsonReport(const TFileView& view)
+{
+    TOpenSpectrumPipeline& p = *view.Pipeline;
+    json peaks = json::array();
+    for (const TPeak& peak : p.Spectrum12->PeakList)
+        peaks.push_back({{"wl", peak.WL}, {"int", peak.Int}, {"owner", PeakOwner(peak)}});
+    json noise = nullptr;
+    if (view.Seen->Blue || view.Seen->Red)
+        noise = {{"blue", p.Spectrum1->SigmaIter}, {"red", p.Spectrum2->SigmaIter}};
+    json frames = nullptr;
+    if (HasFrameStatistics(view))
+        frames = {{"labels", view.Seen->Frames->Labels},
+                  {"mean", view.Seen->Frames->Mean},
+                  {"spread", view.Seen->Frames->Spread}};
+    return {{"file", view.File},
+            {"title", view.Seen->Title},
+            {"messages", view.Messages},
+            {"grid", {{"min", Options.MinWaveLength}, {"max", Options.MaxWaveLength}, {"dim", Options.SpectrumDim}}},
+            {"noise", std::move(noise)},
+            {"peaks", std::move(peaks)},
+            {"analysis", p.Analysed() ? AnalysisJson(p.Analysis()) : json(nullptr)},
+            {"frames", std::move(frames)}};
+}
+
+json JsonError(const std::string& file, const std::string& message)
+{
+    return {{"file", file}, {"error", message}};
+}
+
+std::string JsonLine(const json& object)
+{
+    return object.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "core/vectors.h"
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QCustomPlot;
+class QCPBars;
+class QCPErrorBars;
+
+// "BarChart": one bar per label with its error bar, the labels on the bottom axis. Shows the frame
+// statistics of a multi-frame file and the weights of the unmixer.
+class TBarChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBarChart(QWidget* parent = nullptr);
+
+    // One bar per label at x = 0, 1, ...; Values and Errors hold at least as many entries as Labels.
+    // Brings the window up.
+    void ShowBars(const std::vector<std::string>& Labels, const TVector& Values, const TVector& Errors);
+
+    QCustomPlot* Chart() const { return chart_; }
+    QCPBars* Bars() const { return bars_; }
+    QCPErrorBars* Errors() const { return errors_; }
+
+private:
+    QCustomPlot* chart_;
+    QCPBars* bars_;
+    QCPErrorBars* errors_;
+};

@@ -1,0 +1,628 @@
+#include "gui/main_window.h"
+
+#include "analysis/element_analysis.h"
+#include "config/ini_file.h"
+#include "config/settings_file.h"
+#include "config/syslog.h"
+#include "core/messages.h"
+#include "core/number_format.h"
+#include "core/options.h"
+#include "core/spectrum_files.h"
+#include "elements/element.h"
+#include "gui/bar_chart_window.h"
+#include "gui/chart_dialog.h"
+#include "gui/colors.h"
+#include "gui/guarded.h"
+#include "gui/periodic_table_window.h"
+#include "gui/results_window.h"
+#include "gui/settings_dialog.h"
+#include "gui/spectrum_chart.h"
+#include "gui/window_state.h"
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kMain = "Main";
+constexpr const char* kSpectra = "Spectra";
+
+// The open dialog's file types.
+const QString kFilter = QStringLiteral(
+    "Spectra (*.csv *.asc *.sif *.txt);;CSV tables (*.csv);;Andor SIF (*.sif);;Andor ASCII (*.asc);;"
+    "Text (*.txt);;All files (*)");
+
+IniFile* Ini()
+{
+    return SettingsFile();
+}
+
+void SetSeries(QCPGraph* g, const TVector& x, const TVector& y)
+{
+    const size_t n = std::min(x.size(), y.size());
+    g->setData(QVector<double>(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n)),
+               QVector<double>(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n)));
+}
+
+// y against the common grid's wavelengths.
+void SetGridSeries(QCPGraph* g, const TVector& y)
+{
+    QVector<double> x(static_cast<qsizetype>(y.size()));
+    for (qsizetype i = 0; i < x.size(); ++i)
+        x[i] = WaveLength(static_cast<int>(i));
+    g->setData(x, QVector<double>(y.begin(), y.end()), true);
+}
+
+double LargestPeak(const TSpectra& s)
+{
+    if (s.GetCount() == 0 || s.Peaks.empty())
+        return 0;
+    return *std::max_element(s.Peaks.begin(), s.Peaks.end());
+}
+
+QString IonText(const TElement& e, int ionNumber)
+{
+    return QString::fromStdString(e.Symbol() + " " + IntToRoman(ionNumber));
+}
+
+}  // namespace
+
+TMainOrvessa::TMainOrvessa(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainOrvessa"));
+    setWindowTitle(QStringLiteral("Orvessa Version: 1.5"));
+    setAcceptDrops(true);
+    setDockNestingEnabled(false);
+
+    Chart = new SpectrumChart(this);
+    Spectr1 = Chart->AddLineSeries(QStringLiteral("Spectr1"), ToQColor(Colors::Orange));
+    Spectr2 = Chart->AddLineSeries(QStringLiteral("Spectr2"), ToQColor(Colors::Blue));
+    Combined = Chart->AddLineSeries(QStringLiteral("Combined"), ToQColor(Colors::Green));
+    Theor = Chart->AddLineSeries(QStringLiteral("Theor"), ToQColor(Colors::Yellow));
+    Chart->xAxis->setRange(Options.MinWaveLength, Options.MaxWaveLength);
+    Chart->yAxis->setRange(0, 1);
+    Chart->EnableCursor();
+    connect(Chart, &SpectrumChart::CursorChanged, this, [this](double x) { RunGuarded(this, [&] { ShowIons(x); }); });
+    connect(Chart, &SpectrumChart::EditRequested, this, [this] {
+        ChartDialog dialog(Chart, this);
+        dialog.exec();
+    });
+
+    IonTable = new QTableWidget(0, 3, this);
+    IonTable->setFixedWidth(176);
+    IonTable->setHorizontalHeaderLabels({QStringLiteral("Sy"), QStringLiteral("WL"), QStringLiteral("Int")});
+    IonTable->horizontalHeader()->setDefaultSectionSize(48);
+    IonTable->horizontalHeader()->setStretchLastSection(true);
+    // Wide enough for "Mo III" and "000.00" in the table's font; the intensity takes the rest.
+    const QFontMetrics fm(IonTable->font());
+    IonTable->setColumnWidth(0, std::max(48, fm.horizontalAdvance(QStringLiteral("Mo III")) + 12));
+    IonTable->setColumnWidth(1, std::max(48, fm.horizontalAdvance(QStringLiteral("000.00")) + 12));
+    IonTable->verticalHeader()->hide();
+    IonTable->verticalHeader()->setDefaultSectionSize(20);
+    IonTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    IonTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    IonTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(IonTable, &QTableWidget::cellClicked, this, [this](int row, int) { IonTableClick(row); });
+
+    auto* client = new QWidget(this);
+    auto* clientLayout = new QHBoxLayout(client);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+    clientLayout->addWidget(Chart, 1);
+    clientLayout->addWidget(IonTable);
+
+    auto* central = new QWidget(this);
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    centralLayout->addWidget(client, 1);
+    centralLayout->addWidget(BuildButtonPanel());
+    setCentralWidget(central);
+
+    ReadSettings();
+    resize(1280, 800);
+    RestoreWindowGeometry(this, QStringLiteral("Main"));
+}
+
+QWidget* TMainOrvessa::BuildButtonPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setFixedHeight(41);
+    auto* h = new QHBoxLayout(panel);
+    h->setContentsMargins(6, 4, 6, 4);
+
+    OpenBtn = new QToolButton(panel);
+    OpenBtn->setText(QStringLiteral("Open"));
+    OpenBtn->setToolTip(QStringLiteral("Open a spectrum; the arrow lists the recently opened files"));
+    OpenBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    OpenBtn->setMinimumWidth(75);
+    recentMenu_ = new QMenu(OpenBtn);
+    OpenBtn->setMenu(recentMenu_);
+    connect(recentMenu_, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
+    connect(OpenBtn, &QToolButton::clicked, this, [this] { OpenBtnClick(); });
+
+    BlueSigma = new QLabel(QStringLiteral("BlueSigma"), panel);
+    RedSigma = new QLabel(QStringLiteral("RedSigma"), panel);
+    BlueSigma->setMinimumWidth(80);
+    RedSigma->setMinimumWidth(80);
+
+    FilteredBox = new QCheckBox(QStringLiteral("Filtered"), panel);
+    PeaksBox = new QCheckBox(QStringLiteral("Peaks"), panel);
+    PeaksBox->setChecked(true);
+    LabelsBox = new QCheckBox(QStringLiteral("Show Labels"), panel);
+    LabelsBox->setChecked(true);
+    SumBox = new QCheckBox(QStringLiteral("Sum line"), panel);
+    SumBox->setChecked(true);
+    SumBox->setToolTip(QStringLiteral("The sum of the fitted lines of the elements found"));
+    connect(FilteredBox, &QCheckBox::clicked, this, [this] { DrawSpectra(); });
+    connect(PeaksBox, &QCheckBox::clicked, this, [this] { DrawSpectra(); });
+    connect(LabelsBox, &QCheckBox::clicked, this, [this] {
+        RunGuarded(this, [&] { Ini()->WriteBool(kMain, "ShowLabels", LabelsBox->isChecked()); });
+        DrawLabels();
+    });
+    connect(SumBox, &QCheckBox::clicked, this, [this] {
+        Theor->setVisible(SumBox->isChecked());
+        Chart->replot(QCustomPlot::rpQueuedReplot);
+        RunGuarded(this, [&] { Ini()->WriteBool(kMain, "ShowSum", SumBox->isChecked()); });
+    });
+
+    auto* toleranceLabel = new QLabel(QStringLiteral("Tolerance (nm)"), panel);
+    tolerance = new QLineEdit(QStringLiteral("1.0"), panel);
+    tolerance->setFixedWidth(56);
+    toleranceLabel->setBuddy(tolerance);
+    connect(tolerance, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [&] { ShowIons(Chart->CursorX()); }); });
+    connect(tolerance, &QLineEdit::textEdited, this, [this](const QString& text) {
+        RunGuarded(this, [&] { Ini()->WriteString(kMain, "Tolerance", text.toStdString()); });
+    });
+
+    auto button = [panel](const char* caption, const char* hint) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), panel);
+        if (*hint)
+            b->setToolTip(QString::fromUtf8(hint));
+        return b;
+    };
+    MendeleevBtn = button("Mendeleev", "");
+    ElementsBtn = button("Elements", "Show the Elements window");
+    OptionsBtn = button("Options", "");
+    UnmixBtn = button("Unmix", "");
+    HelpBtn = button("Help", "Open the Orvessa User Manual");
+    connect(MendeleevBtn, &QPushButton::clicked, this, [this] { MendeleevBtnClick(); });
+    connect(ElementsBtn, &QPushButton::clicked, this, [this] { ElementsBtnClick(); });
+    connect(OptionsBtn, &QPushButton::clicked, this, [this] { OptionsBtnClick(); });
+    connect(UnmixBtn, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
+
+    Progress = new QProgressBar(panel);
+    Progress->setRange(0, 100);
+    Progress->setMaximumWidth(160);
+    Progress->setFormat(QStringLiteral("Frames %p%"));
+    Progress->hide();
+
+    h->addWidget(OpenBtn);
+    h->addSpacing(8);
+    h->addWidget(new QLabel(QStringLiteral("Standard Deviation"), panel));
+    h->addWidget(BlueSigma);
+    h->addWidget(RedSigma);
+    h->addWidget(FilteredBox);
+    h->addWidget(PeaksBox);
+    h->addWidget(LabelsBox);
+    h->addWidget(SumBox);
+    h->addSpacing(8);
+    h->addWidget(toleranceLabel);
+    h->addWidget(tolerance);
+    h->addStretch(1);
+    h->addWidget(Progress);
+    for (QPushButton* b : {MendeleevBtn, ElementsBtn, OptionsBtn, UnmixBtn, HelpBtn})
+        h->addWidget(b);
+    return panel;
+}
+
+void TMainOrvessa::ReadSettings()
+{
+    const IniFile* ini = Ini();
+    if (!ini)
+        return;
+    auto color = [ini](const char* key, QCPGraph* g) {
+        const int c = ini->ReadInteger(kSpectra, key, static_cast<int>(FromQColor(g->pen().color())));
+        g->setPen(QPen(ToQColor(static_cast<TColor>(c))));
+    };
+    color("Color1", Spectr1);
+    color("Color2", Spectr2);
+    color("Color12", Combined);
+    // The two spectrometers are hidden; the chart editor shows them.
+    Spectr1->setVisible(false);
+    Spectr2->setVisible(false);
+
+    tolerance->setText(QString::fromStdString(ini->ReadString(kMain, "Tolerance", tolerance->text().toStdString())));
+    LabelsBox->setChecked(ini->ReadBool(kMain, "ShowLabels", true));
+    SumBox->setChecked(ini->ReadBool(kMain, "ShowSum", true));
+    Theor->setVisible(SumBox->isChecked());
+    dialogDir_ = QString::fromStdString(GetDataDir());
+}
+
+TMainOrvessa::~TMainOrvessa()
+{
+    if (IniFile* ini = Ini()) {
+        RunGuarded(nullptr, [&] {
+            ini->WriteInteger(kSpectra, "Color1", static_cast<int>(FromQColor(Spectr1->pen().color())));
+            ini->WriteInteger(kSpectra, "Color2", static_cast<int>(FromQColor(Spectr2->pen().color())));
+            ini->WriteInteger(kSpectra, "Color12", static_cast<int>(FromQColor(Combined->pen().color())));
+            SaveWindowGeometry(this, QStringLiteral("Main"));
+        });
+    }
+    // The overlays go before the pipeline and the chart they refer to.
+    ElementSpectra_.SetParent(nullptr);
+}
+
+void TMainOrvessa::AttachWindows(TMendeleev* mendeleev, TSettings* settings, TBarChart* barChart,
+                                 TAnalysisResults* results)
+{
+    mendeleev_ = mendeleev;
+    settings_ = settings;
+    barChart_ = barChart;
+    results_ = results;
+    pipeline_ = std::make_unique<TOpenSpectrumPipeline>(mendeleev->elements(), results->Analysis(), this);
+    results_->OnRerun = [this](QObject*) { Reanalyse(); };
+    results_->OnDockChanged = [this](bool docked) {
+        RunGuarded(this, [&] { Ini()->WriteBool(kMain, "DockElements", docked); });
+    };
+    UnmixBtn->setEnabled(static_cast<bool>(OnUnmix));
+}
+
+void TMainOrvessa::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FirstShowing();
+    }
+}
+
+// The results window gets its dock home and docks when the settings say so.
+void TMainOrvessa::FirstShowing()
+{
+    if (!results_)
+        return;
+    addDockWidget(Qt::BottomDockWidgetArea, results_);
+    const bool dock = !Ini() || Ini()->ReadBool(kMain, "DockElements", true);
+    if (dock) {
+        results_->setFloating(false);
+        results_->show();
+        resizeDocks({results_}, {300}, Qt::Vertical);
+    } else {
+        results_->setFloating(true);
+        results_->resize(980, 520);
+        RestoreWindowGeometry(results_, QStringLiteral("Elements"));
+        results_->hide();
+    }
+    UnmixBtn->setEnabled(static_cast<bool>(OnUnmix));
+}
+
+void TMainOrvessa::OpenBtnClick()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), dialogDir_, kFilter);
+    if (file.isEmpty())
+        return;
+    dialogDir_ = QFileInfo(file).absolutePath();
+    RunGuarded(this, [&] { SetDataDir(file.toStdString()); });
+    OpenSpectrum(file);
+}
+
+void TMainOrvessa::FillRecentMenu()
+{
+    recentMenu_->clear();
+    if (!Ini())
+        return;
+    for (const std::string& path : RecentFiles(*Ini())) {
+        const QString file = QString::fromStdString(path);
+        QAction* a = recentMenu_->addAction(QFileInfo(file).fileName());
+        a->setToolTip(file);
+        a->setStatusTip(file);
+        a->setEnabled(QFileInfo::exists(file));
+        connect(a, &QAction::triggered, this, [this, file] {
+            dialogDir_ = QFileInfo(file).absolutePath();
+            RunGuarded(this, [&] { SetDataDir(file.toStdString()); });
+            OpenSpectrum(file);
+        });
+    }
+    if (recentMenu_->isEmpty())
+        recentMenu_->addAction(QStringLiteral("No recent files"))->setEnabled(false);
+}
+
+void TMainOrvessa::OpenSpectrum(const QString& fname)
+{
+    if (!pipeline_)
+        return;
+    if (IniFile* ini = Ini())
+        RunGuarded(this, [&] { AddRecentFile(*ini, QFileInfo(fname).absoluteFilePath().toStdString()); });
+    fitOnDraw_ = true;
+    framesRun_ = QFileInfo(fname).suffix().compare(QLatin1String("sif"), Qt::CaseInsensitive) == 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RunGuarded(this, [&] {
+        if (results_)
+            pipeline_->BlackMass = results_->BlackMassBox->isChecked();
+        pipeline_->OpenSpectrum(fname.toStdString());
+    });
+    QApplication::restoreOverrideCursor();
+    framesRun_ = false;
+    ShowProgress(100);
+}
+
+void TMainOrvessa::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void TMainOrvessa::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    const QString file = urls.first().toLocalFile();
+    dialogDir_ = QFileInfo(file).absolutePath();
+    RunGuarded(this, [&] { SetDataDir(file.toStdString()); });
+    // Opened after the drop has finished, so the dragging application is not kept waiting.
+    QMetaObject::invokeMethod(this, [this, file] { OpenSpectrum(file); }, Qt::QueuedConnection);
+}
+
+void TMainOrvessa::MendeleevBtnClick()
+{
+    if (!mendeleev_)
+        return;
+    mendeleev_->OnEnableElement = [this](QObject*) { Reanalyse(); };
+    mendeleev_->OnSelectElement = [this](TElement* e) { SelectElement(e); };
+    mendeleev_->show();
+    mendeleev_->raise();
+    mendeleev_->activateWindow();
+}
+
+void TMainOrvessa::ElementsBtnClick()
+{
+    if (!results_ || !pipeline_)
+        return;
+    if (pipeline_->Spectrum12->GetPeakCount() == 0) {
+        ShowMessage("Open a spectrum first");
+        return;
+    }
+    if (results_->isFloating() && results_->isMinimized())
+        results_->showNormal();
+    results_->show();
+    results_->raise();
+}
+
+void TMainOrvessa::OptionsBtnClick()
+{
+    if (!settings_)
+        return;
+    settings_->OnApply = [this](QObject* sender) { OptionsApplied(sender); };
+    settings_->Execute();
+}
+
+void TMainOrvessa::Button1Click()
+{
+    if (OnUnmix)
+        OnUnmix();
+}
+
+void TMainOrvessa::HelpBtnClick()
+{
+    if (OnHelp)
+        RunGuarded(this, OnHelp);
+}
+
+void TMainOrvessa::OptionsApplied(QObject*)
+{
+    if (!pipeline_)
+        return;
+    RunGuarded(this, [&] {
+        TSpectra& s = *pipeline_->Spectrum12;
+        s.CreatePseudo();
+        s.CreateMask();
+        pipeline_->ApplyOptions();
+        Reanalyse();
+    });
+}
+
+void TMainOrvessa::Reanalyse()
+{
+    if (!pipeline_)
+        return;
+    RunGuarded(this, [&] {
+        if (results_)
+            pipeline_->BlackMass = results_->BlackMassBox->isChecked();
+        pipeline_->Reanalyse();
+    });
+}
+
+void TMainOrvessa::SelectElement(TElement* e)
+{
+    if (!pipeline_)
+        return;
+    ElementSpectra_.ChartMax = LargestPeak(*pipeline_->Spectrum12);
+    ElementSpectra_.Add(e);
+    ElementSpectra_.SetParent(Chart);
+}
+
+void TMainOrvessa::DrawSpectra()
+{
+    for (QCPGraph* g : {Spectr1, Spectr2, Combined, Theor})
+        g->data()->clear();
+    if (pipeline_) {
+        const TSpectra& s1 = *pipeline_->Spectrum1;
+        const TSpectra& s2 = *pipeline_->Spectrum2;
+        const TSpectra& s12 = *pipeline_->Spectrum12;
+        if (PeaksBox->isChecked()) {
+            SetSeries(Spectr1, s1.WL, s1.Peaks);
+            SetSeries(Spectr2, s2.WL, s2.Peaks);
+            SetGridSeries(Combined, s12.Pseudo);
+        } else if (FilteredBox->isChecked()) {
+            SetSeries(Spectr1, s1.WL, s1.fInt);
+            SetSeries(Spectr2, s2.WL, s2.fInt);
+            SetSeries(Combined, s12.WL, s12.fInt);
+        } else {
+            SetSeries(Spectr1, s1.WL, s1.Int);
+            SetSeries(Spectr2, s2.WL, s2.Int);
+            SetSeries(Combined, s12.WL, s12.Int);
+        }
+        SetGridSeries(Theor, pipeline_->Analysis().Fitted);
+    }
+    if (fitOnDraw_ && !Combined->data()->isEmpty()) {
+        fitOnDraw_ = false;
+        Chart->FitAll();
+    }
+    DrawLabels();
+}
+
+double TMainOrvessa::LabelHeight(double x) const
+{
+    const TSpectra& s = *pipeline_->Spectrum12;
+    if (!PeaksBox->isChecked())
+        return s.Intensity(x, FilteredBox->isChecked() ? s.fInt : s.Int);
+    if (s.Pseudo.empty())
+        return 0;
+    const int last = static_cast<int>(s.Pseudo.size()) - 1;
+    const int k = std::clamp(WaveIndex(x), 0, last);
+    double h = s.Pseudo[static_cast<size_t>(k)];
+    if (k > 0)
+        h = std::max(h, s.Pseudo[static_cast<size_t>(k - 1)]);
+    if (k < last)
+        h = std::max(h, s.Pseudo[static_cast<size_t>(k + 1)]);
+    return h;
+}
+
+void TMainOrvessa::DrawLabels()
+{
+    Chart->ClearCallouts();
+    if (LabelsBox->isChecked() && pipeline_) {
+        for (const TPeak& peak : pipeline_->Spectrum12->PeakList) {
+            if (!peak.elements || peak.elements->Empty())
+                continue;
+            const TIndexItem& owner = (*peak.elements)[0];
+            Chart->AddCallout(IonText(*owner.e, owner.e->Ion(owner.IonInd).Number), peak.WL, LabelHeight(peak.WL),
+                              ToQColor(Colors::LabelYellow));
+        }
+    }
+    Chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TMainOrvessa::ShowIons(double wl)
+{
+    const double tol = StrToFloat(tolerance->text().toStdString());
+    if (!mendeleev_)
+        return;
+    const TIndex list = mendeleev_->elements().GetElements(wl, tol);
+    IonTable->setRowCount(list.Count());
+    IonWL.assign(static_cast<size_t>(list.Count()), 0);
+    for (int i = 0; i < list.Count(); ++i) {
+        const TIndexItem& line = list[i];
+        const TIon& ion = line.e->Ion(line.IonInd);
+        const auto value = static_cast<long long>(std::nearbyint(line.Int * ion.Scale()));
+        IonTable->setItem(i, 0, new QTableWidgetItem(IonText(*line.e, line.IonInd + 1)));
+        IonTable->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(FormatFixed(line.wl, 2))));
+        IonTable->setItem(i, 2, new QTableWidgetItem(QString::number(value)));
+        IonWL[static_cast<size_t>(i)] = line.wl;
+    }
+}
+
+void TMainOrvessa::IonTableClick(int row)
+{
+    if (row < 0 || row >= static_cast<int>(IonWL.size()))
+        return;
+    const double x = IonWL[static_cast<size_t>(row)];
+    // The cursor moves first, so the scroll below finds it in range and the table stays as it is.
+    Chart->SetCursorX(x, false);
+    if (!Chart->xAxis->range().contains(x))
+        Chart->CenterOn(x);
+    Chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TMainOrvessa::ShowProgress(int percent)
+{
+    if (percent >= 100) {
+        if (Progress->isVisible())
+            Q_EMIT ProgressShown(100);
+        Progress->hide();
+        return;
+    }
+    Progress->show();
+    Progress->setValue(std::max(0, percent));
+    Q_EMIT ProgressShown(percent);
+    // Only painting runs here: the user's input waits until the run is over.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// --- what the pipeline hands over ---
+
+void TMainOrvessa::ChartTitle(const std::string& title)
+{
+    Chart->SetTitle(QString::fromStdString(title));
+}
+
+void TMainOrvessa::BlueNoise(const std::string& text)
+{
+    BlueSigma->setText(QString::fromStdString(text));
+}
+
+void TMainOrvessa::RedNoise(const std::string& text)
+{
+    RedSigma->setText(QString::fromStdString(text));
+}
+
+void TMainOrvessa::GridAdopted()
+{
+    if (settings_ && settings_->isVisible())
+        settings_->SetOptions(Options);
+}
+
+void TMainOrvessa::AnalysisDone(const TElementAnalysis&)
+{
+    if (results_)
+        results_->ShowAnalysis(Chart);
+    // A multi-frame file runs once per frame, from the last frame down to the mean (frame 0).
+    const TSpectra& s = *pipeline_->Spectrum12;
+    if (framesRun_ && s.SpectrumCount() > 1 && s.CurrentSpectrum() >= 0) {
+        const int percent = (s.SpectrumCount() - s.CurrentSpectrum()) * 100 / s.SpectrumCount();
+        if (Syslog && Syslog->OnProgress)
+            Syslog->Progress(percent);
+        else
+            ShowProgress(percent);
+    }
+}
+
+void TMainOrvessa::FrameStatistics(const std::vector<std::string>& labels, const std::vector<double>& mean,
+                                   const std::vector<double>& spread)
+{
+    if (barChart_)
+        barChart_->ShowBars(labels, mean, spread);
+}
+
+void TMainOrvessa::Redraw()
+{
+    // The overlays follow the element data, which every run rebuilds on the current grid.
+    ElementSpectra_.ChartMax = LargestPeak(*pipeline_->Spectrum12);
+    ElementSpectra_.Redraw();
+    DrawSpectra();
+}

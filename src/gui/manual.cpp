@@ -1,0 +1,36 @@
+#include "gui/manual.h"
+
+#include "config/settings_file.h"
+#include "core/messages.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <string>
+
+namespace {
+
+// The manual folder: the installed one under the shared documents, else the one built two folder
+// levels above the executable; empty when neither holds a front page.
+std::string FindManualRoot(const std::string& appName)
+{
+    const std::string candidates[] = {SharedDocumentsFolder + appName + "/Manual/", ExeFolder + "../../manual/site/"};
+    for (const std::string& root : candidates)
+        if (QFileInfo::exists(QString::fromStdString(root + "index.html")))
+            return root;
+    return {};
+}
+
+}  // namespace
+
+void ShowManual(QWidget*)
+{
+    const std::string appName = "Orvessa";
+    const std::string root = FindManualRoot(appName);
+    if (root.empty()) {
+        ShowMessage("The user manual was not found. It is installed in\r\n" + SharedDocumentsFolder + appName + "/Manual");
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(root + "index.html")).absoluteFilePath()));
+}

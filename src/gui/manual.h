@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// "Help": opens the front page of the user manual in the user's web browser; without a manual in
+// either of its places, says where it belongs.
+void ShowManual(QWidget* parent);

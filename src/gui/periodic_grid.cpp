@@ -1,0 +1,93 @@
+#include "gui/periodic_grid.h"
+
+#include "elements/element.h"
+#include "gui/element_renderer.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+PeriodicGrid::PeriodicGrid(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(sizeHint());
+}
+
+QSize PeriodicGrid::sizeHint() const
+{
+    return {Cols * (CellWidth + Line) + Line, Rows * (CellHeight + Line) + Line};
+}
+
+QRect PeriodicGrid::CellRect(int col, int row) const
+{
+    return {Line + col * (CellWidth + Line), Line + row * (CellHeight + Line), CellWidth, CellHeight};
+}
+
+bool PeriodicGrid::CellAt(const QPoint& pos, int& col, int& row) const
+{
+    col = row = -1;
+    if (pos.x() < 0 || pos.y() < 0)
+        return false;
+    const int c = pos.x() / (CellWidth + Line);
+    const int r = pos.y() / (CellHeight + Line);
+    if (c >= Cols || r >= Rows || !CellRect(c, r).contains(pos))
+        return false;
+    col = c;
+    row = r;
+    return true;
+}
+
+bool PeriodicGrid::SelectCell(int col, int row)
+{
+    if (col < 0 || row < 0 || col >= Cols || row >= Rows)
+        return false;
+    if (OnSelectCell && !OnSelectCell(col, row))
+        return false;
+    col_ = col;
+    row_ = row;
+    update();
+    return true;
+}
+
+void PeriodicGrid::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Mid));
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Cols; ++c) {
+            const QRect cell = CellRect(c, r);
+            const TElement* e = table_ ? table_->Element(c + 1, r + 1) : nullptr;
+            DrawElementBackground(p, cell, e, c == col_ && r == row_, palette());
+            if (e)
+                DrawElement(p, cell, *e);
+        }
+}
+
+void PeriodicGrid::mousePressEvent(QMouseEvent* event)
+{
+    setFocus();
+    int c, r;
+    if (event->button() == Qt::LeftButton && CellAt(event->pos(), c, r))
+        SelectCell(c, r);
+}
+
+void PeriodicGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    int c, r;
+    CellAt(event->pos(), c, r);
+    if (OnMouseUp)
+        OnMouseUp(event->button(), c, r, event->globalPosition().toPoint());
+}
+
+void PeriodicGrid::keyPressEvent(QKeyEvent* event)
+{
+    int c = col_, r = row_;
+    switch (event->key()) {
+    case Qt::Key_Left: --c; break;
+    case Qt::Key_Right: ++c; break;
+    case Qt::Key_Up: --r; break;
+    case Qt::Key_Down: ++r; break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    SelectCell(c, r);
+}

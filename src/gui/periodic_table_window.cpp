@@ -1,0 +1,297 @@
+#include "gui/periodic_table_window.h"
+
+#include "config/ini_file.h"
+#include "config/settings_file.h"
+#include "core/number_format.h"
+#include "elements/element.h"
+#include "elements/element_database.h"
+#include "gui/colors.h"
+#include "gui/guarded.h"
+#include "gui/periodic_grid.h"
+#include "gui/spectrum_chart.h"
+
+#include <qcustomplot.h>
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr int kElementRole = Qt::UserRole;
+constexpr int kIonRole = Qt::UserRole + 1;
+}  // namespace
+
+TMendeleev::TMendeleev(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("Mendeleev"));
+    setWindowTitle(QStringLiteral("Periodic Table of the Elements"));
+
+    Grid = new PeriodicGrid(this);
+    Grid->OnSelectCell = [this](int c, int r) { return GridSelectCell(c, r); };
+    Grid->OnMouseUp = [this](Qt::MouseButton b, int c, int r, QPoint gp) { GridMouseUp(b, c, r, gp); };
+
+    // The details lie over the empty upper middle of the table.
+    pElementDetails = new QFrame(Grid);
+    pElementDetails->setFrameShape(QFrame::StyledPanel);
+    pElementDetails->setAutoFillBackground(true);
+    lSymbol = new QLabel(pElementDetails);
+    QFont big = lSymbol->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 6);
+    lSymbol->setFont(big);
+    lSymbol->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("Mm")));
+    lSymbol->setAlignment(Qt::AlignCenter);
+    lName = new QLabel(pElementDetails);
+    lAtomicNumber = new QLabel(pElementDetails);
+    lAtomicWeight = new QLabel(pElementDetails);
+    const QFontMetrics fm(font());
+    lAtomicNumber->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000")));
+    lAtomicWeight->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000.00")));
+    auto* details = new QGridLayout(pElementDetails);
+    details->setContentsMargins(6, 2, 6, 2);
+    details->setVerticalSpacing(0);
+    details->addWidget(lSymbol, 0, 0, 2, 1, Qt::AlignCenter);
+    details->addWidget(lName, 0, 1, 1, 2);
+    details->addWidget(new QLabel(QStringLiteral("Atomic Number"), pElementDetails), 1, 1);
+    details->addWidget(lAtomicNumber, 1, 2, Qt::AlignRight);
+    details->addWidget(new QLabel(QStringLiteral("Atomic Weight"), pElementDetails), 2, 1);
+    details->addWidget(lAtomicWeight, 2, 2, Qt::AlignRight);
+    // At least 185 x 60 from (144, 8), and as wide as the labels need within the empty cells.
+    const QSize need = pElementDetails->sizeHint();
+    pElementDetails->setGeometry(144, 8, std::clamp(need.width() + 12, 185, 250), std::max(60, need.height()));
+
+    auto* panel3 = new QWidget(this);
+    panel3->setFixedWidth(121);
+    CheckAll = new QCheckBox(panel3);
+    CheckAll->setToolTip(QStringLiteral("Check or uncheck all ions"));
+    IonBox = new QListWidget(panel3);
+    Chart = new QCustomPlot(panel3);
+    ApplyChartStyle(Chart);
+    Chart->yAxis->setVisible(false);
+    Chart->xAxis->setTickLabelFont(QFont(font().family(), 7));
+    Chart->xAxis->ticker()->setTickCount(2);
+    Chart->setFixedHeight(150);
+    Strength = Chart->addGraph();
+    Strength->setLineStyle(QCPGraph::lsImpulse);
+    Strength->setPen(QPen(QColor(255, 64, 64), 2));
+    auto* side = new QVBoxLayout(panel3);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->addWidget(CheckAll);
+    side->addWidget(IonBox, 1);
+    side->addWidget(Chart);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(Grid, 0, Qt::AlignTop);
+    layout->addWidget(panel3);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    ElementMenu = new QMenu(this);
+    EnabledItem = ElementMenu->addAction(QStringLiteral("Enabled"));
+    EnabledItem->setCheckable(true);
+    connect(EnabledItem, &QAction::triggered, this, [this](bool checked) { EnabledClick(checked); });
+    connect(ElementMenu->addAction(QStringLiteral("Enable All")), &QAction::triggered, this, [this] { EnableAllClick(); });
+    connect(ElementMenu->addAction(QStringLiteral("Enable None")), &QAction::triggered, this, [this] { EnableNoneClick(); });
+    connect(ElementMenu->addAction(QStringLiteral("Color")), &QAction::triggered, this, [this] { ColorClick(); });
+
+    connect(IonBox, &QListWidget::currentRowChanged, this, [this] { IonBoxClick(); });
+    connect(IonBox, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { IonBoxClickCheck(item); });
+    connect(CheckAll, &QCheckBox::clicked, this, [this] { CheckAllClick(); });
+
+    elements_ = std::make_unique<TElements>();
+    table_ = std::make_unique<TPeriodicTable>(*elements_);
+    Grid->SetTable(table_.get());
+    StartElementDatabase(*elements_, *table_, SettingsFile(), [this] { ShowElementDetails(elements_->Element(1)); });
+}
+
+TMendeleev::~TMendeleev()
+{
+    if (IniFile* ini = SettingsFile())
+        RunGuarded(nullptr, [&] { elements_->SaveState(*ini); });
+}
+
+void TMendeleev::ApplyOptions(QObject*)
+{
+    elements_->CreateIndex();
+    elements_->CreatePseudoSpectra(nullptr);
+}
+
+std::vector<TElement*> TMendeleev::GetEnabledElements() const
+{
+    return elements_->GetEnabledElements();
+}
+
+void TMendeleev::ShowElementDetails(const TElement& e)
+{
+    lSymbol->setText(QString::fromStdString(e.Symbol()));
+    lName->setText(QString::fromStdString(e.Name));
+    lAtomicNumber->setText(QString::number(e.Number()));
+    lAtomicWeight->setText(QString::fromStdString(FloatToStr(e.Weight())));
+}
+
+void TMendeleev::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || !OnSelectElement)
+        return;
+    for (auto& e : elements_->Items)
+        OnSelectElement(e.get());
+}
+
+bool TMendeleev::GridSelectCell(int col, int row)
+{
+    TElement* e = table_->Element(col + 1, row + 1);
+    if (!e)
+        return false;
+    ShowElementDetails(*e);
+    if (e->IonCount() == 0 || !e->Enabled())
+        return false;
+    e->Selected = !e->Selected;
+    if (OnSelectElement)
+        OnSelectElement(e);
+    return true;
+}
+
+void TMendeleev::GridMouseUp(Qt::MouseButton button, int col, int row, QPoint globalPos)
+{
+    TElement* e = col >= 0 ? table_->Element(col + 1, row + 1) : nullptr;
+    if (button == Qt::LeftButton) {
+        filling_ = true;
+        IonBox->clear();
+        filling_ = false;
+        CheckAll->setText(QString());
+        if (e && e->Enabled())
+            ListIons(e);
+    } else if (button == Qt::RightButton && e) {
+        menuElement_ = e;
+        EnabledItem->setChecked(e->Enabled());
+        ElementMenu->exec(globalPos);
+        if (OnSelectElement)
+            OnSelectElement(e);
+    }
+}
+
+void TMendeleev::ListIons(TElement* e)
+{
+    filling_ = true;
+    IonBox->clear();
+    for (int i = 0; i < e->IonCount(); ++i) {
+        auto* item = new QListWidgetItem(QString::fromStdString(IntToRoman(e->Ion(i).Number)));
+        item->setData(kElementRole, QVariant::fromValue(static_cast<void*>(e)));
+        item->setData(kIonRole, i);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(e->Ion(i).Checked ? Qt::Checked : Qt::Unchecked);
+        IonBox->addItem(item);
+    }
+    filling_ = false;
+    CheckAll->setText(QString::fromStdString(e->Name));
+}
+
+TElement* TMendeleev::ListedElement() const
+{
+    if (IonBox->count() == 0)
+        return nullptr;
+    return static_cast<TElement*>(IonBox->item(0)->data(kElementRole).value<void*>());
+}
+
+void TMendeleev::IonBoxClick()
+{
+    QListWidgetItem* item = IonBox->currentItem();
+    if (filling_ || !item)
+        return;
+    TIon& ion = ListedElement()->Ion(item->data(kIonRole).toInt());
+    QVector<double> x, y;
+    const TSpectrum& value = ion.Value();
+    for (int k = 0; k < ion.Count() && k < static_cast<int>(value.size()); ++k) {
+        x << ion.WL[static_cast<size_t>(k)];
+        y << value[static_cast<size_t>(k)];
+    }
+    Strength->setData(x, y);
+    Chart->rescaleAxes();
+    Chart->replot();
+    ion.Checked = item->checkState() == Qt::Checked;
+}
+
+void TMendeleev::IonBoxClickCheck(QListWidgetItem* item)
+{
+    if (filling_)
+        return;
+    TElement* e = ListedElement();
+    e->Ion(item->data(kIonRole).toInt()).Checked = item->checkState() == Qt::Checked;
+    if (OnSelectElement)
+        OnSelectElement(e);
+    if (OnEnableElement)
+        OnEnableElement(nullptr);
+}
+
+void TMendeleev::CheckAllClick()
+{
+    const bool on = CheckAll->isChecked();
+    filling_ = true;
+    for (int i = 0; i < IonBox->count(); ++i)
+        IonBox->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    filling_ = false;
+    TElement* e = ListedElement();
+    if (!e)
+        return;
+    for (auto& ion : e->Ions)
+        ion->Checked = on;
+    if (OnSelectElement)
+        OnSelectElement(e);
+}
+
+void TMendeleev::EnabledClick(bool checked)
+{
+    TElement* e = menuElement_;
+    if (!e)
+        return;
+    e->SetEnabled(checked);
+    Grid->update();
+    if (OnEnableElement)
+        OnEnableElement(nullptr);
+    if (!e->Enabled() && OnSelectElement)
+        OnSelectElement(e);
+}
+
+void TMendeleev::EnableAllClick()
+{
+    for (auto& e : elements_->Items)
+        e->SetEnabled(true);
+    Grid->update();
+    if (OnEnableElement)
+        OnEnableElement(nullptr);
+}
+
+void TMendeleev::EnableNoneClick()
+{
+    for (auto& e : elements_->Items) {
+        e->SetEnabled(false);
+        if (OnSelectElement)
+            OnSelectElement(e.get());
+    }
+    Grid->update();
+    if (OnEnableElement)
+        OnEnableElement(nullptr);
+}
+
+void TMendeleev::ColorClick()
+{
+    TElement* e = menuElement_;
+    if (!e)
+        return;
+    const QColor c = QColorDialog::getColor(ToQColor(e->Color), this, QStringLiteral("Color"));
+    if (!c.isValid())
+        return;
+    e->Color = FromQColor(c);
+    Grid->update();
+}

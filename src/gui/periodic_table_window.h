@@ -1,0 +1,81 @@
+#pragma once
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class PeriodicGrid;
+class QCheckBox;
+class QCustomPlot;
+class QCPGraph;
+class QAction;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class TElement;
+class TElements;
+class TPeriodicTable;
+
+// "Periodic Table of the Elements": owns the element table, lets the user enable, colour and select
+// elements and check their ions, and shows the lines of the chosen ion.
+class TMendeleev : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMendeleev(QWidget* parent = nullptr);
+    ~TMendeleev() override;
+
+    // Raised when an element's selection or ion choice may have changed.
+    std::function<void(TElement*)> OnSelectElement;
+    // Raised (without sender) when the set of enabled elements or checked ions changed.
+    std::function<void(QObject*)> OnEnableElement;
+
+    TElements& elements() { return *elements_; }
+    TPeriodicTable& MendeleevTable() { return *table_; }
+
+    // The line index and the unmasked pseudo-spectra on the current grid.
+    void ApplyOptions(QObject* sender = nullptr);
+    // The enabled elements in table order (not owned).
+    std::vector<TElement*> GetEnabledElements() const;
+    void ShowElementDetails(const TElement& e);
+
+    // The popup menu's actions on the element it was opened for.
+    void SetMenuElement(TElement* e) { menuElement_ = e; }
+    void EnabledClick(bool checked);
+    void EnableAllClick();
+    void EnableNoneClick();
+    void ColorClick();
+    // Lists the ions of e as a left click on its cell does.
+    void ListIons(TElement* e);
+
+    PeriodicGrid* Grid;
+    QFrame* pElementDetails;
+    QLabel* lSymbol;
+    QLabel* lName;
+    QLabel* lAtomicNumber;
+    QLabel* lAtomicWeight;
+    QCheckBox* CheckAll;
+    QListWidget* IonBox;
+    QCustomPlot* Chart;
+    QCPGraph* Strength;
+    QMenu* ElementMenu;
+    QAction* EnabledItem;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool GridSelectCell(int col, int row);
+    void GridMouseUp(Qt::MouseButton button, int col, int row, QPoint globalPos);
+    void IonBoxClick();
+    void IonBoxClickCheck(QListWidgetItem* item);
+    void CheckAllClick();
+    TElement* ListedElement() const;
+
+    std::unique_ptr<TElements> elements_;
+    std::unique_ptr<TPeriodicTable> table_;
+    TElement* menuElement_ = nullptr;
+    bool filling_ = false;
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include "config/dispatcher.h"
+
+// Hands work to the main thread through Qt's event loop: each task is queued to the application
+// object and runs on the main thread in the order posted.
+class TQtDispatcher : public TMainThreadDispatcher {
+public:
+    void Post(std::function<void()> task) override;
+};

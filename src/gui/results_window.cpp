@@ -1,0 +1,300 @@
+#include "gui/results_window.h"
+
+#include "analysis/element_analysis.h"
+#include "core/options.h"
+#include "elements/element.h"
+#include "gui/colors.h"
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QResizeEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kResultRole = Qt::UserRole;
+const QSize kFloatingSize(980, 520);
+
+// Colours of the drawn elements, one after the other, all readable on the dark chart.
+const QColor kSeriesColors[] = {QColor(255, 64, 64),  QColor(0, 255, 0),    QColor(0, 200, 255), QColor(255, 0, 255),
+                                QColor(255, 160, 0),  QColor(255, 255, 255), QColor(160, 160, 255), QColor(255, 128, 192),
+                                QColor(128, 255, 192), QColor(192, 192, 0)};
+
+}  // namespace
+
+TAnalysisResults::TAnalysisResults(QWidget* parent) : QDockWidget(parent), Analysis_(std::make_unique<TElementAnalysis>())
+{
+    setObjectName(QStringLiteral("Elements"));
+    setWindowTitle(QStringLiteral("Elements"));
+    setAllowedAreas(Qt::BottomDockWidgetArea);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+
+    auto* body = new QWidget(this);
+    Summary = new QPlainTextEdit(body);
+    Summary->setReadOnly(true);
+    Summary->setFixedHeight(121);
+    Summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    Table = new QTableWidget(1, 0, body);
+    Table->verticalHeader()->hide();
+    Table->verticalHeader()->setDefaultSectionSize(18);
+    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    Table->horizontalHeader()->setHighlightSections(false);
+    Table->horizontalHeader()->setStretchLastSection(true);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->setSelectionMode(QAbstractItemView::NoSelection);
+    Table->setFocusPolicy(Qt::NoFocus);
+    Table->setShowGrid(true);
+    connect(Table, &QTableWidget::cellClicked, this, [this](int row, int) { TableClick(row); });
+
+    auto* panel1 = new QWidget(body);
+    panel1->setFixedHeight(34);
+    HintLabel = new QLabel(QStringLiteral("Click a row to draw the peaks put down to the element on the main chart"), panel1);
+    DockBtn = new QPushButton(QStringLiteral("Dock"), panel1);
+    DockBtn->setToolTip(QStringLiteral("Take the window out of the main window, or put it back"));
+    BlackMassBox = new QCheckBox(QStringLiteral("Black mass"), panel1);
+    BlackMassBox->setToolTip(QStringLiteral("Analyse the spectrum as the black mass of recycled batteries"));
+    CopyBtn = new QPushButton(QStringLiteral("Copy"), panel1);
+    auto* bar = new QHBoxLayout(panel1);
+    bar->setContentsMargins(6, 2, 6, 2);
+    bar->addWidget(HintLabel, 1);
+    bar->addWidget(DockBtn);
+    bar->addWidget(BlackMassBox);
+    bar->addWidget(CopyBtn);
+
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Summary);
+    layout->addWidget(Table, 1);
+    layout->addWidget(panel1);
+    setWidget(body);
+    floatingSize_ = kFloatingSize;
+    resize(kFloatingSize);
+
+    connect(BlackMassBox, &QCheckBox::clicked, this, [this] {
+        if (OnRerun)
+            OnRerun(this);
+    });
+    connect(CopyBtn, &QPushButton::clicked, this, [this] { CopyBtnClick(); });
+    connect(DockBtn, &QPushButton::clicked, this, [this] { DockBtnClick(); });
+    connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        UpdateDockButton();
+        if (OnDockChanged)
+            OnDockChanged(!floating);
+    });
+    BuildColumns();
+    FillTable();
+}
+
+TAnalysisResults::~TAnalysisResults()
+{
+    ClearSeries();
+}
+
+void TAnalysisResults::ShowAnalysis(QCustomPlot* chart)
+{
+    ClearSeries();
+    Chart = chart;
+    setWindowTitle(Analysis_->BlackMass ? QStringLiteral("Black Mass") : QStringLiteral("Elements"));
+    BuildColumns();
+    FillSummary();
+    FillTable();
+    show();
+}
+
+void TAnalysisResults::BuildColumns()
+{
+    columns_ = ::BuildColumns(Analysis_->BlackMass);
+    Table->setColumnCount(static_cast<int>(columns_.size()));
+    QStringList captions;
+    for (TColumn c : columns_)
+        captions << QString::fromUtf8(ColumnCaption(c));
+    Table->setHorizontalHeaderLabels(captions);
+    for (int i = 0; i < static_cast<int>(columns_.size()); ++i)
+        Table->setColumnWidth(i, ColumnWidth(columns_[static_cast<size_t>(i)]));
+}
+
+void TAnalysisResults::FillSummary()
+{
+    QStringList lines;
+    for (const std::string& line : SummaryLines(*Analysis_))
+        lines << QString::fromStdString(line);
+    Summary->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TAnalysisResults::FillTable()
+{
+    const auto rows = TableRows(*Analysis_, columns_);  // the caption row first
+    const int dataRows = std::max(1, static_cast<int>(rows.size()) - 1);
+    Table->clearContents();
+    Table->setRowCount(dataRows);
+    const QPalette pal = Table->palette();
+    for (int r = 0; r < dataRows; ++r) {
+        const TElementResult* result = r < Analysis_->Count() ? &(*Analysis_)[r] : nullptr;
+        QColor back = pal.color(QPalette::Base);
+        QColor text = pal.color(QPalette::Text);
+        if (result) {
+            if (result->Status == esPossible)
+                back = ToQColor(Colors::PaleYellow);
+            else if (result->Status == esDetected)
+                back = ToQColor(Colors::PaleGreen);
+            if (result->Status == esOutOfRange || result->Status == esNotFound)
+                text = pal.color(QPalette::Disabled, QPalette::Text);
+            else if (result->Status == esPossible || result->Status == esDetected)
+                text = Qt::black;  // the pale rows stay readable under a dark theme
+        }
+        for (int c = 0; c < Table->columnCount(); ++c) {
+            const auto& cells = rows[static_cast<size_t>(r) + 1];
+            auto* item = new QTableWidgetItem(r + 1 < static_cast<int>(rows.size()) ? QString::fromStdString(cells[static_cast<size_t>(c)]) : QString());
+            item->setBackground(back);
+            item->setForeground(text);
+            if (c == 0)
+                item->setData(kResultRole, QVariant::fromValue(static_cast<const void*>(result)));
+            if (columns_[static_cast<size_t>(c)] == colNote)
+                item->setToolTip(item->text());
+            Table->setItem(r, c, item);
+        }
+    }
+    // Each column keeps its width unless its texts need more; the notes take what is left.
+    for (int c = 0; c + 1 < Table->columnCount(); ++c) {
+        Table->resizeColumnToContents(c);
+        Table->setColumnWidth(c, std::max(Table->columnWidth(c), ColumnWidth(columns_[static_cast<size_t>(c)])));
+    }
+}
+
+const TElementResult* TAnalysisResults::RowResult(int row) const
+{
+    const QTableWidgetItem* item = Table->item(row, 0);
+    return item ? static_cast<const TElementResult*>(item->data(kResultRole).value<const void*>()) : nullptr;
+}
+
+void TAnalysisResults::TableClick(int row)
+{
+    const TElementResult* r = RowResult(row);
+    if (!r || (r->Signal.empty() && r->Lines.empty())) {
+        Table->viewport()->update();
+        return;
+    }
+    QTableWidgetItem* mark = Table->item(row, 0);
+    const bool show = mark->text() != QLatin1String("*");
+    mark->setText(show ? QStringLiteral("*") : QString());
+    ShowElementSeries(row, show);
+    Table->viewport()->update();
+}
+
+void TAnalysisResults::ShowElementSeries(int row, bool show)
+{
+    if (!Chart)
+        return;
+    const TElementResult* r = RowResult(row);
+    if (show) {
+        auto* curve = new QCPCurve(Chart->xAxis, Chart->yAxis);
+        curve->setName(QString::fromStdString(r->Element ? r->Element->Symbol() : std::string()));
+        curve->setPen(QPen(kSeriesColors[colorIndex_++ % std::size(kSeriesColors)]));
+        QVector<double> x, y;
+        if (!r->Signal.empty()) {
+            for (size_t j = 0; j < r->Signal.size(); ++j) {
+                x << WaveLength(static_cast<int>(j));
+                y << r->Signal[j];
+            }
+        } else {
+            const double h = 0.1 * Analysis_->MaxPeak;
+            for (const TLineMatch& line : r->Lines) {
+                const double wl = line.WL + Analysis_->Offset;
+                x << wl << wl << wl;
+                y << 0 << h << 0;
+            }
+        }
+        curve->setData(x, y);
+        serlist_.push_back({curve, r});
+    } else {
+        for (auto it = serlist_.rbegin(); it != serlist_.rend();) {
+            if (it->result == r) {
+                Chart->removePlottable(it->series);
+                it = decltype(it)(serlist_.erase(std::next(it).base()));
+            } else {
+                ++it;
+            }
+        }
+    }
+    Chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TAnalysisResults::ClearSeries()
+{
+    if (Chart)
+        for (auto it = serlist_.rbegin(); it != serlist_.rend(); ++it)
+            Chart->removePlottable(it->series);
+    if (Chart)
+        Chart->replot(QCustomPlot::rpQueuedReplot);
+    serlist_.clear();
+    for (int r = 0; r < Table->rowCount(); ++r)
+        if (QTableWidgetItem* mark = Table->item(r, 0))
+            mark->setText(QString());
+}
+
+void TAnalysisResults::CopyBtnClick()
+{
+    QApplication::clipboard()->setText(QString::fromStdString(CopyText(*Analysis_)));
+}
+
+void TAnalysisResults::closeEvent(QCloseEvent* event)
+{
+    ClearSeries();
+    QDockWidget::closeEvent(event);
+}
+
+void TAnalysisResults::resizeEvent(QResizeEvent* event)
+{
+    QDockWidget::resizeEvent(event);
+    if (isFloating())
+        floatingSize_ = size();
+}
+
+void TAnalysisResults::UpdateDockButton()
+{
+    DockBtn->setText(isFloating() ? QStringLiteral("Dock") : QStringLiteral("Undock"));
+}
+
+void TAnalysisResults::DockBtnClick()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (isFloating()) {
+            if (qobject_cast<QMainWindow*>(parentWidget()))
+                setFloating(false);
+        } else {
+            Undock();
+        }
+    });
+}
+
+void TAnalysisResults::Undock()
+{
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    QScreen* screen = this->screen();
+    setFloating(true);
+    QRect r(origin, floatingSize_);
+    if (screen) {
+        const QRect work = screen->availableGeometry();
+        r.moveRight(std::min(r.right(), work.right()));
+        r.moveBottom(std::min(r.bottom(), work.bottom()));
+        r.moveLeft(std::max(r.left(), work.left()));
+        r.moveTop(std::max(r.top(), work.top()));
+    }
+    setGeometry(r);
+    show();
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include "analysis/result_text.h"
+
+#include <qcustomplot.h>
+
+#include <QDockWidget>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class TElementAnalysis;
+class TElementResult;
+
+// "Elements" (or "Black Mass"): the identification results with a summary, a coloured table, the
+// black-mass switch, a copy to the clipboard, and per-element drawing on the main chart. It owns
+// the identification engine. It docks into the main window's bottom dock area or floats.
+class TAnalysisResults : public QDockWidget {
+    Q_OBJECT
+public:
+    explicit TAnalysisResults(QWidget* parent = nullptr);
+    ~TAnalysisResults() override;
+
+    TElementAnalysis& Analysis() { return *Analysis_; }
+
+    // Set by the main window: runs the whole analysis again.
+    std::function<void(QObject* sender)> OnRerun;
+    // Called when the window docks (true) or floats (false).
+    std::function<void(bool docked)> OnDockChanged;
+
+    // Shows the engine's last run: removes the drawn series, rebuilds columns, summary and rows,
+    // and shows the window. Chart is where the rows' elements are drawn.
+    void ShowAnalysis(QCustomPlot* chart);
+
+    // A click in table row `row` (from 0): draws the row's element on the chart, or removes it.
+    void TableClick(int row);
+    void CopyBtnClick();
+    // Docks into the main window when floating, floats beside it when docked (deferred).
+    void DockBtnClick();
+    // Floats the window on the screen it is on, fully inside the work area.
+    void Undock();
+    // Removes every drawn series and mark.
+    void ClearSeries();
+
+    int DrawnCount() const { return static_cast<int>(serlist_.size()); }
+    const std::vector<TColumn>& Columns() const { return columns_; }
+    const TElementResult* RowResult(int row) const;
+
+    QPlainTextEdit* Summary;
+    QTableWidget* Table;
+    QLabel* HintLabel;
+    QPushButton* DockBtn;
+    QCheckBox* BlackMassBox;
+    QPushButton* CopyBtn;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildColumns();
+    void FillSummary();
+    void FillTable();
+    void ShowElementSeries(int row, bool show);
+    void UpdateDockButton();
+
+    std::unique_ptr<TElementAnalysis> Analysis_;
+    QPointer<QCustomPlot> Chart;
+    struct Drawn {
+        QCPAbstractPlottable* series;
+        const TElementResult* result;
+    };
+    std::vector<Drawn> serlist_;
+    std::vector<TColumn> columns_;
+    int colorIndex_ = 0;
+    QSize floatingSize_;
+};

@@ -1,0 +1,134 @@
+#include "gui/series_list.h"
+
+#include "core/options.h"
+#include "elements/element.h"
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+
+TSeriesList::~TSeriesList()
+{
+    Detach();
+}
+
+int TSeriesList::Add(TElement* e)
+{
+    Delete(e);
+    if (!e->Selected || e->IonCheckedCount() <= 0)
+        return -1;
+    auto s = std::make_unique<TSeries>();
+    s->Element = e;
+    s->Color = ToQColor(e->Color);
+    s->Title = QString::fromStdString(e->Name);
+    items_.push_back(std::move(s));
+    Redraw();
+    // Redraw re-attaches, which may drop series of elements deselected meanwhile.
+    for (int i = 0; i < Count(); ++i)
+        if (items_[static_cast<size_t>(i)]->Element == e)
+            return i;
+    return -1;
+}
+
+void TSeriesList::Delete(TElement* e)
+{
+    for (auto it = items_.begin(); it != items_.end();) {
+        if ((*it)->Element == e) {
+            if ((*it)->Graph && fParent)
+                fParent->removeGraph((*it)->Graph);
+            it = items_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (fParent)
+        fParent->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TSeriesList::Redraw()
+{
+    for (auto& s : items_) {
+        s->X.clear();
+        s->Y.clear();
+        TVector sum;
+        for (const auto& ion : s->Element->Ions) {
+            if (!ion->Checked)
+                continue;
+            if (sum.empty()) {
+                sum = ion->Pseudo;
+            } else {
+                const size_t n = std::min(sum.size(), ion->Pseudo.size());
+                for (size_t j = 0; j < n; ++j)
+                    sum[j] += ion->Pseudo[j];
+            }
+        }
+        s->X.reserve(sum.size());
+        for (size_t j = 0; j < sum.size(); ++j)
+            s->X.push_back(WaveLength(static_cast<int>(j)));
+        s->Y = std::move(sum);
+    }
+    SetParent(fParent);
+}
+
+void TSeriesList::SetParent(QCustomPlot* chart)
+{
+    Detach();
+    fParent = chart;
+    if (chart) {
+        std::erase_if(items_, [](const std::unique_ptr<TSeries>& s) { return !s->Element->Selected; });
+        const double m = MaxY();
+        if (ChartMax <= 0)
+            ChartMax = m;
+        const double factor = (ChartMax > 0 && m > 0) ? ChartMax / m : 1.0;
+        for (auto& s : items_)
+            for (double& y : s->Y)
+                y *= factor;
+    }
+    Attach();
+}
+
+double TSeriesList::MaxY() const
+{
+    bool any = false;
+    double m = 0;
+    for (const auto& s : items_)
+        for (double y : s->Y) {
+            m = any ? std::max(m, y) : y;
+            any = true;
+        }
+    return m;
+}
+
+double TSeriesList::MinY() const
+{
+    bool any = false;
+    double m = 0;
+    for (const auto& s : items_)
+        for (double y : s->Y) {
+            m = any ? std::min(m, y) : y;
+            any = true;
+        }
+    return m;
+}
+
+void TSeriesList::Detach()
+{
+    for (auto& s : items_) {
+        if (s->Graph && fParent)
+            fParent->removeGraph(s->Graph);
+        s->Graph = nullptr;
+    }
+}
+
+void TSeriesList::Attach()
+{
+    if (!fParent)
+        return;
+    for (auto& s : items_) {
+        s->Graph = fParent->addGraph();
+        s->Graph->setName(s->Title);
+        s->Graph->setPen(QPen(s->Color));
+        s->Graph->setData(QVector<double>(s->X.begin(), s->X.end()), QVector<double>(s->Y.begin(), s->Y.end()), true);
+    }
+    fParent->replot(QCustomPlot::rpQueuedReplot);
+}

@@ -1,0 +1,303 @@
+#include "gui/spectrum_chart.h"
+
+#include "core/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor kWall(16, 16, 16);
+const QColor kAxis(200, 200, 200);
+const QColor kGrid(60, 60, 60);
+constexpr int kCursorGrip = 4;  // pixels either side of the cursor line that grab it
+constexpr int kClickSlop = 4;   // a press and release closer than this is a click
+
+void StyleAxis(QCPAxis* axis)
+{
+    axis->setBasePen(QPen(kAxis));
+    axis->setTickPen(QPen(kAxis));
+    axis->setSubTickPen(QPen(kAxis));
+    axis->setTickLabelColor(kAxis);
+    axis->setLabelColor(kAxis);
+    axis->grid()->setPen(QPen(kGrid, 1, Qt::DotLine));
+    axis->grid()->setZeroLinePen(QPen(kGrid));
+}
+
+}  // namespace
+
+void ApplyChartStyle(QCustomPlot* plot)
+{
+    plot->setBackground(kWall);
+    plot->axisRect()->setBackground(kWall);
+    for (QCPAxis* axis : plot->axisRect()->axes())
+        StyleAxis(axis);
+    plot->legend->setVisible(false);
+}
+
+SpectrumChart::SpectrumChart(QWidget* parent) : QCustomPlot(parent)
+{
+    ApplyChartStyle(this);
+    plotLayout()->insertRow(0);
+    title_ = new QCPTextElement(this, QStringLiteral("TChart"), QFont(font().family(), font().pointSize() + 1));
+    title_->setTextColor(kAxis);
+    plotLayout()->addElement(0, 0, title_);
+    addLayer(QStringLiteral("labels"), layer(QStringLiteral("axes")), limAbove);
+
+    setInteraction(QCP::iRangeZoom, true);
+    axisRect()->setRangeZoom(Qt::Horizontal);
+    xAxis->setLabel(QStringLiteral("nm"));
+    connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] { KeepCursorInRange(); });
+    connect(this, &QCustomPlot::afterLayout, this, [this] { SpaceCallouts(); });
+}
+
+QCPGraph* SpectrumChart::AddLineSeries(const QString& title, const QColor& color)
+{
+    QCPGraph* g = addGraph();
+    g->setName(title);
+    g->setPen(QPen(color));
+    g->setAdaptiveSampling(true);
+    return g;
+}
+
+QString SpectrumChart::Title() const
+{
+    return title_->text();
+}
+
+void SpectrumChart::SetTitle(const QString& title)
+{
+    title_->setText(title);
+    replot(rpQueuedReplot);
+}
+
+void SpectrumChart::EnableCursor()
+{
+    if (cursor_)
+        return;
+    cursor_ = new QCPItemStraightLine(this);
+    cursor_->setLayer(QStringLiteral("labels"));
+    cursor_->setPen(QPen(Qt::white));
+    cursor_->setSelectable(false);
+
+    cursorLabel_ = new QCPItemText(this);
+    cursorLabel_->setLayer(QStringLiteral("labels"));
+    cursorLabel_->position->setTypeX(QCPItemPosition::ptPlotCoords);
+    cursorLabel_->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    cursorLabel_->setPositionAlignment(Qt::AlignBottom | Qt::AlignHCenter);
+    cursorLabel_->setTextAlignment(Qt::AlignCenter);
+    cursorLabel_->setColor(Qt::white);
+    cursorLabel_->setPen(QPen(Qt::white));
+    cursorLabel_->setBrush(QBrush(kWall));
+    cursorLabel_->setPadding(QMargins(3, 1, 3, 1));
+    cursorLabel_->setSelectable(false);
+    cursorX_ = xAxis->range().center();
+    PlaceCursor();
+}
+
+void SpectrumChart::SetCursorX(double x, bool notify)
+{
+    if (!cursor_)
+        return;
+    cursorX_ = x;
+    PlaceCursor();
+    replot(rpQueuedReplot);
+    if (notify)
+        Q_EMIT CursorChanged(x);
+}
+
+void SpectrumChart::PlaceCursor()
+{
+    cursor_->point1->setCoords(cursorX_, 0);
+    cursor_->point2->setCoords(cursorX_, 1);
+    cursorLabel_->position->setCoords(cursorX_, 1.0);
+    cursorLabel_->setText(QString::fromStdString(FormatFixed(cursorX_, 3)));
+}
+
+// The cursor never leaves the visible wavelengths: when the axis moves past it, it goes to the middle.
+void SpectrumChart::KeepCursorInRange()
+{
+    if (cursor_ && !xAxis->range().contains(cursorX_))
+        SetCursorX(xAxis->range().center(), true);
+}
+
+bool SpectrumChart::NearCursor(const QPointF& pos) const
+{
+    return cursor_ && std::abs(xAxis->coordToPixel(cursorX_) - pos.x()) <= kCursorGrip;
+}
+
+void SpectrumChart::AddCallout(const QString& text, double x, double y, const QColor& color)
+{
+    auto* arrow = new QCPItemLine(this);
+    arrow->setLayer(QStringLiteral("labels"));
+    arrow->setPen(QPen(color));
+    arrow->setHead(QCPLineEnding(QCPLineEnding::esSpikeArrow, 7, 9));
+    arrow->end->setCoords(x, y);
+    arrow->setSelectable(false);
+
+    auto* box = new QCPItemText(this);
+    box->setLayer(QStringLiteral("labels"));
+    box->setText(text);
+    box->setColor(color);
+    box->setPen(QPen(color));
+    box->setBrush(QBrush(QColor(0, 0, 0, 200)));
+    box->setPadding(QMargins(2, 1, 2, 1));
+    box->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+    box->position->setParentAnchor(arrow->end);
+    box->position->setType(QCPItemPosition::ptAbsolute);
+    box->position->setCoords(10, -40);
+    box->setSelectable(false);
+    arrow->start->setParentAnchor(box->bottomLeft);
+    arrow->start->setCoords(0, 0);
+    callouts_.push_back({box, arrow});
+    calloutsSorted_ = false;
+}
+
+int SpectrumChart::ShownCalloutCount() const
+{
+    return static_cast<int>(std::count_if(callouts_.begin(), callouts_.end(), [](const Callout& c) { return c.text->visible(); }));
+}
+
+// Shows the callouts of the highest points first and leaves out any whose box would cover a box
+// already shown; runs before every drawing, so zooming in brings the others back.
+void SpectrumChart::SpaceCallouts()
+{
+    if (!calloutsSorted_) {
+        std::stable_sort(callouts_.begin(), callouts_.end(), [](const Callout& a, const Callout& b) {
+            return a.arrow->end->coords().y() > b.arrow->end->coords().y();
+        });
+        calloutsSorted_ = true;
+    }
+    const QRect area = axisRect()->rect();
+    std::vector<QRect> shown;
+    for (const Callout& c : callouts_) {
+        const QPointF p = c.arrow->end->pixelPosition();
+        const QFontMetrics fm(c.text->font());
+        const QMargins pad = c.text->padding();
+        const QSize size = fm.size(0, c.text->text()).grownBy(pad) + QSize(2, 2);
+        const QRect box(QPoint(qRound(p.x()) + 10, qRound(p.y()) - 40), size);
+        bool free = area.contains(p.toPoint());
+        for (size_t i = 0; free && i < shown.size(); ++i)
+            free = !shown[i].intersects(box);
+        if (free)
+            shown.push_back(box);
+        c.text->setVisible(free);
+        c.arrow->setVisible(free);
+    }
+}
+
+void SpectrumChart::ClearCallouts()
+{
+    for (auto it = callouts_.rbegin(); it != callouts_.rend(); ++it) {
+        removeItem(it->text);
+        removeItem(it->arrow);
+    }
+    callouts_.clear();
+}
+
+QString SpectrumChart::CalloutText(int i) const
+{
+    return callouts_.at(static_cast<size_t>(i)).text->text();
+}
+
+QPointF SpectrumChart::CalloutPoint(int i) const
+{
+    return callouts_.at(static_cast<size_t>(i)).arrow->end->coords();
+}
+
+void SpectrumChart::FitAll()
+{
+    bool any = false;
+    for (int i = 0; i < graphCount(); ++i)
+        any = any || (graph(i)->visible() && !graph(i)->data()->isEmpty());
+    if (!any)
+        return;
+    rescaleAxes(true);
+    QCPRange y = yAxis->range();
+    y.lower = std::min(y.lower, 0.0);
+    y.upper += 0.05 * y.size();
+    yAxis->setRange(y);
+    replot(rpQueuedReplot);
+}
+
+void SpectrumChart::CenterOn(double x)
+{
+    const QCPRange r = xAxis->range();
+    xAxis->moveRange(x - r.center());
+}
+
+void SpectrumChart::mousePressEvent(QMouseEvent* event)
+{
+    if (!axisRect()->rect().contains(event->pos())) {
+        QCustomPlot::mousePressEvent(event);
+        return;
+    }
+    pressPos_ = event->pos();
+    if (event->button() == Qt::LeftButton) {
+        if (NearCursor(event->position())) {
+            drag_ = Drag::Cursor;
+        } else {
+            drag_ = Drag::Zoom;
+            if (!band_)
+                band_ = new QRubberBand(QRubberBand::Rectangle, this);
+            band_->setGeometry(QRect(pressPos_, QSize()));
+            band_->show();
+        }
+    } else if (event->button() == Qt::RightButton) {
+        drag_ = Drag::Pan;
+        panStartX_ = xAxis->range();
+        panStartY_ = yAxis->range();
+    }
+}
+
+void SpectrumChart::mouseMoveEvent(QMouseEvent* event)
+{
+    switch (drag_) {
+    case Drag::Cursor:
+        SetCursorX(xAxis->pixelToCoord(event->position().x()), true);
+        break;
+    case Drag::Zoom:
+        band_->setGeometry(QRect(pressPos_, event->pos()).normalized());
+        break;
+    case Drag::Pan: {
+        const QRect area = axisRect()->rect();
+        const double dx = (event->pos().x() - pressPos_.x()) * panStartX_.size() / std::max(1, area.width());
+        const double dy = (event->pos().y() - pressPos_.y()) * panStartY_.size() / std::max(1, area.height());
+        xAxis->setRange(panStartX_.lower - dx, panStartX_.upper - dx);
+        yAxis->setRange(panStartY_.lower + dy, panStartY_.upper + dy);
+        replot(rpQueuedReplot);
+        break;
+    }
+    case Drag::None:
+        setCursor(NearCursor(event->position()) ? Qt::SizeHorCursor : Qt::ArrowCursor);
+        QCustomPlot::mouseMoveEvent(event);
+        break;
+    }
+}
+
+void SpectrumChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    const Drag drag = std::exchange(drag_, Drag::None);
+    if (drag != Drag::Zoom) {
+        if (drag == Drag::None)
+            QCustomPlot::mouseReleaseEvent(event);
+        return;
+    }
+    band_->hide();
+    const QPoint end = event->pos();
+    if ((end - pressPos_).manhattanLength() <= kClickSlop) {
+        SetCursorX(xAxis->pixelToCoord(end.x()), true);
+    } else if (end.x() > pressPos_.x() && end.y() > pressPos_.y()) {
+        xAxis->setRange(xAxis->pixelToCoord(pressPos_.x()), xAxis->pixelToCoord(end.x()));
+        yAxis->setRange(yAxis->pixelToCoord(end.y()), yAxis->pixelToCoord(pressPos_.y()));
+        replot(rpQueuedReplot);
+    } else {
+        FitAll();
+    }
+}
+
+void SpectrumChart::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QCustomPlot::mouseDoubleClickEvent(event);
+    Q_EMIT EditRequested();
+}

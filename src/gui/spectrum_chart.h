@@ -1,0 +1,77 @@
+#pragma once
+#include <qcustomplot.h>
+
+#include <QRubberBand>
+
+// A wavelength chart on a dark wall: line series, a vertical cursor with its wavelength shown on the
+// bottom axis, and arrow callouts drawn above the series. Left drag down and right zooms into the
+// rectangle, up and left shows everything again; right drag pans; the wheel zooms the wavelength
+// axis; a click moves the cursor, which can also be dragged; a double click asks for the chart editor.
+class SpectrumChart : public QCustomPlot {
+    Q_OBJECT
+public:
+    explicit SpectrumChart(QWidget* parent = nullptr);
+
+    QCPGraph* AddLineSeries(const QString& title, const QColor& color);
+
+    QString Title() const;
+    void SetTitle(const QString& title);
+
+    // The cursor. SetCursorX with notify false moves it without CursorChanged.
+    bool HasCursor() const { return cursor_ != nullptr; }
+    void EnableCursor();
+    double CursorX() const { return cursorX_; }
+    void SetCursorX(double x, bool notify = true);
+
+    // Callouts: a text box whose arrow points at (x, y) in chart values; the box sits 10 pixels right
+    // of and 40 pixels above the point. Where boxes would cover each other, the callouts of the
+    // higher points are shown and the others wait until zooming in makes room for them.
+    void AddCallout(const QString& text, double x, double y, const QColor& color);
+    void ClearCallouts();
+    int CalloutCount() const { return static_cast<int>(callouts_.size()); }
+    int ShownCalloutCount() const;
+    QString CalloutText(int i) const;
+    QPointF CalloutPoint(int i) const;
+
+    // Both axes to the data of the visible series (the left axis starting at 0 or below).
+    void FitAll();
+    // Scrolls the wavelength axis so that x comes to its middle, keeping the width.
+    void CenterOn(double x);
+
+Q_SIGNALS:
+    void CursorChanged(double x);
+    void EditRequested();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    enum class Drag { None, Cursor, Zoom, Pan };
+
+    void PlaceCursor();
+    void SpaceCallouts();
+    void KeepCursorInRange();
+    bool NearCursor(const QPointF& pos) const;
+
+    QCPTextElement* title_ = nullptr;
+    QCPItemStraightLine* cursor_ = nullptr;
+    QCPItemText* cursorLabel_ = nullptr;
+    double cursorX_ = 0;
+    struct Callout {
+        QCPItemText* text;
+        QCPItemLine* arrow;
+    };
+    std::vector<Callout> callouts_;
+    bool calloutsSorted_ = true;
+
+    Drag drag_ = Drag::None;
+    QPoint pressPos_;
+    QCPRange panStartX_, panStartY_;
+    QRubberBand* band_ = nullptr;
+};
+
+// The look every chart of the application shares: dark wall, light axes and grid.
+void ApplyChartStyle(QCustomPlot* plot);

@@ -1,0 +1,193 @@
+#include "cli_run.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <sstream>
+
+using namespace cli_run;
+using nlohmann::json;
+
+namespace {
+
+// Every file is analysed with an empty settings file: all elements with lines enabled.
+class CliRun : public ::testing::Test {
+protected:
+    void SetUp() override { WriteFile(settings, ""); }
+    std::string Args(const std::string& rest) const { return "--settings " + Quoted(settings) + " " + rest; }
+
+    TempDir dir;
+    std::filesystem::path settings = dir / "settings.ini";
+};
+
+std::vector<json> JsonLines(const std::string& text)
+{
+    std::vector<json> objects;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        objects.push_back(json::parse(line));  // throws on invalid JSON
+    return objects;
+}
+
+std::set<std::string> Detected(const json& file)
+{
+    std::set<std::string> symbols;
+    for (const json& r : file["analysis"]["results"])
+        if (r["status"] == "Detected")
+            symbols.insert(r["symbol"].get<std::string>());
+    return symbols;
+}
+
+TEST_F(CliRun, ExamplesShowTheElementsDrawnIntoThem)
+{
+    const TRun run = Cli(Args("--json " + Quoted(Example("steel_spectrometer_1.txt")) + " " +
+                              Quoted(Example("blackmass_spectrometer_2.txt")) + " " + Quoted(Example("brass.csv"))));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<json> files = JsonLines(run.Out);
+    ASSERT_EQ(files.size(), 3u);
+    const std::vector<std::set<std::string>> drawn = {
+        {"Fe", "Cr", "Ni", "Mn", "Si", "Cu", "Mo"}, {"C", "Li", "Ni", "Co", "Mn", "Al", "Cu"}, {"Cu", "Zn", "Pb"}};
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::set<std::string> found = Detected(files[i]);
+        for (const std::string& s : drawn[i])
+            EXPECT_TRUE(found.count(s)) << s << " in " << files[i]["file"];
+    }
+}
+
+TEST_F(CliRun, JsonHoldsThePipelineAndTheAnalysis)
+{
+    const TRun run = Cli(Args("--json --black-mass " + Quoted(Example("blackmass_spectrometer_1.txt"))));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<json> files = JsonLines(run.Out);
+    ASSERT_EQ(files.size(), 1u);
+    const json& f = files[0];
+    EXPECT_EQ(f["file"], Example("blackmass_spectrometer_1.txt").string());
+    EXPECT_GT(f["grid"]["dim"].get<int>(), 7000);
+    EXPECT_LT(f["grid"]["min"].get<double>(), f["grid"]["max"].get<double>());
+    EXPECT_GT(f["noise"]["blue"].get<double>(), 0);
+    EXPECT_GT(f["noise"]["red"].get<double>(), 0);
+    ASSERT_FALSE(f["peaks"].empty());
+    bool owned = false;
+    for (const json& p : f["peaks"]) {
+        ASSERT_TRUE(p["wl"].is_number() && p["int"].is_number());
+        owned = owned || p["owner"].is_string();
+    }
+    EXPECT_TRUE(owned);
+    const json& a = f["analysis"];
+    for (const char* key : {"data_min", "data_max", "offset", "tolerance", "chance", "accounted", "max_peak"})
+        EXPECT_TRUE(a[key].is_number()) << key;
+    EXPECT_EQ(a["black_mass"], true);
+    EXPECT_EQ(a["cathode"], "NMC");
+    ASSERT_FALSE(a["results"].empty());
+    const json& first = a["results"][0];
+    for (const char* key : {"element", "symbol", "role", "status", "confidence", "share", "found", "expected", "best_ion",
+                            "fit_ion", "outside", "key_line", "height", "lines_text", "note", "lines"})
+        EXPECT_TRUE(first.contains(key)) << key;
+    EXPECT_EQ(first["status"], "Detected");
+    EXPECT_TRUE(first["height"].is_number());
+    ASSERT_FALSE(first["lines"].empty());
+    EXPECT_TRUE(first["lines"][0]["ion"].is_string());
+    EXPECT_TRUE(a["unassigned"].is_array());
+    EXPECT_TRUE(f["frames"].is_null());
+}
+
+TEST_F(CliRun, RefusedFilesGiveAnErrorAndTheRunGoesOn)
+{
+    WriteFile(dir / "one.csv", "wl,int\n300,5\n");
+    WriteFile(dir / "bad_spectrometer_1.txt", "300,1\n301,x2\n");
+    const TRun run = Cli(Args("--json --elements Cu " + Quoted(dir / "one.csv") + " " + Quoted(dir / "missing.asc") +
+                              " " + Quoted(dir / "bad_spectrometer_1.txt") + " " + Quoted(Example("brass.csv"))));
+    EXPECT_EQ(run.Status, 1);
+    const std::vector<json> files = JsonLines(run.Out);
+    ASSERT_EQ(files.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(files[i].size(), 2u) << files[i];
+        EXPECT_TRUE(files[i]["error"].is_string());
+    }
+    EXPECT_EQ(files[0]["error"], "No spectrum found in one.csv");
+    EXPECT_NE(run.Err.find("No spectrum found in one.csv"), std::string::npos);
+    EXPECT_EQ(Detected(files[3]), std::set<std::string>{"Cu"});
+}
+
+TEST_F(CliRun, ReportIsTheCopyTextOfTheResultsWindow)
+{
+    const TRun run = Cli(Args("--elements Fe,Ni,Cu " + Quoted(Example("steel_spectrometer_2.txt"))));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out.find("File: " + Example("steel_spectrometer_2.txt").string() + "\nChart title: " +
+                           Example("steel_spectrometer_1.txt").string() + "\nStandard Deviation Blue "),
+              0u);
+    EXPECT_NE(run.Out.find("\nElements: the 3 enabled in the periodic table\n"), std::string::npos);
+    EXPECT_NE(run.Out.find("\n\nElement\tStatus\tSignal %\tLines\tConfidence\tKey line\tHeight\tNote\n"), std::string::npos);
+    EXPECT_NE(run.Out.find("\nIron (Fe)\tDetected\t"), std::string::npos);
+    EXPECT_EQ(run.Out.find("Role"), std::string::npos);
+
+    const TRun none = Cli(Args("--elements \"\" " + Quoted(Example("steel_spectrometer_1.txt"))));
+    EXPECT_NE(none.Out.find("\nNo element is enabled in the periodic table"), std::string::npos);
+}
+
+TEST_F(CliRun, OutputKeepsTheFileOrderAndDoesNotDependOnWorkersOrOrder)
+{
+    const std::string a = Quoted(Example("brass.csv")), b = Quoted(Example("steel_spectrometer_1.txt"));
+    const TRun one = Cli(Args("--json -j 1 " + a + " " + b + " " + a));
+    const TRun many = Cli(Args("--json -j 3 " + a + " " + b + " " + a));
+    const TRun swapped = Cli(Args("--json -j 2 " + b + " " + a));
+    ASSERT_EQ(one.Status, 0) << one.Err;
+    EXPECT_EQ(one.Out, many.Out);
+    const std::vector<json> x = JsonLines(one.Out), y = JsonLines(swapped.Out);
+    ASSERT_EQ(x.size(), 3u);
+    ASSERT_EQ(y.size(), 2u);
+    EXPECT_EQ(x[0], x[2]);
+    EXPECT_EQ(x[0], y[1]);
+    EXPECT_EQ(x[1], y[0]);
+}
+
+TEST_F(CliRun, MultiFrameSifGivesFrameStatistics)
+{
+    const std::string sif = Quoted(SharedDir() / "testdata" / "sif" / "sifparser_issue33_measurement.sif");
+    const TRun run = Cli(Args("--json --elements Na,Fe,Cu " + sif));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const json f = JsonLines(run.Out).at(0);
+    EXPECT_EQ(f["frames"]["labels"], (json{"Na", "Fe", "Cu"}));
+    EXPECT_EQ(f["frames"]["mean"].size(), 3u);
+    EXPECT_EQ(f["frames"]["spread"].size(), 3u);
+    EXPECT_TRUE(f["noise"].is_null());
+    const TRun text = Cli(Args("--elements Na,Fe,Cu " + sif));
+    EXPECT_NE(text.Out.find("\nFrame statistics over 20 frames, Signal % of each enabled element:\nElement\tMean\tSpread\nNa\t"),
+              std::string::npos);
+}
+
+TEST_F(CliRun, SettingsAreReadButNeverWritten)
+{
+    const std::string content = "[Copper]\nEnabled=0\n[Options]\nMergeShift=0.18\n";
+    WriteFile(settings, content);
+    const auto before = std::filesystem::last_write_time(settings);
+    const TRun run = Cli(Args("--json " + Quoted(Example("brass.csv"))));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const json f = JsonLines(run.Out).at(0);
+    for (const json& r : f["analysis"]["results"])
+        EXPECT_NE(r["symbol"], "Cu");
+    EXPECT_EQ(ReadFile(settings), content);
+    EXPECT_EQ(std::filesystem::last_write_time(settings), before);
+}
+
+TEST_F(CliRun, UsageMistakesEndWithStatus2)
+{
+    EXPECT_EQ(Cli(Args("--elements Fe,Xx " + Quoted(Example("brass.csv")))).Status, 2);
+    EXPECT_EQ(Cli(Args("--elements fe " + Quoted(Example("brass.csv")))).Status, 2);
+    EXPECT_EQ(Cli("--settings " + Quoted(dir / "none.ini") + " " + Quoted(Example("brass.csv"))).Status, 2);
+    EXPECT_EQ(Cli(Args("")).Status, 2);
+    EXPECT_EQ(Cli("--help").Status, 0);
+}
+
+TEST_F(CliRun, MessagesGoToStandardError)
+{
+    std::filesystem::copy_file(Example("steel_spectrometer_1.txt"), dir / "steel.txt");
+    const TRun run = Cli(Args("--elements Fe " + Quoted(dir / "steel.txt")));
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_NE(run.Err.find("\"spectrometer\" not found. Using :" + (dir / "steel.txt").string()), std::string::npos);
+    EXPECT_EQ(run.Out.find("not found. Using"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+#include "support/test_support.h"
+
+#include <filesystem>
+#include <string>
+
+namespace cli_run {
+
+struct TRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs the built orvessa-cli with the arguments (already quoted for the shell).
+TRun Cli(const std::string& args);
+
+std::filesystem::path Example(const std::string& name);
+std::string Quoted(const std::filesystem::path& p);
+
+}  // namespace cli_run

@@ -1,0 +1,125 @@
+#pragma once
+#include "analysis/element_analysis.h"
+#include "core/options.h"
+#include "core/pipeline.h"
+#include "elements/element.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace pipeline_fixture {
+
+// Everything the pipeline hands to the windows, in order.
+struct TRecorder : IPipelineListener {
+    std::vector<std::string> Events;
+    std::string Title, Blue, Red;
+    int Analyses = 0;
+    // Shares in percent of the watched symbols after every run, in run order.
+    std::vector<std::string> Watched;
+    std::vector<std::vector<double>> Shares;
+    std::optional<std::vector<std::string>> Labels;
+    std::vector<double> Mean, Spread;
+
+    void ChartTitle(const std::string& t) override { Title = t; Events.push_back("title"); }
+    void BlueNoise(const std::string& t) override { Blue = t; Events.push_back("blue"); }
+    void RedNoise(const std::string& t) override { Red = t; Events.push_back("red"); }
+    void GridAdopted() override { Events.push_back("grid"); }
+    void AnalysisDone(const TElementAnalysis& a) override
+    {
+        ++Analyses;
+        Events.push_back("analysis");
+        std::vector<double> row;
+        for (const std::string& s : Watched) {
+            const TElementResult* r = a.Find(s);
+            row.push_back(r ? 100 * r->Share : 0);
+        }
+        Shares.push_back(row);
+    }
+    void FrameStatistics(const std::vector<std::string>& l, const std::vector<double>& m,
+                         const std::vector<double>& s) override
+    {
+        Labels = l;
+        Mean = m;
+        Spread = s;
+        Events.push_back("frames");
+    }
+    void Redraw() override { Events.push_back("redraw"); }
+};
+
+// A LIBS-like spectrum on `count` points: continuum, a few Gaussian lines, fixed-seed noise.
+struct TSynthetic {
+    std::vector<double> WL, Int;
+};
+
+inline TSynthetic Synthetic(double first, double last, int count, std::initializer_list<double> lines,
+                            unsigned seed = 7, double height = 3000)
+{
+    TSynthetic s;
+    std::mt19937 gen(seed);
+    std::normal_distribution<double> noise(0.0, 8.0);
+    for (int k = 0; k < count; ++k) {
+        const double wl = first + (last - first) * k / (count - 1);
+        double v = 500 + 0.5 * (wl - first);
+        for (double c : lines) {
+            const double z = (wl - c) / 0.05;
+            v += height * std::exp(-0.5 * z * z);
+        }
+        s.WL.push_back(wl);
+        s.Int.push_back(v + noise(gen));
+    }
+    return s;
+}
+
+// "wl,int" lines after a header, as a spectrometer writes them (decimal point).
+inline void WriteSpectrometerFile(const std::filesystem::path& file, const TSynthetic& s)
+{
+    std::string text = "Wavelength,Intensity\n";
+    char line[64];
+    for (size_t k = 0; k < s.WL.size(); ++k) {
+        std::snprintf(line, sizeof line, "%.4f,%.2f\n", s.WL[k], s.Int[k]);
+        text += line;
+    }
+    WriteFile(file, text);
+}
+
+// Cu I key lines and a few Fe I ones inside 300 .. 420 nm.
+inline constexpr std::initializer_list<double> kLines = {324.754, 327.396, 371.994, 373.487, 374.556, 382.043, 385.991,
+                                                         404.581};
+
+// The element table with the line files of a few elements, and the engine; Options is restored
+// when the test ends.
+class PipelineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = Options;
+        savedDefaults_ = DefaultOptions;
+        SetLineFileFolder((BinDir() / "elements").string());
+        for (int z : {11, 26, 29})  // Na, Fe, Cu
+            ASSERT_TRUE(elements.Element(z).LoadFromFile()) << "line files are built by the linefiles target";
+    }
+    void TearDown() override
+    {
+        Options = saved_;
+        DefaultOptions = savedDefaults_;
+    }
+
+    TElements elements;
+    TElementAnalysis analysis;
+    TRecorder recorder;
+    TempDir dir;
+
+private:
+    TOptions saved_, savedDefaults_;
+};
+
+}  // namespace pipeline_fixture

@@ -1,0 +1,80 @@
+#include "config/ini_file.h"
+#include "element_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+}  // namespace
+
+TEST(ElementState, SelectedWithoutEnabledGivesNeither)
+{
+    TempDir dir;
+    WriteFile(dir / "s.ini", "[Iron]\r\nSelected=1\r\nEnabled=0\r\nColor=255\r\nIon0=0\r\nIon1=1\r\n");
+    IniFile ini((dir / "s.ini").string());
+    TElements elements;
+    TElement& fe = elements.Element(26);
+    AddIon(fe, 1, {{400}}, true);
+    AddIon(fe, 2, {{401}}, false);
+    fe.SetEnabled(true);
+    fe.LoadState(ini);
+    EXPECT_FALSE(fe.Enabled());
+    EXPECT_FALSE(fe.Selected);
+    EXPECT_EQ(fe.Color, 255u);
+    EXPECT_FALSE(fe.Ion(0).Checked);
+    EXPECT_TRUE(fe.Ion(1).Checked);
+}
+
+TEST(ElementState, ReadsThroughTheEnabledRuleAndKeepsWhatIsAbsent)
+{
+    TempDir dir;
+    WriteFile(dir / "s.ini", "[Iron]\nSelected=1\nEnabled=7\n[Sodium]\nEnabled=1\nSelected=1\n");
+    IniFile ini((dir / "s.ini").string());
+    TElements elements;
+    TElement& fe = elements.Element(26);
+    AddIon(fe, 1, {{400}}, true);
+    fe.Color = 0x00FF00;
+    elements.LoadState(ini);
+    EXPECT_TRUE(fe.Enabled());  // any non-zero integer is true
+    EXPECT_TRUE(fe.Selected);
+    EXPECT_EQ(fe.Color, 0x00FF00u);  // no key: unchanged
+    EXPECT_TRUE(fe.Ion(0).Checked);
+    // Sodium has no ion: it stays disabled and so unselected.
+    EXPECT_FALSE(elements.Element(11).Enabled());
+    EXPECT_FALSE(elements.Element(11).Selected);
+}
+
+TEST(ElementState, SaveWritesExactlyTheKeysInOrder)
+{
+    TempDir dir;
+    IniFile ini((dir / "s.ini").string());
+    TElements elements;
+    TElement& fe = elements.Element(26);
+    AddIon(fe, 1, {{400}}, true);
+    AddIon(fe, 2, {{401}}, false);
+    AddIon(fe, 3, {{402}}, true);
+    fe.SetEnabled(true);
+    fe.Selected = true;
+    fe.Color = 0x123456;
+    fe.SaveState(ini);
+    EXPECT_EQ(ini.ReadSectionValues("Iron"), (Pairs{{"Selected", "1"},
+                                                    {"Enabled", "1"},
+                                                    {"Color", std::to_string(0x123456)},
+                                                    {"Ion0", "1"},
+                                                    {"Ion1", "0"},
+                                                    {"Ion2", "1"}}));
+
+    // Every element of the table gets its section; read back, the states are the same.
+    elements.SaveState(ini);
+    EXPECT_EQ(ini.ReadSectionValues("Hydrogen"), (Pairs{{"Selected", "0"}, {"Enabled", "0"}, {"Color", "16777215"}}));
+    TElements reread;
+    TElement& fe2 = reread.Element(26);
+    for (int stage : {1, 2, 3})
+        AddIon(fe2, stage, {{400}}, false);
+    reread.LoadState(ini);
+    EXPECT_TRUE(fe2.Enabled());
+    EXPECT_TRUE(fe2.Selected);
+    EXPECT_EQ(fe2.Color, 0x123456u);
+    EXPECT_EQ(fe2.IonCheckedCount(), 2);
+    EXPECT_FALSE(fe2.Ion(1).Checked);
+}

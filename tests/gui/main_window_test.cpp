@@ -1,0 +1,323 @@
+#include "gui_fixture.h"
+
+#include "analysis/element_analysis.h"
+#include "analysis/result_text.h"
+#include "core/options.h"
+#include "elements/element.h"
+#include "gui/application.h"
+#include "gui/bar_chart_window.h"
+#include "gui/periodic_grid.h"
+#include "gui/settings_dialog.h"
+#include "gui/window_state.h"
+#include "config/settings_file.h"
+#include "gui/main_window.h"
+#include "gui/periodic_table_window.h"
+#include "gui/results_window.h"
+#include "gui/spectrum_chart.h"
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+std::filesystem::path Example()
+{
+    return BinDir() / ".." / "examples" / "steel_spectrometer_1.txt";
+}
+
+// All windows, as the application makes them, with the example pair of a steel sample open and the
+// elements of steel enabled.
+class MainWindowTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_TRUE(std::filesystem::exists(Example())) << Example();
+        Open();
+    }
+
+    void Open()
+    {
+        windows = std::make_unique<TOrvessaWindows>();
+        main = windows->Main;
+        results = windows->Results;
+        for (auto& e : windows->Mendeleev->elements().Items)
+            e->SetEnabled(false);
+        for (int z : {6, 14, 22, 23, 24, 25, 26, 27, 28, 29, 42})
+            windows->Mendeleev->elements().Element(z).SetEnabled(true);
+        main->show();
+        QApplication::processEvents();
+    }
+
+    void OpenExample() { main->OpenSpectrum(QString::fromStdString(Example().string())); }
+
+    void Restart()
+    {
+        windows.reset();
+        Open();
+    }
+
+    std::unique_ptr<TOrvessaWindows> windows;
+    TMainOrvessa* main = nullptr;
+    TAnalysisResults* results = nullptr;
+};
+
+TEST_F(MainWindowTest, OpeningTheExampleFillsTheChartTheLabelsAndTheResults)
+{
+    EXPECT_EQ(main->windowTitle(), "Orvessa Version: 1.5");
+    OpenExample();
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_TRUE(messages.messages.empty());
+
+    EXPECT_TRUE(main->Chart->Title().endsWith("steel_spectrometer_2.txt")) << main->Chart->Title().toStdString();
+    EXPECT_TRUE(main->BlueSigma->text().startsWith("Blue "));
+    EXPECT_TRUE(main->RedSigma->text().startsWith("Red "));
+    EXPECT_EQ(main->Combined->data()->size(), Options.SpectrumDim);  // peaks mode: the grid
+    EXPECT_GT(main->Theor->data()->size(), 0);
+    ASSERT_GT(main->Chart->CalloutCount(), 0);
+    EXPECT_TRUE(main->Chart->CalloutText(0).contains(' '));
+
+    const TElementAnalysis& a = results->Analysis();
+    ASSERT_GT(a.Count(), 0);
+    EXPECT_EQ(results->Table->rowCount(), a.Count());
+    EXPECT_EQ(results->windowTitle(), "Elements");
+    EXPECT_EQ(results->Table->horizontalHeaderItem(1)->text(), "Element");
+    EXPECT_EQ(results->Table->item(0, 1)->text().toStdString(), CellText(a, a[0], colElement));
+    EXPECT_TRUE(results->Summary->toPlainText().startsWith("Elements: the 11 enabled in the periodic table"));
+    bool detected = false;
+    for (int i = 0; i < a.Count(); ++i)
+        detected = detected || (a[i].Status == esDetected && a[i].Element->Symbol() == "Fe");
+    EXPECT_TRUE(detected);
+}
+
+TEST_F(MainWindowTest, TheThreeDrawingModes)
+{
+    OpenExample();
+    const TSpectra& s = *main->Pipeline()->Spectrum12;
+    main->FilteredBox->click();  // both checked: still the peaks
+    EXPECT_EQ(main->Combined->data()->size(), static_cast<int>(s.Pseudo.size()));
+    main->PeaksBox->click();
+    EXPECT_EQ(main->Combined->data()->size(), static_cast<int>(s.fInt.size()));
+    EXPECT_DOUBLE_EQ(main->Combined->data()->at(10)->value, s.fInt[10]);
+    main->FilteredBox->click();
+    EXPECT_DOUBLE_EQ(main->Combined->data()->at(10)->value, s.Int[10]);
+    EXPECT_GT(main->Chart->CalloutCount(), 0);  // labels sit on the raw signal now
+
+    main->LabelsBox->click();
+    EXPECT_EQ(main->Chart->CalloutCount(), 0);
+    EXPECT_NE(IniText().find("ShowLabels=0"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TheIonTableFollowsTheCursor)
+{
+    OpenExample();
+    main->tolerance->setText("0.05");
+    main->Chart->SetCursorX(371.99);
+    ASSERT_GT(main->IonTable->rowCount(), 0);
+    bool iron = false;
+    for (int r = 0; r < main->IonTable->rowCount(); ++r)
+        iron = iron || main->IonTable->item(r, 0)->text() == "Fe I";
+    EXPECT_TRUE(iron);
+    EXPECT_EQ(main->IonTable->horizontalHeaderItem(2)->text(), "Int");
+
+    // A click on a row whose line is out of view brings it to the middle under the cursor, and
+    // the table stays as it is.
+    main->tolerance->setText("3");
+    QTest::keyClick(main->tolerance, Qt::Key_Return);
+    const int rows = main->IonTable->rowCount();
+    main->Chart->xAxis->setRange(371, 373);
+    ASSERT_EQ(main->IonTable->rowCount(), rows);
+    ASSERT_LT(main->IonWL.front(), 370);
+    main->IonTableClick(0);
+    EXPECT_DOUBLE_EQ(main->Chart->CursorX(), main->IonWL.front());
+    EXPECT_NEAR(main->Chart->xAxis->range().center(), main->IonWL.front(), 1e-9);
+    EXPECT_EQ(main->IonTable->rowCount(), rows);
+
+    // A tolerance that does not convert is reported and the table keeps its rows.
+    QTest::keyClicks(main->tolerance, "x");
+    QTest::keyClick(main->tolerance, Qt::Key_Return);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(main->IonTable->rowCount(), rows);
+    EXPECT_NE(IniText().find("Tolerance=3x"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, CopyPutsTheSummaryAndTheTableOnTheClipboard)
+{
+    OpenExample();
+    results->CopyBtn->click();
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_EQ(text.toStdString(), CopyText(results->Analysis()));
+    EXPECT_TRUE(text.startsWith("Elements: the 11 enabled"));
+    EXPECT_TRUE(text.contains("\r\n\r\nElement\tStatus\tSignal %\tLines\tConfidence\tKey line\tHeight\tNote\r\n"));
+    EXPECT_TRUE(text.endsWith("\r\n"));
+
+    results->BlackMassBox->click();  // re-runs in black-mass mode
+    EXPECT_EQ(results->windowTitle(), "Black Mass");
+    results->CopyBtn->click();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("\r\n\r\nElement\tRole\tStatus"));
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("Cathode: "));
+}
+
+TEST_F(MainWindowTest, ARowClickDrawsOrRemovesItsElement)
+{
+    OpenExample();
+    const int before = main->Chart->plottableCount();
+    results->TableClick(0);
+    EXPECT_EQ(results->DrawnCount(), 1);
+    EXPECT_EQ(results->Table->item(0, 0)->text(), "*");
+    EXPECT_EQ(main->Chart->plottableCount(), before + 1);
+    results->TableClick(1);
+    results->TableClick(0);
+    EXPECT_EQ(results->DrawnCount(), 1);
+    EXPECT_EQ(results->Table->item(0, 0)->text(), "");
+
+    main->Reanalyse();  // a new analysis removes every drawn element
+    EXPECT_EQ(results->DrawnCount(), 0);
+    EXPECT_EQ(main->Chart->plottableCount(), before);
+}
+
+TEST_F(MainWindowTest, SettingsOfTheWindowSurviveARestart)
+{
+    EXPECT_FALSE(results->isFloating());  // docked by default
+    main->SumBox->click();
+    EXPECT_FALSE(main->Theor->visible());
+    results->Undock();
+    EXPECT_TRUE(results->isFloating());
+    EXPECT_EQ(results->DockBtn->text(), "Dock");
+    Restart();
+    EXPECT_FALSE(main->SumBox->isChecked());
+    EXPECT_FALSE(main->Theor->visible());
+    EXPECT_TRUE(results->isFloating());
+    EXPECT_NE(IniText().find("DockElements=0"), std::string::npos);
+
+    results->DockBtnClick();  // deferred to the next turn of the event loop
+    QApplication::processEvents();
+    EXPECT_FALSE(results->isFloating());
+    EXPECT_EQ(results->DockBtn->text(), "Undock");
+    Restart();
+    EXPECT_FALSE(results->isFloating());
+}
+
+TEST_F(MainWindowTest, AMultiFrameFileShowsItsProgressAndTheFrameStatistics)
+{
+    QSignalSpy progress(main, &TMainOrvessa::ProgressShown);
+    main->OpenSpectrum(QString::fromStdString((SharedDir() / "testdata/sif/sifparser_issue33_measurement.sif").string()));
+    EXPECT_TRUE(errors.empty());
+    ASSERT_GE(progress.count(), 20);  // one step per frame and the mean
+    EXPECT_EQ(progress.first().at(0).toInt(), 100 / 21);
+    EXPECT_EQ(progress.last().at(0).toInt(), 100);
+    EXPECT_FALSE(main->Progress->isVisible());
+    EXPECT_EQ(main->Chart->Title(), "sifparser_issue33_measurement.1024");
+
+    ASSERT_TRUE(windows->BarChart->isVisible());
+    EXPECT_EQ(windows->BarChart->Bars()->data()->size(), 11);
+    Screenshot(windows->BarChart, QStringLiteral("frame_statistics"));
+}
+
+TEST_F(MainWindowTest, ADroppedFileOpensAndJoinsTheRecentFiles)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(Example().string()))});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &drop);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->Chart->Title().endsWith("steel_spectrometer_2.txt"));
+    const auto recent = RecentFiles(*SettingsFile());
+    ASSERT_EQ(recent.size(), 1u);
+    EXPECT_TRUE(recent[0].ends_with("steel_spectrometer_1.txt"));
+    EXPECT_NE(IniText().find("DataDir="), std::string::npos);
+
+    main->ElementsBtnClick();
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(MainWindowTest, SelectedElementsAreOverlaidAtTheHeightOfTheSpectrum)
+{
+    OpenExample();
+    main->MendeleevBtnClick();  // the periodic table now talks to the main window
+    TMendeleev* table = windows->Mendeleev;
+    ASSERT_TRUE(table->Grid->SelectCell(7, 3));  // iron
+    ASSERT_EQ(main->ElementSpectra().Count(), 1);
+    const TSpectra& s = *main->Pipeline()->Spectrum12;
+    EXPECT_NEAR(main->ElementSpectra().MaxY(), *std::max_element(s.Peaks.begin(), s.Peaks.end()), 1e-6);
+    bool shown = false;
+    for (int i = 0; i < main->Chart->graphCount(); ++i)
+        shown = shown || main->Chart->graph(i)->name() == "Iron";
+    EXPECT_TRUE(shown);
+    Screenshot(main, QStringLiteral("main_window_overlay"));
+
+    table->Grid->SelectCell(7, 3);
+    EXPECT_EQ(main->ElementSpectra().Count(), 0);
+}
+
+TEST_F(MainWindowTest, AppliedSettingsPutTheSpectrumOnTheNewGrid)
+{
+    OpenExample();
+    main->OptionsBtnClick();
+    windows->Settings->ESpectrumDim->setText("4000");
+    ASSERT_TRUE(windows->Settings->ApplyClick());
+    EXPECT_EQ(Options.SpectrumDim, 4000);
+    EXPECT_EQ(main->Pipeline()->Spectrum12->Pseudo.size(), 4000u);
+    EXPECT_EQ(main->Combined->data()->size(), 4000);
+    EXPECT_GT(results->Analysis().Count(), 0);
+
+    // Opening a spectrum gives the grid its own size again, and the open dialog shows it.
+    OpenExample();
+    EXPECT_NE(Options.SpectrumDim, 4000);
+    EXPECT_EQ(windows->Settings->ESpectrumDim->text().toInt(), Options.SpectrumDim);
+}
+
+TEST_F(MainWindowTest, ElementsAsksForASpectrumFirst)
+{
+    main->ElementsBtnClick();
+    EXPECT_EQ(messages.messages, (std::vector<std::string>{"Open a spectrum first"}));
+}
+
+TEST_F(MainWindowTest, Pictures)
+{
+    main->resize(1280, 800);
+    OpenExample();
+    const QImage chart = Screenshot(main, QStringLiteral("main_window"));
+    // The peak signal in its green is on the chart.
+    const QImage plot = main->Chart->grab().toImage();
+    int green = 0;
+    for (int y = 0; y < plot.height(); ++y)
+        for (int x = 0; x < plot.width(); ++x) {
+            const QColor c = plot.pixelColor(x, y);
+            green += c.green() > 120 && c.red() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(green, 200);
+    // At the full range the labels of the highest peaks are shown; the rest wait for a zoom.
+    EXPECT_GT(main->Chart->ShownCalloutCount(), 10);
+    EXPECT_LT(main->Chart->ShownCalloutCount(), main->Chart->CalloutCount());
+    main->Chart->xAxis->setRange(370, 376);
+    main->Chart->replot();
+    Screenshot(main, QStringLiteral("main_window_zoomed"));
+
+    main->PeaksBox->click();
+    Screenshot(main, QStringLiteral("main_window_raw"));
+    results->Undock();
+    Screenshot(results, QStringLiteral("results_window"));
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "gui_fixture.h"
+
+#include "core/options.h"
+#include "elements/element.h"
+#include "gui/series_list.h"
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// An element with hand-made ions whose pseudo-spectra lie on a 5-point grid.
+std::unique_ptr<TElement> MakeElement(const std::string& name, std::vector<TVector> pseudo, TColor color = 0x0000FF)
+{
+    auto e = std::make_unique<TElement>();
+    e->Name = name;
+    e->SetSymbol(name.substr(0, 2));
+    e->Color = color;
+    int stage = 1;
+    for (TVector& p : pseudo) {
+        auto ion = std::make_unique<TIon>();
+        ion->Element = e.get();
+        ion->Number = stage++;
+        ion->Checked = true;
+        ion->Pseudo = std::move(p);
+        e->Ions.push_back(std::move(ion));
+    }
+    e->SetEnabled(true);
+    e->Selected = true;
+    return e;
+}
+
+double MaxOf(const TVector& v)
+{
+    return *std::max_element(v.begin(), v.end());
+}
+
+class SeriesListTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        Options.SpectrumDim = 5;
+        Options.MinWaveLength = 200;
+        Options.MaxWaveLength = 204;
+        Options.UpdateStep();
+    }
+    QCustomPlot chart;
+    TSeriesList list;
+};
+
+TEST_F(SeriesListTest, OverlaysReachTheReferenceHeightWithoutAccumulating)
+{
+    auto fe = MakeElement("Iron", {{0, 0.5, 0.1, 0, 0}});
+    auto cu = MakeElement("Copper", {{0, 0, 0.25, 0.2, 0}});
+    list.ChartMax = 1000;
+    list.SetParent(&chart);
+    EXPECT_EQ(list.Add(fe.get()), 0);
+    EXPECT_EQ(list.Add(cu.get()), 1);
+    EXPECT_DOUBLE_EQ(MaxOf(list[0].Y), 1000);
+    EXPECT_DOUBLE_EQ(MaxOf(list[1].Y), 500);
+
+    list.Redraw();
+    list.Redraw();
+    list.SetParent(&chart);
+    EXPECT_DOUBLE_EQ(MaxOf(list[0].Y), 1000);
+    EXPECT_DOUBLE_EQ(MaxOf(list[1].Y), 500);
+    EXPECT_DOUBLE_EQ(list[1].X[2], 202);
+    EXPECT_EQ(chart.graphCount(), 2);
+    EXPECT_DOUBLE_EQ(list.MaxY(), 1000);
+    EXPECT_DOUBLE_EQ(list.MinY(), 0);
+}
+
+TEST_F(SeriesListTest, WithoutAReferenceHeightTheFirstAttachTakesTheOverlaysOwn)
+{
+    auto fe = MakeElement("Iron", {{0, 0.5, 0.1, 0, 0}});
+    EXPECT_DOUBLE_EQ(list.MaxY(), 0);
+    EXPECT_DOUBLE_EQ(list.MinY(), 0);
+    list.Add(fe.get());
+    list.SetParent(&chart);
+    EXPECT_DOUBLE_EQ(list.ChartMax, 0.5);
+    EXPECT_DOUBLE_EQ(MaxOf(list[0].Y), 0.5);
+}
+
+TEST_F(SeriesListTest, OneSeriesPerElementIsTheSumOfItsCheckedIons)
+{
+    auto fe = MakeElement("Iron", {{0, 1, 0, 0, 0}, {0, 0, 2, 0, 0}, {4, 0, 0, 0, 0}}, 0x00FF00);
+    fe->Ion(2).Checked = false;
+    list.ChartMax = 2;
+    list.SetParent(&chart);
+    list.Add(fe.get());
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list[0].Y, (TVector{0, 1, 2, 0, 0}));
+    EXPECT_EQ(list[0].Title, "Iron");
+    ASSERT_EQ(chart.graphCount(), 1);
+    EXPECT_EQ(chart.graph(0)->name(), "Iron");
+    EXPECT_EQ(chart.graph(0)->pen().color(), QColor(0, 255, 0));
+    EXPECT_EQ(chart.graph(0)->data()->size(), 5);
+}
+
+TEST_F(SeriesListTest, AnElementWithoutCheckedIonsOrSelectionLosesItsSeries)
+{
+    auto fe = MakeElement("Iron", {{0, 1, 0, 0, 0}});
+    auto cu = MakeElement("Copper", {{0, 0, 1, 0, 0}});
+    list.SetParent(&chart);
+    list.Add(fe.get());
+    list.Add(cu.get());
+    fe->Ion(0).Checked = false;
+    EXPECT_EQ(list.Add(fe.get()), -1);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list[0].Element, cu.get());
+
+    cu->Selected = false;
+    list.SetParent(&chart);  // deselected elements drop out at the next attach
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(chart.graphCount(), 0);
+}
+
+}  // namespace

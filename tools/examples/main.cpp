@@ -1,0 +1,129 @@
+// orvessa-examples: draws the example spectra from the line database. Honest synthetic data: the
+// lines of a known set of elements with their catalogued relative intensities, a Gaussian
+// instrument profile, a smooth continuum, the spectrometers' sensitivity, shot and read noise, all
+// from a fixed seed, so every build writes the same files.
+//   orvessa-examples --line-db <folder of the line files> --out <folder>
+#include "sample_lines.h"
+#include "spectrum_synth.h"
+
+#include "elements/element.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The blue and the red spectrometer of the pair; the red one's calibration reads 0.18 nm short,
+// which the program's default merge shift corrects.
+const TInstrument kBlue{4096, 214.70, 0.05090, -2.0e-7, 0.0, 0.040, 330, 80, 0.25, 800, 6, 1.5};
+const TInstrument kRed{4096, 398.00, 0.05770, -1.6e-7, -0.18, 0.045, 520, 100, 0.30, 750, 6, 1.5};
+// A single broad-band spectrometer for the CSV table.
+const TInstrument kBroad{6000, 230.00, 0.06170, 0.0, 0.0, 0.060, 420, 140, 0.35, 500, 5, 1.2};
+
+const TContinuum kContinuum{1500, 400, 150, 300};
+constexpr double kPeak = 40000;  // counts of the strongest line before the response
+
+struct TSample {
+    const char* Name;
+    const char* Title;
+    std::vector<TComponent> Components;
+};
+
+const TSample kSteel{"steel", "steel-like sample (stainless type)",
+                     {{"Fe", 1.00, 0.5}, {"Cr", 0.60, 0.5}, {"Ni", 0.35, 0.5}, {"Mn", 0.40, 0.5},
+                      {"Si", 0.30, 0.5}, {"Cu", 0.15, 0.5}, {"Mo", 0.10, 0.5}}};
+const TSample kBlackMass{"blackmass", "battery black mass (NMC cathode, graphite anode, foils)",
+                         {{"C", 0.50, 1.0}, {"Li", 0.80, 0.5}, {"Ni", 0.50, 0.5}, {"Co", 0.50, 0.5},
+                          {"Mn", 0.50, 0.5}, {"Al", 0.40, 0.5}, {"Cu", 0.30, 0.5}}};
+const TSample kBrass{"brass", "brass with a little lead", {{"Cu", 1.00, 0.5}, {"Zn", 0.80, 0.5}, {"Pb", 0.15, 0.5}}};
+
+std::unique_ptr<std::FILE, int (*)(std::FILE*)> Create(const fs::path& file)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "w"), &std::fclose);
+    if (!f)
+        throw std::runtime_error("cannot write " + file.string());
+    return f;
+}
+
+std::string Composition(const TSample& s)
+{
+    std::string text;
+    for (const TComponent& c : s.Components)
+        text += (text.empty() ? "" : " ") + c.Symbol;
+    return text;
+}
+
+// A spectrometer text file: header lines (not data: they hold letters), then "wavelength,counts".
+void WriteSpectrometerFile(const fs::path& file, const TSample& s, const char* which, const TInstrument& instrument,
+                           TElements& elements, uint64_t seed)
+{
+    const std::vector<double> wl = PixelWavelengths(instrument);
+    TNoise noise(seed);
+    const std::vector<double> counts =
+        DrawSpectrum(instrument, wl, SampleLines(elements, s.Components, wl.front() - 1, wl.back() + 1, kPeak), kContinuum,
+                     1.0, noise);
+    auto f = Create(file);
+    std::fprintf(f.get(), "Synthetic LIBS spectrum drawn by orvessa-examples: %s\n", s.Title);
+    std::fprintf(f.get(), "Elements drawn: %s\n", Composition(s).c_str());
+    std::fprintf(f.get(), "Spectrometer: %s\n", which);
+    std::fprintf(f.get(), "Wavelength [nm],Intensity [counts]\n");
+    for (size_t i = 0; i < wl.size(); ++i)
+        std::fprintf(f.get(), "%.4f,%.1f\n", wl[i] + instrument.WavelengthError, counts[i]);
+}
+
+// A CSV table of several shots on one wavelength axis; the plasma varies from shot to shot.
+void WriteCsvFile(const fs::path& file, const TSample& s, const TInstrument& instrument, TElements& elements,
+                  uint64_t seed)
+{
+    const std::vector<double> wl = PixelWavelengths(instrument);
+    const std::vector<TEmissionLine> lines = SampleLines(elements, s.Components, wl.front() - 1, wl.back() + 1, kPeak);
+    const double scale[] = {1.00, 0.88, 1.09};
+    TNoise noise(seed);
+    std::vector<std::vector<double>> shots;
+    for (double k : scale)
+        shots.push_back(DrawSpectrum(instrument, wl, lines, kContinuum, k, noise));
+    auto f = Create(file);
+    std::fprintf(f.get(), "Wavelength (nm),Shot 1,Shot 2,Shot 3\n");
+    for (size_t i = 0; i < wl.size(); ++i)
+        std::fprintf(f.get(), "%.4f,%.1f,%.1f,%.1f\n", wl[i], shots[0][i], shots[1][i], shots[2][i]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string lineDb, out;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--line-db")
+            lineDb = argv[i + 1];
+        else if (a == "--out")
+            out = argv[i + 1];
+    }
+    if (lineDb.empty() || out.empty()) {
+        std::cerr << "Usage: orvessa-examples --line-db <folder of the line files> --out <folder>\n";
+        return 2;
+    }
+    try {
+        SetLineFileFolder(lineDb);
+        TElements elements;
+        fs::create_directories(out);
+        const fs::path dir(out);
+        WriteSpectrometerFile(dir / "steel_spectrometer_1.txt", kSteel, "1 (blue)", kBlue, elements, 1101);
+        WriteSpectrometerFile(dir / "steel_spectrometer_2.txt", kSteel, "2 (red)", kRed, elements, 1102);
+        WriteSpectrometerFile(dir / "blackmass_spectrometer_1.txt", kBlackMass, "1 (blue)", kBlue, elements, 2101);
+        WriteSpectrometerFile(dir / "blackmass_spectrometer_2.txt", kBlackMass, "2 (red)", kRed, elements, 2102);
+        WriteCsvFile(dir / "brass.csv", kBrass, kBroad, elements, 3101);
+    } catch (const std::exception& e) {
+        std::cerr << "orvessa-examples: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,71 @@
+#include "spectrum_synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+double TInstrument::Response(double wl) const
+{
+    const double z = (wl - ResponseCentre) / ResponseWidth;
+    return ResponseFloor + (1 - ResponseFloor) * std::exp(-0.5 * z * z);
+}
+
+double TContinuum::At(double wl) const
+{
+    const double z = (wl - Centre) / Width;
+    return Floor + Level * std::exp(-0.5 * z * z);
+}
+
+double TNoise::Normal()
+{
+    if (spare_) {
+        spare_ = false;
+        return next_;
+    }
+    // Box-Muller on 53-bit uniforms from the raw engine output.
+    constexpr double kScale = 1.0 / 9007199254740992.0;  // 2^-53
+    double u1 = 0;
+    while (u1 <= 0)
+        u1 = static_cast<double>(engine_() >> 11) * kScale;
+    const double u2 = static_cast<double>(engine_() >> 11) * kScale;
+    const double r = std::sqrt(-2 * std::log(u1));
+    const double t = 2 * std::numbers::pi * u2;
+    next_ = r * std::sin(t);
+    spare_ = true;
+    return r * std::cos(t);
+}
+
+std::vector<double> PixelWavelengths(const TInstrument& instrument)
+{
+    std::vector<double> wl(static_cast<size_t>(instrument.Pixels));
+    for (int p = 0; p < instrument.Pixels; ++p)
+        wl[static_cast<size_t>(p)] = instrument.WaveLength(p);
+    return wl;
+}
+
+std::vector<double> DrawSpectrum(const TInstrument& instrument, const std::vector<double>& wavelengths,
+                                 const std::vector<TEmissionLine>& lines, const TContinuum& continuum, double scale,
+                                 TNoise& noise)
+{
+    const size_t n = wavelengths.size();
+    std::vector<double> light(n);
+    for (size_t i = 0; i < n; ++i)
+        light[i] = continuum.At(wavelengths[i]);
+    // Each line spreads over the pixels within 5 standard deviations of its centre.
+    const double reach = 5 * instrument.Sigma;
+    for (const TEmissionLine& line : lines) {
+        auto first = std::lower_bound(wavelengths.begin(), wavelengths.end(), line.WL - reach);
+        auto last = std::upper_bound(wavelengths.begin(), wavelengths.end(), line.WL + reach);
+        for (auto it = first; it != last; ++it) {
+            const double z = (*it - line.WL) / instrument.Sigma;
+            light[static_cast<size_t>(it - wavelengths.begin())] += line.Height * std::exp(-0.5 * z * z);
+        }
+    }
+    std::vector<double> counts(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double signal = scale * instrument.Response(wavelengths[i]) * light[i];
+        const double shot = std::sqrt(std::max(0.0, instrument.Gain * signal));
+        counts[i] = instrument.Dark + signal + shot * noise.Normal() + instrument.ReadNoise * noise.Normal();
+    }
+    return counts;
+}
