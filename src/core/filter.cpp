@@ -1,4 +1,5 @@
 // Smoothing, noise estimate and peak acceptance of a spectrum.
+#include "core/order_statistic.h"
 #include "core/smoothing.h"
 #include "core/spectra.h"
 
@@ -84,13 +85,11 @@ void TSpectra::Threshold(double x)
             const double* in = Int.data() + start;
             for (int k = 0; k < m; ++k)
                 diff[static_cast<size_t>(k)] = in[k + 1] - in[k];
-            const auto mid = diff.begin() + m / 2;
-            std::nth_element(diff.begin(), mid, diff.begin() + m);
-            const double median = *mid;
+            const double median = NthSmallest(diff.data(), m, m / 2);
             for (int k = 0; k < m; ++k)
                 diff[static_cast<size_t>(k)] = std::abs(diff[static_cast<size_t>(k)] - median);
-            std::nth_element(diff.begin(), mid, diff.begin() + m);
-            sigma = *mid / (std::sqrt(2.0) * 0.674);
+            const double mad = NthSmallest(diff.data(), m, m / 2);
+            sigma = mad / (std::sqrt(2.0) * 0.674);
         }
         if (sigma <= 0)
             sigma = kNoNoise;

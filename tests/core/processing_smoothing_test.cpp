@@ -1,3 +1,4 @@
+#include "core/order_statistic.h"
 #include "core/smoothing.h"
 
 #include <algorithm>
@@ -90,4 +91,26 @@ TEST(LargestNormalMedian, KnownValues)
     EXPECT_NEAR(LargestNormalMedian(8000), 3.755, 1e-3);
     EXPECT_NEAR(LargestNormalMedian(1024), 3.204, 1e-3);
     EXPECT_NEAR(LargestNormalMedian(1), 0.0, 1e-12);
+}
+
+TEST(NthSmallest, SameAsNthElement)
+{
+    std::mt19937 gen(99);
+    std::normal_distribution<double> real(0.0, 30.0);
+    std::uniform_int_distribution<int> small(-2, 2);
+    for (int n : {1, 2, 3, 10, 199, 200}) {
+        for (int kind = 0; kind < 4; ++kind) {
+            TVector v(static_cast<size_t>(n));
+            for (size_t i = 0; i < v.size(); ++i) {
+                // Normal, heavy ties, all equal, already sorted.
+                v[i] = kind == 0 ? real(gen) : kind == 1 ? small(gen) : kind == 2 ? 4.0 : static_cast<double>(i);
+            }
+            for (int k : {0, n / 2, n - 1}) {
+                TVector expected = v, work = v;
+                std::nth_element(expected.begin(), expected.begin() + k, expected.end());
+                EXPECT_EQ(NthSmallest(work.data(), n, k), expected[static_cast<size_t>(k)])
+                    << "n=" << n << " kind=" << kind << " k=" << k;
+            }
+        }
+    }
 }
