@@ -36,7 +36,7 @@ std::string FormatNoise(double value)
     if (keep < 0 || (keep == 0 && digits[0] < '5'))
         return "0";
     if (keep == 0) {
-        digits = "1";
+        digits.assign(1, '1');  // assign(count, char): GCC 12 warns falsely on assigning a literal here
         exponent += 1;
     } else {
         const bool up = digits[static_cast<size_t>(keep)] >= '5';
