@@ -129,9 +129,12 @@ std::vector<double> TElementAnalysis::TrialScores(const std::vector<double>& lin
                 i = lo - 1;
             const double z = (Peaks[i].WL - w - x) / sigma;
             const double e = 0.5 * z * z;
-            // Beyond 750 the exponential is 0 in double precision.
-            if (e <= 750)
-                score[static_cast<size_t>(k + kTrials / 2)] += std::exp(-e);
+            // Terms that cannot change the sum are left out: beyond e = 750 the exponential is 0,
+            // beyond e = 40 it is below 4.3e-18, less than half a unit in the last place of any
+            // sum of 1 or more.
+            double& s = score[static_cast<size_t>(k + kTrials / 2)];
+            if (e <= 750 && (e <= 40 || s < 1))
+                s += std::exp(-e);
         }
     }
     return score;
