@@ -41,7 +41,7 @@ TCliWorker::TCliWorker(const TRunSettings& run) : run_(run), layout_(elements_)
     startDefaults_ = DefaultOptions;
 }
 
-TFileOutput TCliWorker::Analyse(const std::string& file)
+TFileOutput TCliWorker::Analyse(const std::string& file, const std::function<void(const TFileView&)>& inspect)
 {
     // Every file starts from the state right after start-up: the grid of the line database.
     Options = startOptions_;
@@ -68,6 +68,8 @@ TFileOutput TCliWorker::Analyse(const std::string& file)
         }
     }
 
+    if (inspect)
+        inspect(view);
     for (const std::string& m : view.Messages)
         output.Err += file + ": " + m + '\n';
     if (!error.empty()) {

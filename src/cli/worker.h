@@ -1,8 +1,10 @@
 #pragma once
 #include "analysis/element_analysis.h"
+#include "cli/report.h"
 #include "core/options.h"
 #include "elements/element.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,8 +40,9 @@ public:
     // Messages of the element database's start-up, the same for every worker.
     const std::vector<std::string>& StartupMessages() const { return startupMessages_; }
 
-    // Analyses one file as the first one opened after start-up.
-    TFileOutput Analyse(const std::string& file);
+    // Analyses one file as the first one opened after start-up; `inspect`, when given, sees what
+    // the file left behind before the outputs are made.
+    TFileOutput Analyse(const std::string& file, const std::function<void(const TFileView&)>& inspect = {});
 
 private:
     const TRunSettings& run_;

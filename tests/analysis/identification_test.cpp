@@ -3,7 +3,7 @@
 #include "analysis/key_line_table.h"
 #include "analysis_fixture.h"
 #include "support/test_support.h"
-#include "synthetic_spectrum.h"
+#include "grid_spectrum.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ protected:
     static void SetUpTestSuite()
     {
         elements = new TElements;
-        loaded = LoadLineDatabase(*elements);
+        loaded = orvessa::synth::LoadLineDatabase(*elements);
     }
     static void TearDownTestSuite()
     {
@@ -38,11 +38,11 @@ protected:
         for (auto& e : elements->Items)
             e->SetEnabled(on);
     }
-    std::unique_ptr<TSpectra> Spectrum(const std::vector<TEmitter>& emitters, double shift = 0) const
+    std::unique_ptr<TSpectra> Spectrum(const std::vector<orvessa::synth::Emitter>& emitters, double shift = 0) const
     {
-        auto sp = SyntheticSpectrum(*elements, emitters, 0.2);
+        auto sp = orvessa::synth::GridSpectrum(*elements, emitters, {.MinRelative = 0.2});
         sp->SetShift(shift);
-        Process(*sp);
+        orvessa::synth::Process(*sp);
         return sp;
     }
     TElementStatus StatusOf(const char* symbol) const
@@ -228,7 +228,7 @@ TEST_F(IdentificationTest, BlackMassSetOnMeasuredMeteoriteSpectra)
         auto sp = MeasuredSpectrum(c.file);
         ASSERT_GT(sp->GetCount(), 50000) << c.file << ": shared LIBS sample missing";
         grid.Set(sp->WL.front(), sp->WL.back(), sp->GetCount());
-        Process(*sp);
+        orvessa::synth::Process(*sp);
         EnableAll(false);
         a.Run(sp.get(), elements, true);
         EXPECT_TRUE(a.Defaulted);

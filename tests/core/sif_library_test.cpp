@@ -1,13 +1,15 @@
 // The SIF library calls: statuses, sections, the pixel calibration of binned and split
 // read-outs, and the per-thread current file.
 #include "core/sif/atsif.h"
-#include "core/sif_synthetic.h"
+#include "sif_writer.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
+
+using namespace orvessa::synth;
 
 namespace {
 
@@ -47,11 +49,11 @@ std::vector<float> Frame(AT_U32 index)
     return data;
 }
 
-std::vector<float> ExpectedFrame(const TSyntheticSif& layout, int f)
+std::vector<float> ExpectedFrame(const SifLayout& layout, int f)
 {
     std::vector<float> v;
-    for (int i = 0; i < SyntheticFrameSize(layout); ++i)
-        v.push_back(SyntheticPixel(f, i));
+    for (int i = 0; i < SifFrameSize(layout); ++i)
+        v.push_back(SifPixel(f, i));
     return v;
 }
 
@@ -130,18 +132,18 @@ TEST(SifLibrary, HeaderOnlyReadsNeedNoPixels)
 // column of every stored pixel (left + column x horizontal bin), the y one on the absolute row.
 TEST(SifLibrary, CalibrationFollowsSubImagesAndBinning)
 {
-    TSyntheticSif layout;
-    layout.xPolynomial = "0 1 0 0";
-    layout.subImages = {{101, 2, 110, 1, 1, 2}, {201, 7, 204, 5, 3, 1}};
-    ASSERT_EQ(Load(BuildSyntheticSif(layout)), ATSIF_SUCCESS);
+    SifLayout layout;
+    layout.XPolynomial = "0 1 0 0";
+    layout.SubImages = {{101, 2, 110, 1, 1, 2}, {201, 7, 204, 5, 3, 1}};
+    ASSERT_EQ(Load(BuildSif(layout)), ATSIF_SUCCESS);
     EXPECT_EQ(Calibration(ATSIF_CalibX),
               (std::vector<double>{101, 103, 105, 107, 109, 101, 103, 105, 107, 109, 201, 202, 203, 204}));
     EXPECT_EQ(Calibration(ATSIF_CalibY), (std::vector<double>{1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 5, 5, 5, 5}));
     EXPECT_EQ(Frame(1), ExpectedFrame(layout, 1));
 
-    layout.xPolynomial = "400 0.5 0.001";  // any number of terms
-    layout.subImages = {{11, 1, 13, 1, 1, 1}};
-    ASSERT_EQ(Load(BuildSyntheticSif(layout)), ATSIF_SUCCESS);
+    layout.XPolynomial = "400 0.5 0.001";  // any number of terms
+    layout.SubImages = {{11, 1, 13, 1, 1, 1}};
+    ASSERT_EQ(Load(BuildSif(layout)), ATSIF_SUCCESS);
     EXPECT_EQ(Calibration(ATSIF_CalibX), (std::vector<double>{400 + 5.5 + 0.121, 400 + 6 + 0.144, 400 + 6.5 + 0.169}));
 }
 
@@ -150,24 +152,24 @@ TEST(SifLibrary, HeaderVariantsReadTheSamePixels)
 {
     struct TCase {
         const char* what;
-        void (*change)(TSyntheticSif&);
+        void (*change)(SifLayout&);
     };
     // (Strings are assigned as std::string: GCC 12 warns wrongly about assigning short literals.)
     const std::vector<TCase> cases = {
-        {"as written by current software", [](TSyntheticSif&) {}},
-        {"raw bytes equal to LF and space", [](TSyntheticSif& s) { s.rawBytes = {'\n', ' ', '\n', 3, ' '}; }},
-        {"no marker before the pixels", [](TSyntheticSif& s) { s.marker.clear(); }},
-        {"marker 1 and one more line per frame", [](TSyntheticSif& s) { s.marker = std::string("1"); }},
-        {"calibration block 65539", [](TSyntheticSif& s) { s.calibrationVersion = std::string("65539"); }},
-        {"no intensifier block", [](TSyntheticSif& s) { s.intensifierLine.clear(); }},
-        {"XML footer", [](TSyntheticSif& s) { s.tail = std::string("0\n0\n0\n0\n<?xml version=\"1.0\" ?>\n<Signals />\n"); }},
-        {"no section flags at all", [](TSyntheticSif& s) { s.tail.clear(); }},
+        {"as written by current software", [](SifLayout&) {}},
+        {"raw bytes equal to LF and space", [](SifLayout& s) { s.RawBytes = {'\n', ' ', '\n', 3, ' '}; }},
+        {"no marker before the pixels", [](SifLayout& s) { s.Marker.clear(); }},
+        {"marker 1 and one more line per frame", [](SifLayout& s) { s.Marker = std::string("1"); }},
+        {"calibration block 65539", [](SifLayout& s) { s.CalibrationVersion = std::string("65539"); }},
+        {"no intensifier block", [](SifLayout& s) { s.IntensifierLine.clear(); }},
+        {"XML footer", [](SifLayout& s) { s.Tail = std::string("0\n0\n0\n0\n<?xml version=\"1.0\" ?>\n<Signals />\n"); }},
+        {"no section flags at all", [](SifLayout& s) { s.Tail.clear(); }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        TSyntheticSif layout;
+        SifLayout layout;
         c.change(layout);
-        ASSERT_EQ(Load(BuildSyntheticSif(layout)), ATSIF_SUCCESS);
+        ASSERT_EQ(Load(BuildSif(layout)), ATSIF_SUCCESS);
         AT_U32 frames = 0;
         ATSIF_GetNumberFrames(ATSIF_Signal, &frames);
         ASSERT_EQ(frames, 2u);
@@ -177,29 +179,29 @@ TEST(SifLibrary, HeaderVariantsReadTheSamePixels)
         EXPECT_EQ(Property("FileName"), "C:\\data\\synthetic run.sif");
     }
 
-    TSyntheticSif layout;
-    layout.rawBytes = {'\n', ' ', '\n', 3, ' '};
-    ASSERT_EQ(Load(BuildSyntheticSif(layout)), ATSIF_SUCCESS);
+    SifLayout layout;
+    layout.RawBytes = {'\n', ' ', '\n', 3, ' '};
+    ASSERT_EQ(Load(BuildSif(layout)), ATSIF_SUCCESS);
     EXPECT_EQ(Property("TriggerSource"), "32");
     EXPECT_EQ(Property("TriggerSourceFullName"), "status 22007");  // no such trigger mode
 }
 
 TEST(SifLibrary, UserTextKeepsOnlyItsReadableStart)
 {
-    TSyntheticSif layout;
-    layout.userText = "Calibration data for frame 1 : 425.36, 0.0483309\nnext line";
-    ASSERT_EQ(Load(BuildSyntheticSif(layout)), ATSIF_SUCCESS);
+    SifLayout layout;
+    layout.UserText = "Calibration data for frame 1 : 425.36, 0.0483309\nnext line";
+    ASSERT_EQ(Load(BuildSif(layout)), ATSIF_SUCCESS);
     EXPECT_EQ(Property("UserText"), "Calibration data for frame 1 : 425.36, 0.0483309 next line");
     // Uninitialised memory after a few letters.
-    layout.userText = std::string("ab\x01\xff garbage", 12);
-    ASSERT_EQ(Load(BuildSyntheticSif(layout)), ATSIF_SUCCESS);
+    layout.UserText = std::string("ab\x01\xff garbage", 12);
+    ASSERT_EQ(Load(BuildSif(layout)), ATSIF_SUCCESS);
     EXPECT_EQ(Property("UserText"), "ab");
 }
 
 // Counts that disagree with each other or with the bytes in the file.
 TEST(SifLibrary, InconsistentHeadersAreFormatErrors)
 {
-    const std::string good = BuildSyntheticSif(TSyntheticSif{});
+    const std::string good = BuildSif(SifLayout{});
     ASSERT_EQ(Load(good), ATSIF_SUCCESS);
     const auto replaced = [&](const std::string& from, const std::string& to) {
         std::string s = good;

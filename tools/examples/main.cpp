@@ -4,7 +4,6 @@
 // from a fixed seed, so every build writes the same files.
 //   orvessa-examples --line-db <folder of the line files> --out <folder>
 #include "sample_lines.h"
-#include "spectrum_synth.h"
 
 #include "elements/element.h"
 
@@ -17,32 +16,33 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace orvessa::synth;
 
 namespace {
 
 // The blue and the red spectrometer of the pair; the red one's calibration reads 0.18 nm short,
 // which the program's default merge shift corrects.
-const TInstrument kBlue{4096, 214.70, 0.05090, -2.0e-7, 0.0, 0.040, 330, 80, 0.25, 800, 6, 1.5};
-const TInstrument kRed{4096, 398.00, 0.05770, -1.6e-7, -0.18, 0.045, 520, 100, 0.30, 750, 6, 1.5};
+const Instrument kBlue{4096, 214.70, 0.05090, -2.0e-7, 0.0, 0.040, 330, 80, 0.25, 800, 6, 1.5};
+const Instrument kRed{4096, 398.00, 0.05770, -1.6e-7, -0.18, 0.045, 520, 100, 0.30, 750, 6, 1.5};
 // A single broad-band spectrometer for the CSV table.
-const TInstrument kBroad{6000, 230.00, 0.06170, 0.0, 0.0, 0.060, 420, 140, 0.35, 500, 5, 1.2};
+const Instrument kBroad{6000, 230.00, 0.06170, 0.0, 0.0, 0.060, 420, 140, 0.35, 500, 5, 1.2};
 
-const TContinuum kContinuum{1500, 400, 150, 300};
+const Continuum kContinuum{1500, 400, 150, 300};
 constexpr double kPeak = 40000;  // counts of the strongest line before the response
 
-struct TSample {
+struct Sample {
     const char* Name;
     const char* Title;
-    std::vector<TComponent> Components;
+    std::vector<Component> Components;
 };
 
-const TSample kSteel{"steel", "steel-like sample (stainless type)",
+const Sample kSteel{"steel", "steel-like sample (stainless type)",
                      {{"Fe", 1.00, 0.5}, {"Cr", 0.60, 0.5}, {"Ni", 0.35, 0.5}, {"Mn", 0.40, 0.5},
                       {"Si", 0.30, 0.5}, {"Cu", 0.15, 0.5}, {"Mo", 0.10, 0.5}}};
-const TSample kBlackMass{"blackmass", "battery black mass (NMC cathode, graphite anode, foils)",
+const Sample kBlackMass{"blackmass", "battery black mass (NMC cathode, graphite anode, foils)",
                          {{"C", 0.50, 1.0}, {"Li", 0.80, 0.5}, {"Ni", 0.50, 0.5}, {"Co", 0.50, 0.5},
                           {"Mn", 0.50, 0.5}, {"Al", 0.40, 0.5}, {"Cu", 0.30, 0.5}}};
-const TSample kBrass{"brass", "brass with a little lead", {{"Cu", 1.00, 0.5}, {"Zn", 0.80, 0.5}, {"Pb", 0.15, 0.5}}};
+const Sample kBrass{"brass", "brass with a little lead", {{"Cu", 1.00, 0.5}, {"Zn", 0.80, 0.5}, {"Pb", 0.15, 0.5}}};
 
 std::unique_ptr<std::FILE, int (*)(std::FILE*)> Create(const fs::path& file)
 {
@@ -52,20 +52,20 @@ std::unique_ptr<std::FILE, int (*)(std::FILE*)> Create(const fs::path& file)
     return f;
 }
 
-std::string Composition(const TSample& s)
+std::string Composition(const Sample& s)
 {
     std::string text;
-    for (const TComponent& c : s.Components)
+    for (const Component& c : s.Components)
         text += (text.empty() ? "" : " ") + c.Symbol;
     return text;
 }
 
 // A spectrometer text file: header lines (not data: they hold letters), then "wavelength,counts".
-void WriteSpectrometerFile(const fs::path& file, const TSample& s, const char* which, const TInstrument& instrument,
+void WriteSpectrometerFile(const fs::path& file, const Sample& s, const char* which, const Instrument& instrument,
                            TElements& elements, uint64_t seed)
 {
     const std::vector<double> wl = PixelWavelengths(instrument);
-    TNoise noise(seed);
+    Noise noise(seed);
     const std::vector<double> counts =
         DrawSpectrum(instrument, wl, SampleLines(elements, s.Components, wl.front() - 1, wl.back() + 1, kPeak), kContinuum,
                      1.0, noise);
@@ -79,13 +79,13 @@ void WriteSpectrometerFile(const fs::path& file, const TSample& s, const char* w
 }
 
 // A CSV table of several shots on one wavelength axis; the plasma varies from shot to shot.
-void WriteCsvFile(const fs::path& file, const TSample& s, const TInstrument& instrument, TElements& elements,
+void WriteCsvFile(const fs::path& file, const Sample& s, const Instrument& instrument, TElements& elements,
                   uint64_t seed)
 {
     const std::vector<double> wl = PixelWavelengths(instrument);
-    const std::vector<TEmissionLine> lines = SampleLines(elements, s.Components, wl.front() - 1, wl.back() + 1, kPeak);
+    const std::vector<EmissionLine> lines = SampleLines(elements, s.Components, wl.front() - 1, wl.back() + 1, kPeak);
     const double scale[] = {1.00, 0.88, 1.09};
-    TNoise noise(seed);
+    Noise noise(seed);
     std::vector<std::vector<double>> shots;
     for (double k : scale)
         shots.push_back(DrawSpectrum(instrument, wl, lines, kContinuum, k, noise));

@@ -1,22 +1,26 @@
 #pragma once
-#include "spectrum_synth.h"
+#include "instrument.h"
 
 #include <string>
 #include <vector>
 
 class TElements;
 
+namespace orvessa::synth {
+
 // One element of a sample: how strongly its lines show, and its ionised lines relative to its
 // neutral ones.
-struct TComponent {
+struct Component {
     std::string Symbol;
-    double Strength;   // height of the element's strongest line, relative to the sample's strongest
-    double IonRatio;   // height of the strongest stage II line against the strongest stage I line
+    double Strength;  // height of the element's strongest line, relative to the sample's strongest
+    double IonRatio;  // height of the strongest stage II line against the strongest stage I line
 };
 
 // The lines of stages I and II of the sample's elements between lo and hi nm, from the line files:
 // each line's observed relative intensity, scaled so that the strongest stage I line of an element
 // is Strength x peak high and its strongest stage II line IonRatio times that. Raises
 // std::runtime_error when an element has no line file or no lines there.
-std::vector<TEmissionLine> SampleLines(TElements& elements, const std::vector<TComponent>& sample, double lo,
-                                       double hi, double peak);
+std::vector<EmissionLine> SampleLines(TElements& elements, const std::vector<Component>& sample, double lo, double hi,
+                                      double peak);
+
+}  // namespace orvessa::synth

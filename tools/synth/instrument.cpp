@@ -1,33 +1,34 @@
-#include "spectrum_synth.h"
+#include "instrument.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-double TInstrument::Response(double wl) const
+namespace orvessa::synth {
+
+double Instrument::Response(double wl) const
 {
     const double z = (wl - ResponseCentre) / ResponseWidth;
     return ResponseFloor + (1 - ResponseFloor) * std::exp(-0.5 * z * z);
 }
 
-double TContinuum::At(double wl) const
+double Continuum::At(double wl) const
 {
     const double z = (wl - Centre) / Width;
     return Floor + Level * std::exp(-0.5 * z * z);
 }
 
-double TNoise::Normal()
+double Noise::Normal()
 {
     if (spare_) {
         spare_ = false;
         return next_;
     }
     // Box-Muller on 53-bit uniforms from the raw engine output.
-    constexpr double kScale = 1.0 / 9007199254740992.0;  // 2^-53
     double u1 = 0;
     while (u1 <= 0)
-        u1 = static_cast<double>(engine_() >> 11) * kScale;
-    const double u2 = static_cast<double>(engine_() >> 11) * kScale;
+        u1 = Uniform();
+    const double u2 = Uniform();
     const double r = std::sqrt(-2 * std::log(u1));
     const double t = 2 * std::numbers::pi * u2;
     next_ = r * std::sin(t);
@@ -35,7 +36,13 @@ double TNoise::Normal()
     return r * std::cos(t);
 }
 
-std::vector<double> PixelWavelengths(const TInstrument& instrument)
+double Noise::Uniform()
+{
+    constexpr double kScale = 1.0 / 9007199254740992.0;  // 2^-53
+    return static_cast<double>(engine_() >> 11) * kScale;
+}
+
+std::vector<double> PixelWavelengths(const Instrument& instrument)
 {
     std::vector<double> wl(static_cast<size_t>(instrument.Pixels));
     for (int p = 0; p < instrument.Pixels; ++p)
@@ -43,9 +50,9 @@ std::vector<double> PixelWavelengths(const TInstrument& instrument)
     return wl;
 }
 
-std::vector<double> DrawSpectrum(const TInstrument& instrument, const std::vector<double>& wavelengths,
-                                 const std::vector<TEmissionLine>& lines, const TContinuum& continuum, double scale,
-                                 TNoise& noise)
+std::vector<double> DrawSpectrum(const Instrument& instrument, const std::vector<double>& wavelengths,
+                                 const std::vector<EmissionLine>& lines, const Continuum& continuum, double scale,
+                                 Noise& noise)
 {
     const size_t n = wavelengths.size();
     std::vector<double> light(n);
@@ -53,7 +60,7 @@ std::vector<double> DrawSpectrum(const TInstrument& instrument, const std::vecto
         light[i] = continuum.At(wavelengths[i]);
     // Each line spreads over the pixels within 5 standard deviations of its centre.
     const double reach = 5 * instrument.Sigma;
-    for (const TEmissionLine& line : lines) {
+    for (const EmissionLine& line : lines) {
         auto first = std::lower_bound(wavelengths.begin(), wavelengths.end(), line.WL - reach);
         auto last = std::upper_bound(wavelengths.begin(), wavelengths.end(), line.WL + reach);
         for (auto it = first; it != last; ++it) {
@@ -69,3 +76,5 @@ std::vector<double> DrawSpectrum(const TInstrument& instrument, const std::vecto
     }
     return counts;
 }
+
+}  // namespace orvessa::synth

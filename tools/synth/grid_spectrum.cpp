@@ -1,10 +1,12 @@
-#include "synthetic_spectrum.h"
+#include "grid_spectrum.h"
 
 #include "core/options.h"
 
 #include <algorithm>
 #include <cmath>
 #include <random>
+
+namespace orvessa::synth {
 
 bool LoadLineDatabase(TElements& elements)
 {
@@ -15,8 +17,8 @@ bool LoadLineDatabase(TElements& elements)
     return any;
 }
 
-std::unique_ptr<TSpectra> SyntheticSpectrum(const TElements& elements, const std::vector<TEmitter>& emitters,
-                                            double minRelative, double ionised, double noise, unsigned seed)
+std::unique_ptr<TSpectra> GridSpectrum(const TElements& elements, const std::vector<Emitter>& emitters,
+                                       const GridSpectrumShape& shape)
 {
     const int n = Options.SpectrumDim;
     const double sigma = Options.LineSigma;
@@ -24,15 +26,15 @@ std::unique_ptr<TSpectra> SyntheticSpectrum(const TElements& elements, const std
     for (int j = 0; j < n; ++j)
         sp->fwl.push_back(WaveLength(j));
     sp->WL = sp->fwl;
-    std::mt19937 rng(seed);
-    std::normal_distribution<double> gauss(0, noise);
+    std::mt19937 rng(shape.Seed);
+    std::normal_distribution<double> gauss(0, shape.Noise);
     sp->Int.assign(static_cast<size_t>(n), 0.0);
     for (double& v : sp->Int)
         v = 100 + gauss(rng);
 
-    for (const TEmitter& emitter : emitters)
+    for (const Emitter& emitter : emitters)
         for (const auto& e : elements.Items) {
-            if (e->Symbol() != emitter.symbol)
+            if (e->Symbol() != emitter.Symbol)
                 continue;
             for (const auto& ion : e->Ions) {
                 if (ion->Number > 2)
@@ -44,9 +46,9 @@ std::unique_ptr<TSpectra> SyntheticSpectrum(const TElements& elements, const std
                         strongest = std::max(strongest, v[k]);
                 if (strongest <= 0)
                     continue;
-                const double scale = emitter.height * (ion->Number == 2 ? ionised : 1.0) / strongest;
+                const double scale = emitter.Height * (ion->Number == 2 ? shape.Ionised : 1.0) / strongest;
                 for (size_t k = 0; k < v.size(); ++k) {
-                    if (v[k] < minRelative * strongest)
+                    if (v[k] < shape.MinRelative * strongest)
                         continue;
                     const double c = ion->WL[k];
                     const int first = std::max(0, WaveIndex(c - 6 * sigma));
@@ -68,3 +70,5 @@ void Process(TSpectra& spectrum)
     spectrum.CreatePseudo();
     spectrum.CreateMask();
 }
+
+}  // namespace orvessa::synth

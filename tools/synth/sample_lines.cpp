@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace orvessa::synth {
+
 namespace {
 
 TElement& FindElement(TElements& elements, const std::string& symbol)
@@ -20,11 +22,11 @@ constexpr double kFaintest = 1e-4;
 
 }  // namespace
 
-std::vector<TEmissionLine> SampleLines(TElements& elements, const std::vector<TComponent>& sample, double lo,
+std::vector<EmissionLine> SampleLines(TElements& elements, const std::vector<Component>& sample, double lo,
                                        double hi, double peak)
 {
-    std::vector<TEmissionLine> lines;
-    for (const TComponent& c : sample) {
+    std::vector<EmissionLine> lines;
+    for (const Component& c : sample) {
         TElement& e = FindElement(elements, c.Symbol);
         if (e.IonCount() == 0 && !e.LoadFromFile())
             throw std::runtime_error("no line file for " + e.Name + " in " + LineFileFolder());
@@ -58,3 +60,5 @@ std::vector<TEmissionLine> SampleLines(TElements& elements, const std::vector<TC
     }
     return lines;
 }
+
+}  // namespace orvessa::synth

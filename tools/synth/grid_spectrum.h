@@ -1,0 +1,37 @@
+#pragma once
+// A LIBS-like spectrum made from the lines of the line database: the lines of chosen elements as
+// Gaussians of the line width on a flat continuum with noise, sampled on the common grid. Quick to
+// make and free of instrument effects: the tests and benchmarks of the identification use it.
+#include "core/spectra.h"
+#include "elements/element.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvessa::synth {
+
+struct Emitter {
+    std::string Symbol;
+    double Height;  // of the element's strongest line in the grid range
+};
+
+struct GridSpectrumShape {
+    double MinRelative = 0.05;  // lines weaker than this part of their ion's strongest are left out
+    double Ionised = 0.5;       // stage II lines against stage I
+    double Noise = 1.0;         // standard deviation of the continuum's noise
+    unsigned Seed = 1;
+};
+
+// Loads every line file and builds the line index; false when the line files are missing.
+bool LoadLineDatabase(TElements& elements);
+
+// The spectrum on the common grid (WL, Int) of the emitters' stage I and II lines, each ion's
+// lines scaled to its strongest line inside the grid. Not processed.
+std::unique_ptr<TSpectra> GridSpectrum(const TElements& elements, const std::vector<Emitter>& emitters,
+                                       const GridSpectrumShape& shape = {});
+
+// The processing chain of an opened spectrum: smoothing width 41, peak list, grid signal, mask.
+void Process(TSpectra& spectrum);
+
+}  // namespace orvessa::synth
