@@ -13,13 +13,13 @@
 namespace {
 
 struct Setup {
-    TElements elements;
-    std::unique_ptr<TSpectra> spectrum;
+    ElementTable elements;
+    std::unique_ptr<Spectrum> spectrum;
     bool ok = false;
 
     Setup()
     {
-        Options = TOptions{};
+        Options = Settings{};
         Options.UpdateStep();
         ok = orvessa::synth::LoadLineDatabase(elements);
         spectrum = orvessa::synth::GridSpectrum(elements, {{"Ni", 1500}, {"Co", 1200}, {"Mn", 1000}, {"Li", 3000}, {"Al", 800},
@@ -44,7 +44,7 @@ void Run(benchmark::State& state, bool blackMass)
     }
     for (auto& e : s.elements.Items)
         e->SetEnabled(!blackMass);  // every element with lines, or none: the default black-mass set
-    TElementAnalysis analysis;
+    ElementAnalysis analysis;
     for (auto _ : state) {
         analysis.Run(s.spectrum.get(), &s.elements, blackMass);
         benchmark::DoNotOptimize(analysis.Results.data());

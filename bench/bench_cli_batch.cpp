@@ -29,7 +29,7 @@ void BM_Batch(benchmark::State& state)
         return;
     }
     SetLineFileFolder(std::string(ORVESSA_BIN_DIR) + "/elements");
-    TRunSettings run;
+    RunSettings run;
     run.Options = Options;
     run.DefaultOptions = DefaultOptions;
     run.Json = true;

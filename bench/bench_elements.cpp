@@ -12,7 +12,7 @@
 
 namespace {
 struct Database {
-    std::unique_ptr<TElements> elements;
+    std::unique_ptr<ElementTable> elements;
     size_t ions = 0;
     size_t lines = 0;
     std::string problem;
@@ -23,7 +23,7 @@ Database& LoadedDatabase()
 {
     static Database db = [] {
         Database d;
-        d.elements = std::make_unique<TElements>();
+        d.elements = std::make_unique<ElementTable>();
         for (auto& e : d.elements->Items) {
             if (!e->LoadFromFile()) {
                 d.problem = "no line file " + LineFileFolder() + e->Name + ".db (build the target linefiles)";
@@ -43,14 +43,14 @@ Database& LoadedDatabase()
 // The default grid of 8000 points.
 void SetGrid()
 {
-    Options = TOptions{};
+    Options = Settings{};
     Options.UpdateStep();
 }
 
 // A mask like that of a measured spectrum: a few hundred peaks, each a few grid points wide.
-TBoolVector PeakMask()
+BoolVector PeakMask()
 {
-    TBoolVector mask(static_cast<size_t>(Options.SpectrumDim), false);
+    BoolVector mask(static_cast<size_t>(Options.SpectrumDim), false);
     std::mt19937 random(3);
     std::uniform_int_distribution<int> position(0, Options.SpectrumDim - 1);
     for (int peak = 0; peak < 400; ++peak) {
@@ -78,7 +78,7 @@ void BM_PseudoSpectraUnmasked(benchmark::State& state)
     if (!Ready(state))
         return;
     SetGrid();
-    TElements& elements = *LoadedDatabase().elements;
+    ElementTable& elements = *LoadedDatabase().elements;
     elements.CreatePseudoSpectra();  // sizes every Pseudo once
     for (auto _ : state) {
         elements.CreatePseudoSpectra();
@@ -92,8 +92,8 @@ void BM_PseudoSpectraMasked(benchmark::State& state)
     if (!Ready(state))
         return;
     SetGrid();
-    TElements& elements = *LoadedDatabase().elements;
-    const TBoolVector mask = PeakMask();
+    ElementTable& elements = *LoadedDatabase().elements;
+    const BoolVector mask = PeakMask();
     elements.CreatePseudoSpectra(&mask);
     for (auto _ : state) {
         elements.CreatePseudoSpectra(&mask);

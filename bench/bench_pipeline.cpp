@@ -23,10 +23,10 @@ struct Database {
         StartElementDatabase(elements, layout, nullptr);
         start = Options;
     }
-    TElements elements;
-    TPeriodicTable layout;
-    TElementAnalysis analysis;
-    TOptions start;
+    ElementTable elements;
+    PeriodicTable layout;
+    ElementAnalysis analysis;
+    Settings start;
 };
 
 Database& Db()
@@ -51,7 +51,7 @@ void BM_OpenSpectrumExamplePair(benchmark::State& state)
         return;
     for (auto _ : state) {
         Options = db.start;
-        TOpenSpectrumPipeline p(db.elements, db.analysis);
+        SpectrumPipeline p(db.elements, db.analysis);
         p.OpenSpectrum(kPair);
         benchmark::DoNotOptimize(db.analysis.Count());
     }
@@ -68,7 +68,7 @@ void BM_ReadMergeProcess(benchmark::State& state)
         return;
     for (auto _ : state) {
         Options = db.start;
-        TOpenSpectrumPipeline p(db.elements, db.analysis);
+        SpectrumPipeline p(db.elements, db.analysis);
         p.Spectrum1->Load(kPair);
         p.Spectrum2->Load(std::string(ORVESSA_EXAMPLES_DIR) + "/steel_spectrometer_2.txt");
         p.Spectrum1->Filter(41);
@@ -86,7 +86,7 @@ void BM_ApplyOptions(benchmark::State& state)
     if (!Ready(state))
         return;
     Options = db.start;
-    TOpenSpectrumPipeline p(db.elements, db.analysis);
+    SpectrumPipeline p(db.elements, db.analysis);
     p.OpenSpectrum(kPair);
     for (auto _ : state)
         p.ApplyOptions();
@@ -99,7 +99,7 @@ void BM_Analyse(benchmark::State& state)
     if (!Ready(state))
         return;
     Options = db.start;
-    TOpenSpectrumPipeline p(db.elements, db.analysis);
+    SpectrumPipeline p(db.elements, db.analysis);
     p.OpenSpectrum(kPair);
     for (auto _ : state)
         p.Analyse();

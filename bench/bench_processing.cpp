@@ -21,7 +21,7 @@ void UseDefaultGrid()
     Options.UpdateStep();
 }
 
-void MakeLibsSpectrum(TSpectra& s)
+void MakeLibsSpectrum(Spectrum& s)
 {
     std::mt19937 gen(20240611);
     std::uniform_real_distribution<double> where(kFirst, kLast);
@@ -61,7 +61,7 @@ struct Fixture {
         UseDefaultGrid();
         MakeLibsSpectrum(s);
     }
-    TSpectra s;
+    Spectrum s;
 };
 
 void BM_ProcessingChain(benchmark::State& state)
@@ -92,7 +92,7 @@ BENCHMARK(BM_Filter)->Unit(benchmark::kMicrosecond);
 void BM_RunningMedian(benchmark::State& state)
 {
     Fixture f;
-    TVector out;
+    Vector out;
     for (auto _ : state) {
         RunningMedian(f.s.Int, 20, out);
         benchmark::DoNotOptimize(out);
@@ -128,12 +128,12 @@ void BM_Combine(benchmark::State& state)
     // The pair: blue up to 430 nm, red from 420 nm.
     Fixture f;
     f.s.Filter(41);
-    TSpectra blue, red;
+    Spectrum blue, red;
     const int cut = 4000;
     const int overlap = 200;
     blue.fwl.assign(f.s.fwl.begin(), f.s.fwl.begin() + cut);
     red.fwl.assign(f.s.fwl.begin() + cut - overlap, f.s.fwl.end());
-    for (TSpectra* p : {&blue, &red}) {
+    for (Spectrum* p : {&blue, &red}) {
         p->SetShift(0);
         p->Int.assign(p->fwl.size(), 1.0);
         p->fInt = p->Int;

@@ -93,9 +93,9 @@ BENCHMARK(BM_ReadTextLinesPair);
 void BM_LoadPair(benchmark::State& state)
 {
     const PairFiles& f = Files();
-    FormatSettings() = TFormatSettings{'.', ','};
+    FormatSettings() = NumberFormat{'.', ','};
     for (auto _ : state) {
-        TSpectra blue, red;
+        Spectrum blue, red;
         blue.Load(f.blue());
         red.Load(f.red());
         benchmark::DoNotOptimize(blue.Int.data());

@@ -46,7 +46,7 @@ BENCHMARK(BM_SifReadFromFile);
 void BM_AndorLoadSIF(benchmark::State& state)
 {
     for (auto _ : state) {
-        TSpectra s;
+        Spectrum s;
         s.AndorLoadSIF(kFile);
         if (s.SpectrumCount() != 101)
             state.SkipWithError("the file did not load");

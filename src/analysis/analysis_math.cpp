@@ -21,7 +21,7 @@ double ChanceAtLeast(int m, const std::vector<double>& p)
     return sum;
 }
 
-double DotProduct(const TVector& a, const TVector& b)
+double DotProduct(const Vector& a, const Vector& b)
 {
     const size_t n = std::min(a.size(), b.size());
     double sum = 0;
@@ -30,15 +30,15 @@ double DotProduct(const TVector& a, const TVector& b)
     return sum;
 }
 
-TVector SolveNonNegative(const std::vector<TVector>& G, const TVector& b)
+Vector SolveNonNegative(const std::vector<Vector>& G, const Vector& b)
 {
     const size_t n = std::min(G.size(), b.size());
-    TVector x(b.size(), 0.0);
+    Vector x(b.size(), 0.0);
     for (int sweep = 0; sweep < 10000; ++sweep) {
         double change = 0;
         double top = 0;
         for (size_t i = 0; i < n; ++i) {
-            const TVector& row = G[i];
+            const Vector& row = G[i];
             if (row.size() < n || !(row[i] > 0))
                 continue;
             double r = b[i];

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-TElementAnalysis::TElementAnalysis() = default;
-TElementAnalysis::~TElementAnalysis() = default;
+ElementAnalysis::ElementAnalysis() = default;
+ElementAnalysis::~ElementAnalysis() = default;
 
-void TElementAnalysis::Clear()
+void ElementAnalysis::Clear()
 {
     Results.clear();
     Unassigned.clear();
@@ -20,10 +20,10 @@ void TElementAnalysis::Clear()
     Fitted.clear();
 }
 
-void TElementAnalysis::Run(TSpectra* ASpectrum, TElements* Elements, bool ABlackMass)
+void ElementAnalysis::Run(Spectrum* ASpectrum, ElementTable* Elements, bool ABlackMass)
 {
     Clear();
-    Spectrum = ASpectrum;
+    Source = ASpectrum;
     BlackMass = ABlackMass;
     Defaulted = false;
     Offset = 0;
@@ -34,13 +34,13 @@ void TElementAnalysis::Run(TSpectra* ASpectrum, TElements* Elements, bool ABlack
     // Unsuitable input leaves no peaks and no results. An intensity shorter than the wavelengths
     // or a grid without points or without width would leave the range scan and the grid
     // look-ups without data.
-    if (Spectrum == nullptr || Elements == nullptr)
+    if (Source == nullptr || Elements == nullptr)
         return;
-    const int n = Spectrum->GetCount();
-    if (n < 3 || Spectrum->Int.size() < static_cast<size_t>(n))
+    const int n = Source->GetCount();
+    if (n < 3 || Source->Int.size() < static_cast<size_t>(n))
         return;
-    if (!TOptions::ValidGrid(Options.SpectrumDim, Options.MinWaveLength, Options.MaxWaveLength) ||
-        Spectrum->Pseudo.size() != static_cast<size_t>(Options.SpectrumDim))
+    if (!Settings::ValidGrid(Options.SpectrumDim, Options.MinWaveLength, Options.MaxWaveLength) ||
+        Source->Pseudo.size() != static_cast<size_t>(Options.SpectrumDim))
         return;
 
     FindDataRange();
@@ -59,13 +59,13 @@ void TElementAnalysis::Run(TSpectra* ASpectrum, TElements* Elements, bool ABlack
     SortResults();
 }
 
-double TElementAnalysis::PeakTolerance(double wl) const
+double ElementAnalysis::PeakTolerance(double wl) const
 {
-    const double step = Spectrum != nullptr ? Spectrum->StepAt(wl) : 0.0;
+    const double step = Source != nullptr ? Source->StepAt(wl) : 0.0;
     return std::max(Tolerance, 1.5 * step);
 }
 
-int TElementAnalysis::NearestPeak(double x) const
+int ElementAnalysis::NearestPeak(double x) const
 {
     // The first peak not below x, then its lower neighbour when that one is strictly nearer.
     if (Peaks.empty())
@@ -84,12 +84,12 @@ int TElementAnalysis::NearestPeak(double x) const
     return lo;
 }
 
-void TElementAnalysis::FindDataRange()
+void ElementAnalysis::FindDataRange()
 {
     // The range where the instrument delivered data: leading and trailing exact zeros are empty.
-    const TVector& wl = Spectrum->WL;
-    const TVector& in = Spectrum->Int;
-    const int n = Spectrum->GetCount();
+    const Vector& wl = Source->WL;
+    const Vector& in = Source->Int;
+    const int n = Source->GetCount();
     int i = 0;
     while (i < n - 1 && in[static_cast<size_t>(i)] == 0)
         ++i;
@@ -100,16 +100,16 @@ void TElementAnalysis::FindDataRange()
     DataMax = std::min(wl[static_cast<size_t>(i)], Options.MaxWaveLength);
 }
 
-void TElementAnalysis::CollectPeaks()
+void ElementAnalysis::CollectPeaks()
 {
     MaxPeak = 0;
-    const TPeakArray& list = Spectrum->PeakList;
+    const PeakArray& list = Source->PeakList;
     for (size_t i = 0; i < list.size(); ++i) {
         const double w = list[i].WL;
         const double h = list[i].Int;
         if (!InRange(w))
             continue;
-        TAnalysisPeak p;
+        AnalysisPeak p;
         p.WL = w;
         p.Int = h;
         p.Tol = PeakTolerance(w);
@@ -117,10 +117,10 @@ void TElementAnalysis::CollectPeaks()
         Peaks.push_back(p);
         MaxPeak = std::max(MaxPeak, h);
     }
-    y = Spectrum->Pseudo;
+    y = Source->Pseudo;
 }
 
-void TElementAnalysis::CreateResults(const TElements& Elements)
+void ElementAnalysis::CreateResults(const ElementTable& Elements)
 {
     int withIons = 0;
     int enabled = 0;
@@ -133,14 +133,14 @@ void TElementAnalysis::CreateResults(const TElements& Elements)
     // In black-mass mode a choice of none or of everything means "no choice": take the default set.
     Defaulted = BlackMass && (enabled == 0 || enabled == withIons);
     if (Defaulted) {
-        for (const TBlackMassRow& row : BlackMassTable)
+        for (const BlackMassRow& row : BlackMassTable)
             for (const auto& e : Elements.Items)
                 if (e->Symbol() == row.Symbol && !e->Ions.empty())
-                    Results.push_back(std::make_unique<TElementResult>(e.get()));
+                    Results.push_back(std::make_unique<ElementResult>(e.get()));
     } else {
         for (const auto& e : Elements.Items)
             if (e->Enabled())
-                Results.push_back(std::make_unique<TElementResult>(e.get()));
+                Results.push_back(std::make_unique<ElementResult>(e.get()));
     }
     // An element with stages above II only has nothing to test.
     for (size_t i = Results.size(); i-- > 0;)
@@ -148,10 +148,10 @@ void TElementAnalysis::CreateResults(const TElements& Elements)
             Results.erase(Results.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-TElementResult* TElementAnalysis::Find(const std::string& Symbol) const
+ElementResult* ElementAnalysis::Find(const std::string& Symbol) const
 {
     for (const auto& r : Results)
-        if (r->Element != nullptr && r->Element->Symbol() == Symbol)
+        if (r->Analyte != nullptr && r->Analyte->Symbol() == Symbol)
             return r.get();
     return nullptr;
 }

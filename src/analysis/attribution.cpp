@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-void TElementAnalysis::Attribute(const TElements& Elements)
+void ElementAnalysis::Attribute(const ElementTable& Elements)
 {
-    std::vector<TElementResult*> plausible;
+    std::vector<ElementResult*> plausible;
     for (auto& r : Results) {
         r->Share = 0;
         r->Signal.clear();
@@ -17,19 +17,19 @@ void TElementAnalysis::Attribute(const TElements& Elements)
             plausible.push_back(r.get());
     }
     const size_t count = plausible.size();
-    std::vector<TClaim> claims(count);
+    std::vector<Claim> claims(count);
     double total = 0;
     Accounted = 0;
 
-    for (TAnalysisPeak& p : Peaks) {
+    for (AnalysisPeak& p : Peaks) {
         total += p.Int;
         const int g = WaveIndex(p.WL);
 
         // Claims by the key lines of the elements, else by their catalogue lines.
         bool any = false;
         for (size_t k = 0; k < count; ++k) {
-            claims[k].Ion = LineAtPeak(*plausible[k], p.WL, p.Tol);
-            claims[k].Direct = claims[k].Ion != nullptr;
+            claims[k].Emitter = LineAtPeak(*plausible[k], p.WL, p.Tol);
+            claims[k].Direct = claims[k].Emitter != nullptr;
             claims[k].W = 0;
             any = any || claims[k].Direct;
         }
@@ -42,7 +42,7 @@ void TElementAnalysis::Attribute(const TElements& Elements)
         for (int j = std::max(g - 1, 0); j <= std::min(g + 1, last); ++j) {
             top = std::max(top, y[static_cast<size_t>(j)]);
             for (size_t k = 0; k < count; ++k) {
-                const TVector& model = plausible[k]->Model;
+                const Vector& model = plausible[k]->Model;
                 if (static_cast<size_t>(j) < model.size())
                     claims[k].W = std::max(claims[k].W, model[static_cast<size_t>(j)]);
             }
@@ -54,7 +54,7 @@ void TElementAnalysis::Attribute(const TElements& Elements)
         if (any && sum <= 0) {
             // Claimants without a model share the peak equally.
             sum = 0;
-            for (TClaim& c : claims) {
+            for (Claim& c : claims) {
                 c.W = c.Direct ? 1 : 0;
                 sum += c.W;
             }
@@ -65,69 +65,69 @@ void TElementAnalysis::Attribute(const TElements& Elements)
             for (size_t k = 0; k < count; ++k) {
                 if (any && !claims[k].Direct)
                     continue;
-                TElementResult& r = *plausible[k];
+                ElementResult& r = *plausible[k];
                 r.Share += p.Int * claims[k].W / sum;
                 AddSignal(r, g, claims[k].W / sum);
                 if (p.Owner == nullptr || claims[k].W > claims[owner].W) {
                     owner = k;
                     p.Owner = &r;
-                    p.OwnerIon = claims[k].Direct ? claims[k].Ion : r.FitIon;
+                    p.OwnerIon = claims[k].Direct ? claims[k].Emitter : r.FitIon;
                 }
             }
             Accounted += p.Int;
         } else {
-            Unassigned.push_back(TUnassignedPeak{p.WL, p.Int, {}});
+            Unassigned.push_back(UnassignedPeak{p.WL, p.Int, {}});
         }
     }
 
     if (total > 0) {
-        for (TElementResult* r : plausible)
+        for (ElementResult* r : plausible)
             r->Share /= total;
         Accounted /= total;
     }
 
     std::stable_sort(Unassigned.begin(), Unassigned.end(),
-                     [](const TUnassignedPeak& a, const TUnassignedPeak& b) { return a.Int > b.Int; });
+                     [](const UnassignedPeak& a, const UnassignedPeak& b) { return a.Int > b.Int; });
     if (Unassigned.size() > 8)
         Unassigned.resize(8);
-    for (TUnassignedPeak& u : Unassigned)
+    for (UnassignedPeak& u : Unassigned)
         u.Candidates = Candidates(Elements, u.WL - Offset);
 }
 
-TIon* TElementAnalysis::LineAtPeak(const TElementResult& r, double wl, double tol) const
+Ion* ElementAnalysis::LineAtPeak(const ElementResult& r, double wl, double tol) const
 {
-    for (const TLineMatch& line : r.Lines) {
+    for (const LineMatch& line : r.Lines) {
         const double distance = std::abs(line.WL + Offset - wl);
         if ((line.Found && distance <= tol) || (line.Reversed && distance <= 0.5))
-            return line.Ion;
+            return line.Emitter;
     }
     return nullptr;
 }
 
-bool TElementAnalysis::CatalogueClaim(const TElements& Elements, const std::vector<TElementResult*>& plausible,
-                                      std::vector<TClaim>& claims, double wl, double tol)
+bool ElementAnalysis::CatalogueClaim(const ElementTable& Elements, const std::vector<ElementResult*>& plausible,
+                                      std::vector<Claim>& claims, double wl, double tol)
 {
     // Each plausible element claims the peak with its relatively strongest catalogue line in the
     // window, when that line reaches 5 % of the ion's strongest usable line.
-    for (TClaim& c : claims)
+    for (Claim& c : claims)
         c.Ratio = 0;
     bool claimed = false;
     const double a = wl - Offset;
-    const std::vector<TIndexItem>& items = Elements.Index.Items;
+    const std::vector<IndexedLine>& items = Elements.Index.Items;
     for (size_t i = static_cast<size_t>(IndexLowerBound(Elements, a - tol)); i < items.size() && !(items[i].wl > a + tol); ++i) {
-        const TIndexItem& item = items[i];
+        const IndexedLine& item = items[i];
         if (item.e == nullptr || item.IonInd < 0 || item.IonInd >= item.e->IonCount())
             continue;
-        TIon* ion = item.e->Ions[static_cast<size_t>(item.IonInd)].get();
+        Ion* ion = item.e->Ions[static_cast<size_t>(item.IonInd)].get();
         const double h = item.Int;
         for (size_t k = 0; k < plausible.size(); ++k) {
-            const TElementResult& r = *plausible[k];
-            if (r.Element != item.e || std::find(r.Ions.begin(), r.Ions.end(), ion) == r.Ions.end())
+            const ElementResult& r = *plausible[k];
+            if (r.Analyte != item.e || std::find(r.Ions.begin(), r.Ions.end(), ion) == r.Ions.end())
                 continue;
             const double m = MaxLineValue(*ion);
             if (m > 0 && h >= 0.05 * m && h / m > claims[k].Ratio) {
                 claims[k].Direct = true;
-                claims[k].Ion = ion;
+                claims[k].Emitter = ion;
                 claims[k].Ratio = h / m;
                 claimed = true;
             }
@@ -136,7 +136,7 @@ bool TElementAnalysis::CatalogueClaim(const TElements& Elements, const std::vect
     return claimed;
 }
 
-void TElementAnalysis::AddSignal(TElementResult& r, int index, double weight) const
+void ElementAnalysis::AddSignal(ElementResult& r, int index, double weight) const
 {
     // Follow the peak of y from its local maximum down both flanks while they fall and stay above 0.
     if (y.empty())
@@ -159,12 +159,12 @@ void TElementAnalysis::AddSignal(TElementResult& r, int index, double weight) co
         r.Signal[static_cast<size_t>(j)] += weight * y[static_cast<size_t>(j)];
 }
 
-double TElementAnalysis::MaxLineValue(const TIon& ion)
+double ElementAnalysis::MaxLineValue(const Ion& ion)
 {
     const auto found = IonMax.find(&ion);
     if (found != IonMax.end())
         return found->second;
-    const TSpectrum& value = ion.Value();
+    const FloatVector& value = ion.Value();
     const size_t count = LineCount(ion, value);
     double v = 0;
     for (size_t k = 0; k < count; ++k)
@@ -174,9 +174,9 @@ double TElementAnalysis::MaxLineValue(const TIon& ion)
     return v;
 }
 
-int TElementAnalysis::IndexLowerBound(const TElements& Elements, double x)
+int ElementAnalysis::IndexLowerBound(const ElementTable& Elements, double x)
 {
-    const std::vector<TIndexItem>& items = Elements.Index.Items;
+    const std::vector<IndexedLine>& items = Elements.Index.Items;
     int lo = 0;
     int hi = static_cast<int>(items.size());
     while (lo < hi) {

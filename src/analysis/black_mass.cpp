@@ -1,7 +1,7 @@
 #include "analysis/element_analysis.h"
 
 // The elements of battery black mass in the order of the default black-mass results.
-const TBlackMassRow BlackMassTable[16] = {
+const BlackMassRow BlackMassTable[16] = {
     {"Li", "Cathode"},
     {"Ni", "Cathode NMC, NCA"},
     {"Co", "Cathode NMC, NCA, LCO"},
@@ -20,13 +20,13 @@ const TBlackMassRow BlackMassTable[16] = {
     {"Zn", "Impurity"},
 };
 
-bool TElementAnalysis::IsDetected(const std::string& symbol) const
+bool ElementAnalysis::IsDetected(const std::string& symbol) const
 {
-    const TElementResult* r = Find(symbol);
+    const ElementResult* r = Find(symbol);
     return r != nullptr && r->Status == esDetected;
 }
 
-std::string TElementAnalysis::Cathode() const
+std::string ElementAnalysis::Cathode() const
 {
     const bool ni = IsDetected("Ni");
     const bool co = IsDetected("Co");

@@ -7,27 +7,27 @@
 #include <string>
 #include <vector>
 
-class TElement;
-class TElements;
-class TIon;
-class TSpectra;
-class TElementResult;
+class Element;
+class ElementTable;
+class Ion;
+class Spectrum;
+class ElementResult;
 
 // A range of grid indices, first to last inclusive.
-struct TGridSpan {
+struct GridSpan {
     int first = 0;
     int last = 0;
 };
 
 // Verdict of one element, ordered: later stages compare by order.
-enum TElementStatus { esOutOfRange = 0, esNotFound = 1, esPossible = 2, esDetected = 3 };
+enum ElementStatus { esOutOfRange = 0, esNotFound = 1, esPossible = 2, esDetected = 3 };
 
 // "Not found", "Possible", "Detected"; any other value gives "Out of range".
 std::string StatusText(int status);
 
 // One key line of a result.
-struct TLineMatch {
-    TIon* Ion = nullptr;     // not owned
+struct LineMatch {
+    Ion* Emitter = nullptr;  // not owned
     double WL = 0;           // catalogue wavelength, without the spectrum's offset
     bool Found = false;
     bool Reversed = false;   // self-absorbed: sits in a dip between two close peaks; counts as found
@@ -35,48 +35,48 @@ struct TLineMatch {
 };
 
 // One measured peak inside the data range.
-struct TAnalysisPeak {
+struct AnalysisPeak {
     double WL = 0;
     double Int = 0;
     double Tol = 0;                     // half width of the matching window
     int32_t Index = 0;                  // position in the spectrum's PeakList
-    TElementResult* Owner = nullptr;    // not owned
-    TIon* OwnerIon = nullptr;           // not owned
+    ElementResult* Owner = nullptr;    // not owned
+    Ion* OwnerIon = nullptr;           // not owned
 };
 
 // A peak that no plausible element explains.
-struct TUnassignedPeak {
+struct UnassignedPeak {
     double WL = 0;
     double Int = 0;
     std::string Candidates;  // up to three ion names joined by ", "
 };
 
 // Result of one candidate element of a run.
-class TElementResult {
+class ElementResult {
 public:
     // Tests the element's checked stages I and II, or all its stages I and II when none of them
     // is checked; higher stages never.
-    explicit TElementResult(TElement* e);
+    explicit ElementResult(Element* e);
 
-    TElement* Element = nullptr;    // not owned
+    Element* Analyte = nullptr;    // not owned
     std::string Role;               // black-mass role, "Other" when not in the table
-    std::vector<TIon*> Ions;        // tested stages (list owned, ions not)
-    std::vector<TLineMatch> Lines;  // key lines
+    std::vector<Ion*> Ions;        // tested stages (list owned, ions not)
+    std::vector<LineMatch> Lines;  // key lines
     int32_t Outside = 0;            // key lines dropped outside the data range
-    TVector Model;                  // fitted contribution on the grid, empty or SpectrumDim long
-    TIon* FitIon = nullptr;
+    Vector Model;                  // fitted contribution on the grid, empty or SpectrumDim long
+    Ion* FitIon = nullptr;
     double Share = 0;               // fraction of the total peak intensity put down to the element
-    TVector Signal;                 // part of y put down to the element, empty or SpectrumDim long
-    TIon* BestIon = nullptr;        // most significant line set; nullptr for the combined set
+    Vector Signal;                 // part of y put down to the element, empty or SpectrumDim long
+    Ion* BestIon = nullptr;        // most significant line set; nullptr for the combined set
     int32_t Found = 0;
     int32_t Expected = 0;
     double Confidence = 0;
-    TElementStatus Status = esOutOfRange;
+    ElementStatus Status = esOutOfRange;
     std::string Note;               // notes separated by "; "
 
     void AddNote(const std::string& s);
     // The strongest found line (the earliest among equals), else the first line, else an empty match.
-    TLineMatch KeyLine() const;
+    LineMatch KeyLine() const;
     // "Fe I 371.99" or "Fe I 371.99 missing"; empty without key lines.
     std::string KeyLineText() const;
     // "3/5 Fe I" or "4/7 Fe I+II"; empty when nothing was testable.
@@ -84,32 +84,32 @@ public:
 };
 
 // Ion name: symbol, blank, Roman stage ("Fe II").
-std::string IonName(const TIon* ion);
+std::string IonName(const Ion* ion);
 
 // One row of the black-mass element table.
-struct TBlackMassRow {
+struct BlackMassRow {
     const char* Symbol;
     const char* Role;
 };
-extern const TBlackMassRow BlackMassTable[16];
+extern const BlackMassRow BlackMassTable[16];
 
 // The identification engine; one instance is reused for every run.
-class TElementAnalysis {
+class ElementAnalysis {
 public:
-    TElementAnalysis();
-    ~TElementAnalysis();
-    TElementAnalysis(const TElementAnalysis&) = delete;
-    TElementAnalysis& operator=(const TElementAnalysis&) = delete;
+    ElementAnalysis();
+    ~ElementAnalysis();
+    ElementAnalysis(const ElementAnalysis&) = delete;
+    ElementAnalysis& operator=(const ElementAnalysis&) = delete;
 
     // Results of the last run, in their final order (owned).
-    std::vector<std::unique_ptr<TElementResult>> Results;
+    std::vector<std::unique_ptr<ElementResult>> Results;
 
-    TSpectra* Spectrum = nullptr;       // not owned; kept until the next run
+    Spectrum* Source = nullptr;       // not owned; kept until the next run
     double DataMin = 0;
     double DataMax = 0;
-    std::vector<TAnalysisPeak> Peaks;
-    TVector y;                          // copy of the spectrum's Pseudo
-    std::map<const TIon*, double> IonMax;  // MaxLineValue cache, emptied at each run
+    std::vector<AnalysisPeak> Peaks;
+    Vector y;                          // copy of the spectrum's Pseudo
+    std::map<const Ion*, double> IonMax;  // MaxLineValue cache, emptied at each run
     bool BlackMass = false;
     bool Defaulted = false;
     double Offset = 0;
@@ -117,26 +117,26 @@ public:
     double Chance = 0;
     double Accounted = 0;
     double MaxPeak = 0;
-    TVector Fitted;
-    std::vector<TUnassignedPeak> Unassigned;
+    Vector Fitted;
+    std::vector<UnassignedPeak> Unassigned;
 
     int Count() const { return static_cast<int>(Results.size()); }
-    TElementResult& operator[](int i) { return *Results.at(static_cast<size_t>(i)); }
-    const TElementResult& operator[](int i) const { return *Results.at(static_cast<size_t>(i)); }
+    ElementResult& operator[](int i) { return *Results.at(static_cast<size_t>(i)); }
+    const ElementResult& operator[](int i) const { return *Results.at(static_cast<size_t>(i)); }
 
     // Analyses the spectrum against the element database; raises nothing: unsuitable input
     // leaves an empty result list.
-    void Run(TSpectra* ASpectrum, TElements* Elements, bool ABlackMass);
+    void Run(Spectrum* ASpectrum, ElementTable* Elements, bool ABlackMass);
     int PeakCount() const { return static_cast<int>(Peaks.size()); }
     // First result whose element symbol equals Symbol exactly; nullptr when none.
-    TElementResult* Find(const std::string& Symbol) const;
+    ElementResult* Find(const std::string& Symbol) const;
     // Gives every peak of the spectrum's PeakList its owner line (or nothing).
     void LabelPeaks();
     // The cathode chemistry named from the black-mass results.
     std::string Cathode() const;
 
 private:
-    friend struct TElementAnalysisProbe;  // lets the tests drive single stages
+    friend struct ElementAnalysisProbe;  // lets the tests drive single stages
 
     // Run and peaks.
     void Clear();
@@ -145,17 +145,17 @@ private:
     int NearestPeak(double x) const;
     void FindDataRange();
     void CollectPeaks();
-    void CreateResults(const TElements& Elements);
+    void CreateResults(const ElementTable& Elements);
 
     // Key lines and offset.
-    void CollectLines(TElementResult& r) const;
+    void CollectLines(ElementResult& r) const;
     void EstimateOffset();
     double OffsetScore(const std::vector<double>& lines, double x) const;
     static constexpr int kTrials = 101;  // trial offsets -0.5, -0.49, ..., 0.5 nm
     std::vector<double> TrialScores(const std::vector<double>& lines) const;
 
     // Line matching.
-    void MatchLines(TElementResult& r) const;
+    void MatchLines(ElementResult& r) const;
     // Whether a line at x sits in a dip between two close strong peaks; height gets the larger
     // flank height, or 0.
     bool SelfReversed(double x, double& height) const;
@@ -163,31 +163,31 @@ private:
     // Significance and status.
     double CoveredFraction(double lo, double hi, double minInt) const;
     void ComputeChance();
-    void Score(TElementResult& r) const;
-    static TElementStatus Verdict(double confidence, int found, int expected, bool tested);
+    void Score(ElementResult& r) const;
+    static ElementStatus Verdict(double confidence, int found, int expected, bool tested);
     void SortResults();
 
     // Model fit.
-    TVector IonModel(const TIon& ion) const;
+    Vector IonModel(const Ion& ion) const;
     // IonModel with the ascending grid ranges outside which it is 0; F is a zero scratch profile.
-    void BuildIonModel(const TIon& ion, TVector& M, TVector& F, std::vector<TGridSpan>& spans) const;
+    void BuildIonModel(const Ion& ion, Vector& M, Vector& F, std::vector<GridSpan>& spans) const;
     void FitModels();
 
     // Attribution.
-    struct TClaim {
+    struct Claim {
         bool Direct = false;
-        TIon* Ion = nullptr;
+        Ion* Emitter = nullptr;
         double Ratio = 0;
         double W = 0;
     };
-    void Attribute(const TElements& Elements);
-    TIon* LineAtPeak(const TElementResult& r, double wl, double tol) const;
-    bool CatalogueClaim(const TElements& Elements, const std::vector<TElementResult*>& plausible,
-                        std::vector<TClaim>& claims, double wl, double tol);
-    void AddSignal(TElementResult& r, int index, double weight) const;
-    double MaxLineValue(const TIon& ion);
-    static int IndexLowerBound(const TElements& Elements, double x);
-    std::string Candidates(const TElements& Elements, double x);
+    void Attribute(const ElementTable& Elements);
+    Ion* LineAtPeak(const ElementResult& r, double wl, double tol) const;
+    bool CatalogueClaim(const ElementTable& Elements, const std::vector<ElementResult*>& plausible,
+                        std::vector<Claim>& claims, double wl, double tol);
+    void AddSignal(ElementResult& r, int index, double weight) const;
+    double MaxLineValue(const Ion& ion);
+    static int IndexLowerBound(const ElementTable& Elements, double x);
+    std::string Candidates(const ElementTable& Elements, double x);
 
     // Black mass.
     bool IsDetected(const std::string& symbol) const;

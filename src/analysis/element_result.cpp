@@ -13,19 +13,19 @@ std::string StatusText(int status)
     }
 }
 
-std::string IonName(const TIon* ion)
+std::string IonName(const Ion* ion)
 {
     if (ion == nullptr)
         return {};
-    const std::string symbol = ion->Element != nullptr ? ion->Element->Symbol() : std::string();
+    const std::string symbol = ion->Owner != nullptr ? ion->Owner->Symbol() : std::string();
     return symbol + " " + IntToRoman(ion->Number);
 }
 
-TElementResult::TElementResult(TElement* e) : Element(e), Role("Other")
+ElementResult::ElementResult(Element* e) : Analyte(e), Role("Other")
 {
     if (e == nullptr)
         return;
-    for (const TBlackMassRow& row : BlackMassTable)
+    for (const BlackMassRow& row : BlackMassTable)
         if (e->Symbol() == row.Symbol) {
             Role = row.Role;
             break;
@@ -39,43 +39,43 @@ TElementResult::TElementResult(TElement* e) : Element(e), Role("Other")
                 Ions.push_back(ion.get());
 }
 
-void TElementResult::AddNote(const std::string& s)
+void ElementResult::AddNote(const std::string& s)
 {
     if (!Note.empty())
         Note += "; ";
     Note += s;
 }
 
-TLineMatch TElementResult::KeyLine() const
+LineMatch ElementResult::KeyLine() const
 {
-    const TLineMatch* best = nullptr;
-    for (const TLineMatch& line : Lines)
+    const LineMatch* best = nullptr;
+    for (const LineMatch& line : Lines)
         if (line.Found && (best == nullptr || line.Height > best->Height))
             best = &line;
     if (best != nullptr)
         return *best;
     if (!Lines.empty())
         return Lines.front();
-    return TLineMatch{};
+    return LineMatch{};
 }
 
-std::string TElementResult::KeyLineText() const
+std::string ElementResult::KeyLineText() const
 {
-    const TLineMatch line = KeyLine();
-    if (line.Ion == nullptr)
+    const LineMatch line = KeyLine();
+    if (line.Emitter == nullptr)
         return {};
-    std::string text = IonName(line.Ion) + " " + FormatFixed(line.WL, 2);
+    std::string text = IonName(line.Emitter) + " " + FormatFixed(line.WL, 2);
     if (!line.Found)
         text += " missing";
     return text;
 }
 
-std::string TElementResult::LinesText() const
+std::string ElementResult::LinesText() const
 {
     if (Expected == 0)
         return {};
     std::string text = std::to_string(Found) + "/" + std::to_string(Expected) + " ";
     if (BestIon != nullptr)
         return text + IonName(BestIon);
-    return text + (Element != nullptr ? Element->Symbol() : std::string()) + " I+II";
+    return text + (Analyte != nullptr ? Analyte->Symbol() : std::string()) + " I+II";
 }

@@ -1,6 +1,6 @@
 #include "analysis/key_line_table.h"
 
-const TKeyLineRow KeyLineTable[86] = {
+const KeyLineRow KeyLineTable[86] = {
     {"Li", 1, 670.78}, {"Li", 1, 610.36}, {"Li", 1, 460.29}, {"Li", 1, 497.17}, {"Li", 1, 812.63},
     {"C", 1, 247.86}, {"C", 1, 833.51}, {"C", 1, 909.48}, {"C", 1, 940.57},
     {"C", 2, 426.73}, {"C", 2, 283.67},

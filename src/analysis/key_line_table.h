@@ -2,7 +2,7 @@
 
 // One reference line of an element: symbol, ion stage (1 neutral, 2 singly ionised) and catalogue
 // wavelength in nm.
-struct TKeyLineRow {
+struct KeyLineRow {
     const char* Symbol;
     int Stage;
     double WL;
@@ -10,4 +10,4 @@ struct TKeyLineRow {
 
 // The key lines of the elements the identification knows best; the row order is the order of a
 // result's lines.
-extern const TKeyLineRow KeyLineTable[86];
+extern const KeyLineRow KeyLineTable[86];

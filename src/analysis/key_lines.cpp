@@ -7,16 +7,16 @@
 #include <algorithm>
 #include <cmath>
 
-void TElementAnalysis::CollectLines(TElementResult& r) const
+void ElementAnalysis::CollectLines(ElementResult& r) const
 {
     r.Lines.clear();
-    const std::string& symbol = r.Element->Symbol();
-    for (const TKeyLineRow& row : KeyLineTable) {
+    const std::string& symbol = r.Analyte->Symbol();
+    for (const KeyLineRow& row : KeyLineTable) {
         if (symbol != row.Symbol)
             continue;
-        for (TIon* ion : r.Ions)
+        for (Ion* ion : r.Ions)
             if (ion->Number == row.Stage)
-                r.Lines.push_back(TLineMatch{ion, row.WL, false, false, 0});
+                r.Lines.push_back(LineMatch{ion, row.WL, false, false, 0});
     }
     if (!r.Lines.empty())
         return;
@@ -27,8 +27,8 @@ void TElementAnalysis::CollectLines(TElementResult& r) const
     // tolerance of it, so later rounds scan only what is left.
     const double maxAccuracy = Options.MaxAccuracy;
     std::vector<size_t> usable;
-    for (TIon* ion : r.Ions) {
-        const TSpectrum& value = ion->Value();
+    for (Ion* ion : r.Ions) {
+        const FloatVector& value = ion->Value();
         const size_t count = LineCount(*ion, value);
         usable.clear();
         for (size_t k = 0; k < count; ++k)
@@ -54,12 +54,12 @@ void TElementAnalysis::CollectLines(TElementResult& r) const
                 break;
             last = ion->WL[best];
             chosen = true;
-            r.Lines.push_back(TLineMatch{ion, last, false, false, 0});
+            r.Lines.push_back(LineMatch{ion, last, false, false, 0});
         }
     }
 }
 
-double TElementAnalysis::OffsetScore(const std::vector<double>& lines, double x) const
+double ElementAnalysis::OffsetScore(const std::vector<double>& lines, double x) const
 {
     // How well the lines shifted by x sit on their nearest peaks: a Gaussian of the line width each.
     const double sigma = Options.LineSigma;
@@ -72,12 +72,12 @@ double TElementAnalysis::OffsetScore(const std::vector<double>& lines, double x)
     return score;
 }
 
-void TElementAnalysis::EstimateOffset()
+void ElementAnalysis::EstimateOffset()
 {
     Offset = 0;
     std::vector<double> lines;
     for (const auto& r : Results)
-        for (const TLineMatch& line : r->Lines)
+        for (const LineMatch& line : r->Lines)
             if (InRange(line.WL - 0.5) && InRange(line.WL + 0.5))
                 lines.push_back(line.WL);
     if (lines.empty() || Peaks.empty())
@@ -100,14 +100,14 @@ void TElementAnalysis::EstimateOffset()
         Offset = 0;
 }
 
-std::vector<double> TElementAnalysis::TrialScores(const std::vector<double>& lines) const
+std::vector<double> ElementAnalysis::TrialScores(const std::vector<double>& lines) const
 {
     // OffsetScore of every trial offset at once: each line walks up the peaks while its trials
     // rise, instead of a binary search per trial. The sums still run over the lines in order, so
     // every score is the one OffsetScore gives. The walk needs ascending peaks, which the peak
     // list has; anything else takes the search.
     const bool ascending = std::is_sorted(Peaks.begin(), Peaks.end(),
-                                          [](const TAnalysisPeak& a, const TAnalysisPeak& b) { return a.WL < b.WL; });
+                                          [](const AnalysisPeak& a, const AnalysisPeak& b) { return a.WL < b.WL; });
     std::vector<double> score(kTrials, 0.0);
     if (!ascending) {
         for (int k = -kTrials / 2; k <= kTrials / 2; ++k)

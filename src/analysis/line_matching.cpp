@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-void TElementAnalysis::MatchLines(TElementResult& r) const
+void ElementAnalysis::MatchLines(ElementResult& r) const
 {
     r.Outside = 0;
-    std::vector<TLineMatch> kept;
+    std::vector<LineMatch> kept;
     kept.reserve(r.Lines.size());
-    for (const TLineMatch& line : r.Lines) {
+    for (const LineMatch& line : r.Lines) {
         if (InRange(line.WL + Offset))
             kept.push_back(line);
         else
@@ -21,9 +21,9 @@ void TElementAnalysis::MatchLines(TElementResult& r) const
     if (Peaks.empty())
         return;
 
-    for (TLineMatch& line : r.Lines) {
+    for (LineMatch& line : r.Lines) {
         const double c = line.WL + Offset;
-        const TAnalysisPeak& p = Peaks[static_cast<size_t>(NearestPeak(c))];
+        const AnalysisPeak& p = Peaks[static_cast<size_t>(NearestPeak(c))];
         line.Found = p.Tol >= std::abs(p.WL - c);
         if (line.Found)
             line.Height = p.Int;
@@ -36,11 +36,11 @@ void TElementAnalysis::MatchLines(TElementResult& r) const
     }
 }
 
-bool TElementAnalysis::SelfReversed(double x, double& height) const
+bool ElementAnalysis::SelfReversed(double x, double& height) const
 {
     // A self-absorbed line shows as two close peaks with a dip at its own position.
     height = 0;
-    if (Peaks.empty() || Spectrum == nullptr)
+    if (Peaks.empty() || Source == nullptr)
         return false;
     int i = NearestPeak(x);
     if (Peaks[static_cast<size_t>(i)].WL > x)
@@ -48,17 +48,17 @@ bool TElementAnalysis::SelfReversed(double x, double& height) const
     const int j = i + 1;
     if (i < 0 || j >= static_cast<int>(Peaks.size()))
         return false;
-    const TAnalysisPeak& lower = Peaks[static_cast<size_t>(i)];
-    const TAnalysisPeak& upper = Peaks[static_cast<size_t>(j)];
+    const AnalysisPeak& lower = Peaks[static_cast<size_t>(i)];
+    const AnalysisPeak& upper = Peaks[static_cast<size_t>(j)];
     if (x - lower.WL > 0.5 || upper.WL - x > 0.5)
         return false;
     if (x - lower.WL < Options.LineSigma || upper.WL - x < Options.LineSigma)
         return false;
     if (std::min(lower.Int, upper.Int) < 0.1 * MaxPeak)
         return false;
-    const TVector& in = Spectrum->Int;
-    const double g = std::min(Spectrum->Intensity(lower.WL, in), Spectrum->Intensity(upper.WL, in));
-    const double d = Spectrum->Intensity(x, in);
+    const Vector& in = Source->Int;
+    const double g = std::min(Source->Intensity(lower.WL, in), Source->Intensity(upper.WL, in));
+    const double d = Source->Intensity(x, in);
     if (!(0.5 * g < d && d < 0.95 * g))
         return false;
     height = std::max(lower.Int, upper.Int);

@@ -9,11 +9,11 @@
 
 namespace {
 // Merges grid index ranges [first, last] into ascending, disjoint ranges.
-void MergeSpans(std::vector<TGridSpan>& spans)
+void MergeSpans(std::vector<GridSpan>& spans)
 {
-    std::sort(spans.begin(), spans.end(), [](const TGridSpan& a, const TGridSpan& b) { return a.first < b.first; });
+    std::sort(spans.begin(), spans.end(), [](const GridSpan& a, const GridSpan& b) { return a.first < b.first; });
     size_t kept = 0;
-    for (const TGridSpan& s : spans) {
+    for (const GridSpan& s : spans) {
         if (kept > 0 && s.first <= spans[kept - 1].last + 1)
             spans[kept - 1].last = std::max(spans[kept - 1].last, s.last);
         else
@@ -24,7 +24,7 @@ void MergeSpans(std::vector<TGridSpan>& spans)
 
 // The sum of a[j] * b[j] over the indices of both span lists, in ascending order. Outside its
 // spans a profile is 0, so this is the full dot product without its zero terms.
-double SpanDot(const TVector& a, const std::vector<TGridSpan>& sa, const TVector& b, const std::vector<TGridSpan>& sb)
+double SpanDot(const Vector& a, const std::vector<GridSpan>& sa, const Vector& b, const std::vector<GridSpan>& sb)
 {
     double sum = 0;
     size_t i = 0;
@@ -43,16 +43,16 @@ double SpanDot(const TVector& a, const std::vector<TGridSpan>& sa, const TVector
 }
 }  // namespace
 
-TVector TElementAnalysis::IonModel(const TIon& ion) const
+Vector ElementAnalysis::IonModel(const Ion& ion) const
 {
-    TVector M;
-    TVector F;
-    std::vector<TGridSpan> spans;
+    Vector M;
+    Vector F;
+    std::vector<GridSpan> spans;
     BuildIonModel(ion, M, F, spans);
     return M;
 }
 
-void TElementAnalysis::BuildIonModel(const TIon& ion, TVector& M, TVector& F, std::vector<TGridSpan>& spans) const
+void ElementAnalysis::BuildIonModel(const Ion& ion, Vector& M, Vector& F, std::vector<GridSpan>& spans) const
 {
     // M holds the lines that stand on a peak of y, F all usable lines; M is scaled as a part of
     // the unit-norm F. F is a scratch profile that comes in and goes out all zeros.
@@ -63,8 +63,8 @@ void TElementAnalysis::BuildIonModel(const TIon& ion, TVector& M, TVector& F, st
     M.assign(static_cast<size_t>(std::max(dim, 0)), 0.0);
     F.resize(M.size(), 0.0);
     spans.clear();
-    std::vector<TGridSpan> all;
-    const TSpectrum& value = ion.Value();
+    std::vector<GridSpan> all;
+    const FloatVector& value = ion.Value();
     const size_t count = LineCount(ion, value);
     for (size_t k = 0; k < count; ++k) {
         if (!(ion.accuracy[k] <= Options.MaxAccuracy))
@@ -75,7 +75,7 @@ void TElementAnalysis::BuildIonModel(const TIon& ion, TVector& M, TVector& F, st
         const double last = std::min(static_cast<double>(dim - 1), std::ceil((c + 3 * sigma - minWl) / step));
         if (!(first <= last))
             continue;
-        const TGridSpan span{static_cast<int>(first), static_cast<int>(last)};
+        const GridSpan span{static_cast<int>(first), static_cast<int>(last)};
         const size_t index = static_cast<size_t>(WaveIndex(c));
         const bool visible = index < y.size() && y[index] != 0;
         all.push_back(span);
@@ -92,26 +92,26 @@ void TElementAnalysis::BuildIonModel(const TIon& ion, TVector& M, TVector& F, st
     MergeSpans(all);
     MergeSpans(spans);
     const double norm = std::sqrt(SpanDot(F, all, F, all));
-    for (const TGridSpan& s : all)
+    for (const GridSpan& s : all)
         std::fill(F.begin() + s.first, F.begin() + s.last + 1, 0.0);
     if (norm > 0)
-        for (const TGridSpan& s : spans)
+        for (const GridSpan& s : spans)
             for (int j = s.first; j <= s.last; ++j)
                 M[static_cast<size_t>(j)] /= norm;
 }
 
-void TElementAnalysis::FitModels()
+void ElementAnalysis::FitModels()
 {
     for (auto& r : Results) {
         r->Model.clear();
         r->FitIon = nullptr;
     }
     // One unknown per tested ion of every plausible element.
-    std::vector<TIon*> ions;
-    std::vector<TElementResult*> owners;
+    std::vector<Ion*> ions;
+    std::vector<ElementResult*> owners;
     for (auto& r : Results)
         if (r->Status >= esPossible)
-            for (TIon* ion : r->Ions) {
+            for (Ion* ion : r->Ions) {
                 ions.push_back(ion);
                 owners.push_back(r.get());
             }
@@ -123,30 +123,30 @@ void TElementAnalysis::FitModels()
 
     // The profiles are 0 outside a few narrow ranges around their lines: the products below run
     // over those ranges only.
-    std::vector<TVector> M(n);
-    std::vector<std::vector<TGridSpan>> spans(n);
-    TVector scratch;
+    std::vector<Vector> M(n);
+    std::vector<std::vector<GridSpan>> spans(n);
+    Vector scratch;
     for (size_t i = 0; i < n; ++i)
         BuildIonModel(*ions[i], M[i], scratch, spans[i]);
-    const std::vector<TGridSpan> whole{{0, static_cast<int>(dim) - 1}};
-    std::vector<TVector> G(n, TVector(n, 0.0));
-    TVector b(n, 0.0);
+    const std::vector<GridSpan> whole{{0, static_cast<int>(dim) - 1}};
+    std::vector<Vector> G(n, Vector(n, 0.0));
+    Vector b(n, 0.0);
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = i; j < n; ++j)
             G[i][j] = G[j][i] = SpanDot(M[i], spans[i], M[j], spans[j]);
         b[i] = dim > 0 ? SpanDot(M[i], spans[i], y, whole) : 0.0;
     }
-    const TVector x = SolveNonNegative(G, b);
+    const Vector x = SolveNonNegative(G, b);
 
     std::vector<double> area(n, 0.0);
     for (size_t i = 0; i < n; ++i) {
         if (!(x[i] > 0))
             continue;
-        TElementResult& r = *owners[i];
+        ElementResult& r = *owners[i];
         if (r.Model.empty())
             r.Model.assign(dim, 0.0);
         double sum = 0;
-        for (const TGridSpan& s : spans[i])
+        for (const GridSpan& s : spans[i])
             for (int j = s.first; j <= s.last; ++j) {
                 const size_t u = static_cast<size_t>(j);
                 const double part = x[i] * M[i][u];

@@ -3,17 +3,17 @@
 #include "core/spectra.h"
 #include "elements/element.h"
 
-void TElementAnalysis::LabelPeaks()
+void ElementAnalysis::LabelPeaks()
 {
-    if (Spectrum == nullptr)
+    if (Source == nullptr)
         return;
-    for (TPeak& peak : Spectrum->PeakList)
+    for (Peak& peak : Source->PeakList)
         peak.elements.emplace();
-    const int count = Spectrum->GetPeakCount();
-    for (const TAnalysisPeak& p : Peaks) {
+    const int count = Source->GetPeakCount();
+    for (const AnalysisPeak& p : Peaks) {
         if (p.Owner == nullptr || p.OwnerIon == nullptr || p.Index < 0 || p.Index >= count)
             continue;
-        TElement* e = p.Owner->Element;
+        Element* e = p.Owner->Analyte;
         if (e == nullptr)
             continue;
         int position = -1;
@@ -22,11 +22,11 @@ void TElementAnalysis::LabelPeaks()
                 position = i;
         if (position < 0)
             continue;
-        TIndexItem item;
+        IndexedLine item;
         item.wl = static_cast<float>(p.WL);
         item.Int = static_cast<float>(p.Int);
         item.e = e;
         item.IonInd = position;
-        Spectrum->PeakList[static_cast<size_t>(p.Index)].elements->Add(item);
+        Source->PeakList[static_cast<size_t>(p.Index)].elements->Add(item);
     }
 }

@@ -6,12 +6,12 @@
 
 namespace {
 
-struct TColumnInfo {
+struct ColumnInfo {
     const char* Caption;
     int Width;
 };
 
-constexpr TColumnInfo kColumns[] = {
+constexpr ColumnInfo kColumns[] = {
     {"", 20},          {"Element", 100}, {"Role", 180},     {"Status", 75},    {"Signal %", 55},
     {"Lines", 80},     {"Confidence", 70}, {"Key line", 125}, {"Height", 55}, {"Note", 230},
 };
@@ -37,32 +37,32 @@ std::string JoinLine(const std::vector<std::string>& cells, size_t from)
 
 }  // namespace
 
-const char* ColumnCaption(TColumn column)
+const char* ColumnCaption(Column column)
 {
     return kColumns[column].Caption;
 }
 
-int ColumnWidth(TColumn column)
+int ColumnWidth(Column column)
 {
     return kColumns[column].Width;
 }
 
-std::vector<TColumn> BuildColumns(bool blackMass)
+std::vector<Column> BuildColumns(bool blackMass)
 {
-    std::vector<TColumn> columns;
+    std::vector<Column> columns;
     for (int c = colCheck; c <= colNote; ++c)
         if (c != colRole || blackMass)
-            columns.push_back(static_cast<TColumn>(c));
+            columns.push_back(static_cast<Column>(c));
     return columns;
 }
 
-std::string CellText(const TElementAnalysis& /*analysis*/, const TElementResult& r, TColumn column)
+std::string CellText(const ElementAnalysis& /*analysis*/, const ElementResult& r, Column column)
 {
     switch (column) {
     case colCheck:
         return "";
     case colElement:
-        return r.Element ? r.Element->Name + " (" + r.Element->Symbol() + ")" : "";
+        return r.Analyte ? r.Analyte->Name + " (" + r.Analyte->Symbol() + ")" : "";
     case colRole:
         return r.Role;
     case colStatus:
@@ -76,7 +76,7 @@ std::string CellText(const TElementAnalysis& /*analysis*/, const TElementResult&
     case colKeyLine:
         return r.KeyLineText();
     case colHeight: {
-        const TLineMatch key = r.KeyLine();
+        const LineMatch key = r.KeyLine();
         return key.Found ? FormatFixed(key.Height, 0) : "";
     }
     case colNote:
@@ -85,7 +85,7 @@ std::string CellText(const TElementAnalysis& /*analysis*/, const TElementResult&
     return "";
 }
 
-std::vector<std::string> SummaryLines(const TElementAnalysis& a)
+std::vector<std::string> SummaryLines(const ElementAnalysis& a)
 {
     if (a.PeakCount() == 0)
         return {"Nothing to analyse: open a spectrum with peaks first."};
@@ -109,7 +109,7 @@ std::vector<std::string> SummaryLines(const TElementAnalysis& a)
     if (!a.Unassigned.empty()) {
         std::string s = "Strongest peaks left unexplained, nm: ";
         for (size_t i = 0; i < a.Unassigned.size(); ++i) {
-            const TUnassignedPeak& u = a.Unassigned[i];
+            const UnassignedPeak& u = a.Unassigned[i];
             if (i > 0)
                 s += ";  ";
             s += FormatFixed(u.WL, 2);
@@ -123,25 +123,25 @@ std::vector<std::string> SummaryLines(const TElementAnalysis& a)
     return lines;
 }
 
-std::vector<std::vector<std::string>> TableRows(const TElementAnalysis& a, const std::vector<TColumn>& columns)
+std::vector<std::vector<std::string>> TableRows(const ElementAnalysis& a, const std::vector<Column>& columns)
 {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> captions;
-    for (TColumn c : columns)
+    for (Column c : columns)
         captions.push_back(ColumnCaption(c));
     rows.push_back(std::move(captions));
     if (a.Count() == 0)
         rows.emplace_back(columns.size());  // the grid keeps one empty data row
     for (int i = 0; i < a.Count(); ++i) {
         std::vector<std::string> cells;
-        for (TColumn c : columns)
+        for (Column c : columns)
             cells.push_back(CellText(a, a[i], c));
         rows.push_back(std::move(cells));
     }
     return rows;
 }
 
-std::string CopyText(const TElementAnalysis& a, const std::string& lineEnd)
+std::string CopyText(const ElementAnalysis& a, const std::string& lineEnd)
 {
     std::string text;
     for (const std::string& line : SummaryLines(a))

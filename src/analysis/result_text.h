@@ -2,30 +2,30 @@
 #include <string>
 #include <vector>
 
-class TElementAnalysis;
-class TElementResult;
+class ElementAnalysis;
+class ElementResult;
 
 // The columns of the results table, in their order.
-enum TColumn { colCheck, colElement, colRole, colStatus, colSignal, colLines, colConfidence, colKeyLine, colHeight, colNote };
+enum Column { colCheck, colElement, colRole, colStatus, colSignal, colLines, colConfidence, colKeyLine, colHeight, colNote };
 
 // Caption in the fixed row and width in pixels of a column.
-const char* ColumnCaption(TColumn column);
-int ColumnWidth(TColumn column);
+const char* ColumnCaption(Column column);
+int ColumnWidth(Column column);
 
 // The columns shown after a run: all of them, the Role column only in black-mass mode.
-std::vector<TColumn> BuildColumns(bool blackMass);
+std::vector<Column> BuildColumns(bool blackMass);
 
 // The text of one cell of a result row; the mark column is empty here (the window draws its "*").
-std::string CellText(const TElementAnalysis& analysis, const TElementResult& result, TColumn column);
+std::string CellText(const ElementAnalysis& analysis, const ElementResult& result, Column column);
 
 // The summary lines above the table.
-std::vector<std::string> SummaryLines(const TElementAnalysis& analysis);
+std::vector<std::string> SummaryLines(const ElementAnalysis& analysis);
 
 // The table as text rows: the caption row, then one row per result in the engine's order (one
 // empty row when there is no result). Each row holds the cells of `columns`.
-std::vector<std::vector<std::string>> TableRows(const TElementAnalysis& analysis, const std::vector<TColumn>& columns);
+std::vector<std::vector<std::string>> TableRows(const ElementAnalysis& analysis, const std::vector<Column>& columns);
 
 // The clipboard text of the results window: the summary lines, an empty line, then the table rows
 // from the caption row on with the columns after the mark column joined by tabs; every line,
 // the last one too, ends with `lineEnd`.
-std::string CopyText(const TElementAnalysis& analysis, const std::string& lineEnd = "\r\n");
+std::string CopyText(const ElementAnalysis& analysis, const std::string& lineEnd = "\r\n");

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-double TElementAnalysis::CoveredFraction(double lo, double hi, double minInt) const
+double ElementAnalysis::CoveredFraction(double lo, double hi, double minInt) const
 {
     lo = std::max(lo, DataMin);
     hi = std::min(hi, DataMax);
@@ -24,7 +24,7 @@ double TElementAnalysis::CoveredFraction(double lo, double hi, double minInt) co
         --i;
     const int count = static_cast<int>(Peaks.size());
     for (; i < count && Peaks[static_cast<size_t>(i)].WL - Peaks[static_cast<size_t>(i)].Tol < hi; ++i) {
-        const TAnalysisPeak& p = Peaks[static_cast<size_t>(i)];
+        const AnalysisPeak& p = Peaks[static_cast<size_t>(i)];
         if (p.Int < minInt)
             continue;
         const double s = std::max(p.WL - p.Tol, pos);
@@ -37,12 +37,12 @@ double TElementAnalysis::CoveredFraction(double lo, double hi, double minInt) co
     return covered / (hi - lo);
 }
 
-void TElementAnalysis::ComputeChance()
+void ElementAnalysis::ComputeChance()
 {
     Chance = CoveredFraction(DataMin, DataMax, 0);
 }
 
-TElementStatus TElementAnalysis::Verdict(double confidence, int found, int expected, bool tested)
+ElementStatus ElementAnalysis::Verdict(double confidence, int found, int expected, bool tested)
 {
     // Detection needs two found lines where the set has two.
     if (!tested)
@@ -54,7 +54,7 @@ TElementStatus TElementAnalysis::Verdict(double confidence, int found, int expec
     return esNotFound;
 }
 
-void TElementAnalysis::Score(TElementResult& r) const
+void ElementAnalysis::Score(ElementResult& r) const
 {
     MatchLines(r);
 
@@ -62,15 +62,15 @@ void TElementAnalysis::Score(TElementResult& r) const
     // the one it hit within 10 nm, a missing line with all of them.
     std::vector<double> local(r.Lines.size());
     for (size_t i = 0; i < r.Lines.size(); ++i) {
-        const TLineMatch& line = r.Lines[i];
+        const LineMatch& line = r.Lines[i];
         const double c = line.WL + Offset;
         local[i] = CoveredFraction(c - 10, c + 10, line.Found ? line.Height : 0);
     }
 
     const int ionCount = static_cast<int>(r.Ions.size());
     int withLines = 0;
-    for (TIon* ion : r.Ions)
-        if (std::any_of(r.Lines.begin(), r.Lines.end(), [ion](const TLineMatch& l) { return l.Ion == ion; }))
+    for (Ion* ion : r.Ions)
+        if (std::any_of(r.Lines.begin(), r.Lines.end(), [ion](const LineMatch& l) { return l.Emitter == ion; }))
             ++withLines;
 
     r.BestIon = nullptr;
@@ -84,11 +84,11 @@ void TElementAnalysis::Score(TElementResult& r) const
         const bool combined = l == ionCount;
         if (combined && withLines <= 1)
             break;
-        TIon* ion = combined ? nullptr : r.Ions[static_cast<size_t>(l)];
+        Ion* ion = combined ? nullptr : r.Ions[static_cast<size_t>(l)];
         p.clear();
         int m = 0;
         for (size_t i = 0; i < r.Lines.size(); ++i) {
-            if (!combined && r.Lines[i].Ion != ion)
+            if (!combined && r.Lines[i].Emitter != ion)
                 continue;
             p.push_back(local[i]);
             if (r.Lines[i].Found)
@@ -113,7 +113,7 @@ void TElementAnalysis::Score(TElementResult& r) const
     r.Status = Verdict(r.Confidence, r.Found, r.Expected, tests > 0);
 
     r.Note.clear();
-    for (const TLineMatch& line : r.Lines)
+    for (const LineMatch& line : r.Lines)
         if (line.Reversed)
             r.AddNote(FormatFixed(line.WL, 2) + " self-reversed, the signal reads low");
     if (r.Status == esOutOfRange)
@@ -130,7 +130,7 @@ bool SameValue(double a, double b)
 }
 
 // Status descending, then share, then confidence.
-bool Before(const TElementResult& a, const TElementResult& b)
+bool Before(const ElementResult& a, const ElementResult& b)
 {
     if (a.Status != b.Status)
         return a.Status > b.Status;
@@ -142,12 +142,12 @@ bool Before(const TElementResult& a, const TElementResult& b)
 }
 }  // namespace
 
-void TElementAnalysis::SortResults()
+void ElementAnalysis::SortResults()
 {
     // The tolerant comparison is not a strict weak order, which the library sorts require; a
     // plain insertion sort stays well defined with it (and there are only a few dozen results).
     for (size_t i = 1; i < Results.size(); ++i) {
-        std::unique_ptr<TElementResult> item = std::move(Results[i]);
+        std::unique_ptr<ElementResult> item = std::move(Results[i]);
         size_t j = i;
         while (j > 0 && Before(*item, *Results[j - 1])) {
             Results[j] = std::move(Results[j - 1]);

@@ -4,21 +4,21 @@
 
 #include <algorithm>
 
-std::string TElementAnalysis::Candidates(const TElements& Elements, double x)
+std::string ElementAnalysis::Candidates(const ElementTable& Elements, double x)
 {
     // Ions of the elements that have not had their chance yet whose lines in the peak's window
     // reach 20 % of the ion's strongest usable line; each ion once, with its strongest such line.
     const double tol = PeakTolerance(x);
     std::vector<std::pair<std::string, double>> names;  // in order of first appearance
-    const std::vector<TIndexItem>& items = Elements.Index.Items;
+    const std::vector<IndexedLine>& items = Elements.Index.Items;
     for (size_t i = static_cast<size_t>(IndexLowerBound(Elements, x - tol)); i < items.size() && !(items[i].wl > x + tol); ++i) {
-        const TIndexItem& item = items[i];
+        const IndexedLine& item = items[i];
         if (item.e == nullptr || item.IonInd < 0 || item.IonInd >= item.e->IonCount())
             continue;
-        const TElementResult* r = Find(item.e->Symbol());
+        const ElementResult* r = Find(item.e->Symbol());
         if (r != nullptr && r->Status >= esPossible)
             continue;
-        const TIon& ion = *item.e->Ions[static_cast<size_t>(item.IonInd)];
+        const Ion& ion = *item.e->Ions[static_cast<size_t>(item.IonInd)];
         if (ion.Number > 2)
             continue;
         const double m = MaxLineValue(ion);

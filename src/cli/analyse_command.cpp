@@ -26,7 +26,7 @@ constexpr size_t kProgressFrom = 10;
 
 void CheckSymbols(const std::vector<std::string>& symbols)
 {
-    const TElements table;  // the compiled-in table only
+    const ElementTable table;  // the compiled-in table only
     for (const std::string& s : symbols) {
         bool known = false;
         for (int i = 0; i < table.Count() && !known; ++i)
@@ -48,7 +48,7 @@ bool IsFile(const std::string& path)
 // The settings file of the application, or the one named by --settings; only ever read. Where
 // the application would migrate its predecessor's file or seed a new one from the file beside the
 // executable, this reads that file in place instead.
-void OpenSettingsReadOnly(const TCliOptions& o, const std::string& exePath)
+void OpenSettingsReadOnly(const CliOptions& o, const std::string& exePath)
 {
     if (!o.SettingsPath.empty()) {
         if (!IsFile(o.SettingsPath))
@@ -76,7 +76,7 @@ int RunCommandLine(int argc, char** argv)
     LoadFormatSettingsFromLocale();
     std::setlocale(LC_NUMERIC, "C");
 
-    TCliOptions o;
+    CliOptions o;
     try {
         o = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (o.Help) {
@@ -110,10 +110,10 @@ int RunCommandLine(int argc, char** argv)
             std::cout << DescribeSettings() << "Line files: " << LineFileFolder() << '\n';
             return 0;
         }
-        TRunSettings run;
+        RunSettings run;
         run.Options = Options;
         run.DefaultOptions = DefaultOptions;
-        run.Settings = SettingsFile();
+        run.StatesFile = SettingsFile();
         run.Elements = o.Elements;
         run.BlackMass = o.BlackMass;
         run.Json = o.Json;

@@ -13,11 +13,11 @@
 namespace {
 
 // The outputs of the files as the workers finish them, handed to the writing thread in order.
-class TOutputQueue {
+class OutputQueue {
 public:
-    explicit TOutputQueue(size_t count) : slots_(count) {}
+    explicit OutputQueue(size_t count) : slots_(count) {}
 
-    void Put(size_t index, TFileOutput output)
+    void Put(size_t index, FileOutput output)
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -41,7 +41,7 @@ public:
         changed_.notify_all();
     }
     // Waits for the output of file `index`; rethrows a worker's start-up failure.
-    TFileOutput Take(size_t index, std::vector<std::string>* startup)
+    FileOutput Take(size_t index, std::vector<std::string>* startup)
     {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return slots_[index].has_value() || error_; });
@@ -49,7 +49,7 @@ public:
             std::rethrow_exception(error_);
         if (startup && startup_)
             *startup = *startup_;
-        TFileOutput output = std::move(*slots_[index]);
+        FileOutput output = std::move(*slots_[index]);
         slots_[index].reset();
         return output;
     }
@@ -57,14 +57,14 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::optional<TFileOutput>> slots_;
+    std::vector<std::optional<FileOutput>> slots_;
     std::optional<std::vector<std::string>> startup_;
     std::exception_ptr error_;
 };
 
 }  // namespace
 
-bool RunBatch(const std::vector<std::string>& files, const TRunSettings& run, int jobs, std::ostream& out,
+bool RunBatch(const std::vector<std::string>& files, const RunSettings& run, int jobs, std::ostream& out,
               std::ostream& err, bool progress)
 {
     if (files.empty())
@@ -72,14 +72,14 @@ bool RunBatch(const std::vector<std::string>& files, const TRunSettings& run, in
     size_t workers = jobs > 0 ? static_cast<size_t>(jobs) : std::max(1u, std::thread::hardware_concurrency());
     workers = std::min(workers, files.size());
 
-    TOutputQueue queue(files.size());
+    OutputQueue queue(files.size());
     std::atomic<size_t> next{0};
     std::vector<std::thread> threads;
     for (size_t w = 0; w < workers; ++w)
         threads.emplace_back([&] {
             try {
                 // Each worker has its own element table, engine and settings record.
-                TCliWorker worker(run);
+                CliWorker worker(run);
                 queue.PutStartup(worker.StartupMessages());
                 for (size_t i = next++; i < files.size(); i = next++)
                     queue.Put(i, worker.Analyse(files[i]));
@@ -94,7 +94,7 @@ bool RunBatch(const std::vector<std::string>& files, const TRunSettings& run, in
     for (size_t i = 0; i < files.size() && !failure; ++i) {
         try {
             std::vector<std::string> startup;
-            TFileOutput output = queue.Take(i, i == 0 ? &startup : nullptr);
+            FileOutput output = queue.Take(i, i == 0 ? &startup : nullptr);
             if (progress)
                 err << "\r\033[K" << std::flush;
             for (const std::string& m : startup)

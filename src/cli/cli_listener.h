@@ -6,19 +6,19 @@
 #include <vector>
 
 // Frame statistics of a multi-frame file: one entry per enabled element, shares in percent.
-struct TFrameStatistics {
+struct FrameShares {
     std::vector<std::string> Labels;
     std::vector<double> Mean;
     std::vector<double> Spread;
 };
 
 // Keeps what the pipeline hands to the windows while one file is analysed.
-class TCliListener : public IPipelineListener {
+class CliListener : public PipelineListener {
 public:
     std::string Title;
     std::optional<std::string> Blue;  // noise labels, set for a spectrometer pair only
     std::optional<std::string> Red;
-    std::optional<TFrameStatistics> Frames;
+    std::optional<FrameShares> Frames;
 
     void ChartTitle(const std::string& title) override { Title = title; }
     void BlueNoise(const std::string& text) override { Blue = text; }
@@ -26,6 +26,6 @@ public:
     void FrameStatistics(const std::vector<std::string>& labels, const std::vector<double>& mean,
                          const std::vector<double>& spread) override
     {
-        Frames = TFrameStatistics{labels, mean, spread};
+        Frames = FrameShares{labels, mean, spread};
     }
 };

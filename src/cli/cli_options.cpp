@@ -42,9 +42,9 @@ std::vector<std::string> SplitSymbols(const std::string& list)
     return symbols;
 }
 
-TCliOptions ParseCliOptions(const std::vector<std::string>& args)
+CliOptions ParseCliOptions(const std::vector<std::string>& args)
 {
-    TCliOptions o;
+    CliOptions o;
     bool onlyFiles = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

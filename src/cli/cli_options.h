@@ -4,7 +4,7 @@
 #include <vector>
 
 // What the command line asks for.
-struct TCliOptions {
+struct CliOptions {
     std::vector<std::string> Files;
     // --elements: exactly these symbols are enabled; absent: the settings file's element states.
     std::optional<std::vector<std::string>> Elements;
@@ -21,7 +21,7 @@ struct TCliOptions {
 
 // Parses the arguments after the program name. Raises std::invalid_argument with a message for
 // the user on an unknown option, a missing or malformed value.
-TCliOptions ParseCliOptions(const std::vector<std::string>& args);
+CliOptions ParseCliOptions(const std::vector<std::string>& args);
 
 // The --elements list: symbols separated by commas, blanks around them ignored; "" gives none.
 std::vector<std::string> SplitSymbols(const std::string& list);

@@ -37,7 +37,7 @@ std::string AlignedTable(const std::vector<std::vector<std::string>>& rows)
     return text;
 }
 
-std::string AnalysisText(const TElementAnalysis& a, bool aligned)
+std::string AnalysisText(const ElementAnalysis& a, bool aligned)
 {
     if (!aligned)
         return CopyText(a, "\n");
@@ -51,7 +51,7 @@ std::string AnalysisText(const TElementAnalysis& a, bool aligned)
     return text + AlignedTable(rows);
 }
 
-std::string FramesText(const TFrameStatistics& f, int frames, bool aligned)
+std::string FramesText(const FrameShares& f, int frames, bool aligned)
 {
     std::string text = "Frame statistics over " + std::to_string(frames) + " frames, Signal % of each enabled element:\n";
     std::vector<std::vector<std::string>> rows{{"Element", "Mean", "Spread"}};
@@ -64,33 +64,33 @@ std::string FramesText(const TFrameStatistics& f, int frames, bool aligned)
     return text;
 }
 
-json IonOrNull(const TIon* ion)
+json IonOrNull(const Ion* ion)
 {
     return ion ? json(IonName(ion)) : json(nullptr);
 }
 
-json PeakOwner(const TPeak& p)
+json PeakOwner(const Peak& p)
 {
     if (!p.elements || p.elements->Empty())
         return nullptr;
-    const TIndexItem& item = (*p.elements)[0];
+    const IndexedLine& item = (*p.elements)[0];
     if (!item.e || item.IonInd < 0 || item.IonInd >= item.e->IonCount())
         return nullptr;
-    return IonName(&item.e->Ion(item.IonInd));
+    return IonName(&item.e->IonAt(item.IonInd));
 }
 
-json ResultJson(const TElementResult& r)
+json ResultJson(const ElementResult& r)
 {
     json lines = json::array();
-    for (const TLineMatch& m : r.Lines)
-        lines.push_back({{"ion", IonOrNull(m.Ion)},
+    for (const LineMatch& m : r.Lines)
+        lines.push_back({{"ion", IonOrNull(m.Emitter)},
                          {"wl", m.WL},
                          {"found", m.Found},
                          {"reversed", m.Reversed},
                          {"height", m.Found ? json(m.Height) : json(nullptr)}});
-    const TLineMatch key = r.KeyLine();
-    return {{"element", r.Element ? r.Element->Name : ""},
-            {"symbol", r.Element ? r.Element->Symbol() : ""},
+    const LineMatch key = r.KeyLine();
+    return {{"element", r.Analyte ? r.Analyte->Name : ""},
+            {"symbol", r.Analyte ? r.Analyte->Symbol() : ""},
             {"role", r.Role},
             {"status", StatusText(r.Status)},
             {"confidence", r.Confidence},
@@ -107,13 +107,13 @@ json ResultJson(const TElementResult& r)
             {"lines", std::move(lines)}};
 }
 
-json AnalysisJson(const TElementAnalysis& a)
+json AnalysisJson(const ElementAnalysis& a)
 {
     json results = json::array();
     for (int i = 0; i < a.Count(); ++i)
         results.push_back(ResultJson(a[i]));
     json unassigned = json::array();
-    for (const TUnassignedPeak& u : a.Unassigned)
+    for (const UnassignedPeak& u : a.Unassigned)
         unassigned.push_back({{"wl", u.WL}, {"int", u.Int}, {"candidates", u.Candidates}});
     return {{"peak_count", a.PeakCount()},
             {"data_min", a.DataMin},
@@ -132,14 +132,14 @@ json AnalysisJson(const TElementAnalysis& a)
 
 }  // namespace
 
-bool HasFrameStatistics(const TFileView& view)
+bool HasFrameStatistics(const FileView& view)
 {
     return view.Seen->Frames && view.Pipeline->Spectrum12->SpectrumCount() > 2;
 }
 
-std::string TextReport(const TFileView& view, bool aligned)
+std::string TextReport(const FileView& view, bool aligned)
 {
-    const TOpenSpectrumPipeline& p = *view.Pipeline;
+    const SpectrumPipeline& p = *view.Pipeline;
     std::string text = "File: " + view.File + '\n';
     if (!view.Seen->Title.empty())
         text += "Chart title: " + view.Seen->Title + '\n';
@@ -155,11 +155,11 @@ std::string TextReport(const TFileView& view, bool aligned)
     return text;
 }
 
-json JsonReport(const TFileView& view)
+json JsonReport(const FileView& view)
 {
-    TOpenSpectrumPipeline& p = *view.Pipeline;
+    SpectrumPipeline& p = *view.Pipeline;
     json peaks = json::array();
-    for (const TPeak& peak : p.Spectrum12->PeakList)
+    for (const Peak& peak : p.Spectrum12->PeakList)
         peaks.push_back({{"wl", peak.WL}, {"int", peak.Int}, {"owner", PeakOwner(peak)}});
     json noise = nullptr;
     if (view.Seen->Blue || view.Seen->Red)

@@ -5,25 +5,25 @@
 #include <string>
 #include <vector>
 
-class TOpenSpectrumPipeline;
+class SpectrumPipeline;
 
 // What one analysed file left behind, read right after its OpenSpectrum.
-struct TFileView {
+struct FileView {
     std::string File;                      // the name as given
-    TOpenSpectrumPipeline* Pipeline;
-    const TCliListener* Seen;
+    SpectrumPipeline* Pipeline;
+    const CliListener* Seen;
     std::vector<std::string> Messages;     // messages shown while the file was analysed
 };
 
 // The frame statistics are shown for a file with more than one frame only.
-bool HasFrameStatistics(const TFileView& view);
+bool HasFrameStatistics(const FileView& view);
 
 // The report of one file: header, summary lines and results table as the results window's copy
 // text (columns separated by tabs, or padded with blanks when aligned), then the frame statistics.
-std::string TextReport(const TFileView& view, bool aligned);
+std::string TextReport(const FileView& view, bool aligned);
 
 // The JSON object of one analysed file.
-nlohmann::ordered_json JsonReport(const TFileView& view);
+nlohmann::ordered_json JsonReport(const FileView& view);
 // The JSON object of a file that could not be analysed.
 nlohmann::ordered_json JsonError(const std::string& file, const std::string& message);
 // One line of JSON Lines: compact, invalid UTF-8 in names replaced.

@@ -8,7 +8,7 @@
 
 #include <exception>
 
-std::vector<std::string> EnableOnly(TElements& elements, const std::vector<std::string>& symbols)
+std::vector<std::string> EnableOnly(ElementTable& elements, const std::vector<std::string>& symbols)
 {
     std::vector<std::string> refused;
     for (int i = 0; i < elements.Count(); ++i)
@@ -26,13 +26,13 @@ std::vector<std::string> EnableOnly(TElements& elements, const std::vector<std::
     return refused;
 }
 
-TCliWorker::TCliWorker(const TRunSettings& run) : run_(run), layout_(elements_)
+CliWorker::CliWorker(const RunSettings& run) : run_(run), layout_(elements_)
 {
     Options = run.Options;
     DefaultOptions = run.DefaultOptions;
     {
         ScopedMessageCapture capture([this](const std::string& m) { startupMessages_.push_back(m); });
-        StartElementDatabase(elements_, layout_, run.Settings);
+        StartElementDatabase(elements_, layout_, run.StatesFile);
     }
     if (run.Elements)
         for (const std::string& s : EnableOnly(elements_, *run.Elements))
@@ -41,16 +41,16 @@ TCliWorker::TCliWorker(const TRunSettings& run) : run_(run), layout_(elements_)
     startDefaults_ = DefaultOptions;
 }
 
-TFileOutput TCliWorker::Analyse(const std::string& file, const std::function<void(const TFileView&)>& inspect)
+FileOutput CliWorker::Analyse(const std::string& file, const std::function<void(const FileView&)>& inspect)
 {
     // Every file starts from the state right after start-up: the grid of the line database.
     Options = startOptions_;
     DefaultOptions = startDefaults_;
 
-    TFileOutput output;
-    TCliListener seen;
-    TFileView view{file, nullptr, &seen, {}};
-    TOpenSpectrumPipeline pipeline(elements_, analysis_, &seen);
+    FileOutput output;
+    CliListener seen;
+    FileView view{file, nullptr, &seen, {}};
+    SpectrumPipeline pipeline(elements_, analysis_, &seen);
     pipeline.BlackMass = run_.BlackMass;
     view.Pipeline = &pipeline;
 

@@ -1,12 +1,12 @@
 #include "config/dispatcher.h"
 
-void TQueueDispatcher::Post(std::function<void()> task)
+void QueueDispatcher::Post(std::function<void()> task)
 {
     std::lock_guard<std::mutex> guard(lock_);
     tasks_.push_back(std::move(task));
 }
 
-size_t TQueueDispatcher::RunPending()
+size_t QueueDispatcher::RunPending()
 {
     size_t ran = 0;
     for (;;) {
@@ -23,7 +23,7 @@ size_t TQueueDispatcher::RunPending()
     }
 }
 
-size_t TQueueDispatcher::Pending() const
+size_t QueueDispatcher::Pending() const
 {
     std::lock_guard<std::mutex> guard(lock_);
     return tasks_.size();

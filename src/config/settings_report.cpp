@@ -35,7 +35,7 @@ std::string SettingsFileText()
 
 std::string DescribeSettings()
 {
-    const TOptions& o = Options;
+    const Settings& o = Options;
     std::ostringstream s;
     s << "Settings file: " << SettingsFileText() << '\n'
       << "MaxAccuracy: " << FloatToStr(o.MaxAccuracy) << '\n'

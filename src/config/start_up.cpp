@@ -23,7 +23,7 @@ std::string RunningExecutablePath(const char* argv0)
     return ec ? given.string() : absolute.lexically_normal().string();
 }
 
-void StartUp(const std::string& exePath, TMainThreadDispatcher& dispatcher)
+void StartUp(const std::string& exePath, MainThreadDispatcher& dispatcher)
 {
     std::setlocale(LC_ALL, "");
     LoadFormatSettingsFromLocale();

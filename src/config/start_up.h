@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-class TMainThreadDispatcher;
+class MainThreadDispatcher;
 
 // The running executable's full path: the system's own record of it, else argv0 made absolute.
 std::string RunningExecutablePath(const char* argv0);
@@ -14,7 +14,7 @@ std::string RunningExecutablePath(const char* argv0);
 // The user's decimal separator is kept in FormatSettings(); the C library's own number format
 // (LC_NUMERIC) stays "C", so that printf and strtod keep reading and writing the decimal point
 // that CSV files and the compiled-in tables use.
-void StartUp(const std::string& exePath, TMainThreadDispatcher& dispatcher);
+void StartUp(const std::string& exePath, MainThreadDispatcher& dispatcher);
 
 // Program end, after the windows have written their settings: frees Syslog, saves the settings
 // record when saveOptions (the desktop application; the command line never writes the settings

@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 
-TSyslog* Syslog = nullptr;
+Logger* Syslog = nullptr;
 
 namespace {
 
@@ -35,7 +35,7 @@ std::string FormatTime(const char* format, std::chrono::system_clock::time_point
 
 }  // namespace
 
-TSyslog::TSyslog(TMainThreadDispatcher& dispatcher, std::string logFolder, TClock clock)
+Logger::Logger(MainThreadDispatcher& dispatcher, std::string logFolder, Clock clock)
     : MainThread_ID(std::this_thread::get_id()),
       dispatcher_(dispatcher),
       logFolder_(std::move(logFolder)),
@@ -43,7 +43,7 @@ TSyslog::TSyslog(TMainThreadDispatcher& dispatcher, std::string logFolder, TCloc
 {
 }
 
-TSyslog::~TSyslog()
+Logger::~Logger()
 {
     // Lines still waiting for the main thread go to the file; the listeners may belong to windows
     // that are already gone, so they are not called any more.
@@ -53,12 +53,12 @@ TSyslog::~TSyslog()
     WriteQueuedLines();
 }
 
-std::string TSyslog::LogFileName(std::chrono::system_clock::time_point when) const
+std::string Logger::LogFileName(std::chrono::system_clock::time_point when) const
 {
     return logFolder_ + FormatTime("%Y%m%d", when) + ".log";
 }
 
-void TSyslog::Log(const std::string& msg, bool Bizdaty)
+void Logger::Log(const std::string& msg, bool Bizdaty)
 {
     try {
         const std::string line = Bizdaty ? msg : FormatTime("%x %X", clock_()) + " " + msg;
@@ -70,13 +70,13 @@ void TSyslog::Log(const std::string& msg, bool Bizdaty)
             std::lock_guard<std::mutex> guard(LockLog);
             LogList.push_back(line);
         }
-        PostToMain(&TSyslog::WriteQueuedLines);
+        PostToMain(&Logger::WriteQueuedLines);
     } catch (...) {
         ShowMessage("Syslog Error!");
     }
 }
 
-void TSyslog::Progress(int32_t percent)
+void Logger::Progress(int32_t percent)
 {
     try {
         if (!OnProgress)
@@ -86,13 +86,13 @@ void TSyslog::Progress(int32_t percent)
             return;
         }
         fpercent.store(percent);
-        PostToMain(&TSyslog::HandOverProgress);
+        PostToMain(&Logger::HandOverProgress);
     } catch (...) {
         // A progress display that fails must not disturb the work it reports on.
     }
 }
 
-void TSyslog::Status(const std::string& msg)
+void Logger::Status(const std::string& msg)
 {
     try {
         if (!OnStatus)
@@ -105,13 +105,13 @@ void TSyslog::Status(const std::string& msg)
             std::lock_guard<std::mutex> guard(LockStatus);
             mess = msg;
         }
-        PostToMain(&TSyslog::HandOverStatus);
+        PostToMain(&Logger::HandOverStatus);
     } catch (...) {
         // As for Progress.
     }
 }
 
-void TSyslog::PostToMain(void (TSyslog::*handler)())
+void Logger::PostToMain(void (Logger::*handler)())
 {
     dispatcher_.Post([this, handler, alive = std::weak_ptr<int>(alive_)] {
         if (alive.lock())
@@ -121,7 +121,7 @@ void TSyslog::PostToMain(void (TSyslog::*handler)())
 
 // A listener that fails does not cost the line its place in the file; its error is raised after
 // the line is written.
-void TSyslog::WriteLine(const std::string& line)
+void Logger::WriteLine(const std::string& line)
 {
     std::exception_ptr listenerError;
     if (OnLog) {
@@ -136,7 +136,7 @@ void TSyslog::WriteLine(const std::string& line)
         std::rethrow_exception(listenerError);
 }
 
-void TSyslog::AppendToFile(const std::string& line)
+void Logger::AppendToFile(const std::string& line)
 {
     try {
         std::error_code ec;
@@ -163,7 +163,7 @@ void TSyslog::AppendToFile(const std::string& line)
 }
 
 // Every queued line is written exactly once, in order, even when the listener fails on one.
-void TSyslog::WriteQueuedLines()
+void Logger::WriteQueuedLines()
 {
     std::lock_guard<std::mutex> guard(LockLog);
     for (const std::string& line : LogList) {
@@ -175,7 +175,7 @@ void TSyslog::WriteQueuedLines()
     LogList.clear();
 }
 
-void TSyslog::HandOverProgress()
+void Logger::HandOverProgress()
 {
     try {
         if (OnProgress)
@@ -184,7 +184,7 @@ void TSyslog::HandOverProgress()
     }
 }
 
-void TSyslog::HandOverStatus()
+void Logger::HandOverStatus()
 {
     if (!OnStatus)
         return;
@@ -195,10 +195,10 @@ void TSyslog::HandOverStatus()
     }
 }
 
-void CreateSyslog(TMainThreadDispatcher& dispatcher)
+void CreateSyslog(MainThreadDispatcher& dispatcher)
 {
     delete Syslog;
-    Syslog = new TSyslog(dispatcher, LogFolder);
+    Syslog = new Logger(dispatcher, LogFolder);
 }
 
 void FreeSyslog()

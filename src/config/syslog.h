@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-class TMainThreadDispatcher;
+class MainThreadDispatcher;
 
-using TOnLog = std::function<void(const std::string& msg)>;
-using TOnProgress = std::function<void(int32_t percent)>;
+using LogHandler = std::function<void(const std::string& msg)>;
+using ProgressHandler = std::function<void(int32_t percent)>;
 // The wall clock; tests pass their own.
-using TClock = std::function<std::chrono::system_clock::time_point()>;
+using Clock = std::function<std::chrono::system_clock::time_point()>;
 
 // The process-wide logger with two further channels, a progress value and a status text. Any thread
 // may call it; the log file and the listeners are only ever touched on the main thread (the thread
@@ -24,13 +24,13 @@ using TClock = std::function<std::chrono::system_clock::time_point()>;
 //
 // Lines go to the day's file, logFolder + "yyyymmdd.log" for the date of the moment of writing,
 // appended, each ended by CR LF.
-class TSyslog {
+class Logger {
 public:
-    TSyslog(TMainThreadDispatcher& dispatcher, std::string logFolder,
-            TClock clock = [] { return std::chrono::system_clock::now(); });
-    ~TSyslog();
-    TSyslog(const TSyslog&) = delete;
-    TSyslog& operator=(const TSyslog&) = delete;
+    Logger(MainThreadDispatcher& dispatcher, std::string logFolder,
+            Clock clock = [] { return std::chrono::system_clock::now(); });
+    ~Logger();
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
 
     // Bizdaty: the line is msg as it is; otherwise the local date and time in the user's format,
     // a blank, then msg. Never raises: a failure shows "Syslog Error!".
@@ -41,9 +41,9 @@ public:
 
     // The listeners, set on the main thread before other threads use the logger. OnLog sees every
     // line before it is written.
-    TOnLog OnStatus;
-    TOnProgress OnProgress;
-    TOnLog OnLog;
+    LogHandler OnStatus;
+    ProgressHandler OnProgress;
+    LogHandler OnLog;
 
     std::string LogFileName(std::chrono::system_clock::time_point when) const;
 
@@ -55,7 +55,7 @@ private:
     void HandOverProgress();
     void HandOverStatus();
     // Runs a member on the main thread later, unless the logger is gone by then.
-    void PostToMain(void (TSyslog::*handler)());
+    void PostToMain(void (Logger::*handler)());
 
     std::thread::id MainThread_ID;
     std::mutex LockLog;     // guards LogList
@@ -64,14 +64,14 @@ private:
     std::atomic<int32_t> fpercent{0};
     std::string mess;
 
-    TMainThreadDispatcher& dispatcher_;
+    MainThreadDispatcher& dispatcher_;
     std::string logFolder_;
-    TClock clock_;
+    Clock clock_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // The one logger of the process, from CreateSyslog (at start-up, on the main thread, writing to
 // LogFolder) to FreeSyslog (at exit); null outside that time.
-extern TSyslog* Syslog;
-void CreateSyslog(TMainThreadDispatcher& dispatcher);
+extern Logger* Syslog;
+void CreateSyslog(MainThreadDispatcher& dispatcher);
 void FreeSyslog();

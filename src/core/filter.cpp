@@ -12,7 +12,7 @@ constexpr int kBlock = 200;            // points per block of the local noise es
 constexpr double kNoNoise = 1.7e308;   // noise of a block without a usable estimate
 }  // namespace
 
-void TSpectra::Filter(int width)
+void Spectrum::Filter(int width)
 {
     const int n = GetCount();
     if (n == 0)
@@ -32,7 +32,7 @@ void TSpectra::Filter(int width)
     RunningMedian(Int, h, Peaks);
     RunningMean(Peaks, q, fInt);  // the baseline
 
-    TVector r(count);
+    Vector r(count);
     double sum = 0;
     for (size_t i = 0; i < count; ++i) {
         r[i] = Int[i] - fInt[i];
@@ -69,7 +69,7 @@ void TSpectra::Filter(int width)
     Threshold(a);
 }
 
-void TSpectra::Threshold(double x)
+void Spectrum::Threshold(double x)
 {
     const int n = GetCount();
     Peaks.assign(static_cast<size_t>(n), 0.0);
@@ -125,7 +125,7 @@ void TSpectra::Threshold(double x)
     }
 }
 
-bool TSpectra::IsPeak(int j) const
+bool Spectrum::IsPeak(int j) const
 {
     const int n = GetCount();
     if (j < 1 || j > n - 2)

@@ -7,12 +7,12 @@
 namespace {
 // A derived vector that does not hold one value per point (a spectrum too short to smooth, or one
 // never smoothed) counts as no signal.
-double ValueAt(const TVector& v, size_t count, size_t k)
+double ValueAt(const Vector& v, size_t count, size_t k)
 {
     return v.size() >= count ? v[k] : 0.0;
 }
 
-void AppendPoint(TSpectra& r, const TSpectra& s, size_t k)
+void AppendPoint(Spectrum& r, const Spectrum& s, size_t k)
 {
     const size_t count = s.WL.size();
     r.fwl.push_back(s.WL[k]);
@@ -26,36 +26,36 @@ void AppendPoint(TSpectra& r, const TSpectra& s, size_t k)
     throw ERangeError("Vector sizes mismatch (" + std::to_string(a) + ", " + std::to_string(b) + ")");
 }
 
-void CheckSize(const TVector& v, const TVector& b)
+void CheckSize(const Vector& v, const Vector& b)
 {
     if (v.size() != b.size())
         SizeMismatch(v.size(), b.size());
 }
 
-TVector Minus(const TVector& v, const TVector& b)
+Vector Minus(const Vector& v, const Vector& b)
 {
-    TVector d(v.size());
+    Vector d(v.size());
     for (size_t i = 0; i < v.size(); ++i)
         d[i] = v[i] - b[i];
     return d;
 }
 
 // Every vector of `list` minus b. Checks all sizes first, so a mismatch changes nothing.
-TVectorList ListMinus(const TVectorList& list, const TVector& b)
+VectorList ListMinus(const VectorList& list, const Vector& b)
 {
     for (int i = 0; i < list.Count(); ++i)
         CheckSize(list[i], b);
-    TVectorList out;
+    VectorList out;
     for (int i = 0; i < list.Count(); ++i)
         out.Add(Minus(list[i], b));
     return out;
 }
 }  // namespace
 
-std::unique_ptr<TSpectra> TSpectra::Combine(const TSpectra& sp) const
+std::unique_ptr<Spectrum> Spectrum::Combine(const Spectrum& sp) const
 {
-    auto r = std::make_unique<TSpectra>();
-    const TSpectra& s = *this;
+    auto r = std::make_unique<Spectrum>();
+    const Spectrum& s = *this;
     if (s.GetCount() == 0 || sp.GetCount() == 0) {
         if (s.GetCount() > 0)
             r->Assign(s);
@@ -66,8 +66,8 @@ std::unique_ptr<TSpectra> TSpectra::Combine(const TSpectra& sp) const
 
     // A is the blue spectrum (the lower last wavelength), B the red one; on a tie A is sp.
     const bool selfIsBlue = sp.WL.back() > s.WL.back();
-    const TSpectra& A = selfIsBlue ? s : sp;
-    const TSpectra& B = selfIsBlue ? sp : s;
+    const Spectrum& A = selfIsBlue ? s : sp;
+    const Spectrum& B = selfIsBlue ? sp : s;
     const size_t na = A.WL.size();
     const size_t nb = B.WL.size();
 
@@ -116,18 +116,18 @@ std::unique_ptr<TSpectra> TSpectra::Combine(const TSpectra& sp) const
     return r;
 }
 
-void TSpectra::SubBackground(const TVector& b)
+void Spectrum::SubBackground(const Vector& b)
 {
     CheckSize(Int, b);
-    TVectorList frames = ListMinus(Spectra, b);
+    VectorList frames = ListMinus(Spectra, b);
     fInt = Minus(Int, b);
     fSpectra = std::move(frames);
 }
 
-void TSpectra::SubMedium(const TVector& b)
+void Spectrum::SubMedium(const Vector& b)
 {
     CheckSize(fInt, b);
-    TVectorList frames = ListMinus(fSpectra, b);
+    VectorList frames = ListMinus(fSpectra, b);
     Peaks = Minus(fInt, b);
     pSpectra = std::move(frames);
 }

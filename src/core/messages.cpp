@@ -5,8 +5,8 @@
 
 namespace {
 std::mutex sinkMutex;
-TMessageSink processSink;
-thread_local TMessageSink* threadSink = nullptr;
+MessageSink processSink;
+thread_local MessageSink* threadSink = nullptr;
 }  // namespace
 
 void ShowMessage(const std::string& text)
@@ -22,15 +22,15 @@ void ShowMessage(const std::string& text)
         std::cerr << text << '\n';
 }
 
-TMessageSink SetMessageSink(TMessageSink sink)
+MessageSink SetMessageSink(MessageSink sink)
 {
     std::lock_guard<std::mutex> lock(sinkMutex);
-    TMessageSink previous = std::move(processSink);
+    MessageSink previous = std::move(processSink);
     processSink = std::move(sink);
     return previous;
 }
 
-ScopedMessageCapture::ScopedMessageCapture(TMessageSink sink) : sink_(std::move(sink)), previous_(threadSink)
+ScopedMessageCapture::ScopedMessageCapture(MessageSink sink) : sink_(std::move(sink)), previous_(threadSink)
 {
     threadSink = &sink_;
 }

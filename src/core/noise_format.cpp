@@ -19,7 +19,7 @@ std::string FormatNoise(double value)
         return "NAN";
     if (std::isinf(value))
         return value < 0 ? "-INF" : "INF";
-    const TFormatSettings& fs = FormatSettings();
+    const NumberFormat& fs = FormatSettings();
     const bool negative = value < 0;
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.16e", std::fabs(value));

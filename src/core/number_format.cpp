@@ -22,7 +22,7 @@ std::string_view TrimBlanks(std::string_view s)
 }
 
 // printf-style output with '.' swapped for the user's separator.
-std::string WithSeparator(std::string text, const TFormatSettings& fs)
+std::string WithSeparator(std::string text, const NumberFormat& fs)
 {
     if (fs.DecimalSeparator != '.')
         for (char& c : text)
@@ -33,16 +33,16 @@ std::string WithSeparator(std::string text, const TFormatSettings& fs)
 
 }  // namespace
 
-TFormatSettings& FormatSettings()
+NumberFormat& FormatSettings()
 {
-    static TFormatSettings settings;
+    static NumberFormat settings;
     return settings;
 }
 
 void LoadFormatSettingsFromLocale()
 {
     const std::lconv* lc = std::localeconv();
-    TFormatSettings& fs = FormatSettings();
+    NumberFormat& fs = FormatSettings();
     if (lc && lc->decimal_point && lc->decimal_point[0])
         fs.DecimalSeparator = lc->decimal_point[0];
     if (lc && lc->thousands_sep && lc->thousands_sep[0] && static_cast<unsigned char>(lc->thousands_sep[0]) < 0x80)
@@ -51,7 +51,7 @@ void LoadFormatSettingsFromLocale()
         fs.ThousandSeparator = fs.DecimalSeparator == ',' ? '.' : ',';
 }
 
-bool TryStrToFloat(std::string_view text, double& value, const TFormatSettings& fs)
+bool TryStrToFloat(std::string_view text, double& value, const NumberFormat& fs)
 {
     text = TrimBlanks(text);
     if (text.empty())
@@ -83,7 +83,7 @@ bool TryStrToFloat(std::string_view text, double& value, const TFormatSettings& 
     return true;
 }
 
-double StrToFloat(std::string_view text, const TFormatSettings& fs)
+double StrToFloat(std::string_view text, const NumberFormat& fs)
 {
     double v = 0;
     if (!TryStrToFloat(text, v, fs))
@@ -134,7 +134,7 @@ int StrToInt(std::string_view text)
     return v;
 }
 
-std::string FloatToStr(double value, const TFormatSettings& fs)
+std::string FloatToStr(double value, const NumberFormat& fs)
 {
     if (std::isnan(value))
         return "NAN";
@@ -177,7 +177,7 @@ std::string FloatToStr(double value, const TFormatSettings& fs)
     return WithSeparator(mantissa, fs) + "E" + std::to_string(exponent);
 }
 
-std::string FormatFixed(double value, int decimals, const TFormatSettings& fs)
+std::string FormatFixed(double value, int decimals, const NumberFormat& fs)
 {
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);

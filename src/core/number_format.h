@@ -5,29 +5,29 @@
 // Number texts in the user's format: the decimal and thousands separators of the user's locale
 // (LC_NUMERIC). Texts shown to the user, spectrometer text files, ASC files and the settings file
 // use it; CSV files and the compiled-in tables use the invariant format (decimal point).
-struct TFormatSettings {
+struct NumberFormat {
     char DecimalSeparator = '.';
     char ThousandSeparator = ',';
 };
 
 // The invariant format: decimal point, comma for thousands.
-inline constexpr TFormatSettings InvariantFormat{};
+inline constexpr NumberFormat InvariantFormat{};
 
 // The process-wide user format. Starts invariant; LoadFormatSettingsFromLocale (called by the
 // programs after setlocale) fills it from the C library's LC_NUMERIC. Tests may set it directly.
-TFormatSettings& FormatSettings();
+NumberFormat& FormatSettings();
 void LoadFormatSettingsFromLocale();
 
 // Text to number. Leading and trailing blanks are allowed; thousands separators, "inf" and "nan"
 // are not. The Try forms return false on failure, the others raise EConvertError naming the text.
-bool TryStrToFloat(std::string_view text, double& value, const TFormatSettings& fs = FormatSettings());
-double StrToFloat(std::string_view text, const TFormatSettings& fs = FormatSettings());
+bool TryStrToFloat(std::string_view text, double& value, const NumberFormat& fs = FormatSettings());
+double StrToFloat(std::string_view text, const NumberFormat& fs = FormatSettings());
 // Decimal integer, or hexadecimal after "0x"/"0X" (also "$"); 32-bit range.
 bool TryStrToInt(std::string_view text, int& value);
 int StrToInt(std::string_view text);
 
 // General format with up to 15 significant digits, the shortest text that reads back to the same
 // 15-digit value: fixed notation for 1e-5 <= |v| < 1e15, else scientific ("1E-6", "1.5E20").
-std::string FloatToStr(double value, const TFormatSettings& fs = FormatSettings());
+std::string FloatToStr(double value, const NumberFormat& fs = FormatSettings());
 // Fixed notation with `decimals` digits after the separator, like printf's "%.Nf".
-std::string FormatFixed(double value, int decimals, const TFormatSettings& fs = FormatSettings());
+std::string FormatFixed(double value, int decimals, const NumberFormat& fs = FormatSettings());

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-int TOptions::WaveIndex(double x) const
+int Settings::WaveIndex(double x) const
 {
     const double position = std::nearbyint((x - MinWaveLength) / Step);  // default rounding: half to even
     if (!(position > 0))

@@ -4,7 +4,7 @@
 class IniFile;
 
 // The settings record: the common wavelength grid and the analysis parameters every subsystem shares.
-struct TOptions {
+struct Settings {
     double MaxAccuracy = 3.0;       // largest line accuracy value a pseudo-spectrum still uses
     double LineSigma = 0.075;       // Gaussian standard deviation in nm of every drawn line
     int32_t SpectrumDim = 8000;     // number of grid points
@@ -32,14 +32,14 @@ struct TOptions {
 // declaration costs on each access (and that GCC's undefined-behaviour sanitizer miscompiles
 // once the linker relaxes the thread-local access). The record starts with a usable grid.
 namespace options_detail {
-constexpr TOptions WithStep(TOptions o)
+constexpr Settings WithStep(Settings o)
 {
     o.UpdateStep();
     return o;
 }
 }  // namespace options_detail
-inline thread_local TOptions Options = options_detail::WithStep(TOptions{});
-inline thread_local TOptions DefaultOptions = TOptions{};
+inline thread_local Settings Options = options_detail::WithStep(Settings{});
+inline thread_local Settings DefaultOptions = Settings{};
 
 // Section "Options" of the settings file, keys in the order SaveOptions writes them. A missing key or
 // a value that does not convert gives DefaultOptions' value. A grid of fewer than 2 points or with

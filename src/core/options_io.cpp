@@ -9,7 +9,7 @@ constexpr const char* kSection = "Options";
 
 void LoadOptions(const IniFile& ini)
 {
-    TOptions o = Options;
+    Settings o = Options;
     o.MaxAccuracy = ini.ReadFloat(kSection, "MaxAccuracy", DefaultOptions.MaxAccuracy);
     o.LineSigma = ini.ReadFloat(kSection, "LineSigma", DefaultOptions.LineSigma);
     o.SpectrumDim = ini.ReadInteger(kSection, "SpectrumDim", DefaultOptions.SpectrumDim);
@@ -19,7 +19,7 @@ void LoadOptions(const IniFile& ini)
     o.Shift = ini.ReadFloat(kSection, "Shift", DefaultOptions.Shift);
     o.SpectrumType = static_cast<uint8_t>(ini.ReadInteger(kSection, "SpectrumType", 0) & 0xFF);
     // A grid without a step (fewer than 2 points, or an empty range) is refused: the defaults stay.
-    if (!TOptions::ValidGrid(o.SpectrumDim, o.MinWaveLength, o.MaxWaveLength)) {
+    if (!Settings::ValidGrid(o.SpectrumDim, o.MinWaveLength, o.MaxWaveLength)) {
         o.SpectrumDim = DefaultOptions.SpectrumDim;
         o.MinWaveLength = DefaultOptions.MinWaveLength;
         o.MaxWaveLength = DefaultOptions.MaxWaveLength;

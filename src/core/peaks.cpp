@@ -8,18 +8,18 @@
 namespace {
 // Whether the derived signal vectors hold one value per point (they do once Filter has run on
 // a spectrum of at least 2 points).
-bool Covers(const TVector& v, size_t count)
+bool Covers(const Vector& v, size_t count)
 {
     return v.size() == count;
 }
 
-bool NonDecreasing(const TVector& wl)
+bool NonDecreasing(const Vector& wl)
 {
     return std::adjacent_find(wl.begin(), wl.end(), [](double a, double b) { return b < a; }) == wl.end();
 }
 }  // namespace
 
-void TSpectra::CreatePeakList()
+void Spectrum::CreatePeakList()
 {
     ClearPeakList();
     const int n = GetCount();
@@ -48,13 +48,13 @@ void TSpectra::CreatePeakList()
         for (int m = k; m <= l; ++m)
             height = std::max(height, fInt[static_cast<size_t>(m)]);
         const double middle = (WL[static_cast<size_t>(k)] + WL[static_cast<size_t>(l)]) / 2;
-        PeakList.push_back(TPeak{middle, height, std::nullopt});
+        PeakList.push_back(Peak{middle, height, std::nullopt});
         j = l + 1;
         taken = j;
     }
 }
 
-void TSpectra::CreatePseudo()
+void Spectrum::CreatePseudo()
 {
     Pseudo.clear();
     if (Peaks.empty() || !Covers(Peaks, WL.size()))
@@ -87,14 +87,14 @@ void TSpectra::CreatePseudo()
     }
 }
 
-void TSpectra::CreateMask()
+void Spectrum::CreateMask()
 {
     Mask.resize(Pseudo.size());
     for (size_t i = 0; i < Pseudo.size(); ++i)
         Mask[i] = std::abs(Pseudo[i]) > 1e-12;
 }
 
-double TSpectra::Intensity(double w, const TVector& V) const
+double Spectrum::Intensity(double w, const Vector& V) const
 {
     const size_t n = WL.size();
     // A vector that does not reach every point (no derived signal yet) reads as no signal.
@@ -116,7 +116,7 @@ double TSpectra::Intensity(double w, const TVector& V) const
     return V[lo] + (V[hi] - V[lo]) * (w - WL[lo]) / (WL[hi] - WL[lo]);
 }
 
-double TSpectra::StepAt(double w) const
+double Spectrum::StepAt(double w) const
 {
     const size_t n = WL.size();
     if (n < 2)

@@ -48,11 +48,11 @@ std::string NameWithoutFolder(const std::string& fname)
 
 }  // namespace
 
-TOpenSpectrumPipeline::TOpenSpectrumPipeline(TElements& elements, TElementAnalysis& analysis,
-                                             IPipelineListener* listener)
-    : Spectrum1(std::make_unique<TSpectra>()),
-      Spectrum2(std::make_unique<TSpectra>()),
-      Spectrum12(std::make_unique<TSpectra>()),
+SpectrumPipeline::SpectrumPipeline(ElementTable& elements, ElementAnalysis& analysis,
+                                             PipelineListener* listener)
+    : Spectrum1(std::make_unique<Spectrum>()),
+      Spectrum2(std::make_unique<Spectrum>()),
+      Spectrum12(std::make_unique<Spectrum>()),
       elements_(elements),
       analysis_(analysis),
       listener_(listener)
@@ -60,21 +60,21 @@ TOpenSpectrumPipeline::TOpenSpectrumPipeline(TElements& elements, TElementAnalys
     Spectrum2->SetShift(Options.MergeShift);
 }
 
-TOpenSpectrumPipeline::~TOpenSpectrumPipeline()
+SpectrumPipeline::~SpectrumPipeline()
 {
     // The engine keeps a reference to the spectrum of its last run; it must not outlive it.
-    if (analysis_.Spectrum == Spectrum12.get())
-        analysis_.Spectrum = nullptr;
+    if (analysis_.Source == Spectrum12.get())
+        analysis_.Source = nullptr;
 }
 
-void TOpenSpectrumPipeline::ReplaceSpectrum12()
+void SpectrumPipeline::ReplaceSpectrum12()
 {
-    if (analysis_.Spectrum == Spectrum12.get())
-        analysis_.Spectrum = nullptr;
-    Spectrum12 = std::make_unique<TSpectra>();
+    if (analysis_.Source == Spectrum12.get())
+        analysis_.Source = nullptr;
+    Spectrum12 = std::make_unique<Spectrum>();
 }
 
-void TOpenSpectrumPipeline::Process(int width)
+void SpectrumPipeline::Process(int width)
 {
     Spectrum12->Filter(width);
     Spectrum12->CreatePeakList();
@@ -82,7 +82,7 @@ void TOpenSpectrumPipeline::Process(int width)
     Spectrum12->CreateMask();
 }
 
-void TOpenSpectrumPipeline::OpenSpectrum(const std::string& fname)
+void SpectrumPipeline::OpenSpectrum(const std::string& fname)
 {
     analysed_ = false;
     if (IsSingleFile(fname) && HasExtension(fname, ".csv"))
@@ -95,7 +95,7 @@ void TOpenSpectrumPipeline::OpenSpectrum(const std::string& fname)
         OpenPair(fname);
 }
 
-void TOpenSpectrumPipeline::OpenCSV(const std::string& fname)
+void SpectrumPipeline::OpenCSV(const std::string& fname)
 {
     Spectrum1->Clear();
     Spectrum2->Clear();
@@ -112,7 +112,7 @@ void TOpenSpectrumPipeline::OpenCSV(const std::string& fname)
     Reanalyse();
 }
 
-void TOpenSpectrumPipeline::OpenSIF(const std::string& fname)
+void SpectrumPipeline::OpenSIF(const std::string& fname)
 {
     ReplaceSpectrum12();
     Spectrum12->AndorLoadSIF(fname);
@@ -123,7 +123,7 @@ void TOpenSpectrumPipeline::OpenSIF(const std::string& fname)
     Listener().Redraw();
 }
 
-void TOpenSpectrumPipeline::OpenASC(const std::string& fname)
+void SpectrumPipeline::OpenASC(const std::string& fname)
 {
     Listener().ChartTitle(NameWithoutFolder(fname));
     ReplaceSpectrum12();
@@ -134,7 +134,7 @@ void TOpenSpectrumPipeline::OpenASC(const std::string& fname)
     Reanalyse();
 }
 
-void TOpenSpectrumPipeline::OpenPair(const std::string& fname)
+void SpectrumPipeline::OpenPair(const std::string& fname)
 {
     Spectrum1->Clear();
     Spectrum2->Clear();
@@ -170,7 +170,7 @@ void TOpenSpectrumPipeline::OpenPair(const std::string& fname)
     Reanalyse();
 }
 
-void TOpenSpectrumPipeline::AdoptGrid()
+void SpectrumPipeline::AdoptGrid()
 {
     const int count = Spectrum12->GetCount();
     if (count < 2)
@@ -178,7 +178,7 @@ void TOpenSpectrumPipeline::AdoptGrid()
     const double first = Spectrum12->WL[0];
     const double last = Spectrum12->WL[static_cast<size_t>(count) - 1];
     // A spectrum whose first and last wavelength coincide has no step; the grid stays.
-    if (!TOptions::ValidGrid(count, first, last))
+    if (!Settings::ValidGrid(count, first, last))
         return;
     Options.MinWaveLength = first;
     Options.MaxWaveLength = last;
@@ -187,10 +187,10 @@ void TOpenSpectrumPipeline::AdoptGrid()
     Listener().GridAdopted();
 }
 
-void TOpenSpectrumPipeline::CombineSpectra()
+void SpectrumPipeline::CombineSpectra()
 {
-    if (analysis_.Spectrum == Spectrum12.get())
-        analysis_.Spectrum = nullptr;
+    if (analysis_.Source == Spectrum12.get())
+        analysis_.Source = nullptr;
     Spectrum12.reset();
     Spectrum2->SetShift(Options.MergeShift);
     Spectrum12 = Spectrum1->Combine(*Spectrum2);
@@ -201,19 +201,19 @@ void TOpenSpectrumPipeline::CombineSpectra()
     Spectrum12->CreateMask();
 }
 
-void TOpenSpectrumPipeline::SelectSpectrum(int n)
+void SpectrumPipeline::SelectSpectrum(int n)
 {
     Spectrum12->SetSpectrum(n);
     Process(kWidth);
 }
 
-void TOpenSpectrumPipeline::ApplyOptions()
+void SpectrumPipeline::ApplyOptions()
 {
     elements_.CreateIndex();
     elements_.CreatePseudoSpectra(nullptr);
 }
 
-void TOpenSpectrumPipeline::Analyse()
+void SpectrumPipeline::Analyse()
 {
     if (Spectrum12->GetCount() == 0)
         return;
@@ -224,21 +224,21 @@ void TOpenSpectrumPipeline::Analyse()
     analysis_.LabelPeaks();
 }
 
-void TOpenSpectrumPipeline::Reanalyse()
+void SpectrumPipeline::Reanalyse()
 {
     Analyse();
     Listener().Redraw();
 }
 
-double TOpenSpectrumPipeline::ElementShare(const TElement& e) const
+double SpectrumPipeline::ElementShare(const Element& e) const
 {
-    const TElementResult* r = analysis_.Find(e.Symbol());
+    const ElementResult* r = analysis_.Find(e.Symbol());
     return r ? 100 * r->Share : 0;
 }
 
-void TOpenSpectrumPipeline::AnalyseFrames()
+void SpectrumPipeline::AnalyseFrames()
 {
-    const std::vector<TElement*> enabled = elements_.GetEnabledElements();
+    const std::vector<Element*> enabled = elements_.GetEnabledElements();
     if (enabled.empty())
         return;
     const int rows = Spectrum12->SpectrumCount();

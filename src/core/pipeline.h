@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-class TElements;
-class TElementAnalysis;
-class TElement;
+class ElementTable;
+class ElementAnalysis;
+class Element;
 
 // What the open-spectrum pipeline hands to the windows. Every method does nothing by default, so
 // a listener implements only what it shows (the command line listens to almost nothing).
-class IPipelineListener {
+class PipelineListener {
 public:
-    virtual ~IPipelineListener() = default;
+    virtual ~PipelineListener() = default;
 
     // The chart title of the opened spectrum.
     virtual void ChartTitle(const std::string& /*title*/) {}
@@ -25,7 +25,7 @@ public:
     virtual void GridAdopted() {}
     // An identification run has finished (before the peak owners are written); the results
     // window fills its summary and table from the engine.
-    virtual void AnalysisDone(const TElementAnalysis& /*analysis*/) {}
+    virtual void AnalysisDone(const ElementAnalysis& /*analysis*/) {}
     // Mean and spread of every enabled element's share over the frames of a multi-frame file,
     // in percent, one entry per label.
     virtual void FrameStatistics(const std::vector<std::string>& /*labels*/, const std::vector<double>& /*mean*/,
@@ -39,25 +39,25 @@ public:
 // the three spectra and reaches the element table and the engine, which live elsewhere (in the
 // application the periodic table window and the results window own them) and must outlive it.
 // Everything runs on the calling thread; Options is that thread's record.
-class TOpenSpectrumPipeline {
+class SpectrumPipeline {
 public:
-    TOpenSpectrumPipeline(TElements& elements, TElementAnalysis& analysis, IPipelineListener* listener = nullptr);
-    ~TOpenSpectrumPipeline();
-    TOpenSpectrumPipeline(const TOpenSpectrumPipeline&) = delete;
-    TOpenSpectrumPipeline& operator=(const TOpenSpectrumPipeline&) = delete;
+    SpectrumPipeline(ElementTable& elements, ElementAnalysis& analysis, PipelineListener* listener = nullptr);
+    ~SpectrumPipeline();
+    SpectrumPipeline(const SpectrumPipeline&) = delete;
+    SpectrumPipeline& operator=(const SpectrumPipeline&) = delete;
 
     // Never null. Spectrum2 carries Options.MergeShift; Spectrum12 is the current spectrum and is
     // replaced by a new object on every open of a single file and on every merge.
-    std::unique_ptr<TSpectra> Spectrum1;
-    std::unique_ptr<TSpectra> Spectrum2;
-    std::unique_ptr<TSpectra> Spectrum12;
+    std::unique_ptr<Spectrum> Spectrum1;
+    std::unique_ptr<Spectrum> Spectrum2;
+    std::unique_ptr<Spectrum> Spectrum12;
 
     // The black-mass switch passed to every identification run (the results window's check box).
     bool BlackMass = false;
 
-    void SetListener(IPipelineListener* listener) { listener_ = listener; }
-    TElements& Elements() { return elements_; }
-    TElementAnalysis& Analysis() { return analysis_; }
+    void SetListener(PipelineListener* listener) { listener_ = listener; }
+    ElementTable& Elements() { return elements_; }
+    ElementAnalysis& Analysis() { return analysis_; }
 
     // Opens a spectrum file: CSV table, Andor SIF, Andor ASC or a spectrometer pair, chosen by
     // the name. Messages go through ShowMessage; a read or conversion error of a loader ends the
@@ -77,7 +77,7 @@ public:
     // Analyse, then the chart is redrawn.
     void Reanalyse();
     // 100 x the share of the element in the last run; 0 when it has no result.
-    double ElementShare(const TElement& e) const;
+    double ElementShare(const Element& e) const;
     // Analyses every frame of a multi-frame spectrum and hands the share statistics on.
     void AnalyseFrames();
 
@@ -92,13 +92,13 @@ private:
     void OpenASC(const std::string& fname);
     void OpenPair(const std::string& fname);
 
-    TElements& elements_;
-    TElementAnalysis& analysis_;
-    IPipelineListener* listener_;
-    IPipelineListener silent_;
+    ElementTable& elements_;
+    ElementAnalysis& analysis_;
+    PipelineListener* listener_;
+    PipelineListener silent_;
     bool analysed_ = false;
 
-    IPipelineListener& Listener() { return listener_ ? *listener_ : silent_; }
+    PipelineListener& Listener() { return listener_ ? *listener_ : silent_; }
 };
 
 // The noise label number: the user's number format with thousands separators, 4 significant digits

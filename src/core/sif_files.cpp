@@ -112,7 +112,7 @@ std::string GetSifProperty(const std::string& name)
     return value;
 }
 
-TSpectra& TSpectra::AndorLoadSIF(const std::string& fname)
+Spectrum& Spectrum::AndorLoadSIF(const std::string& fname)
 {
     std::vector<double> calibration;
     std::vector<std::vector<float>> frames;
@@ -130,10 +130,10 @@ TSpectra& TSpectra::AndorLoadSIF(const std::string& fname)
     // vector is filled in one sequential pass; each pixel's sum still adds the frames in order.
     const std::size_t points = calibration.size();
     fwl.assign(calibration.begin(), calibration.end());
-    TVector sum(points, 0.0);
-    Spectra.Add(TVector());
+    Vector sum(points, 0.0);
+    Spectra.Add(Vector());
     for (std::size_t f = 0; f < n; ++f) {
-        const TVector& frame = Spectra.Add(TVector(frames[f].begin(), frames[f].end()));
+        const Vector& frame = Spectra.Add(Vector(frames[f].begin(), frames[f].end()));
         std::vector<float>().swap(frames[f]);
         for (std::size_t p = 0; p < points; ++p)
             sum[p] += frame[p];

@@ -191,7 +191,7 @@ private:
 
 }  // namespace
 
-void RunningMedian(const TVector& v, int h, TVector& out)
+void RunningMedian(const Vector& v, int h, Vector& out)
 {
     const int n = static_cast<int>(v.size());
     out.resize(v.size());
@@ -222,7 +222,7 @@ void RunningMedian(const TVector& v, int h, TVector& out)
     }
 }
 
-void RunningMean(const TVector& v, int q, TVector& out)
+void RunningMean(const Vector& v, int q, Vector& out)
 {
     const int n = static_cast<int>(v.size());
     out.resize(v.size());

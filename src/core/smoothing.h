@@ -7,11 +7,11 @@
 // out[i] := median of v[max(0, i - h)] .. v[min(n - 1, i + h)]; a window with an even count
 // (only at the truncated ends) gives the mean of its two middle values. Sliding two heaps over
 // the data: O(n log h), same values as sorting every window.
-void RunningMedian(const TVector& v, int h, TVector& out);
+void RunningMedian(const Vector& v, int h, Vector& out);
 
 // out[i] := mean of v[max(0, i - q)] .. v[min(n - 1, i + q)], each window summed afresh in index
 // order so that no rounding accumulates along the data.
-void RunningMean(const TVector& v, int q, TVector& out);
+void RunningMean(const Vector& v, int q, Vector& out);
 
 // The value that the largest of n standard normal samples stays below with probability one half:
 // the inverse normal distribution at 0.5^(1/n). 0 for n = 1, about 3.755 for n = 8000.

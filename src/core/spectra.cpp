@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-void TSpectra::Clear()
+void Spectrum::Clear()
 {
     ClearPeakList();
     fwl.clear();
@@ -13,7 +13,7 @@ void TSpectra::Clear()
     Pseudo.clear();
 }
 
-void TSpectra::Assign(const TSpectra& source)
+void Spectrum::Assign(const Spectrum& source)
 {
     if (&source == this)
         return;
@@ -26,13 +26,13 @@ void TSpectra::Assign(const TSpectra& source)
     Pseudo = source.Pseudo;
     ClearPeakList();
     PeakList.reserve(source.PeakList.size());
-    for (const TPeak& p : source.PeakList)
-        PeakList.push_back(TPeak{p.WL, p.Int, std::nullopt});
+    for (const Peak& p : source.PeakList)
+        PeakList.push_back(Peak{p.WL, p.Int, std::nullopt});
     Mask = source.Mask;
     SigmaIter = source.SigmaIter;
 }
 
-void TSpectra::SetSpectrum(int n)
+void Spectrum::SetSpectrum(int n)
 {
     ClearPeakList();
     Int.clear();
@@ -46,19 +46,19 @@ void TSpectra::SetSpectrum(int n)
     }
 }
 
-std::string TSpectra::GetShortFileName() const
+std::string Spectrum::GetShortFileName() const
 {
     // The file name without folder, its extension replaced by "." and the point count.
     const std::filesystem::path name = std::filesystem::path(FileName).filename();
     return name.stem().string() + "." + std::to_string(GetCount());
 }
 
-void TSpectra::ClearPeakList()
+void Spectrum::ClearPeakList()
 {
     PeakList.clear();
 }
 
-void TSpectra::SetShift(double x)
+void Spectrum::SetShift(double x)
 {
     fShift = x;
     WL.resize(fwl.size());

@@ -8,44 +8,44 @@
 #include <vector>
 
 // One peak of a spectrum's peak list.
-struct TPeak {
+struct Peak {
     double WL = 0;   // wavelength in nm (middle of the peak's extent)
     double Int = 0;  // height
     // The line the identification puts the peak down to (at most one entry); absent until then.
-    std::optional<TIndex> elements;
+    std::optional<LineIndex> elements;
 };
-using TPeakArray = std::vector<TPeak>;
+using PeakArray = std::vector<Peak>;
 
 // One measured spectrum on its own wavelength axis, with its frames and everything processing
 // derives from it. Loaders fill it, the merge makes a new one from two, processing adds the
 // derived vectors; the windows, the identification and the unmixer read it.
-class TSpectra {
+class Spectrum {
 public:
-    TSpectra() = default;
-    TSpectra(const TSpectra&) = delete;
-    TSpectra& operator=(const TSpectra&) = delete;
+    Spectrum() = default;
+    Spectrum(const Spectrum&) = delete;
+    Spectrum& operator=(const Spectrum&) = delete;
 
     // --- fields, in their documented order ---
-    TVector fwl;                 // wavelengths as loaded, without shift
+    Vector fwl;                 // wavelengths as loaded, without shift
     double fShift = 0;           // shift currently added to fwl
-    TVectorList Spectra;         // frames: mean first, then one per column/frame (or one vector)
-    TVectorList fSpectra;        // frames minus a background vector
-    TVectorList pSpectra;        // fSpectra minus a medium vector
+    VectorList Spectra;         // frames: mean first, then one per column/frame (or one vector)
+    VectorList fSpectra;        // frames minus a background vector
+    VectorList pSpectra;        // fSpectra minus a medium vector
     int32_t fCurrentSpectrum = 0;
     std::vector<std::string> sifprops;  // "Name=Value" per SIF property
-    TVector WL;                  // fwl + fShift; its count is the point count
-    TVector Int;                 // intensity: mean of the frames or the selected frame
-    TVector fInt;                // background-free signal
-    TVector Peaks;               // peak signal
-    TVector Pseudo;              // Peaks resampled onto the common grid (SpectrumDim points) or empty
-    TPeakArray PeakList;         // peaks found in Peaks, ascending wavelength
-    TBoolVector Mask;            // per grid point: Pseudo is not zero
+    Vector WL;                  // fwl + fShift; its count is the point count
+    Vector Int;                 // intensity: mean of the frames or the selected frame
+    Vector fInt;                // background-free signal
+    Vector Peaks;               // peak signal
+    Vector Pseudo;              // Peaks resampled onto the common grid (SpectrumDim points) or empty
+    PeakArray PeakList;         // peaks found in Peaks, ascending wavelength
+    BoolVector Mask;            // per grid point: Pseudo is not zero
     double SigmaIter = 0;        // noise of Int around its baseline (iterative clipping)
     std::string FileName;        // full path of the source file, empty when none
 
     // --- bookkeeping ---
     void Clear();
-    void Assign(const TSpectra& source);
+    void Assign(const Spectrum& source);
     void SetSpectrum(int n);
     int SpectrumCount() const { return Spectra.Count(); }
     int GetCount() const { return static_cast<int>(WL.size()); }
@@ -64,19 +64,19 @@ public:
     void Load(const std::string& fname);        // spectrometer text file
     void AndorLoad(const std::string& fname);   // Andor ASCII export
     void LoadCSV(const std::string& fname);     // CSV table
-    TSpectra& AndorLoadSIF(const std::string& fname);
+    Spectrum& AndorLoadSIF(const std::string& fname);
 
     // --- merge and subtractions ---
-    std::unique_ptr<TSpectra> Combine(const TSpectra& sp) const;
-    void SubBackground(const TVector& b);  // raises ERangeError "Vector sizes mismatch (%d, %d)"
-    void SubMedium(const TVector& b);
+    std::unique_ptr<Spectrum> Combine(const Spectrum& sp) const;
+    void SubBackground(const Vector& b);  // raises ERangeError "Vector sizes mismatch (%d, %d)"
+    void SubMedium(const Vector& b);
 
     // --- processing, always in this order ---
     void Filter(int width);
     void CreatePeakList();
     void CreatePseudo();
     void CreateMask();
-    double Intensity(double w, const TVector& V) const;
+    double Intensity(double w, const Vector& V) const;
     double StepAt(double w) const;
 
 private:

@@ -22,9 +22,9 @@ bool FileExists(const std::string& name)
 }
 }  // namespace
 
-std::unique_ptr<TSpectra> LoadSpectrum(const std::string& fname)
+std::unique_ptr<Spectrum> LoadSpectrum(const std::string& fname)
 {
-    auto r = std::make_unique<TSpectra>();
+    auto r = std::make_unique<Spectrum>();
     if (!FileExists(fname))
         return r;
 
@@ -49,7 +49,7 @@ std::unique_ptr<TSpectra> LoadSpectrum(const std::string& fname)
     const std::string partner = PartnerFileName(fname);
     if (!FileExists(partner))
         return r;
-    TSpectra s;
+    Spectrum s;
     s.Load(partner);
     r->Filter(41);
     s.Filter(41);
@@ -58,7 +58,7 @@ std::unique_ptr<TSpectra> LoadSpectrum(const std::string& fname)
         r->SetShift(Options.MergeShift);
     else
         s.SetShift(Options.MergeShift);
-    std::unique_ptr<TSpectra> c = r->Combine(s);
+    std::unique_ptr<Spectrum> c = r->Combine(s);
     c->FileName = fname;
     return c;
 }

@@ -1,4 +1,4 @@
-// The text loaders of TSpectra: spectrometer text files, Andor ASCII exports and CSV tables.
+// The text loaders of Spectrum: spectrometer text files, Andor ASCII exports and CSV tables.
 #include "core/errors.h"
 #include "core/number_format.h"
 #include "core/spectra.h"
@@ -11,9 +11,9 @@
 namespace {
 
 // A set of characters as a table, so that the per-character tests of long files stay cheap.
-class TCharSet {
+class CharSet {
 public:
-    constexpr explicit TCharSet(std::string_view chars)
+    constexpr explicit CharSet(std::string_view chars)
     {
         for (const char c : chars)
             in_[static_cast<unsigned char>(c)] = true;
@@ -24,15 +24,15 @@ private:
     std::array<bool, 256> in_{};
 };
 
-constexpr TCharSet kSpectrometerLineChars(" +,-.0123456789Ee");
-constexpr TCharSet kAsciiExportLineChars("\t +,-.0123456789Ee");
-constexpr TCharSet kSpectrometerSeparators(",");
-constexpr TCharSet kAsciiExportSeparators("\t ,");
-constexpr TCharSet kCsvSeparators("\t,;");
+constexpr CharSet kSpectrometerLineChars(" +,-.0123456789Ee");
+constexpr CharSet kAsciiExportLineChars("\t +,-.0123456789Ee");
+constexpr CharSet kSpectrometerSeparators(",");
+constexpr CharSet kAsciiExportSeparators("\t ,");
+constexpr CharSet kCsvSeparators("\t,;");
 
 // A data line is not empty and holds nothing but the given characters; headers, footers
 // ("Exposure Time (secs): 0.01") and blank lines fail the test.
-bool IsDataLine(std::string_view line, const TCharSet& allowed)
+bool IsDataLine(std::string_view line, const CharSet& allowed)
 {
     if (line.empty())
         return false;
@@ -44,7 +44,7 @@ bool IsDataLine(std::string_view line, const TCharSet& allowed)
 
 // Splits at every separator character (two in a row give an empty field, one at either end an
 // empty first or last field) and trims every field. The fields are views into the line.
-void SplitFields(std::string_view line, const TCharSet& separators, std::vector<std::string_view>& fields)
+void SplitFields(std::string_view line, const CharSet& separators, std::vector<std::string_view>& fields)
 {
     fields.clear();
     size_t start = 0;
@@ -58,7 +58,7 @@ void SplitFields(std::string_view line, const TCharSet& separators, std::vector<
 }
 
 // Converts one field of a text file; a failure names the file and the 1-based line.
-double ConvertField(std::string_view field, const TFormatSettings& fs, const std::string& fname, size_t lineIndex)
+double ConvertField(std::string_view field, const NumberFormat& fs, const std::string& fname, size_t lineIndex)
 {
     double v = 0;
     if (!TryStrToFloat(field, v, fs))
@@ -69,13 +69,13 @@ double ConvertField(std::string_view field, const TFormatSettings& fs, const std
 
 }  // namespace
 
-void TSpectra::Load(const std::string& fname)
+void Spectrum::Load(const std::string& fname)
 {
-    const TTextLines lines = ReadTextLines(fname);
+    const TextLines lines = ReadTextLines(fname);
     Clear();
     fwl.reserve(lines.size());
     Int.reserve(lines.size());
-    const TFormatSettings& fs = FormatSettings();
+    const NumberFormat& fs = FormatSettings();
     std::vector<std::string_view> fields;
     try {
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -101,13 +101,13 @@ void TSpectra::Load(const std::string& fname)
     SetShift(fShift);
 }
 
-void TSpectra::AndorLoad(const std::string& fname)
+void Spectrum::AndorLoad(const std::string& fname)
 {
-    const TTextLines lines = ReadTextLines(fname);
+    const TextLines lines = ReadTextLines(fname);
     Clear();
     fwl.reserve(lines.size());
     Int.reserve(lines.size());
-    const TFormatSettings& fs = FormatSettings();
+    const NumberFormat& fs = FormatSettings();
     std::vector<std::string_view> fields;
     try {
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -136,9 +136,9 @@ void TSpectra::AndorLoad(const std::string& fname)
     SetShift(0);
 }
 
-void TSpectra::LoadCSV(const std::string& fname)
+void Spectrum::LoadCSV(const std::string& fname)
 {
-    const TTextLines lines = ReadTextLines(fname);
+    const TextLines lines = ReadTextLines(fname);
     Clear();
     Spectra.Clear();
     fwl.reserve(lines.size());

@@ -151,13 +151,13 @@ bool StartsWith(std::string_view s, std::string_view prefix)
 
 }  // namespace
 
-std::string DecodeText(std::string bytes, TTextEncoding* encoding)
+std::string DecodeText(std::string bytes, TextEncoding* encoding)
 {
-    TTextEncoding e;
+    TextEncoding e;
     std::string text;
     const std::string_view b = bytes;
     if (StartsWith(b, "\xEF\xBB\xBF")) {
-        e = TTextEncoding::teUTF8Bom;
+        e = TextEncoding::teUTF8Bom;
         if (IsValidUtf8(b.substr(3))) {
             bytes.erase(0, 3);
             text = std::move(bytes);
@@ -165,16 +165,16 @@ std::string DecodeText(std::string bytes, TTextEncoding* encoding)
             text = RepairUtf8(b.substr(3));
         }
     } else if (StartsWith(b, "\xFF\xFE")) {
-        e = TTextEncoding::teUTF16LE;
+        e = TextEncoding::teUTF16LE;
         text = FromUtf16(b.substr(2), false);
     } else if (StartsWith(b, "\xFE\xFF")) {
-        e = TTextEncoding::teUTF16BE;
+        e = TextEncoding::teUTF16BE;
         text = FromUtf16(b.substr(2), true);
     } else if (IsValidUtf8(b)) {
-        e = TTextEncoding::teUTF8;
+        e = TextEncoding::teUTF8;
         text = std::move(bytes);
     } else {
-        e = TTextEncoding::teLatin1;
+        e = TextEncoding::teLatin1;
         text = FromLatin1(b);
     }
     if (encoding)
@@ -182,7 +182,7 @@ std::string DecodeText(std::string bytes, TTextEncoding* encoding)
     return text;
 }
 
-TTextLines::TTextLines(std::string text) : text_(std::move(text))
+TextLines::TextLines(std::string text) : text_(std::move(text))
 {
     const char* const data = text_.data();
     const size_t n = text_.size();
@@ -200,7 +200,7 @@ TTextLines::TTextLines(std::string text) : text_(std::move(text))
         lines_.push_back(Extent{start, n - start});
 }
 
-TTextLines ReadTextLines(const std::string& fileName, TTextEncoding* encoding)
+TextLines ReadTextLines(const std::string& fileName, TextEncoding* encoding)
 {
     struct FileCloser {
         void operator()(std::FILE* f) const { std::fclose(f); }
@@ -224,5 +224,5 @@ TTextLines ReadTextLines(const std::string& fileName, TTextEncoding* encoding)
         bytes.resize(bytes.size() * 2);
     }
     bytes.resize(used);
-    return TTextLines(DecodeText(std::move(bytes), encoding));
+    return TextLines(DecodeText(std::move(bytes), encoding));
 }

@@ -2,30 +2,30 @@
 
 #include <stdexcept>
 
-TVector& TVectorList::Add(TVector v)
+Vector& VectorList::Add(Vector v)
 {
     if (!owns_)
-        throw std::logic_error("TVectorList::Add on a referring list");
-    items_.push_back(std::make_shared<TVector>(std::move(v)));
+        throw std::logic_error("VectorList::Add on a referring list");
+    items_.push_back(std::make_shared<Vector>(std::move(v)));
     return *items_.back();
 }
 
-void TVectorList::AddRef(TVector& v)
+void VectorList::AddRef(Vector& v)
 {
     if (owns_)
-        throw std::logic_error("TVectorList::AddRef on an owning list");
-    items_.push_back(std::shared_ptr<TVector>(&v, [](TVector*) {}));
+        throw std::logic_error("VectorList::AddRef on an owning list");
+    items_.push_back(std::shared_ptr<Vector>(&v, [](Vector*) {}));
 }
 
-void TVectorList::Delete(int i)
+void VectorList::Delete(int i)
 {
     items_.erase(items_.begin() + i);
 }
 
-TVectorList TVectorList::Clone() const
+VectorList VectorList::Clone() const
 {
-    TVectorList copy(owns_);
+    VectorList copy(owns_);
     for (const auto& item : items_)
-        copy.items_.push_back(owns_ ? std::make_shared<TVector>(*item) : item);
+        copy.items_.push_back(owns_ ? std::make_shared<Vector>(*item) : item);
     return copy;
 }

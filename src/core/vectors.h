@@ -4,38 +4,38 @@
 #include <vector>
 
 // A growable vector of doubles, indexed from 0.
-using TVector = std::vector<double>;
+using Vector = std::vector<double>;
 // A dynamic array of single-precision values; the line database stores its line columns in it.
-using TSpectrum = std::vector<float>;
+using FloatVector = std::vector<float>;
 // One flag per grid point; a spectrum's mask restricts the pseudo-spectra to its peaks.
-using TBoolVector = std::vector<bool>;
+using BoolVector = std::vector<bool>;
 
 // An ordered list of vectors that either owns its vectors or only refers to vectors owned
 // elsewhere (the unmixer assembles a referring list of its standards).
-class TVectorList {
+class VectorList {
 public:
-    explicit TVectorList(bool ownsItems = true) : owns_(ownsItems) {}
+    explicit VectorList(bool ownsItems = true) : owns_(ownsItems) {}
 
     bool OwnsItems() const { return owns_; }
     int Count() const { return static_cast<int>(items_.size()); }
     bool Empty() const { return items_.empty(); }
 
     // Owning list: stores the vector itself. Referring list: not allowed (use AddRef).
-    TVector& Add(TVector v);
+    Vector& Add(Vector v);
     // Referring list: stores a reference to a vector that must outlive the list.
-    void AddRef(TVector& v);
+    void AddRef(Vector& v);
 
-    TVector& operator[](int i) { return *items_.at(static_cast<size_t>(i)); }
-    const TVector& operator[](int i) const { return *items_.at(static_cast<size_t>(i)); }
-    TVector& Last() { return *items_.back(); }
+    Vector& operator[](int i) { return *items_.at(static_cast<size_t>(i)); }
+    const Vector& operator[](int i) const { return *items_.at(static_cast<size_t>(i)); }
+    Vector& Last() { return *items_.back(); }
 
     void Delete(int i);
     void Clear() { items_.clear(); }
 
     // Deep copy with the same ownership; a copy of a referring list refers to the same vectors.
-    TVectorList Clone() const;
+    VectorList Clone() const;
 
 private:
     bool owns_;
-    std::vector<std::shared_ptr<TVector>> items_;
+    std::vector<std::shared_ptr<Vector>> items_;
 };

@@ -9,9 +9,9 @@
 // Little-endian reading of a byte buffer that is held in memory as a whole. Every read checks the
 // bytes left first, so a damaged file can never be read past its end: a failed read returns false
 // and leaves the position where it was.
-class TByteReader {
+class ByteReader {
 public:
-    explicit TByteReader(std::string_view data) : data_(data) {}
+    explicit ByteReader(std::string_view data) : data_(data) {}
 
     size_t Position() const { return pos_; }
     size_t Remaining() const { return data_.size() - pos_; }
@@ -70,7 +70,7 @@ private:
 };
 
 // Little-endian writing into a growing byte buffer.
-class TByteWriter {
+class ByteWriter {
 public:
     const std::string& Data() const { return data_; }
 

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-void TElement::SetEnabled(bool v)
+void Element::SetEnabled(bool v)
 {
     FEnabled = v && !Ions.empty();
     if (!FEnabled)
         Selected = false;
 }
 
-int TElement::IonCheckedCount() const
+int Element::IonCheckedCount() const
 {
     return static_cast<int>(std::count_if(Ions.begin(), Ions.end(), [](const auto& ion) { return ion->Checked; }));
 }
 
-void TElement::NormAll()
+void Element::NormAll()
 {
     for (auto& ion : Ions)
         ion->NormAll();

@@ -13,14 +13,14 @@ double RoundTo4Decimals(double x)
 }
 
 // Until a spectrum gives the grid its range, the grid spans the lines of the database.
-void TakeGridRangeFromIndex(const TIndex& index)
+void TakeGridRangeFromIndex(const LineIndex& index)
 {
     if (index.Count() < 2)
         return;
     const double minWl = RoundTo4Decimals(index[0].wl);
     const double maxWl = RoundTo4Decimals(index[index.Count() - 1].wl);
     // A database whose lines all round to one wavelength gives no grid with a step.
-    if (!TOptions::ValidGrid(Options.SpectrumDim, minWl, maxWl))
+    if (!Settings::ValidGrid(Options.SpectrumDim, minWl, maxWl))
         return;
     DefaultOptions.MinWaveLength = minWl;
     DefaultOptions.MaxWaveLength = maxWl;
@@ -30,14 +30,14 @@ void TakeGridRangeFromIndex(const TIndex& index)
 }
 }  // namespace
 
-bool StartElementDatabase(TElements& elements, TPeriodicTable& layout, const IniFile* settings,
+bool StartElementDatabase(ElementTable& elements, PeriodicTable& layout, const IniFile* settings,
                           const std::function<void()>& afterLayout)
 {
     if (afterLayout)
         afterLayout();
     for (int row = 1; row <= 9; ++row) {
         for (int col = 1; col <= 18; ++col) {
-            TElement* element = layout.Element(col, row);
+            Element* element = layout.At(col, row);
             if (element && !element->LoadFromFile()) {
                 ShowMessage("NO DATABASE FOUND");
                 return false;

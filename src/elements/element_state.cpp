@@ -4,7 +4,7 @@
 #include <string>
 
 // Each element keeps its state in the section named after it; absent keys keep the current values.
-void TElement::LoadState(const IniFile& ini)
+void Element::LoadState(const IniFile& ini)
 {
     Selected = ini.ReadBool(Name, "Selected", Selected);
     SetEnabled(ini.ReadBool(Name, "Enabled", Enabled()));  // after Selected, so the rule can clear it
@@ -13,7 +13,7 @@ void TElement::LoadState(const IniFile& ini)
         Ions[i]->Checked = ini.ReadBool(Name, "Ion" + std::to_string(i), Ions[i]->Checked);
 }
 
-void TElement::SaveState(IniFile& ini) const
+void Element::SaveState(IniFile& ini) const
 {
     ini.WriteBool(Name, "Selected", Selected);
     ini.WriteBool(Name, "Enabled", Enabled());
@@ -22,13 +22,13 @@ void TElement::SaveState(IniFile& ini) const
         ini.WriteBool(Name, "Ion" + std::to_string(i), Ions[i]->Checked);
 }
 
-void TElements::LoadState(const IniFile& ini)
+void ElementTable::LoadState(const IniFile& ini)
 {
     for (auto& element : Items)
         element->LoadState(ini);
 }
 
-void TElements::SaveState(IniFile& ini) const
+void ElementTable::SaveState(IniFile& ini) const
 {
     for (const auto& element : Items)
         element->SaveState(ini);

@@ -5,24 +5,24 @@
 
 #include <string>
 
-TElements::TElements()
+ElementTable::ElementTable()
 {
     LoadFromResource();
 }
 
-TElement& TElements::Element(int atomicNumber)
+Element& ElementTable::ByNumber(int atomicNumber)
 {
     if (atomicNumber < 1 || atomicNumber > Count())
         throw ERangeError("Argument out of range (" + std::to_string(atomicNumber) + ")");
     return *Items[static_cast<size_t>(atomicNumber - 1)];
 }
 
-void TElements::LoadFromResource()
+void ElementTable::LoadFromResource()
 {
     for (const auto& fields : TableRows(ElementsTableText())) {
         if (fields.size() < 4)
             throw EConvertError("Incomplete element table row");
-        auto element = std::make_unique<TElement>();
+        auto element = std::make_unique<Element>();
         element->Name = fields[0];
         element->SetNumber(StrToInt(fields[1]));
         element->SetSymbol(fields[2]);
@@ -33,9 +33,9 @@ void TElements::LoadFromResource()
     }
 }
 
-std::vector<TElement*> TElements::GetEnabledElements() const
+std::vector<Element*> ElementTable::GetEnabledElements() const
 {
-    std::vector<TElement*> enabled;
+    std::vector<Element*> enabled;
     for (const auto& element : Items)
         if (element->Enabled())
             enabled.push_back(element.get());

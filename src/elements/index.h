@@ -2,29 +2,29 @@
 #include <cstdint>
 #include <vector>
 
-class TElement;
+class Element;
 
 // One line of the line index: copied by value.
-struct TIndexItem {
+struct IndexedLine {
     float wl = 0;             // line wavelength in nm
     float Int = 0;            // the line's value of the measure selected by SpectrumType at build time
-    TElement* e = nullptr;    // the element of the line (not owned)
+    Element* e = nullptr;    // the element of the line (not owned)
     int32_t IonInd = 0;       // position of the line's ion in the element's ion list
 };
 
 // Order of the index: ascending wl (single precision), then atomic number, then ion position.
-bool LineOrder(const TIndexItem& a, const TIndexItem& b);
+bool LineOrder(const IndexedLine& a, const IndexedLine& b);
 
 // A wavelength-ordered list of lines.
-class TIndex {
+class LineIndex {
 public:
-    std::vector<TIndexItem> Items;
+    std::vector<IndexedLine> Items;
 
     int Count() const { return static_cast<int>(Items.size()); }
     bool Empty() const { return Items.empty(); }
-    const TIndexItem& operator[](int i) const { return Items[static_cast<size_t>(i)]; }
-    TIndexItem& operator[](int i) { return Items[static_cast<size_t>(i)]; }
-    void Add(const TIndexItem& item) { Items.push_back(item); }
+    const IndexedLine& operator[](int i) const { return Items[static_cast<size_t>(i)]; }
+    IndexedLine& operator[](int i) { return Items[static_cast<size_t>(i)]; }
+    void Add(const IndexedLine& item) { Items.push_back(item); }
     void Clear() { Items.clear(); }
     void Sort();  // by LineOrder
 };

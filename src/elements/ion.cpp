@@ -6,7 +6,7 @@
 namespace {
 // Divides the entries by their Euclidean norm (summed in double) and returns the norm; an empty or
 // all-zero array has no norm to divide by and keeps its values with a factor of 1.
-double NormalizeToUnitNorm(TSpectrum& a)
+double NormalizeToUnitNorm(FloatVector& a)
 {
     double sum = 0;
     for (float x : a)
@@ -20,7 +20,7 @@ double NormalizeToUnitNorm(TSpectrum& a)
 }
 }  // namespace
 
-void TIon::SetCount(int n)
+void Ion::SetCount(int n)
 {
     const size_t size = n > 0 ? static_cast<size_t>(n) : 0;
     WL.resize(size);
@@ -30,7 +30,7 @@ void TIon::SetCount(int n)
     accuracy.resize(size);
 }
 
-const TSpectrum& TIon::Value() const
+const FloatVector& Ion::Value() const
 {
     switch (Options.SpectrumType) {
     case 1:
@@ -42,7 +42,7 @@ const TSpectrum& TIon::Value() const
     }
 }
 
-double TIon::Scale() const
+double Ion::Scale() const
 {
     switch (Options.SpectrumType) {
     case 1:
@@ -54,7 +54,7 @@ double TIon::Scale() const
     }
 }
 
-void TIon::NormAll()
+void Ion::NormAll()
 {
     ScaleInt = NormalizeToUnitNorm(IntensityObserved);
     ScaleAki = NormalizeToUnitNorm(aki);

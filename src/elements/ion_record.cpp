@@ -5,7 +5,7 @@ namespace {
 constexpr size_t kLineEntrySize = 20;  // five singles per line
 }  // namespace
 
-void TIon::SaveToStream(TByteWriter& st) const
+void Ion::SaveToStream(ByteWriter& st) const
 {
     st.WriteInt32(2);
     st.WriteInt32(Number);
@@ -24,10 +24,10 @@ void TIon::SaveToStream(TByteWriter& st) const
     }
 }
 
-bool TIon::LoadFromStream(TByteReader& st)
+bool Ion::LoadFromStream(ByteReader& st)
 {
     // Everything is read into a new ion first: a record that turns out damaged changes nothing.
-    TIon read;
+    Ion read;
     int32_t version = 0;
     uint8_t checked = 0;
     if (!st.ReadInt32(version) || !st.ReadInt32(read.Number) || !st.ReadUInt8(checked))

@@ -8,7 +8,7 @@
 #include <sstream>
 
 namespace {
-std::string LineFilePath(const TElement& element)
+std::string LineFilePath(const Element& element)
 {
     return LineFileFolder() + element.Name + ".db";
 }
@@ -28,16 +28,16 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
 
 // The ions of a line file; nothing when the file is damaged (a negative count, a count that runs
 // past the end of the file, a record cut short).
-std::optional<std::vector<std::unique_ptr<TIon>>> ParseLineFile(std::string_view data)
+std::optional<std::vector<std::unique_ptr<Ion>>> ParseLineFile(std::string_view data)
 {
-    TByteReader st(data);
+    ByteReader st(data);
     int32_t version = 0;  // written as 1, never examined
     int32_t count = 0;
     if (!st.ReadInt32(version) || !st.ReadInt32(count) || count < 0)
         return std::nullopt;
-    std::vector<std::unique_ptr<TIon>> ions;
+    std::vector<std::unique_ptr<Ion>> ions;
     for (int32_t i = 0; i < count; ++i) {
-        auto ion = std::make_unique<TIon>();
+        auto ion = std::make_unique<Ion>();
         if (!ion->LoadFromStream(st))
             return std::nullopt;
         ions.push_back(std::move(ion));
@@ -46,14 +46,14 @@ std::optional<std::vector<std::unique_ptr<TIon>>> ParseLineFile(std::string_view
 }
 }  // namespace
 
-bool TElement::LoadFromFile()
+bool Element::LoadFromFile()
 {
     bool loaded = false;
     if (const auto data = ReadWholeFile(LineFilePath(*this))) {
         if (auto ions = ParseLineFile(*data)) {
             Ions = std::move(*ions);
             for (auto& ion : Ions)
-                ion->Element = this;
+                ion->Owner = this;
             loaded = true;
         }
     }
@@ -62,9 +62,9 @@ bool TElement::LoadFromFile()
     return loaded;
 }
 
-void TElement::SaveToFile() const
+void Element::SaveToFile() const
 {
-    TByteWriter st;
+    ByteWriter st;
     st.WriteInt32(1);
     st.WriteInt32(IonCount());
     for (const auto& ion : Ions)

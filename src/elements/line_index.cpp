@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace {
-int AtomicNumber(const TIndexItem& item)
+int AtomicNumber(const IndexedLine& item)
 {
     return item.e ? item.e->Number() : 0;
 }
@@ -23,7 +23,7 @@ float ToSingle(double x)
 }
 }  // namespace
 
-bool LineOrder(const TIndexItem& a, const TIndexItem& b)
+bool LineOrder(const IndexedLine& a, const IndexedLine& b)
 {
     if (a.wl < b.wl)
         return true;
@@ -42,12 +42,12 @@ bool LineOrder(const TIndexItem& a, const TIndexItem& b)
     return a.IonInd < b.IonInd;
 }
 
-void TIndex::Sort()
+void LineIndex::Sort()
 {
     std::sort(Items.begin(), Items.end(), LineOrder);
 }
 
-void TElements::CreateIndex()
+void ElementTable::CreateIndex()
 {
     Index.Clear();
     size_t total = 0;
@@ -57,8 +57,8 @@ void TElements::CreateIndex()
     Index.Items.reserve(total);
     for (const auto& element : Items) {
         for (int i = 0; i < element->IonCount(); ++i) {
-            const TIon& ion = element->Ion(i);
-            const TSpectrum& value = ion.Value();
+            const Ion& ion = element->IonAt(i);
+            const FloatVector& value = ion.Value();
             for (size_t k = 0; k < ion.WL.size(); ++k)
                 Index.Add({ion.WL[k], value[k], element.get(), i});
         }
@@ -66,18 +66,18 @@ void TElements::CreateIndex()
     Index.Sort();
 }
 
-TIndex TElements::GetElements(double wl, double tolerance) const
+LineIndex ElementTable::GetElements(double wl, double tolerance) const
 {
     const float lo = ToSingle(wl - tolerance);
     const float hi = ToSingle(wl + tolerance);
-    TIndex result;
+    LineIndex result;
     // The index is in ascending wavelength: start at the first line not below lo.
     auto it = std::partition_point(Index.Items.begin(), Index.Items.end(),
-                                   [lo](const TIndexItem& item) { return item.wl < lo; });
+                                   [lo](const IndexedLine& item) { return item.wl < lo; });
     for (; it != Index.Items.end() && it->wl <= hi; ++it) {
-        const TElement* element = it->e;
+        const Element* element = it->e;
         if (element && element->Enabled() && it->IonInd >= 0 && it->IonInd < element->IonCount() &&
-            element->Ion(it->IonInd).Checked)
+            element->IonAt(it->IonInd).Checked)
             result.Add(*it);
     }
     return result;

@@ -3,19 +3,19 @@
 #include "elements/element.h"
 #include "elements/embedded_tables.h"
 
-TPeriodicTable::TPeriodicTable(TElements& elements)
+PeriodicTable::PeriodicTable(ElementTable& elements)
 {
     LoadFromResource(elements);
 }
 
-TElement* TPeriodicTable::Element(int col, int row) const
+Element* PeriodicTable::At(int col, int row) const
 {
     if (col < 1 || col > 18 || row < 1 || row > 9)
         return nullptr;
     return TheTable[col - 1][row - 1];
 }
 
-void TPeriodicTable::LoadFromResource(TElements& elements)
+void PeriodicTable::LoadFromResource(ElementTable& elements)
 {
     for (const auto& fields : TableRows(MendeleevTableText())) {
         if (fields.size() < 3)
@@ -29,6 +29,6 @@ void TPeriodicTable::LoadFromResource(TElements& elements)
         if (col < 1 || col > 18 || row < 1 || row > 9)
             throw ERangeError("Periodic table cell out of range (" + std::to_string(col) + ", " +
                               std::to_string(row) + ")");
-        TheTable[col - 1][row - 1] = &elements.Element(number);
+        TheTable[col - 1][row - 1] = &elements.ByNumber(number);
     }
 }

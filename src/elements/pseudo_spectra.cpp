@@ -29,21 +29,21 @@ struct Workspace {
     std::vector<LineWindow> windows;
     std::vector<Span> sorted;
     std::vector<Span> spans;
-    TVector unmasked;  // all zeros between uses
+    Vector unmasked;  // all zeros between uses
 };
 
 thread_local Workspace workspace;
 
 // Draws the lines that pass the accuracy filter and reach the grid. The settings are copied into
 // locals: the calls of exp would otherwise make the compiler read them again for every term.
-void EvaluateLines(const TIon& ion, const TBoolVector* mask, int dim, Workspace& w)
+void EvaluateLines(const Ion& ion, const BoolVector* mask, int dim, Workspace& w)
 {
-    const TOptions& o = Options;
+    const Settings& o = Options;
     const double minWl = o.MinWaveLength;
     const double step = o.Step;
     const double sigma = o.LineSigma;
     const double maxAccuracy = o.MaxAccuracy;
-    const TSpectrum& value = ion.Value();
+    const FloatVector& value = ion.Value();
     w.terms.clear();
     w.windows.clear();
     for (size_t k = 0; k < ion.WL.size(); ++k) {
@@ -89,7 +89,7 @@ void CoverSpans(Workspace& w)
     }
 }
 
-void AddTerms(const Workspace& w, TVector& target, bool keptOnly)
+void AddTerms(const Workspace& w, Vector& target, bool keptOnly)
 {
     for (const LineWindow& window : w.windows) {
         if (keptOnly && !window.kept)
@@ -102,7 +102,7 @@ void AddTerms(const Workspace& w, TVector& target, bool keptOnly)
     }
 }
 
-double SpanNorm(const Workspace& w, const TVector& v)
+double SpanNorm(const Workspace& w, const Vector& v)
 {
     double sum = 0;
     for (const Span& s : w.spans)
@@ -112,7 +112,7 @@ double SpanNorm(const Workspace& w, const TVector& v)
 }
 }  // namespace
 
-double TIon::CreatePseudoSpectra(const TBoolVector* mask)
+double Ion::CreatePseudoSpectra(const BoolVector* mask)
 {
     const int dim = std::max(Options.SpectrumDim, 0);
     if (mask && mask->empty())
@@ -149,13 +149,13 @@ double TIon::CreatePseudoSpectra(const TBoolVector* mask)
     return norm;
 }
 
-void TElement::CreatePseudoSpectra(const TBoolVector* mask)
+void Element::CreatePseudoSpectra(const BoolVector* mask)
 {
     for (auto& ion : Ions)
         ion->CreatePseudoSpectra(mask);
 }
 
-void TElements::CreatePseudoSpectra(const TBoolVector* mask)
+void ElementTable::CreatePseudoSpectra(const BoolVector* mask)
 {
     for (auto& element : Items)
         element->CreatePseudoSpectra(mask);

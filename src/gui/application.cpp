@@ -17,34 +17,34 @@
 
 #include <exception>
 
-TOrvessaWindows::TOrvessaWindows()
+Windows::Windows()
 {
-    Main = new TMainOrvessa;
-    Mendeleev = new TMendeleev;
-    Settings = new TSettings;
-    BarChart = new TBarChart;
-    Results = new TAnalysisResults(Main);
+    Main = new MainWindow;
+    Mendeleev = new PeriodicTableWindow;
+    SettingsEditor = new SettingsDialog;
+    BarChart = new BarChartWindow;
+    Results = new ResultsWindow(Main);
     // Closing the main window ends the program, whatever else is open.
-    for (QWidget* w : std::initializer_list<QWidget*>{Mendeleev, Settings, BarChart})
+    for (QWidget* w : std::initializer_list<QWidget*>{Mendeleev, SettingsEditor, BarChart})
         w->setAttribute(Qt::WA_QuitOnClose, false);
     RestoreWindowGeometry(Mendeleev, QStringLiteral("Mendeleev"));
     RestoreWindowGeometry(BarChart, QStringLiteral("BarChart"));
-    RestoreWindowGeometry(Settings, QStringLiteral("Settings"));
+    RestoreWindowGeometry(SettingsEditor, QStringLiteral("Settings"));
     Main->OnHelp = [this] { ShowManual(Main); };
-    Main->AttachWindows(Mendeleev, Settings, BarChart, Results);
+    Main->AttachWindows(Mendeleev, SettingsEditor, BarChart, Results);
 }
 
-TOrvessaWindows::~TOrvessaWindows()
+Windows::~Windows()
 {
     SaveWindowGeometry(Mendeleev, QStringLiteral("Mendeleev"));
     SaveWindowGeometry(BarChart, QStringLiteral("BarChart"));
-    SaveWindowGeometry(Settings, QStringLiteral("Settings"));
+    SaveWindowGeometry(SettingsEditor, QStringLiteral("Settings"));
     if (Results->isFloating())
         SaveWindowGeometry(Results, QStringLiteral("Elements"));
     // The main window first: its pipeline refers to the element table and the engine of the others.
     delete Main;
     delete BarChart;
-    delete Settings;
+    delete SettingsEditor;
     delete Mendeleev;
 }
 
@@ -57,13 +57,13 @@ int RunOrvessa(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("orvessa"));
 
     // After QApplication, which sets the C library's locale from the environment.
-    TQtDispatcher dispatcher;
+    QtDispatcher dispatcher;
     StartUp(RunningExecutablePath(argc > 0 ? argv[0] : nullptr), dispatcher);
     InstallMessageBoxSink();
 
     int rc = 1;
     try {
-        TOrvessaWindows windows;
+        Windows windows;
         if (Syslog)
             Syslog->OnProgress = [main = windows.Main](int32_t percent) { main->ShowProgress(percent); };
         windows.Main->show();

@@ -1,26 +1,26 @@
 #pragma once
 
-class TAnalysisResults;
-class TBarChart;
-class TMainOrvessa;
-class TMendeleev;
-class TSettings;
+class ResultsWindow;
+class BarChartWindow;
+class MainWindow;
+class PeriodicTableWindow;
+class SettingsDialog;
 
 // The windows of the application, created once in their order (main window, periodic table window,
 // settings dialog, bar chart window, results window) and destroyed together, each writing its own
 // settings. The settings file and the settings record must be open before and after.
-class TOrvessaWindows {
+class Windows {
 public:
-    TOrvessaWindows();
-    ~TOrvessaWindows();
-    TOrvessaWindows(const TOrvessaWindows&) = delete;
-    TOrvessaWindows& operator=(const TOrvessaWindows&) = delete;
+    Windows();
+    ~Windows();
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
 
-    TMainOrvessa* Main;
-    TMendeleev* Mendeleev;
-    TSettings* Settings;
-    TBarChart* BarChart;
-    TAnalysisResults* Results;
+    MainWindow* Main;
+    PeriodicTableWindow* Mendeleev;
+    SettingsDialog* SettingsEditor;
+    BarChartWindow* BarChart;
+    ResultsWindow* Results;
 };
 
 // The desktop application: start-up, the windows, the event loop, shut-down. A file named on the

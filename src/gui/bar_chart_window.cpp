@@ -27,7 +27,7 @@ protected:
 
 }  // namespace
 
-TBarChart::TBarChart(QWidget* parent) : QWidget(parent, Qt::Window)
+BarChartWindow::BarChartWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("BarChart"));
     setWindowTitle(QStringLiteral("BarChart"));
@@ -53,7 +53,7 @@ TBarChart::TBarChart(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(520, 360);
 }
 
-void TBarChart::ShowBars(const std::vector<std::string>& Labels, const TVector& Values, const TVector& Errors)
+void BarChartWindow::ShowBars(const std::vector<std::string>& Labels, const Vector& Values, const Vector& Errors)
 {
     if (Values.size() < Labels.size() || Errors.size() < Labels.size())
         throw ERangeError("Vector sizes mismatch (" + std::to_string(Labels.size()) + ", " +

@@ -12,14 +12,14 @@ class QCPErrorBars;
 
 // "BarChart": one bar per label with its error bar, the labels on the bottom axis. Shows the frame
 // statistics of a multi-frame file and the weights of the unmixer.
-class TBarChart : public QWidget {
+class BarChartWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TBarChart(QWidget* parent = nullptr);
+    explicit BarChartWindow(QWidget* parent = nullptr);
 
     // One bar per label at x = 0, 1, ...; Values and Errors hold at least as many entries as Labels.
     // Brings the window up.
-    void ShowBars(const std::vector<std::string>& Labels, const TVector& Values, const TVector& Errors);
+    void ShowBars(const std::vector<std::string>& Labels, const Vector& Values, const Vector& Errors);
 
     QCustomPlot* Chart() const { return chart_; }
     QCPBars* Bars() const { return bars_; }

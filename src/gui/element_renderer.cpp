@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPalette>
 
-void DrawElementBackground(QPainter& p, const QRect& cell, const TElement* e, bool selectedCell, const QPalette& pal)
+void DrawElementBackground(QPainter& p, const QRect& cell, const Element* e, bool selectedCell, const QPalette& pal)
 {
     if (!e) {
         p.fillRect(cell, pal.color(QPalette::Window));
@@ -21,7 +21,7 @@ void DrawElementBackground(QPainter& p, const QRect& cell, const TElement* e, bo
     p.fillRect(r, e->Enabled() ? QColor(Qt::black) : ToQColor(Colors::Grey));
 }
 
-void DrawElement(QPainter& p, const QRect& cell, const TElement& e)
+void DrawElement(QPainter& p, const QRect& cell, const Element& e)
 {
     // Edges as exclusive right and bottom, the way the cell is measured.
     const int left = cell.left();

@@ -18,17 +18,17 @@ void ErrorBox(QWidget* parent, const QString& text)
     QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
 }
 
-TErrorDisplay& CurrentErrorDisplay()
+ErrorDisplay& CurrentErrorDisplay()
 {
-    static TErrorDisplay display = ErrorBox;
+    static ErrorDisplay display = ErrorBox;
     return display;
 }
 
 }  // namespace
 
-TErrorDisplay SetErrorDisplay(TErrorDisplay display)
+ErrorDisplay SetErrorDisplay(ErrorDisplay display)
 {
-    return std::exchange(CurrentErrorDisplay(), display ? std::move(display) : TErrorDisplay(ErrorBox));
+    return std::exchange(CurrentErrorDisplay(), display ? std::move(display) : ErrorDisplay(ErrorBox));
 }
 
 void ShowError(QWidget* parent, const QString& text)

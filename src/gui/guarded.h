@@ -14,8 +14,8 @@ bool RunGuarded(QWidget* parent, const std::function<void()>& action);
 void ShowError(QWidget* parent, const QString& text);
 
 // Replaces the error box (tests collect the texts instead); returns the previous display.
-using TErrorDisplay = std::function<void(QWidget*, const QString&)>;
-TErrorDisplay SetErrorDisplay(TErrorDisplay display);
+using ErrorDisplay = std::function<void(QWidget*, const QString&)>;
+ErrorDisplay SetErrorDisplay(ErrorDisplay display);
 
 // Routes the core's ShowMessage texts to message boxes (the desktop's message channel).
 void InstallMessageBoxSink();

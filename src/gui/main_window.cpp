@@ -57,7 +57,7 @@ IniFile* Ini()
     return SettingsFile();
 }
 
-void SetSeries(QCPGraph* g, const TVector& x, const TVector& y)
+void SetSeries(QCPGraph* g, const Vector& x, const Vector& y)
 {
     const size_t n = std::min(x.size(), y.size());
     g->setData(QVector<double>(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n)),
@@ -65,7 +65,7 @@ void SetSeries(QCPGraph* g, const TVector& x, const TVector& y)
 }
 
 // y against the common grid's wavelengths.
-void SetGridSeries(QCPGraph* g, const TVector& y)
+void SetGridSeries(QCPGraph* g, const Vector& y)
 {
     QVector<double> x(static_cast<qsizetype>(y.size()));
     for (qsizetype i = 0; i < x.size(); ++i)
@@ -73,21 +73,21 @@ void SetGridSeries(QCPGraph* g, const TVector& y)
     g->setData(x, QVector<double>(y.begin(), y.end()), true);
 }
 
-double LargestPeak(const TSpectra& s)
+double LargestPeak(const Spectrum& s)
 {
     if (s.GetCount() == 0 || s.Peaks.empty())
         return 0;
     return *std::max_element(s.Peaks.begin(), s.Peaks.end());
 }
 
-QString IonText(const TElement& e, int ionNumber)
+QString IonText(const Element& e, int ionNumber)
 {
     return QString::fromStdString(e.Symbol() + " " + IntToRoman(ionNumber));
 }
 
 }  // namespace
 
-TMainOrvessa::TMainOrvessa(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainOrvessa"));
     setWindowTitle(QStringLiteral("Orvessa Version: 1.5"));
@@ -144,7 +144,7 @@ TMainOrvessa::TMainOrvessa(QWidget* parent) : QMainWindow(parent)
     RestoreWindowGeometry(this, QStringLiteral("Main"));
 }
 
-QWidget* TMainOrvessa::BuildButtonPanel()
+QWidget* MainWindow::BuildButtonPanel()
 {
     auto* panel = new QWidget(this);
     panel->setFixedHeight(41);
@@ -237,14 +237,14 @@ QWidget* TMainOrvessa::BuildButtonPanel()
     return panel;
 }
 
-void TMainOrvessa::ReadSettings()
+void MainWindow::ReadSettings()
 {
     const IniFile* ini = Ini();
     if (!ini)
         return;
     auto color = [ini](const char* key, QCPGraph* g) {
         const int c = ini->ReadInteger(kSpectra, key, static_cast<int>(FromQColor(g->pen().color())));
-        g->setPen(QPen(ToQColor(static_cast<TColor>(c))));
+        g->setPen(QPen(ToQColor(static_cast<ColorRef>(c))));
     };
     color("Color1", Spectr1);
     color("Color2", Spectr2);
@@ -260,7 +260,7 @@ void TMainOrvessa::ReadSettings()
     dialogDir_ = QString::fromStdString(GetDataDir());
 }
 
-TMainOrvessa::~TMainOrvessa()
+MainWindow::~MainWindow()
 {
     if (IniFile* ini = Ini()) {
         RunGuarded(nullptr, [&] {
@@ -274,14 +274,14 @@ TMainOrvessa::~TMainOrvessa()
     ElementSpectra_.SetParent(nullptr);
 }
 
-void TMainOrvessa::AttachWindows(TMendeleev* mendeleev, TSettings* settings, TBarChart* barChart,
-                                 TAnalysisResults* results)
+void MainWindow::AttachWindows(PeriodicTableWindow* mendeleev, SettingsDialog* settings, BarChartWindow* barChart,
+                                 ResultsWindow* results)
 {
     mendeleev_ = mendeleev;
     settings_ = settings;
     barChart_ = barChart;
     results_ = results;
-    pipeline_ = std::make_unique<TOpenSpectrumPipeline>(mendeleev->elements(), results->Analysis(), this);
+    pipeline_ = std::make_unique<SpectrumPipeline>(mendeleev->elements(), results->Analysis(), this);
     results_->OnRerun = [this](QObject*) { Reanalyse(); };
     results_->OnDockChanged = [this](bool docked) {
         RunGuarded(this, [&] { Ini()->WriteBool(kMain, "DockElements", docked); });
@@ -289,7 +289,7 @@ void TMainOrvessa::AttachWindows(TMendeleev* mendeleev, TSettings* settings, TBa
     UnmixBtn->setEnabled(static_cast<bool>(OnUnmix));
 }
 
-void TMainOrvessa::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!shown_) {
@@ -299,7 +299,7 @@ void TMainOrvessa::showEvent(QShowEvent* event)
 }
 
 // The results window gets its dock home and docks when the settings say so.
-void TMainOrvessa::FirstShowing()
+void MainWindow::FirstShowing()
 {
     if (!results_)
         return;
@@ -318,7 +318,7 @@ void TMainOrvessa::FirstShowing()
     UnmixBtn->setEnabled(static_cast<bool>(OnUnmix));
 }
 
-void TMainOrvessa::OpenBtnClick()
+void MainWindow::OpenBtnClick()
 {
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), dialogDir_, kFilter);
     if (file.isEmpty())
@@ -328,7 +328,7 @@ void TMainOrvessa::OpenBtnClick()
     OpenSpectrum(file);
 }
 
-void TMainOrvessa::FillRecentMenu()
+void MainWindow::FillRecentMenu()
 {
     recentMenu_->clear();
     if (!Ini())
@@ -349,7 +349,7 @@ void TMainOrvessa::FillRecentMenu()
         recentMenu_->addAction(QStringLiteral("No recent files"))->setEnabled(false);
 }
 
-void TMainOrvessa::OpenSpectrum(const QString& fname)
+void MainWindow::OpenSpectrum(const QString& fname)
 {
     if (!pipeline_)
         return;
@@ -368,14 +368,14 @@ void TMainOrvessa::OpenSpectrum(const QString& fname)
     ShowProgress(100);
 }
 
-void TMainOrvessa::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (!urls.isEmpty() && urls.first().isLocalFile())
         event->acceptProposedAction();
 }
 
-void TMainOrvessa::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty() || !urls.first().isLocalFile())
@@ -388,18 +388,18 @@ void TMainOrvessa::dropEvent(QDropEvent* event)
     QMetaObject::invokeMethod(this, [this, file] { OpenSpectrum(file); }, Qt::QueuedConnection);
 }
 
-void TMainOrvessa::MendeleevBtnClick()
+void MainWindow::MendeleevBtnClick()
 {
     if (!mendeleev_)
         return;
     mendeleev_->OnEnableElement = [this](QObject*) { Reanalyse(); };
-    mendeleev_->OnSelectElement = [this](TElement* e) { SelectElement(e); };
+    mendeleev_->OnSelectElement = [this](Element* e) { SelectElement(e); };
     mendeleev_->show();
     mendeleev_->raise();
     mendeleev_->activateWindow();
 }
 
-void TMainOrvessa::ElementsBtnClick()
+void MainWindow::ElementsBtnClick()
 {
     if (!results_ || !pipeline_)
         return;
@@ -413,7 +413,7 @@ void TMainOrvessa::ElementsBtnClick()
     results_->raise();
 }
 
-void TMainOrvessa::OptionsBtnClick()
+void MainWindow::OptionsBtnClick()
 {
     if (!settings_)
         return;
@@ -421,24 +421,24 @@ void TMainOrvessa::OptionsBtnClick()
     settings_->Execute();
 }
 
-void TMainOrvessa::Button1Click()
+void MainWindow::Button1Click()
 {
     if (OnUnmix)
         OnUnmix();
 }
 
-void TMainOrvessa::HelpBtnClick()
+void MainWindow::HelpBtnClick()
 {
     if (OnHelp)
         RunGuarded(this, OnHelp);
 }
 
-void TMainOrvessa::OptionsApplied(QObject*)
+void MainWindow::OptionsApplied(QObject*)
 {
     if (!pipeline_)
         return;
     RunGuarded(this, [&] {
-        TSpectra& s = *pipeline_->Spectrum12;
+        Spectrum& s = *pipeline_->Spectrum12;
         s.CreatePseudo();
         s.CreateMask();
         pipeline_->ApplyOptions();
@@ -446,7 +446,7 @@ void TMainOrvessa::OptionsApplied(QObject*)
     });
 }
 
-void TMainOrvessa::Reanalyse()
+void MainWindow::Reanalyse()
 {
     if (!pipeline_)
         return;
@@ -457,7 +457,7 @@ void TMainOrvessa::Reanalyse()
     });
 }
 
-void TMainOrvessa::SelectElement(TElement* e)
+void MainWindow::SelectElement(Element* e)
 {
     if (!pipeline_)
         return;
@@ -466,14 +466,14 @@ void TMainOrvessa::SelectElement(TElement* e)
     ElementSpectra_.SetParent(Chart);
 }
 
-void TMainOrvessa::DrawSpectra()
+void MainWindow::DrawSpectra()
 {
     for (QCPGraph* g : {Spectr1, Spectr2, Combined, Theor})
         g->data()->clear();
     if (pipeline_) {
-        const TSpectra& s1 = *pipeline_->Spectrum1;
-        const TSpectra& s2 = *pipeline_->Spectrum2;
-        const TSpectra& s12 = *pipeline_->Spectrum12;
+        const Spectrum& s1 = *pipeline_->Spectrum1;
+        const Spectrum& s2 = *pipeline_->Spectrum2;
+        const Spectrum& s12 = *pipeline_->Spectrum12;
         if (PeaksBox->isChecked()) {
             SetSeries(Spectr1, s1.WL, s1.Peaks);
             SetSeries(Spectr2, s2.WL, s2.Peaks);
@@ -496,9 +496,9 @@ void TMainOrvessa::DrawSpectra()
     DrawLabels();
 }
 
-double TMainOrvessa::LabelHeight(double x) const
+double MainWindow::LabelHeight(double x) const
 {
-    const TSpectra& s = *pipeline_->Spectrum12;
+    const Spectrum& s = *pipeline_->Spectrum12;
     if (!PeaksBox->isChecked())
         return s.Intensity(x, FilteredBox->isChecked() ? s.fInt : s.Int);
     if (s.Pseudo.empty())
@@ -513,32 +513,32 @@ double TMainOrvessa::LabelHeight(double x) const
     return h;
 }
 
-void TMainOrvessa::DrawLabels()
+void MainWindow::DrawLabels()
 {
     Chart->ClearCallouts();
     if (LabelsBox->isChecked() && pipeline_) {
-        for (const TPeak& peak : pipeline_->Spectrum12->PeakList) {
+        for (const Peak& peak : pipeline_->Spectrum12->PeakList) {
             if (!peak.elements || peak.elements->Empty())
                 continue;
-            const TIndexItem& owner = (*peak.elements)[0];
-            Chart->AddCallout(IonText(*owner.e, owner.e->Ion(owner.IonInd).Number), peak.WL, LabelHeight(peak.WL),
+            const IndexedLine& owner = (*peak.elements)[0];
+            Chart->AddCallout(IonText(*owner.e, owner.e->IonAt(owner.IonInd).Number), peak.WL, LabelHeight(peak.WL),
                               ToQColor(Colors::LabelYellow));
         }
     }
     Chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void TMainOrvessa::ShowIons(double wl)
+void MainWindow::ShowIons(double wl)
 {
     const double tol = StrToFloat(tolerance->text().toStdString());
     if (!mendeleev_)
         return;
-    const TIndex list = mendeleev_->elements().GetElements(wl, tol);
+    const LineIndex list = mendeleev_->elements().GetElements(wl, tol);
     IonTable->setRowCount(list.Count());
     IonWL.assign(static_cast<size_t>(list.Count()), 0);
     for (int i = 0; i < list.Count(); ++i) {
-        const TIndexItem& line = list[i];
-        const TIon& ion = line.e->Ion(line.IonInd);
+        const IndexedLine& line = list[i];
+        const Ion& ion = line.e->IonAt(line.IonInd);
         const auto value = static_cast<long long>(std::nearbyint(line.Int * ion.Scale()));
         IonTable->setItem(i, 0, new QTableWidgetItem(IonText(*line.e, line.IonInd + 1)));
         IonTable->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(FormatFixed(line.wl, 2))));
@@ -547,7 +547,7 @@ void TMainOrvessa::ShowIons(double wl)
     }
 }
 
-void TMainOrvessa::IonTableClick(int row)
+void MainWindow::IonTableClick(int row)
 {
     if (row < 0 || row >= static_cast<int>(IonWL.size()))
         return;
@@ -559,7 +559,7 @@ void TMainOrvessa::IonTableClick(int row)
     Chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void TMainOrvessa::ShowProgress(int percent)
+void MainWindow::ShowProgress(int percent)
 {
     if (percent >= 100) {
         if (Progress->isVisible())
@@ -576,33 +576,33 @@ void TMainOrvessa::ShowProgress(int percent)
 
 // --- what the pipeline hands over ---
 
-void TMainOrvessa::ChartTitle(const std::string& title)
+void MainWindow::ChartTitle(const std::string& title)
 {
     Chart->SetTitle(QString::fromStdString(title));
 }
 
-void TMainOrvessa::BlueNoise(const std::string& text)
+void MainWindow::BlueNoise(const std::string& text)
 {
     BlueSigma->setText(QString::fromStdString(text));
 }
 
-void TMainOrvessa::RedNoise(const std::string& text)
+void MainWindow::RedNoise(const std::string& text)
 {
     RedSigma->setText(QString::fromStdString(text));
 }
 
-void TMainOrvessa::GridAdopted()
+void MainWindow::GridAdopted()
 {
     if (settings_ && settings_->isVisible())
         settings_->SetOptions(Options);
 }
 
-void TMainOrvessa::AnalysisDone(const TElementAnalysis&)
+void MainWindow::AnalysisDone(const ElementAnalysis&)
 {
     if (results_)
         results_->ShowAnalysis(Chart);
     // A multi-frame file runs once per frame, from the last frame down to the mean (frame 0).
-    const TSpectra& s = *pipeline_->Spectrum12;
+    const Spectrum& s = *pipeline_->Spectrum12;
     if (framesRun_ && s.SpectrumCount() > 1 && s.CurrentSpectrum() >= 0) {
         const int percent = (s.SpectrumCount() - s.CurrentSpectrum()) * 100 / s.SpectrumCount();
         if (Syslog && Syslog->OnProgress)
@@ -612,14 +612,14 @@ void TMainOrvessa::AnalysisDone(const TElementAnalysis&)
     }
 }
 
-void TMainOrvessa::FrameStatistics(const std::vector<std::string>& labels, const std::vector<double>& mean,
+void MainWindow::FrameStatistics(const std::vector<std::string>& labels, const std::vector<double>& mean,
                                    const std::vector<double>& spread)
 {
     if (barChart_)
         barChart_->ShowBars(labels, mean, spread);
 }
 
-void TMainOrvessa::Redraw()
+void MainWindow::Redraw()
 {
     // The overlays follow the element data, which every run rebuilds on the current grid.
     ElementSpectra_.ChartMax = LargestPeak(*pipeline_->Spectrum12);

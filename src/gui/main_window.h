@@ -18,27 +18,27 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 class SpectrumChart;
-class TAnalysisResults;
-class TBarChart;
-class TElement;
-class TMendeleev;
-class TSettings;
+class ResultsWindow;
+class BarChartWindow;
+class Element;
+class PeriodicTableWindow;
+class SettingsDialog;
 
 // "Orvessa Version: 1.5": the current spectrum in a chart with the element overlays, the fitted sum
 // line and the peak labels; the database lines near the chart cursor; the noise of the two
 // spectrometers; the buttons that open the other windows. It drives the open-spectrum pipeline and
 // shows what the pipeline hands over.
-class TMainOrvessa : public QMainWindow, public IPipelineListener {
+class MainWindow : public QMainWindow, public PipelineListener {
     Q_OBJECT
 public:
-    explicit TMainOrvessa(QWidget* parent = nullptr);
-    ~TMainOrvessa() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The windows created after this one; the pipeline is built on their element table and engine.
-    void AttachWindows(TMendeleev* mendeleev, TSettings* settings, TBarChart* barChart, TAnalysisResults* results);
+    void AttachWindows(PeriodicTableWindow* mendeleev, SettingsDialog* settings, BarChartWindow* barChart, ResultsWindow* results);
 
-    TOpenSpectrumPipeline* Pipeline() { return pipeline_.get(); }
-    TSeriesList& ElementSpectra() { return ElementSpectra_; }
+    SpectrumPipeline* Pipeline() { return pipeline_.get(); }
+    OverlaySeries& ElementSpectra() { return ElementSpectra_; }
 
     // Opens a spectrum file: remembers its folder and the file, then runs the pipeline.
     void OpenSpectrum(const QString& fname);
@@ -57,7 +57,7 @@ public:
     // Lists the enabled lines within the tolerance of wl; a tolerance that does not convert raises.
     void ShowIons(double wl);
     void IonTableClick(int row);
-    void SelectElement(TElement* e);
+    void SelectElement(Element* e);
     void OptionsApplied(QObject* sender);
     void Reanalyse();
 
@@ -93,7 +93,7 @@ public:
     void BlueNoise(const std::string& text) override;
     void RedNoise(const std::string& text) override;
     void GridAdopted() override;
-    void AnalysisDone(const TElementAnalysis& analysis) override;
+    void AnalysisDone(const ElementAnalysis& analysis) override;
     void FrameStatistics(const std::vector<std::string>& labels, const std::vector<double>& mean,
                          const std::vector<double>& spread) override;
     void Redraw() override;
@@ -116,12 +116,12 @@ private:
     void FillRecentMenu();
     void FirstShowing();
 
-    TMendeleev* mendeleev_ = nullptr;
-    TSettings* settings_ = nullptr;
-    TBarChart* barChart_ = nullptr;
-    TAnalysisResults* results_ = nullptr;
-    std::unique_ptr<TOpenSpectrumPipeline> pipeline_;
-    TSeriesList ElementSpectra_;
+    PeriodicTableWindow* mendeleev_ = nullptr;
+    SettingsDialog* settings_ = nullptr;
+    BarChartWindow* barChart_ = nullptr;
+    ResultsWindow* results_ = nullptr;
+    std::unique_ptr<SpectrumPipeline> pipeline_;
+    OverlaySeries ElementSpectra_;
     QMenu* recentMenu_ = nullptr;
     QString dialogDir_;
     bool shown_ = false;

@@ -56,7 +56,7 @@ void PeriodicGrid::paintEvent(QPaintEvent*)
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Cols; ++c) {
             const QRect cell = CellRect(c, r);
-            const TElement* e = table_ ? table_->Element(c + 1, r + 1) : nullptr;
+            const Element* e = table_ ? table_->At(c + 1, r + 1) : nullptr;
             DrawElementBackground(p, cell, e, c == col_ && r == row_, palette());
             if (e)
                 DrawElement(p, cell, *e);

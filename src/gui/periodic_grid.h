@@ -3,7 +3,7 @@
 
 #include <functional>
 
-class TPeriodicTable;
+class PeriodicTable;
 
 // The 18 x 9 draw grid of the periodic table: cells 32 x 40 pixels with 1-pixel grid lines. It asks
 // before a cell becomes the selected cell (mouse press, arrow keys) and reports mouse releases.
@@ -18,7 +18,7 @@ public:
 
     explicit PeriodicGrid(QWidget* parent = nullptr);
 
-    void SetTable(const TPeriodicTable* table) { table_ = table; update(); }
+    void SetTable(const PeriodicTable* table) { table_ = table; update(); }
 
     // Whether the cell (column, row counted from 0) may become the selected cell.
     std::function<bool(int col, int row)> OnSelectCell;
@@ -43,7 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    const TPeriodicTable* table_ = nullptr;
+    const PeriodicTable* table_ = nullptr;
     int col_ = 0;
     int row_ = 0;
 };

@@ -31,7 +31,7 @@ constexpr int kElementRole = Qt::UserRole;
 constexpr int kIonRole = Qt::UserRole + 1;
 }  // namespace
 
-TMendeleev::TMendeleev(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
+PeriodicTableWindow::PeriodicTableWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("Mendeleev"));
     setWindowTitle(QStringLiteral("Periodic Table of the Elements"));
@@ -108,30 +108,30 @@ TMendeleev::TMendeleev(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWin
     connect(IonBox, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { IonBoxClickCheck(item); });
     connect(CheckAll, &QCheckBox::clicked, this, [this] { CheckAllClick(); });
 
-    elements_ = std::make_unique<TElements>();
-    table_ = std::make_unique<TPeriodicTable>(*elements_);
+    elements_ = std::make_unique<ElementTable>();
+    table_ = std::make_unique<PeriodicTable>(*elements_);
     Grid->SetTable(table_.get());
-    StartElementDatabase(*elements_, *table_, SettingsFile(), [this] { ShowElementDetails(elements_->Element(1)); });
+    StartElementDatabase(*elements_, *table_, SettingsFile(), [this] { ShowElementDetails(elements_->ByNumber(1)); });
 }
 
-TMendeleev::~TMendeleev()
+PeriodicTableWindow::~PeriodicTableWindow()
 {
     if (IniFile* ini = SettingsFile())
         RunGuarded(nullptr, [&] { elements_->SaveState(*ini); });
 }
 
-void TMendeleev::ApplyOptions(QObject*)
+void PeriodicTableWindow::ApplyOptions(QObject*)
 {
     elements_->CreateIndex();
     elements_->CreatePseudoSpectra(nullptr);
 }
 
-std::vector<TElement*> TMendeleev::GetEnabledElements() const
+std::vector<Element*> PeriodicTableWindow::GetEnabledElements() const
 {
     return elements_->GetEnabledElements();
 }
 
-void TMendeleev::ShowElementDetails(const TElement& e)
+void PeriodicTableWindow::ShowElementDetails(const Element& e)
 {
     lSymbol->setText(QString::fromStdString(e.Symbol()));
     lName->setText(QString::fromStdString(e.Name));
@@ -139,7 +139,7 @@ void TMendeleev::ShowElementDetails(const TElement& e)
     lAtomicWeight->setText(QString::fromStdString(FloatToStr(e.Weight())));
 }
 
-void TMendeleev::showEvent(QShowEvent* event)
+void PeriodicTableWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous() || !OnSelectElement)
@@ -148,9 +148,9 @@ void TMendeleev::showEvent(QShowEvent* event)
         OnSelectElement(e.get());
 }
 
-bool TMendeleev::GridSelectCell(int col, int row)
+bool PeriodicTableWindow::GridSelectCell(int col, int row)
 {
-    TElement* e = table_->Element(col + 1, row + 1);
+    Element* e = table_->At(col + 1, row + 1);
     if (!e)
         return false;
     ShowElementDetails(*e);
@@ -162,9 +162,9 @@ bool TMendeleev::GridSelectCell(int col, int row)
     return true;
 }
 
-void TMendeleev::GridMouseUp(Qt::MouseButton button, int col, int row, QPoint globalPos)
+void PeriodicTableWindow::GridMouseUp(Qt::MouseButton button, int col, int row, QPoint globalPos)
 {
-    TElement* e = col >= 0 ? table_->Element(col + 1, row + 1) : nullptr;
+    Element* e = col >= 0 ? table_->At(col + 1, row + 1) : nullptr;
     if (button == Qt::LeftButton) {
         filling_ = true;
         IonBox->clear();
@@ -181,37 +181,37 @@ void TMendeleev::GridMouseUp(Qt::MouseButton button, int col, int row, QPoint gl
     }
 }
 
-void TMendeleev::ListIons(TElement* e)
+void PeriodicTableWindow::ListIons(Element* e)
 {
     filling_ = true;
     IonBox->clear();
     for (int i = 0; i < e->IonCount(); ++i) {
-        auto* item = new QListWidgetItem(QString::fromStdString(IntToRoman(e->Ion(i).Number)));
+        auto* item = new QListWidgetItem(QString::fromStdString(IntToRoman(e->IonAt(i).Number)));
         item->setData(kElementRole, QVariant::fromValue(static_cast<void*>(e)));
         item->setData(kIonRole, i);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(e->Ion(i).Checked ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(e->IonAt(i).Checked ? Qt::Checked : Qt::Unchecked);
         IonBox->addItem(item);
     }
     filling_ = false;
     CheckAll->setText(QString::fromStdString(e->Name));
 }
 
-TElement* TMendeleev::ListedElement() const
+Element* PeriodicTableWindow::ListedElement() const
 {
     if (IonBox->count() == 0)
         return nullptr;
-    return static_cast<TElement*>(IonBox->item(0)->data(kElementRole).value<void*>());
+    return static_cast<Element*>(IonBox->item(0)->data(kElementRole).value<void*>());
 }
 
-void TMendeleev::IonBoxClick()
+void PeriodicTableWindow::IonBoxClick()
 {
     QListWidgetItem* item = IonBox->currentItem();
     if (filling_ || !item)
         return;
-    TIon& ion = ListedElement()->Ion(item->data(kIonRole).toInt());
+    Ion& ion = ListedElement()->IonAt(item->data(kIonRole).toInt());
     QVector<double> x, y;
-    const TSpectrum& value = ion.Value();
+    const FloatVector& value = ion.Value();
     for (int k = 0; k < ion.Count() && k < static_cast<int>(value.size()); ++k) {
         x << ion.WL[static_cast<size_t>(k)];
         y << value[static_cast<size_t>(k)];
@@ -222,26 +222,26 @@ void TMendeleev::IonBoxClick()
     ion.Checked = item->checkState() == Qt::Checked;
 }
 
-void TMendeleev::IonBoxClickCheck(QListWidgetItem* item)
+void PeriodicTableWindow::IonBoxClickCheck(QListWidgetItem* item)
 {
     if (filling_)
         return;
-    TElement* e = ListedElement();
-    e->Ion(item->data(kIonRole).toInt()).Checked = item->checkState() == Qt::Checked;
+    Element* e = ListedElement();
+    e->IonAt(item->data(kIonRole).toInt()).Checked = item->checkState() == Qt::Checked;
     if (OnSelectElement)
         OnSelectElement(e);
     if (OnEnableElement)
         OnEnableElement(nullptr);
 }
 
-void TMendeleev::CheckAllClick()
+void PeriodicTableWindow::CheckAllClick()
 {
     const bool on = CheckAll->isChecked();
     filling_ = true;
     for (int i = 0; i < IonBox->count(); ++i)
         IonBox->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     filling_ = false;
-    TElement* e = ListedElement();
+    Element* e = ListedElement();
     if (!e)
         return;
     for (auto& ion : e->Ions)
@@ -250,9 +250,9 @@ void TMendeleev::CheckAllClick()
         OnSelectElement(e);
 }
 
-void TMendeleev::EnabledClick(bool checked)
+void PeriodicTableWindow::EnabledClick(bool checked)
 {
-    TElement* e = menuElement_;
+    Element* e = menuElement_;
     if (!e)
         return;
     e->SetEnabled(checked);
@@ -263,7 +263,7 @@ void TMendeleev::EnabledClick(bool checked)
         OnSelectElement(e);
 }
 
-void TMendeleev::EnableAllClick()
+void PeriodicTableWindow::EnableAllClick()
 {
     for (auto& e : elements_->Items)
         e->SetEnabled(true);
@@ -272,7 +272,7 @@ void TMendeleev::EnableAllClick()
         OnEnableElement(nullptr);
 }
 
-void TMendeleev::EnableNoneClick()
+void PeriodicTableWindow::EnableNoneClick()
 {
     for (auto& e : elements_->Items) {
         e->SetEnabled(false);
@@ -284,9 +284,9 @@ void TMendeleev::EnableNoneClick()
         OnEnableElement(nullptr);
 }
 
-void TMendeleev::ColorClick()
+void PeriodicTableWindow::ColorClick()
 {
-    TElement* e = menuElement_;
+    Element* e = menuElement_;
     if (!e)
         return;
     const QColor c = QColorDialog::getColor(ToQColor(e->Color), this, QStringLiteral("Color"));

@@ -15,40 +15,40 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
-class TElement;
-class TElements;
-class TPeriodicTable;
+class Element;
+class ElementTable;
+class PeriodicTable;
 
 // "Periodic Table of the Elements": owns the element table, lets the user enable, colour and select
 // elements and check their ions, and shows the lines of the chosen ion.
-class TMendeleev : public QWidget {
+class PeriodicTableWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TMendeleev(QWidget* parent = nullptr);
-    ~TMendeleev() override;
+    explicit PeriodicTableWindow(QWidget* parent = nullptr);
+    ~PeriodicTableWindow() override;
 
     // Raised when an element's selection or ion choice may have changed.
-    std::function<void(TElement*)> OnSelectElement;
+    std::function<void(Element*)> OnSelectElement;
     // Raised (without sender) when the set of enabled elements or checked ions changed.
     std::function<void(QObject*)> OnEnableElement;
 
-    TElements& elements() { return *elements_; }
-    TPeriodicTable& MendeleevTable() { return *table_; }
+    ElementTable& elements() { return *elements_; }
+    PeriodicTable& MendeleevTable() { return *table_; }
 
     // The line index and the unmasked pseudo-spectra on the current grid.
     void ApplyOptions(QObject* sender = nullptr);
     // The enabled elements in table order (not owned).
-    std::vector<TElement*> GetEnabledElements() const;
-    void ShowElementDetails(const TElement& e);
+    std::vector<Element*> GetEnabledElements() const;
+    void ShowElementDetails(const Element& e);
 
     // The popup menu's actions on the element it was opened for.
-    void SetMenuElement(TElement* e) { menuElement_ = e; }
+    void SetMenuElement(Element* e) { menuElement_ = e; }
     void EnabledClick(bool checked);
     void EnableAllClick();
     void EnableNoneClick();
     void ColorClick();
     // Lists the ions of e as a left click on its cell does.
-    void ListIons(TElement* e);
+    void ListIons(Element* e);
 
     PeriodicGrid* Grid;
     QFrame* pElementDetails;
@@ -72,10 +72,10 @@ private:
     void IonBoxClick();
     void IonBoxClickCheck(QListWidgetItem* item);
     void CheckAllClick();
-    TElement* ListedElement() const;
+    Element* ListedElement() const;
 
-    std::unique_ptr<TElements> elements_;
-    std::unique_ptr<TPeriodicTable> table_;
-    TElement* menuElement_ = nullptr;
+    std::unique_ptr<ElementTable> elements_;
+    std::unique_ptr<PeriodicTable> table_;
+    Element* menuElement_ = nullptr;
     bool filling_ = false;
 };

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-void TQtDispatcher::Post(std::function<void()> task)
+void QtDispatcher::Post(std::function<void()> task)
 {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
 }

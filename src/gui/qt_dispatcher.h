@@ -3,7 +3,7 @@
 
 // Hands work to the main thread through Qt's event loop: each task is queued to the application
 // object and runs on the main thread in the order posted.
-class TQtDispatcher : public TMainThreadDispatcher {
+class QtDispatcher : public MainThreadDispatcher {
 public:
     void Post(std::function<void()> task) override;
 };

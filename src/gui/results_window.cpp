@@ -35,7 +35,7 @@ const QColor kSeriesColors[] = {QColor(255, 64, 64),  QColor(0, 255, 0),    QCol
 
 }  // namespace
 
-TAnalysisResults::TAnalysisResults(QWidget* parent) : QDockWidget(parent), Analysis_(std::make_unique<TElementAnalysis>())
+ResultsWindow::ResultsWindow(QWidget* parent) : QDockWidget(parent), Analysis_(std::make_unique<ElementAnalysis>())
 {
     setObjectName(QStringLiteral("Elements"));
     setWindowTitle(QStringLiteral("Elements"));
@@ -100,12 +100,12 @@ TAnalysisResults::TAnalysisResults(QWidget* parent) : QDockWidget(parent), Analy
     FillTable();
 }
 
-TAnalysisResults::~TAnalysisResults()
+ResultsWindow::~ResultsWindow()
 {
     ClearSeries();
 }
 
-void TAnalysisResults::ShowAnalysis(QCustomPlot* chart)
+void ResultsWindow::ShowAnalysis(QCustomPlot* chart)
 {
     ClearSeries();
     Chart = chart;
@@ -116,19 +116,19 @@ void TAnalysisResults::ShowAnalysis(QCustomPlot* chart)
     show();
 }
 
-void TAnalysisResults::BuildColumns()
+void ResultsWindow::BuildColumns()
 {
     columns_ = ::BuildColumns(Analysis_->BlackMass);
     Table->setColumnCount(static_cast<int>(columns_.size()));
     QStringList captions;
-    for (TColumn c : columns_)
+    for (Column c : columns_)
         captions << QString::fromUtf8(ColumnCaption(c));
     Table->setHorizontalHeaderLabels(captions);
     for (int i = 0; i < static_cast<int>(columns_.size()); ++i)
         Table->setColumnWidth(i, ColumnWidth(columns_[static_cast<size_t>(i)]));
 }
 
-void TAnalysisResults::FillSummary()
+void ResultsWindow::FillSummary()
 {
     QStringList lines;
     for (const std::string& line : SummaryLines(*Analysis_))
@@ -136,7 +136,7 @@ void TAnalysisResults::FillSummary()
     Summary->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void TAnalysisResults::FillTable()
+void ResultsWindow::FillTable()
 {
     const auto rows = TableRows(*Analysis_, columns_);  // the caption row first
     const int dataRows = std::max(1, static_cast<int>(rows.size()) - 1);
@@ -144,7 +144,7 @@ void TAnalysisResults::FillTable()
     Table->setRowCount(dataRows);
     const QPalette pal = Table->palette();
     for (int r = 0; r < dataRows; ++r) {
-        const TElementResult* result = r < Analysis_->Count() ? &(*Analysis_)[r] : nullptr;
+        const ElementResult* result = r < Analysis_->Count() ? &(*Analysis_)[r] : nullptr;
         QColor back = pal.color(QPalette::Base);
         QColor text = pal.color(QPalette::Text);
         if (result) {
@@ -176,15 +176,15 @@ void TAnalysisResults::FillTable()
     }
 }
 
-const TElementResult* TAnalysisResults::RowResult(int row) const
+const ElementResult* ResultsWindow::RowResult(int row) const
 {
     const QTableWidgetItem* item = Table->item(row, 0);
-    return item ? static_cast<const TElementResult*>(item->data(kResultRole).value<const void*>()) : nullptr;
+    return item ? static_cast<const ElementResult*>(item->data(kResultRole).value<const void*>()) : nullptr;
 }
 
-void TAnalysisResults::TableClick(int row)
+void ResultsWindow::TableClick(int row)
 {
-    const TElementResult* r = RowResult(row);
+    const ElementResult* r = RowResult(row);
     if (!r || (r->Signal.empty() && r->Lines.empty())) {
         Table->viewport()->update();
         return;
@@ -196,14 +196,14 @@ void TAnalysisResults::TableClick(int row)
     Table->viewport()->update();
 }
 
-void TAnalysisResults::ShowElementSeries(int row, bool show)
+void ResultsWindow::ShowElementSeries(int row, bool show)
 {
     if (!Chart)
         return;
-    const TElementResult* r = RowResult(row);
+    const ElementResult* r = RowResult(row);
     if (show) {
         auto* curve = new QCPCurve(Chart->xAxis, Chart->yAxis);
-        curve->setName(QString::fromStdString(r->Element ? r->Element->Symbol() : std::string()));
+        curve->setName(QString::fromStdString(r->Analyte ? r->Analyte->Symbol() : std::string()));
         curve->setPen(QPen(kSeriesColors[colorIndex_++ % std::size(kSeriesColors)]));
         QVector<double> x, y;
         if (!r->Signal.empty()) {
@@ -213,7 +213,7 @@ void TAnalysisResults::ShowElementSeries(int row, bool show)
             }
         } else {
             const double h = 0.1 * Analysis_->MaxPeak;
-            for (const TLineMatch& line : r->Lines) {
+            for (const LineMatch& line : r->Lines) {
                 const double wl = line.WL + Analysis_->Offset;
                 x << wl << wl << wl;
                 y << 0 << h << 0;
@@ -234,7 +234,7 @@ void TAnalysisResults::ShowElementSeries(int row, bool show)
     Chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void TAnalysisResults::ClearSeries()
+void ResultsWindow::ClearSeries()
 {
     if (Chart)
         for (auto it = serlist_.rbegin(); it != serlist_.rend(); ++it)
@@ -247,30 +247,30 @@ void TAnalysisResults::ClearSeries()
             mark->setText(QString());
 }
 
-void TAnalysisResults::CopyBtnClick()
+void ResultsWindow::CopyBtnClick()
 {
     QApplication::clipboard()->setText(QString::fromStdString(CopyText(*Analysis_)));
 }
 
-void TAnalysisResults::closeEvent(QCloseEvent* event)
+void ResultsWindow::closeEvent(QCloseEvent* event)
 {
     ClearSeries();
     QDockWidget::closeEvent(event);
 }
 
-void TAnalysisResults::resizeEvent(QResizeEvent* event)
+void ResultsWindow::resizeEvent(QResizeEvent* event)
 {
     QDockWidget::resizeEvent(event);
     if (isFloating())
         floatingSize_ = size();
 }
 
-void TAnalysisResults::UpdateDockButton()
+void ResultsWindow::UpdateDockButton()
 {
     DockBtn->setText(isFloating() ? QStringLiteral("Dock") : QStringLiteral("Undock"));
 }
 
-void TAnalysisResults::DockBtnClick()
+void ResultsWindow::DockBtnClick()
 {
     QTimer::singleShot(0, this, [this] {
         if (isFloating()) {
@@ -282,7 +282,7 @@ void TAnalysisResults::DockBtnClick()
     });
 }
 
-void TAnalysisResults::Undock()
+void ResultsWindow::Undock()
 {
     const QPoint origin = mapToGlobal(QPoint(0, 0));
     QScreen* screen = this->screen();

@@ -15,19 +15,19 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
-class TElementAnalysis;
-class TElementResult;
+class ElementAnalysis;
+class ElementResult;
 
 // "Elements" (or "Black Mass"): the identification results with a summary, a coloured table, the
 // black-mass switch, a copy to the clipboard, and per-element drawing on the main chart. It owns
 // the identification engine. It docks into the main window's bottom dock area or floats.
-class TAnalysisResults : public QDockWidget {
+class ResultsWindow : public QDockWidget {
     Q_OBJECT
 public:
-    explicit TAnalysisResults(QWidget* parent = nullptr);
-    ~TAnalysisResults() override;
+    explicit ResultsWindow(QWidget* parent = nullptr);
+    ~ResultsWindow() override;
 
-    TElementAnalysis& Analysis() { return *Analysis_; }
+    ElementAnalysis& Analysis() { return *Analysis_; }
 
     // Set by the main window: runs the whole analysis again.
     std::function<void(QObject* sender)> OnRerun;
@@ -49,8 +49,8 @@ public:
     void ClearSeries();
 
     int DrawnCount() const { return static_cast<int>(serlist_.size()); }
-    const std::vector<TColumn>& Columns() const { return columns_; }
-    const TElementResult* RowResult(int row) const;
+    const std::vector<Column>& Columns() const { return columns_; }
+    const ElementResult* RowResult(int row) const;
 
     QPlainTextEdit* Summary;
     QTableWidget* Table;
@@ -70,14 +70,14 @@ private:
     void ShowElementSeries(int row, bool show);
     void UpdateDockButton();
 
-    std::unique_ptr<TElementAnalysis> Analysis_;
+    std::unique_ptr<ElementAnalysis> Analysis_;
     QPointer<QCustomPlot> Chart;
     struct Drawn {
         QCPAbstractPlottable* series;
-        const TElementResult* result;
+        const ElementResult* result;
     };
     std::vector<Drawn> serlist_;
-    std::vector<TColumn> columns_;
+    std::vector<Column> columns_;
     int colorIndex_ = 0;
     QSize floatingSize_;
 };

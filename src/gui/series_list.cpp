@@ -7,33 +7,33 @@
 
 #include <algorithm>
 
-TSeriesList::~TSeriesList()
+OverlaySeries::~OverlaySeries()
 {
     Detach();
 }
 
-int TSeriesList::Add(TElement* e)
+int OverlaySeries::Add(Element* e)
 {
     Delete(e);
     if (!e->Selected || e->IonCheckedCount() <= 0)
         return -1;
-    auto s = std::make_unique<TSeries>();
-    s->Element = e;
+    auto s = std::make_unique<Series>();
+    s->Owner = e;
     s->Color = ToQColor(e->Color);
     s->Title = QString::fromStdString(e->Name);
     items_.push_back(std::move(s));
     Redraw();
     // Redraw re-attaches, which may drop series of elements deselected meanwhile.
     for (int i = 0; i < Count(); ++i)
-        if (items_[static_cast<size_t>(i)]->Element == e)
+        if (items_[static_cast<size_t>(i)]->Owner == e)
             return i;
     return -1;
 }
 
-void TSeriesList::Delete(TElement* e)
+void OverlaySeries::Delete(Element* e)
 {
     for (auto it = items_.begin(); it != items_.end();) {
-        if ((*it)->Element == e) {
+        if ((*it)->Owner == e) {
             if ((*it)->Graph && fParent)
                 fParent->removeGraph((*it)->Graph);
             it = items_.erase(it);
@@ -45,13 +45,13 @@ void TSeriesList::Delete(TElement* e)
         fParent->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void TSeriesList::Redraw()
+void OverlaySeries::Redraw()
 {
     for (auto& s : items_) {
         s->X.clear();
         s->Y.clear();
-        TVector sum;
-        for (const auto& ion : s->Element->Ions) {
+        Vector sum;
+        for (const auto& ion : s->Owner->Ions) {
             if (!ion->Checked)
                 continue;
             if (sum.empty()) {
@@ -70,12 +70,12 @@ void TSeriesList::Redraw()
     SetParent(fParent);
 }
 
-void TSeriesList::SetParent(QCustomPlot* chart)
+void OverlaySeries::SetParent(QCustomPlot* chart)
 {
     Detach();
     fParent = chart;
     if (chart) {
-        std::erase_if(items_, [](const std::unique_ptr<TSeries>& s) { return !s->Element->Selected; });
+        std::erase_if(items_, [](const std::unique_ptr<Series>& s) { return !s->Owner->Selected; });
         const double m = MaxY();
         if (ChartMax <= 0)
             ChartMax = m;
@@ -87,7 +87,7 @@ void TSeriesList::SetParent(QCustomPlot* chart)
     Attach();
 }
 
-double TSeriesList::MaxY() const
+double OverlaySeries::MaxY() const
 {
     bool any = false;
     double m = 0;
@@ -99,7 +99,7 @@ double TSeriesList::MaxY() const
     return m;
 }
 
-double TSeriesList::MinY() const
+double OverlaySeries::MinY() const
 {
     bool any = false;
     double m = 0;
@@ -111,7 +111,7 @@ double TSeriesList::MinY() const
     return m;
 }
 
-void TSeriesList::Detach()
+void OverlaySeries::Detach()
 {
     for (auto& s : items_) {
         if (s->Graph && fParent)
@@ -120,7 +120,7 @@ void TSeriesList::Detach()
     }
 }
 
-void TSeriesList::Attach()
+void OverlaySeries::Attach()
 {
     if (!fParent)
         return;

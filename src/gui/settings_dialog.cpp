@@ -45,7 +45,7 @@ int ReadInt(const QLineEdit* edit)
 
 }  // namespace
 
-TSettings::TSettings(QWidget* parent) : QWidget(parent, Qt::Window)
+SettingsDialog::SettingsDialog(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Settings"));
     setWindowTitle(QStringLiteral("Settings"));
@@ -95,7 +95,7 @@ TSettings::TSettings(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
 }
 
-void TSettings::Execute()
+void SettingsDialog::Execute()
 {
     SetOptions(Options);
     show();
@@ -103,7 +103,7 @@ void TSettings::Execute()
     activateWindow();
 }
 
-void TSettings::SetOptions(const TOptions& o)
+void SettingsDialog::SetOptions(const Settings& o)
 {
     EMinWL->setText(FloatText(o.MinWaveLength));
     EMaxWL->setText(FloatText(o.MaxWaveLength));
@@ -115,9 +115,9 @@ void TSettings::SetOptions(const TOptions& o)
     SpectrType->setCurrentIndex(o.SpectrumType <= 2 ? o.SpectrumType : 0);
 }
 
-bool TSettings::GetOptions(TOptions& o, QString* why) const
+bool SettingsDialog::GetOptions(Settings& o, QString* why) const
 {
-    TOptions r = o;
+    Settings r = o;
     try {
         r.MaxAccuracy = ReadFloat(EAccuracy);
         r.LineSigma = ReadFloat(ESigma);
@@ -136,7 +136,7 @@ bool TSettings::GetOptions(TOptions& o, QString* why) const
     QString bad;
     if (r.SpectrumDim < 2)
         bad = LabelOf(ESpectrumDim) + QStringLiteral(": the grid needs at least 2 points");
-    else if (!TOptions::ValidGrid(r.SpectrumDim, r.MinWaveLength, r.MaxWaveLength))
+    else if (!Settings::ValidGrid(r.SpectrumDim, r.MinWaveLength, r.MaxWaveLength))
         bad = LabelOf(EMaxWL) + QStringLiteral(": must differ from ") + LabelOf(EMinWL);
     if (!bad.isEmpty()) {
         if (why)
@@ -148,9 +148,9 @@ bool TSettings::GetOptions(TOptions& o, QString* why) const
     return true;
 }
 
-bool TSettings::ApplyClick()
+bool SettingsDialog::ApplyClick()
 {
-    TOptions o = Options;
+    Settings o = Options;
     QString why;
     if (!GetOptions(o, &why)) {
         ShowError(this, why);
@@ -165,12 +165,12 @@ bool TSettings::ApplyClick()
     return applied;
 }
 
-void TSettings::DefaultClick()
+void SettingsDialog::DefaultClick()
 {
     SetOptions(DefaultOptions);
 }
 
-void TSettings::CloseBtnClick()
+void SettingsDialog::CloseBtnClick()
 {
     hide();
 }

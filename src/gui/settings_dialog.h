@@ -12,10 +12,10 @@ class QPushButton;
 // "Settings": edits the settings record. "Apply" takes the values over, stores them and tells the
 // owner through OnApply; "Default" shows the default values without taking them over; "Close" hides
 // the dialog. Shown without blocking the main window.
-class TSettings : public QWidget {
+class SettingsDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit TSettings(QWidget* parent = nullptr);
+    explicit SettingsDialog(QWidget* parent = nullptr);
 
     // Set by the owner before the dialog is shown.
     std::function<void(QObject* sender)> OnApply;
@@ -28,10 +28,10 @@ public:
     void DefaultClick();
     void CloseBtnClick();
 
-    void SetOptions(const TOptions& o);
+    void SetOptions(const Settings& o);
     // Reads the fields into o (whose other fields stay); on failure returns false with the reason
     // and leaves o untouched.
-    bool GetOptions(TOptions& o, QString* why) const;
+    bool GetOptions(Settings& o, QString* why) const;
 
     QLineEdit* EMinWL;
     QLineEdit* EMaxWL;

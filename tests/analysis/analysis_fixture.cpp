@@ -30,20 +30,20 @@ void TestDatabase::BuildIndex()
     db.Index.Clear();
     for (const auto& e : db.Items)
         for (int i = 0; i < e->IonCount(); ++i) {
-            const TIon& ion = e->Ion(i);
+            const Ion& ion = e->IonAt(i);
             for (int k = 0; k < ion.Count(); ++k)
-                db.Index.Add(TIndexItem{ion.WL[static_cast<size_t>(k)], ion.Value()[static_cast<size_t>(k)], e.get(), i});
+                db.Index.Add(IndexedLine{ion.WL[static_cast<size_t>(k)], ion.Value()[static_cast<size_t>(k)], e.get(), i});
         }
     std::stable_sort(db.Index.Items.begin(), db.Index.Items.end(),
-                     [](const TIndexItem& a, const TIndexItem& b) { return a.wl < b.wl; });
+                     [](const IndexedLine& a, const IndexedLine& b) { return a.wl < b.wl; });
 }
 
-TVector GridSignal(const std::vector<std::pair<double, double>>& lines)
+Vector GridSignal(const std::vector<std::pair<double, double>>& lines)
 {
     // Each line drawn over the grid points within three line widths, rounded outward, as the
     // line profiles of the identification are.
     const double sigma = Options.LineSigma;
-    TVector s(static_cast<size_t>(Options.SpectrumDim), 0.0);
+    Vector s(static_cast<size_t>(Options.SpectrumDim), 0.0);
     for (const auto& [c, h] : lines) {
         const int first = std::max(0, static_cast<int>(std::floor((c - 3 * sigma - Options.MinWaveLength) / Options.Step)));
         const int last = std::min(Options.SpectrumDim - 1,
@@ -56,9 +56,9 @@ TVector GridSignal(const std::vector<std::pair<double, double>>& lines)
     return s;
 }
 
-std::unique_ptr<TSpectra> GridSpectrum(const TVector& signal, const std::vector<std::pair<double, double>>& peaks)
+std::unique_ptr<Spectrum> GridSpectrum(const Vector& signal, const std::vector<std::pair<double, double>>& peaks)
 {
-    auto sp = std::make_unique<TSpectra>();
+    auto sp = std::make_unique<Spectrum>();
     for (int j = 0; j < Options.SpectrumDim; ++j)
         sp->fwl.push_back(WaveLength(j));
     sp->WL = sp->fwl;
@@ -67,6 +67,6 @@ std::unique_ptr<TSpectra> GridSpectrum(const TVector& signal, const std::vector<
     sp->Peaks = signal;
     sp->Pseudo = signal;
     for (const auto& [wl, h] : peaks)
-        sp->PeakList.push_back(TPeak{wl, h, std::nullopt});
+        sp->PeakList.push_back(Peak{wl, h, std::nullopt});
     return sp;
 }

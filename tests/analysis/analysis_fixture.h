@@ -11,32 +11,32 @@
 #include <vector>
 
 // Access to the engine's single stages.
-struct TElementAnalysisProbe {
-    TElementAnalysis& a;
+struct ElementAnalysisProbe {
+    ElementAnalysis& a;
 
     bool InRange(double wl) const { return a.InRange(wl); }
     int NearestPeak(double x) const { return a.NearestPeak(x); }
     void FindDataRange() { a.FindDataRange(); }
     void CollectPeaks() { a.CollectPeaks(); }
-    void CreateResults(const TElements& e) { a.CreateResults(e); }
-    void CollectLines(TElementResult& r) const { a.CollectLines(r); }
+    void CreateResults(const ElementTable& e) { a.CreateResults(e); }
+    void CollectLines(ElementResult& r) const { a.CollectLines(r); }
     void EstimateOffset() { a.EstimateOffset(); }
     double OffsetScore(const std::vector<double>& lines, double x) const { return a.OffsetScore(lines, x); }
-    void MatchLines(TElementResult& r) const { a.MatchLines(r); }
+    void MatchLines(ElementResult& r) const { a.MatchLines(r); }
     bool SelfReversed(double x, double& h) const { return a.SelfReversed(x, h); }
     double CoveredFraction(double lo, double hi, double minInt) const { return a.CoveredFraction(lo, hi, minInt); }
-    void Score(TElementResult& r) const { a.Score(r); }
-    static TElementStatus Verdict(double confidence, int found, int expected, bool tested)
+    void Score(ElementResult& r) const { a.Score(r); }
+    static ElementStatus Verdict(double confidence, int found, int expected, bool tested)
     {
-        return TElementAnalysis::Verdict(confidence, found, expected, tested);
+        return ElementAnalysis::Verdict(confidence, found, expected, tested);
     }
     void SortResults() { a.SortResults(); }
-    TVector IonModel(const TIon& ion) const { return a.IonModel(ion); }
+    Vector IonModel(const Ion& ion) const { return a.IonModel(ion); }
     void FitModels() { a.FitModels(); }
-    void Attribute(const TElements& e) { a.Attribute(e); }
-    void AddSignal(TElementResult& r, int index, double weight) const { a.AddSignal(r, index, weight); }
-    double MaxLineValue(const TIon& ion) { return a.MaxLineValue(ion); }
-    std::string Candidates(const TElements& e, double x) { return a.Candidates(e, x); }
+    void Attribute(const ElementTable& e) { a.Attribute(e); }
+    void AddSignal(ElementResult& r, int index, double weight) const { a.AddSignal(r, index, weight); }
+    double MaxLineValue(const Ion& ion) { return a.MaxLineValue(ion); }
+    std::string Candidates(const ElementTable& e, double x) { return a.Candidates(e, x); }
 };
 
 // Sets the common grid for one test and restores the settings afterwards. Tests convert between
@@ -55,8 +55,8 @@ public:
     int Dim() const { return grid_.SpectrumDim; }
 
 private:
-    TOptions saved_;
-    TOptions grid_;
+    Settings saved_;
+    Settings grid_;
 };
 
 // Sets the user's decimal separator for one test.
@@ -68,7 +68,7 @@ public:
     SeparatorScope& operator=(const SeparatorScope&) = delete;
 
 private:
-    TFormatSettings saved_;
+    NumberFormat saved_;
 };
 
 struct TestLine {
@@ -77,10 +77,10 @@ struct TestLine {
     double accuracy = 1;
 };
 
-inline TIon* AddIon(TElement& e, int number, bool checked, const std::vector<TestLine>& lines = {})
+inline Ion* AddIon(Element& e, int number, bool checked, const std::vector<TestLine>& lines = {})
 {
-    auto ion = std::make_unique<TIon>();
-    ion->Element = &e;
+    auto ion = std::make_unique<Ion>();
+    ion->Owner = &e;
     ion->Number = number;
     ion->Checked = checked;
     for (const TestLine& l : lines) {
@@ -94,9 +94,9 @@ inline TIon* AddIon(TElement& e, int number, bool checked, const std::vector<Tes
     return e.Ions.back().get();
 }
 
-inline std::unique_ptr<TElement> MakeElement(const std::string& symbol, int number = 1)
+inline std::unique_ptr<Element> MakeElement(const std::string& symbol, int number = 1)
 {
-    auto e = std::make_unique<TElement>();
+    auto e = std::make_unique<Element>();
     e->SetSymbol(symbol);
     e->SetNumber(number);
     e->Name = symbol;
@@ -107,17 +107,17 @@ inline std::unique_ptr<TElement> MakeElement(const std::string& symbol, int numb
 class TestDatabase {
 public:
     TestDatabase() { db.Items.clear(); db.Index.Clear(); }
-    TElement& Add(const std::string& symbol, int number = 1)
+    Element& Add(const std::string& symbol, int number = 1)
     {
         db.Items.push_back(MakeElement(symbol, number));
         return *db.Items.back();
     }
     // The line index of all lines, sorted by wavelength (stable in element and ion order).
     void BuildIndex();
-    TElements db;
+    ElementTable db;
 };
 
 // A spectrum on the common grid: Int, Peaks and Pseudo from the given signal, and the given peaks.
-std::unique_ptr<TSpectra> GridSpectrum(const TVector& signal, const std::vector<std::pair<double, double>>& peaks);
+std::unique_ptr<Spectrum> GridSpectrum(const Vector& signal, const std::vector<std::pair<double, double>>& peaks);
 // Gaussian lines (centre, height) of width LineSigma on the common grid, within three widths.
-TVector GridSignal(const std::vector<std::pair<double, double>>& lines);
+Vector GridSignal(const std::vector<std::pair<double, double>>& lines);

@@ -12,25 +12,25 @@ class AttributionTest : public ::testing::Test {
 protected:
     GridScope grid{300, 400, 1001};
     TestDatabase data;
-    TElement& sr = data.Add("Sr", 38);
-    TElement& ba = data.Add("Ba", 56);
-    TIon* sr1 = AddIon(sr, 1, true, {{330, 1.0}, {350, 0.8}, {370, 0.04f}, {371, 0.05f}});
-    TIon* ba1 = AddIon(ba, 1, true, {{340, 1.0}, {350.05, 0.5}});
-    std::unique_ptr<TSpectra> spectrum;
-    TElementAnalysis a;
-    TElementAnalysisProbe probe{a};
+    Element& sr = data.Add("Sr", 38);
+    Element& ba = data.Add("Ba", 56);
+    Ion* sr1 = AddIon(sr, 1, true, {{330, 1.0}, {350, 0.8}, {370, 0.04f}, {371, 0.05f}});
+    Ion* ba1 = AddIon(ba, 1, true, {{340, 1.0}, {350.05, 0.5}});
+    std::unique_ptr<Spectrum> spectrum;
+    ElementAnalysis a;
+    ElementAnalysisProbe probe{a};
 
     // Peaks (centre, height) drawn on the grid as y; every peak gets a window of 0.15 nm.
     void SetPeaks(const std::vector<std::pair<double, double>>& peaks)
     {
         spectrum = GridSpectrum(GridSignal(peaks), peaks);
-        a.Spectrum = spectrum.get();
+        a.Source = spectrum.get();
         a.DataMin = 300;
         a.DataMax = 400;
         a.y = spectrum->Pseudo;
         a.Peaks.clear();
         for (size_t i = 0; i < peaks.size(); ++i) {
-            TAnalysisPeak p;
+            AnalysisPeak p;
             p.WL = peaks[i].first;
             p.Int = peaks[i].second;
             p.Tol = 0.15;
@@ -38,17 +38,17 @@ protected:
             a.Peaks.push_back(p);
         }
     }
-    TElementResult& Add(TElement& e, TElementStatus status, const std::vector<double>& found = {})
+    ElementResult& Add(Element& e, ElementStatus status, const std::vector<double>& found = {})
     {
-        a.Results.push_back(std::make_unique<TElementResult>(&e));
-        TElementResult& r = *a.Results.back();
+        a.Results.push_back(std::make_unique<ElementResult>(&e));
+        ElementResult& r = *a.Results.back();
         r.Status = status;
         for (double wl : found)
-            r.Lines.push_back(TLineMatch{r.Ions.at(0), wl, true, false, 1});
+            r.Lines.push_back(LineMatch{r.Ions.at(0), wl, true, false, 1});
         return r;
     }
     // A model that is v at every grid point within 0.2 nm of wl.
-    void SetModel(TElementResult& r, double wl, double v)
+    void SetModel(ElementResult& r, double wl, double v)
     {
         r.Model.assign(a.y.size(), 0.0);
         for (int j = grid.Index(wl - 0.2); j <= grid.Index(wl + 0.2); ++j)
@@ -73,15 +73,15 @@ TEST_F(AttributionTest, WithoutPlausibleElementsTheEightHighestPeaksAreUnexplain
     ASSERT_EQ(a.Unassigned.size(), 8u);
     for (size_t i = 0; i < 8; ++i)
         EXPECT_EQ(a.Unassigned[i].Int, 11.0 - static_cast<double>(i));
-    for (const TAnalysisPeak& p : a.Peaks)
+    for (const AnalysisPeak& p : a.Peaks)
         EXPECT_EQ(p.Owner, nullptr);
 }
 
 TEST_F(AttributionTest, KeyLineClaimTakesTheWholePeakEvenWithoutModel)
 {
     SetPeaks({{330, 30}, {340, 10}});
-    TElementResult& strontium = Add(sr, esDetected, {330});
-    TElementResult& barium = Add(ba, esPossible);
+    ElementResult& strontium = Add(sr, esDetected, {330});
+    ElementResult& barium = Add(ba, esPossible);
     SetModel(barium, 330, 1000);  // not a claimant of the peak at 330 nm
     Attribute();
     EXPECT_DOUBLE_EQ(strontium.Share, 0.75);
@@ -101,8 +101,8 @@ TEST_F(AttributionTest, KeyLineClaimTakesTheWholePeakEvenWithoutModel)
 TEST_F(AttributionTest, ClaimantsShareInTheRatioOfTheirModels)
 {
     SetPeaks({{350, 40}});
-    TElementResult& strontium = Add(sr, esDetected, {350});
-    TElementResult& barium = Add(ba, esDetected, {350.05});
+    ElementResult& strontium = Add(sr, esDetected, {350});
+    ElementResult& barium = Add(ba, esDetected, {350.05});
     SetModel(strontium, 350, 1);
     SetModel(barium, 350, 3);
     Attribute();
@@ -114,8 +114,8 @@ TEST_F(AttributionTest, ClaimantsShareInTheRatioOfTheirModels)
 TEST_F(AttributionTest, ClaimantsWithoutModelsShareEquallyAndTheFirstOwns)
 {
     SetPeaks({{350, 40}});
-    TElementResult& strontium = Add(sr, esDetected, {350});
-    TElementResult& barium = Add(ba, esDetected, {350.05});
+    ElementResult& strontium = Add(sr, esDetected, {350});
+    ElementResult& barium = Add(ba, esDetected, {350.05});
     Attribute();
     EXPECT_DOUBLE_EQ(strontium.Share, 0.5);
     EXPECT_DOUBLE_EQ(barium.Share, 0.5);
@@ -128,8 +128,8 @@ TEST_F(AttributionTest, UnclaimedPeaksNeedHalfTheLocalMaximumInTheModels)
     // 310 and 320 nm: no line of either element; 370 nm: a catalogue line of 4 % relative
     // strength, 371 nm: one of 5 %.
     SetPeaks({{310, 10}, {320, 10}, {370, 10}, {371, 10}});
-    TElementResult& strontium = Add(sr, esPossible);
-    TElementResult& barium = Add(ba, esPossible);
+    ElementResult& strontium = Add(sr, esPossible);
+    ElementResult& barium = Add(ba, esPossible);
     strontium.FitIon = sr1;
     barium.FitIon = ba1;
     const double top = a.y[static_cast<size_t>(grid.Index(310))];
@@ -154,11 +154,11 @@ TEST_F(AttributionTest, UnclaimedPeaksNeedHalfTheLocalMaximumInTheModels)
 
 TEST_F(AttributionTest, CandidatesOfAnUnexplainedPeak)
 {
-    TElement& na = data.Add("Na", 11);
-    TElement& k = data.Add("K", 19);
-    TElement& ca = data.Add("Ca", 20);
-    TElement& mg = data.Add("Mg", 12);
-    TElement& fe = data.Add("Fe", 26);
+    Element& na = data.Add("Na", 11);
+    Element& k = data.Add("K", 19);
+    Element& ca = data.Add("Ca", 20);
+    Element& mg = data.Add("Mg", 12);
+    Element& fe = data.Add("Fe", 26);
     AddIon(na, 1, false, {{359.95, 0.9}, {360.1, 0.3}, {330, 1}});
     AddIon(k, 1, false, {{360.0, 0.1}, {330, 1}});
     AddIon(ca, 1, false, {{330, 1}});
@@ -167,7 +167,7 @@ TEST_F(AttributionTest, CandidatesOfAnUnexplainedPeak)
     AddIon(mg, 1, false, {{360.03, 0.25}, {330, 1}});
     AddIon(fe, 1, true, {{330, 1}});
     AddIon(fe, 2, false, {{360.0, 1}});  // not tested, so it cannot claim the peak
-    TIon* sr2 = AddIon(sr, 2, true, {{360.02, 0.4}, {330, 1}});
+    Ion* sr2 = AddIon(sr, 2, true, {{360.02, 0.4}, {330, 1}});
     (void)sr2;
     SetPeaks({{360, 10}});
     Add(fe, esPossible);
@@ -181,11 +181,11 @@ TEST_F(AttributionTest, SignalFollowsThePeakDownBothFlanks)
 {
     SetPeaks({});
     a.y = {0, 1, 3, 5, 4, 6, 2, 0.5, 0, 7};
-    TElementResult& r = Add(sr, esDetected);
+    ElementResult& r = Add(sr, esDetected);
     probe.AddSignal(r, 2, 0.5);  // the local maximum is at index 3
-    EXPECT_EQ(r.Signal, (TVector{0, 0.5, 1.5, 2.5, 2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(r.Signal, (Vector{0, 0.5, 1.5, 2.5, 2, 0, 0, 0, 0, 0}));
     probe.AddSignal(r, 9, 1);
-    EXPECT_EQ(r.Signal, (TVector{0, 0.5, 1.5, 2.5, 2, 0, 0, 0, 0, 7}));
+    EXPECT_EQ(r.Signal, (Vector{0, 0.5, 1.5, 2.5, 2, 0, 0, 0, 0, 7}));
     probe.AddSignal(r, 6, 0);
     EXPECT_EQ(r.Signal.size(), a.y.size());
 }
@@ -204,13 +204,13 @@ TEST_F(AttributionTest, MaxLineValueUsesTheDataRangeAndIsKeptForTheRun)
 TEST_F(AttributionTest, LabelPeaksWritesTheOwners)
 {
     SetPeaks({{330, 30}, {320, 10}});
-    TElementResult& strontium = Add(sr, esDetected, {330});
+    ElementResult& strontium = Add(sr, esDetected, {330});
     Attribute();
     a.LabelPeaks();
     ASSERT_TRUE(spectrum->PeakList[0].elements.has_value());
     ASSERT_EQ(spectrum->PeakList[0].elements->Count(), 1);
-    const TIndexItem& item = (*spectrum->PeakList[0].elements)[0];
-    EXPECT_EQ(item.e, strontium.Element);
+    const IndexedLine& item = (*spectrum->PeakList[0].elements)[0];
+    EXPECT_EQ(item.e, strontium.Analyte);
     EXPECT_EQ(item.IonInd, 0);
     EXPECT_EQ(item.wl, 330.0f);
     EXPECT_EQ(item.Int, 30.0f);
@@ -221,12 +221,12 @@ TEST_F(AttributionTest, LabelPeaksWritesTheOwners)
 TEST(LabelPeaksTest, BeforeAnyRunNothingHappensAndARunWithoutPeaksEmptiesTheLabels)
 {
     GridScope grid{300, 400, 1001};
-    auto spectrum = GridSpectrum(TVector(1001, 0.0), {{330, 1}});
-    TElementAnalysis a;
+    auto spectrum = GridSpectrum(Vector(1001, 0.0), {{330, 1}});
+    ElementAnalysis a;
     a.LabelPeaks();
     EXPECT_FALSE(spectrum->PeakList[0].elements.has_value());
     spectrum->PeakList[0].elements.emplace();
-    spectrum->PeakList[0].elements->Add(TIndexItem{});
+    spectrum->PeakList[0].elements->Add(IndexedLine{});
     TestDatabase data;
     a.Run(spectrum.get(), &data.db, false);
     a.LabelPeaks();

@@ -16,11 +16,11 @@ class CathodeTest : public ::testing::TestWithParam<CathodeCase> {};
 
 TEST_P(CathodeTest, NamesTheChemistry)
 {
-    std::vector<std::unique_ptr<TElement>> elements;
-    TElementAnalysis a;
+    std::vector<std::unique_ptr<Element>> elements;
+    ElementAnalysis a;
     for (const char* symbol : {"Ni", "Co", "Mn", "Fe", "P", "Li"}) {
         elements.push_back(MakeElement(symbol));
-        auto r = std::make_unique<TElementResult>(elements.back().get());
+        auto r = std::make_unique<ElementResult>(elements.back().get());
         // Possible counts as not detected.
         r->Status = GetParam().detected.count(symbol) ? esDetected : esPossible;
         a.Results.push_back(std::move(r));
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CathodeWithoutResultsTest, NothingIdentified)
 {
-    TElementAnalysis a;
+    ElementAnalysis a;
     EXPECT_EQ(a.Cathode(), "not identified");
 }
 

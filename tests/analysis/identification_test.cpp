@@ -19,7 +19,7 @@ class IdentificationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        elements = new TElements;
+        elements = new ElementTable;
         loaded = orvessa::synth::LoadLineDatabase(*elements);
     }
     static void TearDownTestSuite()
@@ -38,32 +38,32 @@ protected:
         for (auto& e : elements->Items)
             e->SetEnabled(on);
     }
-    std::unique_ptr<TSpectra> Spectrum(const std::vector<orvessa::synth::Emitter>& emitters, double shift = 0) const
+    std::unique_ptr<Spectrum> Draw(const std::vector<orvessa::synth::Emitter>& emitters, double shift = 0) const
     {
         auto sp = orvessa::synth::GridSpectrum(*elements, emitters, {.MinRelative = 0.2});
         sp->SetShift(shift);
         orvessa::synth::Process(*sp);
         return sp;
     }
-    TElementStatus StatusOf(const char* symbol) const
+    ElementStatus StatusOf(const char* symbol) const
     {
-        const TElementResult* r = a.Find(symbol);
+        const ElementResult* r = a.Find(symbol);
         return r != nullptr ? r->Status : esOutOfRange;
     }
     // The relations between peaks, results and ions that hold after every run.
     void ExpectConsistent() const
     {
         const size_t dim = static_cast<size_t>(grid.Dim());
-        for (const TAnalysisPeak& p : a.Peaks) {
+        for (const AnalysisPeak& p : a.Peaks) {
             if (p.Owner == nullptr)
                 continue;
             EXPECT_TRUE(std::any_of(a.Results.begin(), a.Results.end(), [&p](const auto& r) { return r.get() == p.Owner; }));
             ASSERT_NE(p.OwnerIon, nullptr);
-            EXPECT_EQ(p.OwnerIon->Element, p.Owner->Element);
+            EXPECT_EQ(p.OwnerIon->Owner, p.Owner->Analyte);
         }
         for (const auto& r : a.Results) {
-            for (const TLineMatch& l : r->Lines)
-                EXPECT_NE(std::find(r->Ions.begin(), r->Ions.end(), l.Ion), r->Ions.end());
+            for (const LineMatch& l : r->Lines)
+                EXPECT_NE(std::find(r->Ions.begin(), r->Ions.end(), l.Emitter), r->Ions.end());
             EXPECT_LE(r->Found, r->Expected);
             EXPECT_TRUE(r->Model.empty() || r->Model.size() == dim);
             EXPECT_TRUE(r->Signal.empty() || r->Signal.size() == dim);
@@ -72,15 +72,15 @@ protected:
     }
 
     GridScope grid{214.661, 631.357, 8000};
-    TElementAnalysis a;
-    static inline TElements* elements = nullptr;
+    ElementAnalysis a;
+    static inline ElementTable* elements = nullptr;
     static inline bool loaded = false;
 };
 
 TEST_F(IdentificationTest, KeyLinesAreLinesOfTheirIonInTheDatabase)
 {
     ASSERT_EQ(std::size(KeyLineTable), 86u);
-    for (const TKeyLineRow& row : KeyLineTable) {
+    for (const KeyLineRow& row : KeyLineTable) {
         double nearest = 1e9;
         for (const auto& e : elements->Items)
             if (e->Symbol() == row.Symbol)
@@ -94,16 +94,16 @@ TEST_F(IdentificationTest, KeyLinesAreLinesOfTheirIonInTheDatabase)
 
 TEST_F(IdentificationTest, DetectsTheEmittersAmongAllElements)
 {
-    auto sp = Spectrum({{"Ca", 3000}, {"Na", 2000}, {"Cu", 1500}, {"Al", 1000}});
+    auto sp = Draw({{"Ca", 3000}, {"Na", 2000}, {"Cu", 1500}, {"Al", 1000}});
     a.Run(sp.get(), elements, false);
     ASSERT_GT(a.PeakCount(), 100);
     EXPECT_FALSE(a.Defaulted);
     std::set<std::string> leaders;
     double share = 0;
     for (int i = 0; i < 4; ++i) {
-        leaders.insert(a[i].Element->Symbol());
+        leaders.insert(a[i].Analyte->Symbol());
         share += a[i].Share;
-        EXPECT_EQ(a[i].Status, esDetected) << a[i].Element->Symbol();
+        EXPECT_EQ(a[i].Status, esDetected) << a[i].Analyte->Symbol();
     }
     EXPECT_EQ(leaders, (std::set<std::string>{"Ca", "Na", "Cu", "Al"}));
     EXPECT_GT(share, 0.75);
@@ -120,7 +120,7 @@ TEST_F(IdentificationTest, FindsAWavelengthOffsetOfTheSpectrum)
 {
     // The emitters and some absent elements enabled. (With every element enabled the lines of
     // the absent ones outweigh the gain of the true offset, and the 15 % rule keeps it at 0.)
-    auto sp = Spectrum({{"Ca", 3000}, {"Na", 2000}, {"Cu", 1500}, {"Al", 1000}}, 0.3);
+    auto sp = Draw({{"Ca", 3000}, {"Na", 2000}, {"Cu", 1500}, {"Al", 1000}}, 0.3);
     const std::set<std::string> chosen = {"Ca", "Na", "Cu", "Al", "Fe", "Ni", "Li", "Mg", "Sr", "Ba"};
     for (auto& e : elements->Items)
         e->SetEnabled(chosen.count(e->Symbol()) > 0);
@@ -133,15 +133,15 @@ TEST_F(IdentificationTest, FindsAWavelengthOffsetOfTheSpectrum)
 
 TEST_F(IdentificationTest, BlackMassWithoutAChoiceAnalysesTheBatteryElements)
 {
-    auto sp = Spectrum({{"Ni", 1500}, {"Co", 1200}, {"Mn", 1000}, {"Al", 800}, {"Cu", 800}, {"C", 400}, {"Na", 600}});
+    auto sp = Draw({{"Ni", 1500}, {"Co", 1200}, {"Mn", 1000}, {"Al", 800}, {"Cu", 800}, {"C", 400}, {"Na", 600}});
     EnableAll(false);
     a.Run(sp.get(), elements, true);
     EXPECT_TRUE(a.Defaulted);
     std::set<std::string> symbols;
     for (const auto& r : a.Results)
-        symbols.insert(r->Element->Symbol());
+        symbols.insert(r->Analyte->Symbol());
     std::set<std::string> table;
-    for (const TBlackMassRow& row : BlackMassTable)
+    for (const BlackMassRow& row : BlackMassTable)
         table.insert(row.Symbol);
     EXPECT_EQ(symbols, table);
     EXPECT_EQ(a.Count(), 16);
@@ -156,32 +156,32 @@ TEST_F(IdentificationTest, BlackMassWithoutAChoiceAnalysesTheBatteryElements)
     // Every peak gets a label list: its owner's line when it has one.
     a.LabelPeaks();
     size_t labelled = 0;
-    for (const TPeak& peak : sp->PeakList) {
+    for (const Peak& peak : sp->PeakList) {
         ASSERT_TRUE(peak.elements.has_value());
         ASSERT_LE(peak.elements->Count(), 1);
         labelled += static_cast<size_t>(peak.elements->Count());
     }
-    const auto owned = std::count_if(a.Peaks.begin(), a.Peaks.end(), [](const TAnalysisPeak& p) { return p.Owner != nullptr; });
+    const auto owned = std::count_if(a.Peaks.begin(), a.Peaks.end(), [](const AnalysisPeak& p) { return p.Owner != nullptr; });
     EXPECT_EQ(labelled, static_cast<size_t>(owned));
-    for (const TAnalysisPeak& p : a.Peaks)
+    for (const AnalysisPeak& p : a.Peaks)
         if (p.Owner != nullptr) {
-            const TIndexItem& item = (*sp->PeakList[static_cast<size_t>(p.Index)].elements)[0];
-            EXPECT_EQ(item.e, p.Owner->Element);
-            EXPECT_EQ(&item.e->Ion(item.IonInd), p.OwnerIon);
+            const IndexedLine& item = (*sp->PeakList[static_cast<size_t>(p.Index)].elements)[0];
+            EXPECT_EQ(item.e, p.Owner->Analyte);
+            EXPECT_EQ(&item.e->IonAt(item.IonInd), p.OwnerIon);
         }
 }
 
 TEST_F(IdentificationTest, AReusedEngineForgetsThePreviousRun)
 {
-    auto black = Spectrum({{"Ni", 1500}, {"Co", 1200}, {"Mn", 1000}});
-    auto other = Spectrum({{"Ca", 3000}, {"Na", 2000}});
-    TElementAnalysis fresh;
+    auto black = Draw({{"Ni", 1500}, {"Co", 1200}, {"Mn", 1000}});
+    auto other = Draw({{"Ca", 3000}, {"Na", 2000}});
+    ElementAnalysis fresh;
     fresh.Run(other.get(), elements, false);
     a.Run(black.get(), elements, true);
     a.Run(other.get(), elements, false);
     ASSERT_EQ(a.Count(), fresh.Count());
     for (int i = 0; i < a.Count(); ++i) {
-        EXPECT_EQ(a[i].Element, fresh[i].Element);
+        EXPECT_EQ(a[i].Analyte, fresh[i].Analyte);
         EXPECT_EQ(a[i].Status, fresh[i].Status);
         EXPECT_EQ(a[i].Confidence, fresh[i].Confidence);
         EXPECT_EQ(a[i].Share, fresh[i].Share);
@@ -194,9 +194,9 @@ TEST_F(IdentificationTest, AReusedEngineForgetsThePreviousRun)
 }
 
 // A measured LIBS spectrum of the shared test data: "wavelength intensity" lines after one header.
-std::unique_ptr<TSpectra> MeasuredSpectrum(const std::string& name)
+std::unique_ptr<Spectrum> MeasuredSpectrum(const std::string& name)
 {
-    auto s = std::make_unique<TSpectra>();
+    auto s = std::make_unique<Spectrum>();
     std::ifstream in(SharedDir() / "testdata/libs" / name);
     std::string line;
     std::getline(in, line);
@@ -237,7 +237,7 @@ TEST_F(IdentificationTest, BlackMassSetOnMeasuredMeteoriteSpectra)
             EXPECT_EQ(StatusOf(symbol), esDetected) << c.file << " " << symbol;
         for (const char* symbol : c.absent)
             EXPECT_LT(StatusOf(symbol), esDetected) << c.file << " " << symbol;
-        EXPECT_EQ(a[0].Element->Symbol(), "Fe") << c.file;  // the largest share
+        EXPECT_EQ(a[0].Analyte->Symbol(), "Fe") << c.file;  // the largest share
         ExpectConsistent();
     }
 }

@@ -19,10 +19,10 @@ TEST(ElementResultTest, TestsTheCheckedStagesOneAndTwo)
 {
     auto fe = MakeElement("Fe", 26);
     AddIon(*fe, 1, false);
-    TIon* fe2 = AddIon(*fe, 2, true);
+    Ion* fe2 = AddIon(*fe, 2, true);
     AddIon(*fe, 3, true);
-    TElementResult r(fe.get());
-    EXPECT_EQ(r.Ions, std::vector<TIon*>{fe2});
+    ElementResult r(fe.get());
+    EXPECT_EQ(r.Ions, std::vector<Ion*>{fe2});
     EXPECT_EQ(r.Role, "Cathode LFP, casing");
     EXPECT_EQ(r.Status, esOutOfRange);
 }
@@ -30,11 +30,11 @@ TEST(ElementResultTest, TestsTheCheckedStagesOneAndTwo)
 TEST(ElementResultTest, TestsAllStagesOneAndTwoWhenNoneIsChecked)
 {
     auto fe = MakeElement("Fe", 26);
-    TIon* fe1 = AddIon(*fe, 1, false);
-    TIon* fe2 = AddIon(*fe, 2, false);
+    Ion* fe1 = AddIon(*fe, 1, false);
+    Ion* fe2 = AddIon(*fe, 2, false);
     AddIon(*fe, 3, true);
-    TElementResult r(fe.get());
-    EXPECT_EQ(r.Ions, (std::vector<TIon*>{fe1, fe2}));
+    ElementResult r(fe.get());
+    EXPECT_EQ(r.Ions, (std::vector<Ion*>{fe1, fe2}));
 }
 
 TEST(ElementResultTest, HigherStagesOnlyLeaveNothingToTest)
@@ -42,7 +42,7 @@ TEST(ElementResultTest, HigherStagesOnlyLeaveNothingToTest)
     auto ar = MakeElement("Ar", 18);
     AddIon(*ar, 3, true);
     AddIon(*ar, 4, false);
-    TElementResult r(ar.get());
+    ElementResult r(ar.get());
     EXPECT_TRUE(r.Ions.empty());
     EXPECT_EQ(r.Role, "Other");
 }
@@ -52,14 +52,14 @@ TEST(ElementResultTest, RoleNeedsTheExactSymbol)
     auto p = MakeElement("P", 15);
     auto pb = MakeElement("Pb", 82);
     auto lower = MakeElement("li", 3);
-    EXPECT_EQ(TElementResult(p.get()).Role, "Cathode LFP, electrolyte");
-    EXPECT_EQ(TElementResult(pb.get()).Role, "Other");
-    EXPECT_EQ(TElementResult(lower.get()).Role, "Other");
+    EXPECT_EQ(ElementResult(p.get()).Role, "Cathode LFP, electrolyte");
+    EXPECT_EQ(ElementResult(pb.get()).Role, "Other");
+    EXPECT_EQ(ElementResult(lower.get()).Role, "Other");
 }
 
 TEST(ElementResultTest, AddNoteSeparatesNotes)
 {
-    TElementResult r(nullptr);
+    ElementResult r(nullptr);
     r.AddNote("a");
     EXPECT_EQ(r.Note, "a");
     r.AddNote("b");
@@ -68,16 +68,16 @@ TEST(ElementResultTest, AddNoteSeparatesNotes)
 
 class KeyLineTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TElement> fe = MakeElement("Fe", 26);
-    TIon* fe1 = AddIon(*fe, 1, true);
-    TIon* fe2 = AddIon(*fe, 2, true);
-    TElementResult r{fe.get()};
+    std::unique_ptr<Element> fe = MakeElement("Fe", 26);
+    Ion* fe1 = AddIon(*fe, 1, true);
+    Ion* fe2 = AddIon(*fe, 2, true);
+    ElementResult r{fe.get()};
 };
 
 TEST_F(KeyLineTest, WithoutLinesThereIsNoKeyLine)
 {
-    const TLineMatch key = r.KeyLine();
-    EXPECT_EQ(key.Ion, nullptr);
+    const LineMatch key = r.KeyLine();
+    EXPECT_EQ(key.Emitter, nullptr);
     EXPECT_FALSE(key.Found);
     EXPECT_EQ(r.KeyLineText(), "");
 }
@@ -132,9 +132,9 @@ TEST(IonNameTest, SymbolAndRomanStage)
 TEST(ElementAnalysisTest, FindIsCaseSensitiveAndTakesTheFirst)
 {
     auto fe = MakeElement("Fe", 26);
-    TElementAnalysis a;
-    a.Results.push_back(std::make_unique<TElementResult>(fe.get()));
-    a.Results.push_back(std::make_unique<TElementResult>(fe.get()));
+    ElementAnalysis a;
+    a.Results.push_back(std::make_unique<ElementResult>(fe.get()));
+    a.Results.push_back(std::make_unique<ElementResult>(fe.get()));
     EXPECT_EQ(a.Find("Fe"), a.Results[0].get());
     EXPECT_EQ(a.Find("fe"), nullptr);
     EXPECT_EQ(a.Find("F"), nullptr);

@@ -15,9 +15,9 @@ class ResultText : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fe = &elements.Element(26);
-        auto ion = std::make_unique<TIon>();
-        ion->Element = fe;
+        fe = &elements.ByNumber(26);
+        auto ion = std::make_unique<Ion>();
+        ion->Owner = fe;
         ion->Number = 1;
         feI = ion.get();
         fe->Ions.push_back(std::move(ion));
@@ -29,24 +29,24 @@ protected:
     }
     void TearDown() override { FormatSettings() = InvariantFormat; }
 
-    TElementResult& AddResult(TElementStatus status)
+    ElementResult& AddResult(ElementStatus status)
     {
-        auto r = std::make_unique<TElementResult>(fe);
+        auto r = std::make_unique<ElementResult>(fe);
         r->Status = status;
         r->Ions = {feI};
         a.Results.push_back(std::move(r));
         return *a.Results.back();
     }
 
-    TElements elements;
-    TElement* fe = nullptr;
-    TIon* feI = nullptr;
-    TElementAnalysis a;
+    ElementTable elements;
+    Element* fe = nullptr;
+    Ion* feI = nullptr;
+    ElementAnalysis a;
 };
 
 TEST_F(ResultText, SingleLineSummariesWithoutPeaksOrResults)
 {
-    TElementAnalysis empty;
+    ElementAnalysis empty;
     EXPECT_EQ(SummaryLines(empty), (std::vector<std::string>{"Nothing to analyse: open a spectrum with peaks first."}));
     EXPECT_EQ(SummaryLines(a).size(), 1u);
     EXPECT_EQ(SummaryLines(a)[0].rfind("No element is enabled in the periodic table: enable the ones to look for, or "
@@ -60,7 +60,7 @@ TEST_F(ResultText, SingleLineSummariesWithoutPeaksOrResults)
 
 TEST_F(ResultText, SummaryAndRowsOfARun)
 {
-    TElementResult& r = AddResult(esDetected);
+    ElementResult& r = AddResult(esDetected);
     r.Share = 0.3012;
     r.Confidence = 0.9749;
     r.Found = 3;
@@ -68,7 +68,7 @@ TEST_F(ResultText, SummaryAndRowsOfARun)
     r.BestIon = feI;
     r.Lines = {{feI, 371.99, false, false, 0}, {feI, 373.49, true, false, 812.6}};
     r.Note = "one key line only";
-    TElementResult& missing = AddResult(esOutOfRange);
+    ElementResult& missing = AddResult(esOutOfRange);
     missing.Confidence = 0.5;
     missing.Share = 0.2;
 
@@ -117,8 +117,8 @@ TEST_F(ResultText, BlackMassShowsRoleAndCathode)
 
 TEST_F(ResultText, NumbersUseTheUsersDecimalSeparator)
 {
-    FormatSettings() = TFormatSettings{',', '.'};
-    TElementResult& r = AddResult(esPossible);
+    FormatSettings() = NumberFormat{',', '.'};
+    ElementResult& r = AddResult(esPossible);
     r.Share = 0.1234;
     EXPECT_EQ(CellText(a, r, colSignal), "12,3");
     EXPECT_EQ(SummaryLines(a)[1].substr(0, 24), "Wavelength offset: -0,03");
@@ -126,7 +126,7 @@ TEST_F(ResultText, NumbersUseTheUsersDecimalSeparator)
 
 TEST(ResultColumns, CaptionsAndWidths)
 {
-    const std::vector<TColumn> all = BuildColumns(true);
+    const std::vector<Column> all = BuildColumns(true);
     ASSERT_EQ(all.size(), 10u);
     const char* captions[] = {"", "Element", "Role", "Status", "Signal %", "Lines", "Confidence", "Key line", "Height", "Note"};
     const int widths[] = {20, 100, 180, 75, 55, 80, 70, 125, 55, 230};

@@ -7,9 +7,9 @@
 
 namespace {
 
-TAnalysisPeak Peak(double wl, double height, double tol = 0.15)
+AnalysisPeak Peak(double wl, double height, double tol = 0.15)
 {
-    TAnalysisPeak p;
+    AnalysisPeak p;
     p.WL = wl;
     p.Int = height;
     p.Tol = tol;
@@ -21,16 +21,16 @@ class RunTest : public ::testing::Test {
 protected:
     GridScope grid{300, 400, 1001};
     TestDatabase data;
-    TElementAnalysis a;
+    ElementAnalysis a;
 
     void SetUp() override
     {
-        TElement& sr = data.Add("Sr", 38);
+        Element& sr = data.Add("Sr", 38);
         AddIon(sr, 1, true, {{350, 1}, {360, 0.5}});
         sr.SetEnabled(true);
         data.BuildIndex();
     }
-    std::unique_ptr<TSpectra> Spectrum() const
+    std::unique_ptr<Spectrum> MakeSpectrum() const
     {
         return GridSpectrum(GridSignal({{350, 100}, {360, 50}}), {{350, 100}, {360, 50}});
     }
@@ -38,15 +38,15 @@ protected:
 
 TEST_F(RunTest, UnsuitableSpectraLeaveNoPeaksAndNoResults)
 {
-    const std::vector<std::pair<const char*, std::function<void(TSpectra&)>>> damage = {
-        {"two samples", [](TSpectra& s) { s.WL.resize(2); }},
-        {"no pseudo vector", [](TSpectra& s) { s.Pseudo.clear(); }},
-        {"pseudo vector off the grid", [](TSpectra& s) { s.Pseudo.pop_back(); }},
-        {"intensity shorter than the wavelengths", [](TSpectra& s) { s.Int.resize(10); }},
-        {"all intensities zero", [](TSpectra& s) { std::fill(s.Int.begin(), s.Int.end(), 0.0); }},
+    const std::vector<std::pair<const char*, std::function<void(Spectrum&)>>> damage = {
+        {"two samples", [](Spectrum& s) { s.WL.resize(2); }},
+        {"no pseudo vector", [](Spectrum& s) { s.Pseudo.clear(); }},
+        {"pseudo vector off the grid", [](Spectrum& s) { s.Pseudo.pop_back(); }},
+        {"intensity shorter than the wavelengths", [](Spectrum& s) { s.Int.resize(10); }},
+        {"all intensities zero", [](Spectrum& s) { std::fill(s.Int.begin(), s.Int.end(), 0.0); }},
     };
     for (const auto& [name, change] : damage) {
-        auto sp = Spectrum();
+        auto sp = MakeSpectrum();
         a.Run(sp.get(), &data.db, false);
         ASSERT_EQ(a.Count(), 1) << name;  // the previous run's results are discarded below
         change(*sp);
@@ -54,7 +54,7 @@ TEST_F(RunTest, UnsuitableSpectraLeaveNoPeaksAndNoResults)
         EXPECT_EQ(a.PeakCount(), 0) << name;
         EXPECT_EQ(a.Count(), 0) << name;
         EXPECT_TRUE(a.Fitted.empty()) << name;
-        EXPECT_EQ(a.Spectrum, sp.get()) << name;
+        EXPECT_EQ(a.Source, sp.get()) << name;
     }
     a.Run(nullptr, &data.db, false);
     EXPECT_EQ(a.Count(), 0);
@@ -62,7 +62,7 @@ TEST_F(RunTest, UnsuitableSpectraLeaveNoPeaksAndNoResults)
 
 TEST_F(RunTest, AllZeroIntensitiesGiveAnEmptyDataRange)
 {
-    auto sp = Spectrum();
+    auto sp = MakeSpectrum();
     std::fill(sp->Int.begin(), sp->Int.end(), 0.0);
     a.Run(sp.get(), &data.db, false);
     EXPECT_GT(a.DataMin, a.DataMax);
@@ -70,7 +70,7 @@ TEST_F(RunTest, AllZeroIntensitiesGiveAnEmptyDataRange)
 
 TEST_F(RunTest, GridWithoutPointsOrWidthLeavesNoResults)
 {
-    auto sp = Spectrum();
+    auto sp = MakeSpectrum();
     grid.Set(300, 400, 0);
     sp->Pseudo.clear();
     a.Run(sp.get(), &data.db, false);
@@ -88,7 +88,7 @@ TEST_F(RunTest, GridWithoutPointsOrWidthLeavesNoResults)
 
 TEST_F(RunTest, DataRangeSkipsLeadingAndTrailingZerosAndKeepsPeaksOnItsEdges)
 {
-    auto sp = Spectrum();
+    auto sp = MakeSpectrum();
     for (size_t i = 0; i < sp->Int.size(); ++i)
         sp->Int[i] = i < 100 || i > 900 ? 0 : sp->Int[i] + 1;
     sp->PeakList = {{grid.WL(99), 5, {}}, {grid.WL(100), 5, {}}, {350, 100, {}}, {grid.WL(900), 5, {}},
@@ -105,8 +105,8 @@ TEST_F(RunTest, DataRangeSkipsLeadingAndTrailingZerosAndKeepsPeaksOnItsEdges)
 
 TEST(NearestPeakTest, UpperPeakWinsTiesAndTheEndsClamp)
 {
-    TElementAnalysis a;
-    TElementAnalysisProbe probe{a};
+    ElementAnalysis a;
+    ElementAnalysisProbe probe{a};
     a.Peaks = {Peak(300, 1), Peak(300.5, 1), Peak(301, 1)};
     EXPECT_EQ(probe.NearestPeak(300.25), 1);
     EXPECT_EQ(probe.NearestPeak(300.24), 0);
@@ -122,13 +122,13 @@ TEST(NearestPeakTest, UpperPeakWinsTiesAndTheEndsClamp)
 class CandidateTest : public ::testing::Test {
 protected:
     TestDatabase data;
-    TElement& ni = data.Add("Ni", 28);
-    TElement& li = data.Add("Li", 3);
-    TElement& ar = data.Add("Ar", 18);
-    TElement& sr = data.Add("Sr", 38);
-    TElement& he = data.Add("He", 2);
-    TElementAnalysis a;
-    TElementAnalysisProbe probe{a};
+    Element& ni = data.Add("Ni", 28);
+    Element& li = data.Add("Li", 3);
+    Element& ar = data.Add("Ar", 18);
+    Element& sr = data.Add("Sr", 38);
+    Element& he = data.Add("He", 2);
+    ElementAnalysis a;
+    ElementAnalysisProbe probe{a};
 
     void SetUp() override
     {
@@ -137,7 +137,7 @@ protected:
         AddIon(ar, 3, true);
         AddIon(sr, 1, true);
     }
-    std::vector<std::string> Candidates(bool blackMass, const std::vector<TElement*>& enabled)
+    std::vector<std::string> Candidates(bool blackMass, const std::vector<Element*>& enabled)
     {
         for (auto& e : data.db.Items)
             e->SetEnabled(std::find(enabled.begin(), enabled.end(), e.get()) != enabled.end());
@@ -146,7 +146,7 @@ protected:
         probe.CreateResults(data.db);
         std::vector<std::string> symbols;
         for (auto& r : a.Results)
-            symbols.push_back(r->Element->Symbol());
+            symbols.push_back(r->Analyte->Symbol());
         return symbols;
     }
 };
@@ -176,8 +176,8 @@ TEST_F(CandidateTest, OutsideBlackMassTheEnabledElementsWithTestableStages)
 class KeyLinesTest : public ::testing::Test {
 protected:
     GridScope grid{300, 400, 1001};
-    TElementAnalysis a;
-    TElementAnalysisProbe probe{a};
+    ElementAnalysis a;
+    ElementAnalysisProbe probe{a};
     void SetUp() override
     {
         a.DataMin = 300;
@@ -189,15 +189,15 @@ protected:
 TEST_F(KeyLinesTest, TableElementsTakeTheirRowsInTableOrder)
 {
     auto fe = MakeElement("Fe", 26);
-    TIon* fe1 = AddIon(*fe, 1, true, {{371.99, 1}});
-    TIon* fe2 = AddIon(*fe, 2, true, {{259.94, 1}});
-    TElementResult r(fe.get());
+    Ion* fe1 = AddIon(*fe, 1, true, {{371.99, 1}});
+    Ion* fe2 = AddIon(*fe, 2, true, {{259.94, 1}});
+    ElementResult r(fe.get());
     probe.CollectLines(r);
     const std::vector<double> wl = {371.99, 373.49, 374.56, 382.04, 385.99, 404.58, 438.35, 239.56, 259.94};
     ASSERT_EQ(r.Lines.size(), wl.size());
     for (size_t i = 0; i < wl.size(); ++i) {
         EXPECT_EQ(r.Lines[i].WL, wl[i]);
-        EXPECT_EQ(r.Lines[i].Ion, i < 7 ? fe1 : fe2);
+        EXPECT_EQ(r.Lines[i].Emitter, i < 7 ? fe1 : fe2);
         EXPECT_FALSE(r.Lines[i].Found);
     }
 }
@@ -207,7 +207,7 @@ TEST_F(KeyLinesTest, WithoutTableRowsTheFiveStrongestUsableLinesPerIon)
     // Lithium tested as Li II only: the table has Li I rows only.
     auto li = MakeElement("Li", 3);
     AddIon(*li, 1, false, {{370, 1}});
-    TIon* li2 = AddIon(*li, 2, true,
+    Ion* li2 = AddIon(*li, 2, true,
                        {{310, 0.5},
                         {320, 0.95, 4},  // poorer than MaxAccuracy
                         {450, 1.0},      // outside the data range
@@ -217,11 +217,11 @@ TEST_F(KeyLinesTest, WithoutTableRowsTheFiveStrongestUsableLinesPerIon)
                         {340, 0.6},
                         {350, 0.4},
                         {360, 0.3}});
-    TElementResult r(li.get());
-    ASSERT_EQ(r.Ions, std::vector<TIon*>{li2});
+    ElementResult r(li.get());
+    ASSERT_EQ(r.Ions, std::vector<Ion*>{li2});
     probe.CollectLines(r);
     std::vector<float> wl;
-    for (const TLineMatch& l : r.Lines)
+    for (const LineMatch& l : r.Lines)
         wl.push_back(static_cast<float>(l.WL));
     // Of equal values the lower index comes first.
     EXPECT_EQ(wl, (std::vector<float>{330.2f, 330.0f, 340, 310, 350}));
@@ -232,7 +232,7 @@ TEST_F(KeyLinesTest, ChoosingStopsAtLinesWithoutValue)
     auto sr = MakeElement("Sr", 38);
     AddIon(*sr, 1, true, {{310, 0.5}, {320, 0}, {330, 0}});
     AddIon(*sr, 2, true, {{340, 0}});
-    TElementResult r(sr.get());
+    ElementResult r(sr.get());
     probe.CollectLines(r);
     ASSERT_EQ(r.Lines.size(), 1u);
     EXPECT_EQ(r.Lines[0].WL, 310);
@@ -242,19 +242,19 @@ TEST_F(KeyLinesTest, ChoosingStopsAtLinesWithoutValue)
 class OffsetTest : public ::testing::Test {
 protected:
     GridScope grid{290, 340, 501};
-    std::unique_ptr<TElement> sr = MakeElement("Sr", 38);
-    TIon* ion = AddIon(*sr, 1, true);
-    TElementAnalysis a;
-    TElementAnalysisProbe probe{a};
+    std::unique_ptr<Element> sr = MakeElement("Sr", 38);
+    Ion* ion = AddIon(*sr, 1, true);
+    ElementAnalysis a;
+    ElementAnalysisProbe probe{a};
     const std::vector<double> lines = {300, 310, 320};
 
     void SetUp() override
     {
         a.DataMin = 290;
         a.DataMax = 340;
-        auto r = std::make_unique<TElementResult>(sr.get());
+        auto r = std::make_unique<ElementResult>(sr.get());
         for (double w : lines)
-            r->Lines.push_back(TLineMatch{ion, w, false, false, 0});
+            r->Lines.push_back(LineMatch{ion, w, false, false, 0});
         a.Results.push_back(std::move(r));
     }
     double OffsetFor(const std::vector<double>& peaks)
@@ -304,17 +304,17 @@ TEST_F(OffsetTest, LinesNearTheRangeEdgesDoNotCount)
 class MatchTest : public ::testing::Test {
 protected:
     GridScope grid{290, 310, 201};
-    std::unique_ptr<TElement> sr = MakeElement("Sr", 38);
-    TIon* ion = AddIon(*sr, 1, true);
-    TSpectra spectrum;
-    TElementAnalysis a;
-    TElementAnalysisProbe probe{a};
+    std::unique_ptr<Element> sr = MakeElement("Sr", 38);
+    Ion* ion = AddIon(*sr, 1, true);
+    Spectrum spectrum;
+    ElementAnalysis a;
+    ElementAnalysisProbe probe{a};
 
     void SetUp() override
     {
         a.DataMin = 290;
         a.DataMax = 310;
-        a.Spectrum = &spectrum;
+        a.Source = &spectrum;
         Flanks(299.91, 50, 300.11, 80);
         Dip(60);
     }
@@ -325,10 +325,10 @@ protected:
         spectrum.WL = {290, lo, 300, hi, 310};
     }
     void Dip(double d) { spectrum.Int = {0, 100, d, 80, 0}; }
-    TLineMatch Match(double wl)
+    LineMatch Match(double wl)
     {
-        TElementResult r(sr.get());
-        r.Lines = {TLineMatch{ion, wl, false, false, 0}};
+        ElementResult r(sr.get());
+        r.Lines = {LineMatch{ion, wl, false, false, 0}};
         probe.MatchLines(r);
         return r.Lines.at(0);
     }
@@ -336,7 +336,7 @@ protected:
 
 TEST_F(MatchTest, ReversedLineTakesTheLargerFlank)
 {
-    const TLineMatch m = Match(300);
+    const LineMatch m = Match(300);
     EXPECT_TRUE(m.Found);
     EXPECT_TRUE(m.Reversed);
     EXPECT_EQ(m.Height, 80);
@@ -347,7 +347,7 @@ TEST_F(MatchTest, DipMustLieBetweenHalfAnd95PercentOfTheLowerFlank)
     for (const auto& [dip, reversed] : std::vector<std::pair<double, bool>>{
              {76.8, false}, {76.0, false}, {75.2, true}, {40.8, true}, {40.0, false}, {20, false}}) {
         Dip(dip);
-        const TLineMatch m = Match(300);
+        const LineMatch m = Match(300);
         EXPECT_EQ(m.Reversed, reversed) << dip;
         EXPECT_TRUE(m.Found) << dip;  // the lower flank is within the window
         EXPECT_EQ(m.Height, reversed ? 80 : 50) << dip;
@@ -383,9 +383,9 @@ TEST_F(MatchTest, LineHalfwayBetweenPeaksIsComparedWithTheUpperOne)
 
 TEST_F(MatchTest, LinesOutsideTheRangeAfterTheOffsetAreDropped)
 {
-    TElementResult r(sr.get());
-    r.Lines = {TLineMatch{ion, 289.95, false, false, 0}, TLineMatch{ion, 300, false, false, 0},
-               TLineMatch{ion, 309.95, false, false, 0}};
+    ElementResult r(sr.get());
+    r.Lines = {LineMatch{ion, 289.95, false, false, 0}, LineMatch{ion, 300, false, false, 0},
+               LineMatch{ion, 309.95, false, false, 0}};
     a.Offset = 0.1;
     probe.MatchLines(r);
     EXPECT_EQ(r.Outside, 1);

@@ -8,9 +8,9 @@
 
 namespace {
 
-TAnalysisPeak Peak(double wl, double height, double tol)
+AnalysisPeak Peak(double wl, double height, double tol)
 {
-    TAnalysisPeak p;
+    AnalysisPeak p;
     p.WL = wl;
     p.Int = height;
     p.Tol = tol;
@@ -50,12 +50,12 @@ TEST(ChanceAtLeastTest, AgreesWithCountingAllOutcomes)
 
 TEST(SolveNonNegativeTest, SolvesAndClipsAtZero)
 {
-    const TVector x = SolveNonNegative({{2, 1}, {1, 2}}, {3, 3});
+    const Vector x = SolveNonNegative({{2, 1}, {1, 2}}, {3, 3});
     EXPECT_NEAR(x[0], 1, 1e-7);
     EXPECT_NEAR(x[1], 1, 1e-7);
-    EXPECT_EQ(SolveNonNegative({{1, 0}, {0, 1}}, {1, -1}), (TVector{1, 0}));
+    EXPECT_EQ(SolveNonNegative({{1, 0}, {0, 1}}, {1, -1}), (Vector{1, 0}));
     // An unknown without a positive diagonal stays 0.
-    EXPECT_EQ(SolveNonNegative({{0, 0}, {0, 2}}, {5, 4}), (TVector{0, 2}));
+    EXPECT_EQ(SolveNonNegative({{0, 0}, {0, 2}}, {5, 4}), (Vector{0, 2}));
     EXPECT_TRUE(SolveNonNegative({}, {}).empty());
 }
 
@@ -66,19 +66,19 @@ TEST(SolveNonNegativeTest, MeetsTheOptimalityConditions)
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(-1, 1);
     const size_t n = 8;
-    std::vector<TVector> A(12, TVector(n));
+    std::vector<Vector> A(12, Vector(n));
     for (auto& row : A)
         for (double& v : row)
             v = u(rng) + (&v - row.data() == 0 ? 0.5 : 0.0);
-    std::vector<TVector> G(n, TVector(n, 0));
-    TVector b(n);
+    std::vector<Vector> G(n, Vector(n, 0));
+    Vector b(n);
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = 0; j < n; ++j)
             for (const auto& row : A)
                 G[i][j] += row[i] * row[j];
         b[i] = 3 * u(rng);
     }
-    const TVector x = SolveNonNegative(G, b);
+    const Vector x = SolveNonNegative(G, b);
     for (size_t i = 0; i < n; ++i) {
         double gradient = -b[i];
         for (size_t k = 0; k < n; ++k)
@@ -93,8 +93,8 @@ TEST(SolveNonNegativeTest, MeetsTheOptimalityConditions)
 
 class CoveredFractionTest : public ::testing::Test {
 protected:
-    TElementAnalysis a;
-    TElementAnalysisProbe probe{a};
+    ElementAnalysis a;
+    ElementAnalysisProbe probe{a};
     void SetUp() override
     {
         a.DataMin = 300;
@@ -125,19 +125,19 @@ TEST_F(CoveredFractionTest, CountsOverlapsOnceAndPeaksOfTheMinimumHeight)
 class ScoreTest : public ::testing::Test {
 protected:
     GridScope grid{300, 400, 1001};
-    std::unique_ptr<TElement> sr = MakeElement("Sr", 38);
-    TIon* sr1 = AddIon(*sr, 1, true);
-    TIon* sr2 = AddIon(*sr, 2, true);
-    TSpectra spectrum;
-    TElementAnalysis a;
-    TElementAnalysisProbe probe{a};
-    TElementResult r{sr.get()};
+    std::unique_ptr<Element> sr = MakeElement("Sr", 38);
+    Ion* sr1 = AddIon(*sr, 1, true);
+    Ion* sr2 = AddIon(*sr, 2, true);
+    Spectrum spectrum;
+    ElementAnalysis a;
+    ElementAnalysisProbe probe{a};
+    ElementResult r{sr.get()};
 
     void SetUp() override
     {
         a.DataMin = 300;
         a.DataMax = 400;
-        a.Spectrum = &spectrum;
+        a.Source = &spectrum;
         spectrum.WL = {300, 400};
         spectrum.Int = {0, 0};
     }
@@ -148,11 +148,11 @@ protected:
             a.Peaks.push_back(Peak(w, 10, 0.1));
         a.MaxPeak = 10;
     }
-    void SetLines(const std::vector<std::pair<TIon*, double>>& lines)
+    void SetLines(const std::vector<std::pair<Ion*, double>>& lines)
     {
         r.Lines.clear();
         for (const auto& [ion, wl] : lines)
-            r.Lines.push_back(TLineMatch{ion, wl, false, false, 0});
+            r.Lines.push_back(LineMatch{ion, wl, false, false, 0});
     }
     double Local(double c, double h) const { return probe.CoveredFraction(c - 10, c + 10, h); }
 };
@@ -225,7 +225,7 @@ TEST_F(ScoreTest, OneFoundLineOfFiveIsAtMostPossible)
 
 TEST(VerdictTest, ThresholdsAreInclusive)
 {
-    using P = TElementAnalysisProbe;
+    using P = ElementAnalysisProbe;
     EXPECT_EQ(P::Verdict(0.95, 2, 5, true), esDetected);
     EXPECT_EQ(P::Verdict(0.9499999, 2, 5, true), esPossible);
     EXPECT_EQ(P::Verdict(0.97, 1, 5, true), esPossible);
@@ -253,17 +253,17 @@ TEST_F(ScoreTest, SelfReversalNotesComeFirst)
 class FitTest : public ::testing::Test {
 protected:
     GridScope grid{300, 400, 1001};
-    std::unique_ptr<TElement> sr = MakeElement("Sr", 38);
-    std::unique_ptr<TElement> ba = MakeElement("Ba", 56);
-    TIon* sr1 = AddIon(*sr, 1, true, {{320, 1.0}, {390, 0.3}});  // 390 nm stands on no peak
-    TIon* sr2 = AddIon(*sr, 2, true, {{340, 0.5}});
-    TIon* ba1 = AddIon(*ba, 1, true, {{360, 1.0}});
-    TElementAnalysis a;
-    TElementAnalysisProbe probe{a};
+    std::unique_ptr<Element> sr = MakeElement("Sr", 38);
+    std::unique_ptr<Element> ba = MakeElement("Ba", 56);
+    Ion* sr1 = AddIon(*sr, 1, true, {{320, 1.0}, {390, 0.3}});  // 390 nm stands on no peak
+    Ion* sr2 = AddIon(*sr, 2, true, {{340, 0.5}});
+    Ion* ba1 = AddIon(*ba, 1, true, {{360, 1.0}});
+    ElementAnalysis a;
+    ElementAnalysisProbe probe{a};
 
-    TElementResult& Add(TElement* e, TElementStatus status)
+    ElementResult& Add(Element* e, ElementStatus status)
     {
-        a.Results.push_back(std::make_unique<TElementResult>(e));
+        a.Results.push_back(std::make_unique<ElementResult>(e));
         a.Results.back()->Status = status;
         return *a.Results.back();
     }
@@ -272,7 +272,7 @@ protected:
 TEST_F(FitTest, WithoutPlausibleElementsNothingIsFitted)
 {
     a.y = GridSignal({{320, 3}});
-    TElementResult& r = Add(sr.get(), esNotFound);
+    ElementResult& r = Add(sr.get(), esNotFound);
     r.Model = a.y;
     r.FitIon = sr1;
     probe.FitModels();
@@ -284,8 +284,8 @@ TEST_F(FitTest, WithoutPlausibleElementsNothingIsFitted)
 TEST_F(FitTest, ProfilesKeepTheVisibleLinesAtTheirShareOfTheUnitNorm)
 {
     a.y = GridSignal({{320, 3}});
-    const TVector m = probe.IonModel(*sr1);
-    const TVector full = GridSignal({{320, 1.0}, {390, 0.3f}});  // the line values are singles
+    const Vector m = probe.IonModel(*sr1);
+    const Vector full = GridSignal({{320, 1.0}, {390, 0.3f}});  // the line values are singles
     const double norm = std::sqrt(DotProduct(full, full));
     const size_t at320 = static_cast<size_t>(grid.Index(320));
     EXPECT_NEAR(m[at320], 1.0 / norm, 1e-12);
@@ -295,8 +295,8 @@ TEST_F(FitTest, ProfilesKeepTheVisibleLinesAtTheirShareOfTheUnitNorm)
 TEST_F(FitTest, FitsTheProfilesAndNamesTheIonOfLargestArea)
 {
     a.y = GridSignal({{320, 3}, {340, 5}});
-    TElementResult& strontium = Add(sr.get(), esDetected);
-    TElementResult& barium = Add(ba.get(), esPossible);  // its line stands on no peak
+    ElementResult& strontium = Add(sr.get(), esDetected);
+    ElementResult& barium = Add(ba.get(), esPossible);  // its line stands on no peak
     probe.FitModels();
     ASSERT_EQ(a.Fitted.size(), a.y.size());
     ASSERT_EQ(strontium.Model.size(), a.y.size());
@@ -311,12 +311,12 @@ TEST_F(FitTest, FitsTheProfilesAndNamesTheIonOfLargestArea)
 
 TEST(SortResultsTest, StatusThenShareThenConfidenceWithToleranceForEqualDoubles)
 {
-    std::vector<std::unique_ptr<TElement>> elements;
-    TElementAnalysis a;
-    TElementAnalysisProbe probe{a};
+    std::vector<std::unique_ptr<Element>> elements;
+    ElementAnalysis a;
+    ElementAnalysisProbe probe{a};
     const struct {
         const char* symbol;
-        TElementStatus status;
+        ElementStatus status;
         double share;
         double confidence;
     } rows[] = {{"A", esPossible, 0.5, 0.9},    {"B", esOutOfRange, 0, 0}, {"C", esDetected, 0.1, 0.99},
@@ -324,7 +324,7 @@ TEST(SortResultsTest, StatusThenShareThenConfidenceWithToleranceForEqualDoubles)
                 {"F", esDetected, 0.3 - 1e-13, 0.97}, {"G", esNotFound, 0.2, 0.6}};
     for (const auto& row : rows) {
         elements.push_back(MakeElement(row.symbol));
-        auto r = std::make_unique<TElementResult>(elements.back().get());
+        auto r = std::make_unique<ElementResult>(elements.back().get());
         r->Status = row.status;
         r->Share = row.share;
         r->Confidence = row.confidence;
@@ -333,7 +333,7 @@ TEST(SortResultsTest, StatusThenShareThenConfidenceWithToleranceForEqualDoubles)
     probe.SortResults();
     std::string order;
     for (const auto& r : a.Results)
-        order += r->Element->Symbol();
+        order += r->Analyte->Symbol();
     EXPECT_EQ(order, "FECAGDB");
 }
 

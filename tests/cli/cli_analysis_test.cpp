@@ -42,7 +42,7 @@ std::set<std::string> Detected(const json& file)
 
 TEST_F(CliRun, ExamplesShowTheElementsDrawnIntoThem)
 {
-    const TRun run = Cli(Args("--json " + Quoted(Example("steel_spectrometer_1.txt")) + " " +
+    const CliResult run = Cli(Args("--json " + Quoted(Example("steel_spectrometer_1.txt")) + " " +
                               Quoted(Example("blackmass_spectrometer_2.txt")) + " " + Quoted(Example("brass.csv"))));
     ASSERT_EQ(run.Status, 0) << run.Err;
     const std::vector<json> files = JsonLines(run.Out);
@@ -58,7 +58,7 @@ TEST_F(CliRun, ExamplesShowTheElementsDrawnIntoThem)
 
 TEST_F(CliRun, JsonHoldsThePipelineAndTheAnalysis)
 {
-    const TRun run = Cli(Args("--json --black-mass " + Quoted(Example("blackmass_spectrometer_1.txt"))));
+    const CliResult run = Cli(Args("--json --black-mass " + Quoted(Example("blackmass_spectrometer_1.txt"))));
     ASSERT_EQ(run.Status, 0) << run.Err;
     const std::vector<json> files = JsonLines(run.Out);
     ASSERT_EQ(files.size(), 1u);
@@ -97,7 +97,7 @@ TEST_F(CliRun, RefusedFilesGiveAnErrorAndTheRunGoesOn)
 {
     WriteFile(dir / "one.csv", "wl,int\n300,5\n");
     WriteFile(dir / "bad_spectrometer_1.txt", "300,1\n301,x2\n");
-    const TRun run = Cli(Args("--json --elements Cu " + Quoted(dir / "one.csv") + " " + Quoted(dir / "missing.asc") +
+    const CliResult run = Cli(Args("--json --elements Cu " + Quoted(dir / "one.csv") + " " + Quoted(dir / "missing.asc") +
                               " " + Quoted(dir / "bad_spectrometer_1.txt") + " " + Quoted(Example("brass.csv"))));
     EXPECT_EQ(run.Status, 1);
     const std::vector<json> files = JsonLines(run.Out);
@@ -113,7 +113,7 @@ TEST_F(CliRun, RefusedFilesGiveAnErrorAndTheRunGoesOn)
 
 TEST_F(CliRun, ReportIsTheCopyTextOfTheResultsWindow)
 {
-    const TRun run = Cli(Args("--elements Fe,Ni,Cu " + Quoted(Example("steel_spectrometer_2.txt"))));
+    const CliResult run = Cli(Args("--elements Fe,Ni,Cu " + Quoted(Example("steel_spectrometer_2.txt"))));
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out.find("File: " + Example("steel_spectrometer_2.txt").string() + "\nChart title: " +
                            Example("steel_spectrometer_1.txt").string() + "\nStandard Deviation Blue "),
@@ -123,16 +123,16 @@ TEST_F(CliRun, ReportIsTheCopyTextOfTheResultsWindow)
     EXPECT_NE(run.Out.find("\nIron (Fe)\tDetected\t"), std::string::npos);
     EXPECT_EQ(run.Out.find("Role"), std::string::npos);
 
-    const TRun none = Cli(Args("--elements \"\" " + Quoted(Example("steel_spectrometer_1.txt"))));
+    const CliResult none = Cli(Args("--elements \"\" " + Quoted(Example("steel_spectrometer_1.txt"))));
     EXPECT_NE(none.Out.find("\nNo element is enabled in the periodic table"), std::string::npos);
 }
 
 TEST_F(CliRun, OutputKeepsTheFileOrderAndDoesNotDependOnWorkersOrOrder)
 {
     const std::string a = Quoted(Example("brass.csv")), b = Quoted(Example("steel_spectrometer_1.txt"));
-    const TRun one = Cli(Args("--json -j 1 " + a + " " + b + " " + a));
-    const TRun many = Cli(Args("--json -j 3 " + a + " " + b + " " + a));
-    const TRun swapped = Cli(Args("--json -j 2 " + b + " " + a));
+    const CliResult one = Cli(Args("--json -j 1 " + a + " " + b + " " + a));
+    const CliResult many = Cli(Args("--json -j 3 " + a + " " + b + " " + a));
+    const CliResult swapped = Cli(Args("--json -j 2 " + b + " " + a));
     ASSERT_EQ(one.Status, 0) << one.Err;
     EXPECT_EQ(one.Out, many.Out);
     const std::vector<json> x = JsonLines(one.Out), y = JsonLines(swapped.Out);
@@ -146,14 +146,14 @@ TEST_F(CliRun, OutputKeepsTheFileOrderAndDoesNotDependOnWorkersOrOrder)
 TEST_F(CliRun, MultiFrameSifGivesFrameStatistics)
 {
     const std::string sif = Quoted(SharedDir() / "testdata" / "sif" / "sifparser_issue33_measurement.sif");
-    const TRun run = Cli(Args("--json --elements Na,Fe,Cu " + sif));
+    const CliResult run = Cli(Args("--json --elements Na,Fe,Cu " + sif));
     ASSERT_EQ(run.Status, 0) << run.Err;
     const json f = JsonLines(run.Out).at(0);
     EXPECT_EQ(f["frames"]["labels"], (json{"Na", "Fe", "Cu"}));
     EXPECT_EQ(f["frames"]["mean"].size(), 3u);
     EXPECT_EQ(f["frames"]["spread"].size(), 3u);
     EXPECT_TRUE(f["noise"].is_null());
-    const TRun text = Cli(Args("--elements Na,Fe,Cu " + sif));
+    const CliResult text = Cli(Args("--elements Na,Fe,Cu " + sif));
     EXPECT_NE(text.Out.find("\nFrame statistics over 20 frames, Signal % of each enabled element:\nElement\tMean\tSpread\nNa\t"),
               std::string::npos);
 }
@@ -163,7 +163,7 @@ TEST_F(CliRun, SettingsAreReadButNeverWritten)
     const std::string content = "[Copper]\nEnabled=0\n[Options]\nMergeShift=0.18\n";
     WriteFile(settings, content);
     const auto before = std::filesystem::last_write_time(settings);
-    const TRun run = Cli(Args("--json " + Quoted(Example("brass.csv"))));
+    const CliResult run = Cli(Args("--json " + Quoted(Example("brass.csv"))));
     ASSERT_EQ(run.Status, 0) << run.Err;
     const json f = JsonLines(run.Out).at(0);
     for (const json& r : f["analysis"]["results"])
@@ -184,7 +184,7 @@ TEST_F(CliRun, UsageMistakesEndWithStatus2)
 TEST_F(CliRun, MessagesGoToStandardError)
 {
     std::filesystem::copy_file(Example("steel_spectrometer_1.txt"), dir / "steel.txt");
-    const TRun run = Cli(Args("--elements Fe " + Quoted(dir / "steel.txt")));
+    const CliResult run = Cli(Args("--elements Fe " + Quoted(dir / "steel.txt")));
     EXPECT_EQ(run.Status, 0);
     EXPECT_NE(run.Err.find("\"spectrometer\" not found. Using :" + (dir / "steel.txt").string()), std::string::npos);
     EXPECT_EQ(run.Out.find("not found. Using"), std::string::npos);

@@ -6,14 +6,14 @@
 
 namespace {
 
-TCliOptions Parse(std::vector<std::string> args)
+CliOptions Parse(std::vector<std::string> args)
 {
     return ParseCliOptions(args);
 }
 
 TEST(CliOptions, FilesAndSwitches)
 {
-    const TCliOptions o = Parse({"a.csv", "--black-mass", "--json", "-j", "3", "b_spectrometer_1.txt", "--aligned"});
+    const CliOptions o = Parse({"a.csv", "--black-mass", "--json", "-j", "3", "b_spectrometer_1.txt", "--aligned"});
     EXPECT_EQ(o.Files, (std::vector<std::string>{"a.csv", "b_spectrometer_1.txt"}));
     EXPECT_TRUE(o.BlackMass);
     EXPECT_TRUE(o.Json);
@@ -31,7 +31,7 @@ TEST(CliOptions, ElementList)
 {
     EXPECT_EQ(*Parse({"--elements", "Fe,Ni,Cu", "x"}).Elements, (std::vector<std::string>{"Fe", "Ni", "Cu"}));
     EXPECT_EQ(*Parse({"--elements= Fe , Ni", "x"}).Elements, (std::vector<std::string>{"Fe", "Ni"}));
-    const TCliOptions none = Parse({"--elements", "", "x"});
+    const CliOptions none = Parse({"--elements", "", "x"});
     ASSERT_TRUE(none.Elements);  // given, and empty: no element enabled
     EXPECT_TRUE(none.Elements->empty());
 }

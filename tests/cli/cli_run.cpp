@@ -13,12 +13,12 @@ std::string Quoted(const std::filesystem::path& p)
     return q + "'";
 }
 
-TRun Cli(const std::string& args)
+CliResult Cli(const std::string& args)
 {
     TempDir dir;
     const std::string command =
         Quoted(BinDir() / "orvessa-cli") + " " + args + " > " + Quoted(dir / "out") + " 2> " + Quoted(dir / "err");
-    TRun run;
+    CliResult run;
     const int status = std::system(command.c_str());
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.Out = ReadFile(dir / "out");

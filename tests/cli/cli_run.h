@@ -6,14 +6,14 @@
 
 namespace cli_run {
 
-struct TRun {
+struct CliResult {
     int Status = -1;
     std::string Out;
     std::string Err;
 };
 
 // Runs the built orvessa-cli with the arguments (already quoted for the shell).
-TRun Cli(const std::string& args);
+CliResult Cli(const std::string& args);
 
 std::filesystem::path Example(const std::string& name);
 std::string Quoted(const std::filesystem::path& p);

@@ -20,7 +20,7 @@ protected:
     std::filesystem::path path = dir / "Orvessa.ini";
 
 private:
-    TFormatSettings saved_ = FormatSettings();
+    NumberFormat saved_ = FormatSettings();
 };
 
 }  // namespace
@@ -115,7 +115,7 @@ TEST_F(IniFileTest, IntegersAndBooleans)
 TEST_F(IniFileTest, FloatsUseTheUsersDecimalSeparator)
 {
     IniFile ini(path.string());
-    FormatSettings() = TFormatSettings{',', '.'};
+    FormatSettings() = NumberFormat{',', '.'};
     ini.WriteFloat("Options", "LineSigma", 0.075);
     ini.WriteFloat("Options", "Third", 1.0 / 3.0);
     ini.WriteFloat("Options", "Tiny", 1.5e-7);

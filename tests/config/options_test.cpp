@@ -31,12 +31,12 @@ protected:
     std::filesystem::path path = dir / "Orvessa.ini";
 
 private:
-    TFormatSettings savedFormat_ = FormatSettings();
-    TOptions savedOptions_ = Options;
-    TOptions savedDefaults_ = DefaultOptions;
+    NumberFormat savedFormat_ = FormatSettings();
+    Settings savedOptions_ = Options;
+    Settings savedDefaults_ = DefaultOptions;
 };
 
-void ExpectDefaults(const TOptions& o)
+void ExpectDefaults(const Settings& o)
 {
     EXPECT_EQ(o.MaxAccuracy, 3.0);
     EXPECT_EQ(o.LineSigma, 0.075);
@@ -63,7 +63,7 @@ TEST_F(OptionsTest, EmptyFileGivesTheDefaultsAndTheirStep)
 
 TEST_F(OptionsTest, ValuesThatDoNotConvertGiveTheirDefaults)
 {
-    FormatSettings() = TFormatSettings{',', '.'};
+    FormatSettings() = NumberFormat{',', '.'};
     Load("[options]\nmaxaccuracy=2,5\nLineSigma=0.1\nSpectrumDim=4k\nMinWaveLength=\nMaxWaveLength=700\n"
          "MergeShift=x\nShift=-0,25\nSpectrumType=0x102\n");
     EXPECT_EQ(Options.MaxAccuracy, 2.5);
@@ -100,17 +100,17 @@ TEST_F(OptionsTest, GridWithoutAStepIsRefused)
 
 TEST_F(OptionsTest, SaveWritesTheKeysInOrderAndLoadReadsThemBack)
 {
-    FormatSettings() = TFormatSettings{',', '.'};
+    FormatSettings() = NumberFormat{',', '.'};
     WriteFile(path, "[Main]\nDataDir=/d\n");
-    Options = TOptions{2.5, 0.1, 4001, 200.5, 600.25, 0, -0.125, 1.0 / 3.0, 2};
+    Options = Settings{2.5, 0.1, 4001, 200.5, 600.25, 0, -0.125, 1.0 / 3.0, 2};
     Options.UpdateStep();
     IniFile ini(path.string());
     SaveOptions(ini);
     EXPECT_EQ(ReadFile(path), "[Main]\nDataDir=/d\n\n[Options]\nMaxAccuracy=2,5\nLineSigma=0,1\nSpectrumDim=4001\n"
                               "MinWaveLength=200,5\nMaxWaveLength=600,25\nMergeShift=-0,125\n"
                               "Shift=0,333333333333333\nSpectrumType=2\n");
-    const TOptions saved = Options;
-    Options = TOptions{};
+    const Settings saved = Options;
+    Options = Settings{};
     LoadOptions(ini);
     EXPECT_EQ(Options.SpectrumDim, 4001);
     EXPECT_EQ(Options.MinWaveLength, 200.5);
@@ -123,7 +123,7 @@ TEST_F(OptionsTest, SaveWritesTheKeysInOrderAndLoadReadsThemBack)
 
 TEST_F(OptionsTest, WaveIndexRoundsHalfToEvenAndClamps)
 {
-    TOptions o;
+    Settings o;
     o.MinWaveLength = 100;
     o.MaxWaveLength = 109;
     o.SpectrumDim = 10;

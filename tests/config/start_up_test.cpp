@@ -38,13 +38,13 @@ protected:
     }
 
     TempDir dir;
-    TQueueDispatcher dispatcher;
+    QueueDispatcher dispatcher;
     std::string exe = (dir / "bin" / "Orvessa").string();
 
 private:
     std::optional<std::string> oldConfig_;
-    TFormatSettings savedFormat_ = FormatSettings();
-    TOptions savedOptions_ = Options;
+    NumberFormat savedFormat_ = FormatSettings();
+    Settings savedOptions_ = Options;
 };
 
 }  // namespace
@@ -85,8 +85,8 @@ TEST_F(StartUpTest, TheDesktopApplicationSavesTheRecordAtExit)
 TEST_F(StartUpTest, DescribeSettingsListsTheFileAndEveryFieldInTheUsersFormat)
 {
     StartUp(exe, dispatcher);
-    FormatSettings() = TFormatSettings{',', '.'};
-    Options = TOptions{2.5, 0.075, 4001, 200, 600, 0, 0.18, -0.25, 1};
+    FormatSettings() = NumberFormat{',', '.'};
+    Options = Settings{2.5, 0.075, 4001, 200, 600, 0, 0.18, -0.25, 1};
     Options.UpdateStep();
     const std::string text = DescribeSettings();
     const std::string expected = "Settings file: " + IniPath +

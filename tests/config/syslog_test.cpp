@@ -10,11 +10,11 @@
 #include <thread>
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::system_clock;
+using SystemClock = std::chrono::system_clock;
 
 namespace {
 
-Clock::time_point LocalMoment(int year, int month, int day, int hour, int minute, int second)
+SystemClock::time_point LocalMoment(int year, int month, int day, int hour, int minute, int second)
 {
     std::tm t{};
     t.tm_year = year - 1900;
@@ -24,7 +24,7 @@ Clock::time_point LocalMoment(int year, int month, int day, int hour, int minute
     t.tm_min = minute;
     t.tm_sec = second;
     t.tm_isdst = -1;
-    return Clock::from_time_t(std::mktime(&t));
+    return SystemClock::from_time_t(std::mktime(&t));
 }
 
 std::vector<std::string> Lines(const fs::path& file)
@@ -44,13 +44,13 @@ std::vector<std::string> Lines(const fs::path& file)
 // clock the test sets.
 class SyslogTest : public ::testing::Test {
 protected:
-    void SetNow(Clock::time_point t) { now_.store(Clock::to_time_t(t)); }
-    fs::path DayFile() const { return fs::path(log.LogFileName(Clock::from_time_t(now_.load()))); }
+    void SetNow(SystemClock::time_point t) { now_.store(SystemClock::to_time_t(t)); }
+    fs::path DayFile() const { return fs::path(log.LogFileName(SystemClock::from_time_t(now_.load()))); }
 
     TempDir dir;
-    TQueueDispatcher dispatcher;
-    std::atomic<std::time_t> now_{Clock::to_time_t(LocalMoment(2024, 1, 15, 12, 0, 0))};
-    TSyslog log{dispatcher, (dir / "log").string() + "/", [this] { return Clock::from_time_t(now_.load()); }};
+    QueueDispatcher dispatcher;
+    std::atomic<std::time_t> now_{SystemClock::to_time_t(LocalMoment(2024, 1, 15, 12, 0, 0))};
+    Logger log{dispatcher, (dir / "log").string() + "/", [this] { return SystemClock::from_time_t(now_.load()); }};
 };
 
 }  // namespace
@@ -153,7 +153,7 @@ TEST_F(SyslogTest, LineQueuedBeforeMidnightGoesToTheNewDaysFile)
     ASSERT_EQ(lines.size(), 1u);
     // Stamped with the moment of logging, in the user's date and time format.
     const std::tm stamp = [] {
-        const std::time_t t = Clock::to_time_t(LocalMoment(2024, 1, 31, 23, 59, 59));
+        const std::time_t t = SystemClock::to_time_t(LocalMoment(2024, 1, 31, 23, 59, 59));
         std::tm local{};
         ::localtime_r(&t, &local);
         return local;
@@ -190,7 +190,7 @@ TEST_F(SyslogTest, FileOfTheDayIsExtendedAndFailuresAreShown)
 
     // The log folder cannot be created: the line is lost and the message tells why.
     messages.messages.clear();
-    TSyslog broken(dispatcher, (dir / "missing" / "log").string() + "/");
+    Logger broken(dispatcher, (dir / "missing" / "log").string() + "/");
     broken.Log("lost", true);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_TRUE(messages.messages[0].starts_with("Cannot open LOG FILE! ")) << messages.messages[0];
@@ -200,12 +200,12 @@ TEST_F(SyslogTest, FileOfTheDayIsExtendedAndFailuresAreShown)
 TEST(Syslog, LinesStillQueuedAtExitAreWrittenWithoutListeners)
 {
     TempDir dir;
-    TQueueDispatcher dispatcher;
-    auto log = std::make_unique<TSyslog>(dispatcher, dir.path().string() + "/");
+    QueueDispatcher dispatcher;
+    auto log = std::make_unique<Logger>(dispatcher, dir.path().string() + "/");
     int listenerCalls = 0;
     log->OnLog = [&](const std::string&) { ++listenerCalls; };
     std::thread([&] { log->Log("last words", true); }).join();
-    const std::string file = log->LogFileName(Clock::now());
+    const std::string file = log->LogFileName(SystemClock::now());
     log.reset();
     EXPECT_EQ(dispatcher.RunPending(), 1u);  // the hand-over finds the logger gone and does nothing
     EXPECT_EQ(listenerCalls, 0);

@@ -8,7 +8,7 @@ using namespace fixture;
 namespace {
 // A spectrum whose intensity, signal and peak vectors each hold a constant, so the blend weights
 // can be read off the merged values.
-void Constant(TSpectra& s, int count, double first, double step, double value)
+void Constant(Spectrum& s, int count, double first, double step, double value)
 {
     Uniform(s, count, first, step, value);
     s.fInt.assign(s.Int.size(), 10 * value);
@@ -18,7 +18,7 @@ void Constant(TSpectra& s, int count, double first, double step, double value)
 
 TEST(Combine, OverlapIsCrossFaded)
 {
-    TSpectra blue, red;
+    Spectrum blue, red;
     Constant(blue, 201, 200, 1, 0);  // 200 .. 400 nm
     Constant(red, 221, 380, 1, 1);   // 380 .. 600 nm
     for (bool blueFirst : {true, false}) {
@@ -46,7 +46,7 @@ TEST(Combine, OverlapIsCrossFaded)
 
 TEST(Combine, NoOverlapConcatenates)
 {
-    TSpectra blue, red;
+    Spectrum blue, red;
     Constant(blue, 11, 200, 1, 0);  // 200 .. 210
     Constant(red, 5, 215, 1, 1);    // 215 .. 219
     const auto r = blue.Combine(red);
@@ -59,7 +59,7 @@ TEST(Combine, NoOverlapConcatenates)
 
 TEST(Combine, RedStartingBelowBlueDropsItsLowPoints)
 {
-    TSpectra blue, red;
+    Spectrum blue, red;
     Constant(blue, 101, 300, 1, 0);  // 300 .. 400
     Constant(red, 401, 200, 1, 1);   // 200 .. 600
     const auto r = blue.Combine(red);
@@ -76,7 +76,7 @@ TEST(Combine, RedStartingBelowBlueDropsItsLowPoints)
 
 TEST(Combine, ShiftsOfTheInputsBecomeItsWavelengths)
 {
-    TSpectra blue, red;
+    Spectrum blue, red;
     Constant(blue, 11, 200, 1, 0);
     Constant(red, 11, 220, 1, 1);
     red.SetShift(0.18);
@@ -87,11 +87,11 @@ TEST(Combine, ShiftsOfTheInputsBecomeItsWavelengths)
 
 TEST(Combine, WithAnEmptySpectrumIsACopy)
 {
-    TSpectra full, empty;
+    Spectrum full, empty;
     Constant(full, 5, 200, 1, 2);
-    full.Spectra.Add(TVector(5, 2.0));
+    full.Spectra.Add(Vector(5, 2.0));
     full.FileName = "a_spectrometer_1.txt";
-    full.PeakList.push_back(TPeak{202, 20, std::nullopt});
+    full.PeakList.push_back(Peak{202, 20, std::nullopt});
     full.Pseudo = {1, 0};
     full.Mask = {true, false};
     full.SigmaIter = 0.5;
@@ -106,13 +106,13 @@ TEST(Combine, WithAnEmptySpectrumIsACopy)
         EXPECT_EQ(r->SpectrumCount(), 0);
         EXPECT_TRUE(r->FileName.empty());
     }
-    EXPECT_EQ(empty.Combine(TSpectra{})->GetCount(), 0);
+    EXPECT_EQ(empty.Combine(Spectrum{})->GetCount(), 0);
 }
 
 TEST(Combine, UnsmoothedInputCountsAsNoSignal)
 {
     // A one-point spectrum is never smoothed: its signal vectors stay empty.
-    TSpectra blue, red;
+    Spectrum blue, red;
     Constant(blue, 11, 200, 1, 1);
     Uniform(red, 1, 250, 1, 7);
     const auto r = blue.Combine(red);
@@ -125,10 +125,10 @@ TEST(Combine, UnsmoothedInputCountsAsNoSignal)
 
 TEST(SetShift, ZeroRestoresTheLoadedWavelengths)
 {
-    TSpectra s;
+    Spectrum s;
     s.fwl = {215.123456789, 400.987654321, 631.5};
     s.SetShift(0);
-    const TVector loaded = s.WL;
+    const Vector loaded = s.WL;
     s.SetShift(0.18);
     s.SetShift(0);
     EXPECT_EQ(s.WL, loaded);

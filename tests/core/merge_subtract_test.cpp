@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-void Loaded(TSpectra& s)
+void Loaded(Spectrum& s)
 {
     s.fwl = {1, 2, 3};
     s.SetShift(0);
@@ -28,16 +28,16 @@ void ExpectMismatch(const std::function<void()>& action, const std::string& mess
 
 TEST(Subtract, BackgroundThenMedium)
 {
-    TSpectra s;
+    Spectrum s;
     Loaded(s);
     s.SubBackground({1, 2, 3});
-    EXPECT_EQ(s.fInt, (TVector{5, 6, 7}));
+    EXPECT_EQ(s.fInt, (Vector{5, 6, 7}));
     ASSERT_EQ(s.fSpectra.Count(), 3);
-    EXPECT_EQ(s.fSpectra[2], (TVector{6, 7, 8}));
+    EXPECT_EQ(s.fSpectra[2], (Vector{6, 7, 8}));
     s.SubMedium({1, 1, 1});
-    EXPECT_EQ(s.Peaks, (TVector{4, 5, 6}));
+    EXPECT_EQ(s.Peaks, (Vector{4, 5, 6}));
     ASSERT_EQ(s.pSpectra.Count(), 3);
-    EXPECT_EQ(s.pSpectra[1], (TVector{3, 4, 5}));
+    EXPECT_EQ(s.pSpectra[1], (Vector{3, 4, 5}));
     // Repeating replaces, it does not accumulate.
     s.SubBackground({0, 0, 0});
     EXPECT_EQ(s.fInt, s.Int);
@@ -46,12 +46,12 @@ TEST(Subtract, BackgroundThenMedium)
 
 TEST(Subtract, SizeMismatchRaisesAndChangesNothing)
 {
-    TSpectra s;
+    Spectrum s;
     Loaded(s);
     s.SubBackground({1, 2, 3});
     s.SubMedium({1, 1, 1});
-    const TVector fInt = s.fInt, peaks = s.Peaks;
-    const TVector f0 = s.fSpectra[0], p0 = s.pSpectra[0];
+    const Vector fInt = s.fInt, peaks = s.Peaks;
+    const Vector f0 = s.fSpectra[0], p0 = s.pSpectra[0];
 
     ExpectMismatch([&] { s.SubBackground({1, 2}); }, "Vector sizes mismatch (3, 2)");
     ExpectMismatch([&] { s.SubMedium({1, 2, 3, 4}); }, "Vector sizes mismatch (3, 4)");

@@ -5,8 +5,8 @@
 
 TEST(NumberFormat, FloatToStrUsesGeneralFormatWith15Digits)
 {
-    const TFormatSettings point{'.', ','};
-    const TFormatSettings comma{',', '.'};
+    const NumberFormat point{'.', ','};
+    const NumberFormat comma{',', '.'};
     EXPECT_EQ(FloatToStr(0.075, point), "0.075");
     EXPECT_EQ(FloatToStr(214.661, point), "214.661");
     EXPECT_EQ(FloatToStr(214.661, comma), "214,661");
@@ -20,8 +20,8 @@ TEST(NumberFormat, FloatToStrUsesGeneralFormatWith15Digits)
 
 TEST(NumberFormat, StrToFloatFollowsTheGivenSeparator)
 {
-    const TFormatSettings point{'.', ','};
-    const TFormatSettings comma{',', '.'};
+    const NumberFormat point{'.', ','};
+    const NumberFormat comma{',', '.'};
     double v = 0;
     EXPECT_TRUE(TryStrToFloat(" 250.5 ", v, point));
     EXPECT_DOUBLE_EQ(v, 250.5);

@@ -10,7 +10,7 @@ using namespace pipeline_fixture;
 namespace {
 
 // The processing chain of the pipeline on a copy, to compare against.
-void Reference(TSpectra& s, int width)
+void Reference(Spectrum& s, int width)
 {
     s.Filter(width);
     s.CreatePeakList();
@@ -28,7 +28,7 @@ TEST_F(PipelineTest, PairOpenedFromTheRedFileMergesBothWithTheMergeShift)
     Options.Shift = 0;
 
     MessageCollector messages;
-    TOpenSpectrumPipeline p(elements, analysis, &recorder);
+    SpectrumPipeline p(elements, analysis, &recorder);
     p.OpenSpectrum((dir / "a_spectrometer_2.txt").string());
 
     EXPECT_TRUE(messages.messages.empty());
@@ -48,10 +48,10 @@ TEST_F(PipelineTest, PairOpenedFromTheRedFileMergesBothWithTheMergeShift)
     // Analysed once, the peaks labelled with their owners, then drawn.
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"blue", "red", "title", "grid", "analysis", "redraw"}));
     EXPECT_TRUE(p.Analysed());
-    EXPECT_EQ(analysis.Spectrum, p.Spectrum12.get());
+    EXPECT_EQ(analysis.Source, p.Spectrum12.get());
     ASSERT_NE(analysis.Find("Cu"), nullptr);
     EXPECT_EQ(analysis.Find("Cu")->Status, esDetected);
-    for (const TPeak& peak : p.Spectrum12->PeakList)
+    for (const Peak& peak : p.Spectrum12->PeakList)
         EXPECT_TRUE(peak.elements.has_value());
 }
 
@@ -59,7 +59,7 @@ TEST_F(PipelineTest, KeyInCapitalsPairsWithTheLowerCasePartner)
 {
     WriteSpectrometerFile(dir / "b_SPECTROMETER_1.txt", Synthetic(300, 420, 1200, kLines));
     WriteSpectrometerFile(dir / "b_spectrometer_2.txt", Synthetic(400, 520, 1000, {438.355}));
-    TOpenSpectrumPipeline p(elements, analysis, &recorder);
+    SpectrumPipeline p(elements, analysis, &recorder);
     p.OpenSpectrum((dir / "b_SPECTROMETER_1.txt").string());
     EXPECT_EQ(recorder.Title, (dir / "b_spectrometer_2.txt").string());
     EXPECT_EQ(p.Spectrum2->GetCount(), 1000);
@@ -68,7 +68,7 @@ TEST_F(PipelineTest, KeyInCapitalsPairsWithTheLowerCasePartner)
 TEST_F(PipelineTest, MissingPartnerMergesOneSpectrumAndKeepsTheOtherLabel)
 {
     WriteSpectrometerFile(dir / "c_spectrometer_1.txt", Synthetic(300, 420, 1200, kLines));
-    TOpenSpectrumPipeline p(elements, analysis, &recorder);
+    SpectrumPipeline p(elements, analysis, &recorder);
     p.Spectrum2->SigmaIter = 12.4;  // the noise of an earlier red file
     p.OpenSpectrum((dir / "c_spectrometer_1.txt").string());
     EXPECT_EQ(recorder.Red, "Red 12");
@@ -83,7 +83,7 @@ TEST_F(PipelineTest, NameWithoutKeyIsReadAsTheFirstSpectrometerAfterAMessage)
     const std::string name = (dir / "plain.txt").string();
     WriteSpectrometerFile(name, Synthetic(300, 420, 1200, kLines));
     MessageCollector messages;
-    TOpenSpectrumPipeline p(elements, analysis, &recorder);
+    SpectrumPipeline p(elements, analysis, &recorder);
     p.OpenSpectrum(name);
     EXPECT_EQ(messages.messages, (std::vector<std::string>{"\"spectrometer\" not found. Using :" + name}));
     EXPECT_EQ(p.Spectrum1->GetCount(), 1200);
@@ -98,7 +98,7 @@ TEST_F(PipelineTest, RelativeNameStartingWithTheKeyIsPaired)
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     MessageCollector messages;
-    TOpenSpectrumPipeline p(elements, analysis, &recorder);
+    SpectrumPipeline p(elements, analysis, &recorder);
     p.OpenSpectrum("spectrometer_1.txt");
     std::filesystem::current_path(previous);
     EXPECT_TRUE(messages.messages.empty());
@@ -113,7 +113,7 @@ TEST_F(PipelineTest, CsvTableIsSmoothedWithWidth41AndClearsThePair)
     for (size_t k = 0; k < s.WL.size(); ++k)
         text += std::to_string(s.WL[k]) + ";" + std::to_string(s.Int[k] - 5) + ";" + std::to_string(s.Int[k] + 5) + "\n";
     WriteFile(dir / "table.csv", text);
-    TOpenSpectrumPipeline p(elements, analysis, &recorder);
+    SpectrumPipeline p(elements, analysis, &recorder);
     p.Spectrum1->fwl = {1, 2};
     p.Spectrum1->SetShift(0);
     p.OpenSpectrum((dir / "table.csv").string());
@@ -121,7 +121,7 @@ TEST_F(PipelineTest, CsvTableIsSmoothedWithWidth41AndClearsThePair)
     EXPECT_EQ(p.Spectrum1->GetCount(), 0);
     EXPECT_EQ(recorder.Title, "table.csv");
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"title", "grid", "analysis", "redraw"}));
-    TSpectra ref;
+    Spectrum ref;
     ref.LoadCSV((dir / "table.csv").string());
     Reference(ref, 41);
     EXPECT_EQ(p.Spectrum12->fInt, ref.fInt);
@@ -133,8 +133,8 @@ TEST_F(PipelineTest, CsvTableWithOneRowIsRefused)
 {
     WriteFile(dir / "one.csv", "wl,int\n300,5\n");
     MessageCollector messages;
-    TOpenSpectrumPipeline p(elements, analysis, &recorder);
-    const TOptions before = Options;
+    SpectrumPipeline p(elements, analysis, &recorder);
+    const Settings before = Options;
     p.OpenSpectrum((dir / "one.csv").string());
     EXPECT_EQ(messages.messages, (std::vector<std::string>{"No spectrum found in one.csv"}));
     EXPECT_TRUE(recorder.Events.empty());
@@ -150,9 +150,9 @@ TEST_F(PipelineTest, AscFileIsSmoothedWithWidth5)
     for (size_t k = 0; k < s.WL.size(); ++k)
         text += std::to_string(s.WL[k]) + "\t" + std::to_string(s.Int[k]) + "\t\n";
     WriteFile(dir / "export.ASC", text);
-    TOpenSpectrumPipeline p(elements, analysis, &recorder);
+    SpectrumPipeline p(elements, analysis, &recorder);
     p.OpenSpectrum((dir / "export.ASC").string());
-    TSpectra ref;
+    Spectrum ref;
     ref.AndorLoad((dir / "export.ASC").string());
     Reference(ref, 5);
     EXPECT_EQ(p.Spectrum12->fInt, ref.fInt);
@@ -164,7 +164,7 @@ TEST_F(PipelineTest, AscFileIsSmoothedWithWidth5)
 TEST_F(PipelineTest, ConversionErrorEndsTheOpenWithTheLinesReadBefore)
 {
     WriteFile(dir / "d_spectrometer_1.txt", "300,10\n301,11\n302,12,\n303,13\n");
-    TOpenSpectrumPipeline p(elements, analysis, &recorder);
+    SpectrumPipeline p(elements, analysis, &recorder);
     EXPECT_THROW(p.OpenSpectrum((dir / "d_spectrometer_1.txt").string()), EConvertError);
     EXPECT_EQ(p.Spectrum1->GetCount(), 2);
     EXPECT_FALSE(p.Analysed());
@@ -173,8 +173,8 @@ TEST_F(PipelineTest, ConversionErrorEndsTheOpenWithTheLinesReadBefore)
 
 TEST_F(PipelineTest, AdoptGridNeedsTwoPointsAndARange)
 {
-    TOpenSpectrumPipeline p(elements, analysis, &recorder);
-    const TOptions before = Options;
+    SpectrumPipeline p(elements, analysis, &recorder);
+    const Settings before = Options;
     p.Spectrum12->fwl = {400};
     p.Spectrum12->SetShift(0);
     p.AdoptGrid();
@@ -196,10 +196,10 @@ TEST_F(PipelineTest, AdoptGridNeedsTwoPointsAndARange)
 
 TEST_F(PipelineTest, EmptySpectrumIsNotAnalysedAndAnElementWithoutResultHasNoShare)
 {
-    TOpenSpectrumPipeline p(elements, analysis, &recorder);
+    SpectrumPipeline p(elements, analysis, &recorder);
     p.Analyse();
     EXPECT_EQ(recorder.Analyses, 0);
-    EXPECT_EQ(p.ElementShare(elements.Element(26)), 0);
+    EXPECT_EQ(p.ElementShare(elements.ByNumber(26)), 0);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 namespace pipeline_fixture {
 
 // Everything the pipeline hands to the windows, in order.
-struct TRecorder : IPipelineListener {
+struct Recorder : PipelineListener {
     std::vector<std::string> Events;
     std::string Title, Blue, Red;
     int Analyses = 0;
@@ -33,13 +33,13 @@ struct TRecorder : IPipelineListener {
     void BlueNoise(const std::string& t) override { Blue = t; Events.push_back("blue"); }
     void RedNoise(const std::string& t) override { Red = t; Events.push_back("red"); }
     void GridAdopted() override { Events.push_back("grid"); }
-    void AnalysisDone(const TElementAnalysis& a) override
+    void AnalysisDone(const ElementAnalysis& a) override
     {
         ++Analyses;
         Events.push_back("analysis");
         std::vector<double> row;
         for (const std::string& s : Watched) {
-            const TElementResult* r = a.Find(s);
+            const ElementResult* r = a.Find(s);
             row.push_back(r ? 100 * r->Share : 0);
         }
         Shares.push_back(row);
@@ -56,14 +56,14 @@ struct TRecorder : IPipelineListener {
 };
 
 // A LIBS-like spectrum on `count` points: continuum, a few Gaussian lines, fixed-seed noise.
-struct TSynthetic {
+struct SyntheticLines {
     std::vector<double> WL, Int;
 };
 
-inline TSynthetic Synthetic(double first, double last, int count, std::initializer_list<double> lines,
+inline SyntheticLines Synthetic(double first, double last, int count, std::initializer_list<double> lines,
                             unsigned seed = 7, double height = 3000)
 {
-    TSynthetic s;
+    SyntheticLines s;
     std::mt19937 gen(seed);
     std::normal_distribution<double> noise(0.0, 8.0);
     for (int k = 0; k < count; ++k) {
@@ -80,7 +80,7 @@ inline TSynthetic Synthetic(double first, double last, int count, std::initializ
 }
 
 // "wl,int" lines after a header, as a spectrometer writes them (decimal point).
-inline void WriteSpectrometerFile(const std::filesystem::path& file, const TSynthetic& s)
+inline void WriteSpectrometerFile(const std::filesystem::path& file, const SyntheticLines& s)
 {
     std::string text = "Wavelength,Intensity\n";
     char line[64];
@@ -105,7 +105,7 @@ protected:
         savedDefaults_ = DefaultOptions;
         SetLineFileFolder((BinDir() / "elements").string());
         for (int z : {11, 26, 29})  // Na, Fe, Cu
-            ASSERT_TRUE(elements.Element(z).LoadFromFile()) << "line files are built by the linefiles target";
+            ASSERT_TRUE(elements.ByNumber(z).LoadFromFile()) << "line files are built by the linefiles target";
     }
     void TearDown() override
     {
@@ -113,13 +113,13 @@ protected:
         DefaultOptions = savedDefaults_;
     }
 
-    TElements elements;
-    TElementAnalysis analysis;
-    TRecorder recorder;
+    ElementTable elements;
+    ElementAnalysis analysis;
+    Recorder recorder;
     TempDir dir;
 
 private:
-    TOptions saved_, savedDefaults_;
+    Settings saved_, savedDefaults_;
 };
 
 }  // namespace pipeline_fixture

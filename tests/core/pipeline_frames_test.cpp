@@ -19,7 +19,7 @@ std::string SifFile(const char* name)
 TEST_F(PipelineTest, MultiFrameSifIsAnalysedFrameByFrameAndShowsMeanAndSpread)
 {
     recorder.Watched = {"Na", "Fe", "Cu"};
-    TOpenSpectrumPipeline p(elements, analysis, &recorder);
+    SpectrumPipeline p(elements, analysis, &recorder);
     p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
 
     // 20 frames from the last down to the first, then the mean.
@@ -42,13 +42,13 @@ TEST_F(PipelineTest, MultiFrameSifIsAnalysedFrameByFrameAndShowsMeanAndSpread)
     EXPECT_EQ(recorder.Events.back(), "redraw");
     // The mean frame stays the current spectrum, processed and analysed.
     EXPECT_FALSE(p.Spectrum12->Pseudo.empty());
-    EXPECT_EQ(analysis.Spectrum, p.Spectrum12.get());
+    EXPECT_EQ(analysis.Source, p.Spectrum12.get());
 }
 
 TEST_F(PipelineTest, SingleFrameSifShowsItsValueAsSpread)
 {
     recorder.Watched = {"Na", "Fe", "Cu"};
-    TOpenSpectrumPipeline p(elements, analysis, &recorder);
+    SpectrumPipeline p(elements, analysis, &recorder);
     p.OpenSpectrum(SifFile("sifparser_raman1.sif"));
     EXPECT_EQ(recorder.Analyses, 2);
     ASSERT_TRUE(recorder.Labels);
@@ -59,8 +59,8 @@ TEST_F(PipelineTest, SingleFrameSifShowsItsValueAsSpread)
 TEST_F(PipelineTest, SifWithoutEnabledElementsIsLoadedAndDrawnUnprocessed)
 {
     for (int z : {11, 26, 29})
-        elements.Element(z).SetEnabled(false);
-    TOpenSpectrumPipeline p(elements, analysis, &recorder);
+        elements.ByNumber(z).SetEnabled(false);
+    SpectrumPipeline p(elements, analysis, &recorder);
     p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
     EXPECT_EQ(p.Spectrum12->GetCount(), 1024);
     EXPECT_TRUE(p.Spectrum12->fInt.empty());
@@ -72,7 +72,7 @@ TEST_F(PipelineTest, UnreadableSifWithEnabledElementsSkipsTheStatistics)
 {
     WriteFile(dir / "broken.sif", "not a SIF file\n");
     MessageCollector messages;
-    TOpenSpectrumPipeline p(elements, analysis, &recorder);
+    SpectrumPipeline p(elements, analysis, &recorder);
     p.Spectrum1->fwl = {1, 2, 3};
     p.Spectrum1->SetShift(0);
     p.OpenSpectrum((dir / "broken.sif").string());

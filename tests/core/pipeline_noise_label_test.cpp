@@ -34,7 +34,7 @@ TEST_F(NoiseLabel, FromTenThousandOnExponentNotation)
 
 TEST_F(NoiseLabel, UsesTheUsersSeparators)
 {
-    FormatSettings() = TFormatSettings{',', '.'};
+    FormatSettings() = NumberFormat{',', '.'};
     EXPECT_EQ(FormatNoise(1234.4), "1.234");
     EXPECT_EQ(FormatNoise(12345), "1,235E4");
 }

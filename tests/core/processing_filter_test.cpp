@@ -11,7 +11,7 @@
 using namespace fixture;
 
 namespace {
-void Process(TSpectra& s)
+void Process(Spectrum& s)
 {
     s.Filter(41);
     s.CreatePeakList();
@@ -19,10 +19,10 @@ void Process(TSpectra& s)
     s.CreateMask();
 }
 
-bool HasPeakNear(const TSpectra& s, double wl, double tolerance)
+bool HasPeakNear(const Spectrum& s, double wl, double tolerance)
 {
     return std::any_of(s.PeakList.begin(), s.PeakList.end(),
-                       [&](const TPeak& p) { return std::abs(p.WL - wl) <= tolerance; });
+                       [&](const Peak& p) { return std::abs(p.WL - wl) <= tolerance; });
 }
 }  // namespace
 
@@ -30,21 +30,21 @@ TEST(Filter, FlatSpectrumHasNoNoiseAndNoPeaks)
 {
     OptionsGuard guard;
     SetGrid(500, 300, 350);
-    TSpectra s;
+    Spectrum s;
     Uniform(s, 1000, 300, 0.05, 250);
     s.SigmaIter = 3;
     ASSERT_NO_THROW(Process(s));
     EXPECT_EQ(s.SigmaIter, 0);
-    EXPECT_EQ(s.fInt, TVector(1000, 0.0));
-    EXPECT_EQ(s.Peaks, TVector(1000, 0.0));
+    EXPECT_EQ(s.fInt, Vector(1000, 0.0));
+    EXPECT_EQ(s.Peaks, Vector(1000, 0.0));
     EXPECT_TRUE(s.PeakList.empty());
-    EXPECT_EQ(s.Pseudo, TVector(500, 0.0));
-    EXPECT_EQ(s.Mask, TBoolVector(500, false));
+    EXPECT_EQ(s.Pseudo, Vector(500, 0.0));
+    EXPECT_EQ(s.Mask, BoolVector(500, false));
 }
 
 TEST(Filter, SpikeOnNoisyContinuumIsRemoved)
 {
-    TSpectra s;
+    Spectrum s;
     Uniform(s, 2000, 300, 0.05, 1000);
     AddNoise(s, 5);
     s.Int[1000] += 400;
@@ -58,7 +58,7 @@ TEST(Filter, SpikeOnNoisyContinuumIsRemoved)
 
 TEST(Filter, NoiseFigureOfNoisyContinuum)
 {
-    TSpectra s;
+    Spectrum s;
     Uniform(s, 4000, 300, 0.05, 1000);
     AddNoise(s, 5);
     AddLine(s, 320, 3000, 0.2);
@@ -87,7 +87,7 @@ class LineAcceptance : public ::testing::TestWithParam<LineCase> {};
 TEST_P(LineAcceptance, PeakListAndPeakSignal)
 {
     const LineCase c = GetParam();
-    TSpectra s;
+    Spectrum s;
     Uniform(s, 2000, 300, c.step, c.continuum);
     AddNoise(s, 2);
     const int middle = 1000;
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Filter, FlatTopGivesOnePeakAtItsMiddle)
 {
-    TSpectra s;
+    Spectrum s;
     Uniform(s, 2000, 300, 0.05, 100);
     AddNoise(s, 1);
     // A top of 7 points within 1 % of its maximum, which is not the middle one.
@@ -135,7 +135,7 @@ TEST(Filter, FlatTopGivesOnePeakAtItsMiddle)
 
 TEST(Filter, ShoulderDoesNotReachBackOverTheHigherPeak)
 {
-    TSpectra s;
+    Spectrum s;
     Uniform(s, 2000, 300, 0.05, 100);
     AddNoise(s, 1);
     // A high line with a slow left flank, then a shoulder whose 1 % band lies below that flank.
@@ -156,7 +156,7 @@ TEST(Filter, FewerThanTwoPointsAreRefused)
 {
     OptionsGuard guard;
     SetGrid(100, 300, 310);
-    TSpectra s;
+    Spectrum s;
     Uniform(s, 1, 300, 1, 42);
     s.fInt = {1};
     s.Peaks = {1};
@@ -170,7 +170,7 @@ TEST(Filter, FewerThanTwoPointsAreRefused)
     EXPECT_TRUE(s.Mask.empty());
     EXPECT_EQ(s.Intensity(300, s.Peaks), 0);
 
-    TSpectra empty;
+    Spectrum empty;
     empty.SigmaIter = 2;
     empty.Filter(41);
     EXPECT_EQ(empty.SigmaIter, 2);
@@ -179,7 +179,7 @@ TEST(Filter, FewerThanTwoPointsAreRefused)
 TEST(Filter, TwoPointsGiveFiniteNoise)
 {
     // The clipping keeps only the lower point here; its figure stays the one of the pass before.
-    TSpectra s;
+    Spectrum s;
     Uniform(s, 2, 300, 1, 10);
     s.Int[1] = 14;
     s.Filter(41);
@@ -190,7 +190,7 @@ TEST(Filter, TwoPointsGiveFiniteNoise)
 
 TEST(Filter, IntensityNotCoveringThePointsIsRefused)
 {
-    TSpectra s;
+    Spectrum s;
     Uniform(s, 50, 300, 1, 10);
     s.SetSpectrum(5);  // no such frame: Int is emptied, the points remain
     s.SigmaIter = 1;
@@ -208,7 +208,7 @@ TEST(Filter, MeteoriteSpectrumShowsTheCalciumLines)
     ASSERT_TRUE(in) << "shared LIBS sample missing";
     std::string line;
     std::getline(in, line);
-    TSpectra s;
+    Spectrum s;
     double w, v;
     while (std::getline(in, line)) {
         std::istringstream fields(line);

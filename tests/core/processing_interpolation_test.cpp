@@ -8,10 +8,10 @@ using namespace fixture;
 
 TEST(Intensity, ExactPointsBetweenAndOutside)
 {
-    TSpectra s;
+    Spectrum s;
     s.fwl = {200, 200.5, 201.75, 203, 210};
     s.SetShift(0);
-    const TVector v = {1, -2, 7.25, 3, 11};
+    const Vector v = {1, -2, 7.25, 3, 11};
     for (size_t k = 0; k < v.size(); ++k)
         EXPECT_EQ(s.Intensity(s.WL[k], v), v[k]) << k;
     EXPECT_DOUBLE_EQ(s.Intensity(200.25, v), -0.5);
@@ -20,25 +20,25 @@ TEST(Intensity, ExactPointsBetweenAndOutside)
     EXPECT_EQ(s.Intensity(150, v), 1);
     EXPECT_EQ(s.Intensity(999, v), 11);
     // A vector that does not reach every point carries no signal.
-    EXPECT_EQ(s.Intensity(201, TVector{}), 0);
-    TSpectra empty;
+    EXPECT_EQ(s.Intensity(201, Vector{}), 0);
+    Spectrum empty;
     EXPECT_EQ(empty.Intensity(201, v), 0);
 }
 
 TEST(StepAt, UniformGridEverywhere)
 {
-    TSpectra s;
+    Spectrum s;
     Uniform(s, 11, 100, 0.5);
     for (double w : {50.0, 100.0, 100.2, 102.5, 104.9, 105.0, 300.0})
         EXPECT_EQ(s.StepAt(w), 0.5) << w;
-    TSpectra one;
+    Spectrum one;
     Uniform(one, 1, 100, 0.5);
     EXPECT_EQ(one.StepAt(100), 0);
 }
 
 TEST(StepAt, SpacingAroundTheWavelength)
 {
-    TSpectra s;
+    Spectrum s;
     s.fwl = {1, 2, 4, 8};
     s.SetShift(0);
     EXPECT_EQ(s.StepAt(1.5), 1);
@@ -51,14 +51,14 @@ TEST(CreatePseudo, ResamplesPeaksOntoTheGridAndMasksThem)
 {
     OptionsGuard guard;
     SetGrid(11, 0, 5);
-    TSpectra s;
+    Spectrum s;
     s.fwl = {1, 2, 3, 4};
     s.SetShift(0);
     s.Peaks = {0, 0, 2, 0};
     s.CreatePseudo();
     s.CreateMask();
-    EXPECT_EQ(s.Pseudo, (TVector{0, 0, 0, 0, 0, 1, 2, 1, 0, 0, 0}));
-    EXPECT_EQ(s.Mask, (TBoolVector{false, false, false, false, false, true, true, true, false, false, false}));
+    EXPECT_EQ(s.Pseudo, (Vector{0, 0, 0, 0, 0, 1, 2, 1, 0, 0, 0}));
+    EXPECT_EQ(s.Mask, (BoolVector{false, false, false, false, false, true, true, true, false, false, false}));
 
     // Held at the end values outside the spectrum.
     s.Peaks = {3, 0, 0, 1e-13};
@@ -82,7 +82,7 @@ TEST(CreatePseudo, SameValuesAsIntensityOnIrregularAxes)
     std::mt19937 gen(77);
     std::uniform_real_distribution<double> gap(0.001, 0.3);
     std::uniform_real_distribution<double> value(-5, 100);
-    TSpectra s;
+    Spectrum s;
     double w = 250;
     for (int k = 0; k < 3000; ++k) {
         s.fwl.push_back(w);

@@ -7,12 +7,12 @@
 
 namespace {
 // The definition, sorting every window afresh.
-TVector ReferenceMedian(const TVector& v, int h)
+Vector ReferenceMedian(const Vector& v, int h)
 {
     const int n = static_cast<int>(v.size());
-    TVector out(v.size());
+    Vector out(v.size());
     for (int i = 0; i < n; ++i) {
-        TVector w(v.begin() + std::max(0, i - h), v.begin() + std::min(n - 1, i + h) + 1);
+        Vector w(v.begin() + std::max(0, i - h), v.begin() + std::min(n - 1, i + h) + 1);
         std::sort(w.begin(), w.end());
         const size_t m = w.size() / 2;
         out[static_cast<size_t>(i)] = w.size() % 2 ? w[m] : (w[m - 1] + w[m]) / 2;
@@ -29,10 +29,10 @@ TEST(RunningMedian, EqualsSortedWindowsOnRandomData)
     for (int n : {1, 2, 3, 5, 40, 41, 42, 43, 1000}) {
         for (int h : {0, 1, 2, 20, 60}) {
             for (bool ties : {false, true}) {
-                TVector v(static_cast<size_t>(n));
+                Vector v(static_cast<size_t>(n));
                 for (double& x : v)
                     x = ties ? small(gen) : real(gen);
-                TVector got;
+                Vector got;
                 RunningMedian(v, h, got);
                 EXPECT_EQ(got, ReferenceMedian(v, h)) << "n=" << n << " h=" << h << " ties=" << ties;
             }
@@ -43,13 +43,13 @@ TEST(RunningMedian, EqualsSortedWindowsOnRandomData)
 TEST(RunningMedian, SortedAndReversedRamps)
 {
     // Monotone data sends every new value to the same heap: the worst case for the balancing.
-    TVector up(300), down(300);
+    Vector up(300), down(300);
     for (size_t i = 0; i < up.size(); ++i) {
         up[i] = static_cast<double>(i);
         down[i] = -static_cast<double>(i);
     }
-    for (const TVector& v : {up, down}) {
-        TVector got;
+    for (const Vector& v : {up, down}) {
+        Vector got;
         RunningMedian(v, 20, got);
         EXPECT_EQ(got, ReferenceMedian(v, 20));
     }
@@ -57,9 +57,9 @@ TEST(RunningMedian, SortedAndReversedRamps)
 
 TEST(RunningMean, TruncatedWindows)
 {
-    TVector got;
+    Vector got;
     RunningMean({1, 2, 3, 4, 10}, 1, got);
-    EXPECT_EQ(got, (TVector{1.5, 2, 3, 17.0 / 3, 7}));
+    EXPECT_EQ(got, (Vector{1.5, 2, 3, 17.0 / 3, 7}));
 }
 
 TEST(RunningMean, EqualsWindowSumsInIndexOrder)
@@ -68,10 +68,10 @@ TEST(RunningMean, EqualsWindowSumsInIndexOrder)
     std::lognormal_distribution<double> wide(0.0, 4.0);  // magnitudes where the order of additions shows
     for (int n : {1, 9, 20, 21, 22, 37, 1001}) {
         for (int q : {0, 1, 10, 30}) {
-            TVector v(static_cast<size_t>(n));
+            Vector v(static_cast<size_t>(n));
             for (double& x : v)
                 x = wide(gen);
-            TVector expected(v.size());
+            Vector expected(v.size());
             for (int i = 0; i < n; ++i) {
                 const int lo = std::max(0, i - q), hi = std::min(n - 1, i + q);
                 double sum = 0;
@@ -79,7 +79,7 @@ TEST(RunningMean, EqualsWindowSumsInIndexOrder)
                     sum += v[static_cast<size_t>(k)];
                 expected[static_cast<size_t>(i)] = sum / (hi - lo + 1);
             }
-            TVector got;
+            Vector got;
             RunningMean(v, q, got);
             EXPECT_EQ(got, expected) << "n=" << n << " q=" << q;
         }
@@ -100,13 +100,13 @@ TEST(NthSmallest, SameAsNthElement)
     std::uniform_int_distribution<int> small(-2, 2);
     for (int n : {1, 2, 3, 10, 199, 200}) {
         for (int kind = 0; kind < 4; ++kind) {
-            TVector v(static_cast<size_t>(n));
+            Vector v(static_cast<size_t>(n));
             for (size_t i = 0; i < v.size(); ++i) {
                 // Normal, heavy ties, all equal, already sorted.
                 v[i] = kind == 0 ? real(gen) : kind == 1 ? small(gen) : kind == 2 ? 4.0 : static_cast<double>(i);
             }
             for (int k : {0, n / 2, n - 1}) {
-                TVector expected = v, work = v;
+                Vector expected = v, work = v;
                 std::nth_element(expected.begin(), expected.begin() + k, expected.end());
                 EXPECT_EQ(NthSmallest(work.data(), n, k), expected[static_cast<size_t>(k)])
                     << "n=" << n << " kind=" << kind << " k=" << k;

@@ -6,12 +6,12 @@ class UserFormatGuard {
 public:
     explicit UserFormatGuard(char decimalSeparator, char thousandSeparator = ',') : saved_(FormatSettings())
     {
-        FormatSettings() = TFormatSettings{decimalSeparator, thousandSeparator};
+        FormatSettings() = NumberFormat{decimalSeparator, thousandSeparator};
     }
     ~UserFormatGuard() { FormatSettings() = saved_; }
     UserFormatGuard(const UserFormatGuard&) = delete;
     UserFormatGuard& operator=(const UserFormatGuard&) = delete;
 
 private:
-    TFormatSettings saved_;
+    NumberFormat saved_;
 };

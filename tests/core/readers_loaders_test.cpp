@@ -18,7 +18,7 @@ protected:
 
     UserFormatGuard format{'.'};
     TempDir dir;
-    TSpectra s;
+    Spectrum s;
 };
 
 }  // namespace
@@ -36,9 +36,9 @@ TEST_F(ReadersLoaders, SpectrometerFileAveragesItsIntensityColumns)
     s.FileName = "before";
     s.SetShift(0.5);  // the red spectrometer's merge shift, set before loading
     s.Load(f);
-    EXPECT_EQ(s.fwl, (TVector{250, 252.5, 253}));
-    EXPECT_EQ(s.Int, (TVector{15, 10, -4}));
-    EXPECT_EQ(s.WL, (TVector{250.5, 253, 253.5}));
+    EXPECT_EQ(s.fwl, (Vector{250, 252.5, 253}));
+    EXPECT_EQ(s.Int, (Vector{15, 10, -4}));
+    EXPECT_EQ(s.WL, (Vector{250.5, 253, 253.5}));
     EXPECT_EQ(s.FileName, "before");
     EXPECT_EQ(s.SpectrumCount(), 0);
 }
@@ -82,10 +82,10 @@ TEST_F(ReadersLoaders, UserDecimalSeparatorAppliesToTextFilesButNotToCsv)
     // Under a decimal comma the comma still separates fields, so a decimal point does not convert.
     EXPECT_THROW(s.Load(Write("p.txt", "250.5,10\n")), EConvertError);
     s.AndorLoad(Write("c.asc", "250\t10\t11,5\n"));  // fields 250, 10, 11, 5
-    EXPECT_EQ(s.Int, (TVector{(10 + 11 + 5) / 3.0}));
+    EXPECT_EQ(s.Int, (Vector{(10 + 11 + 5) / 3.0}));
     s.LoadCSV(Write("c.csv", "250.5;1.5\n251.5;2.5\n"));
-    EXPECT_EQ(s.fwl, (TVector{250.5, 251.5}));
-    EXPECT_EQ(s.Int, (TVector{1.5, 2.5}));
+    EXPECT_EQ(s.fwl, (Vector{250.5, 251.5}));
+    EXPECT_EQ(s.Int, (Vector{1.5, 2.5}));
 }
 
 TEST_F(ReadersLoaders, AsciiExportSkipsEmptyFieldsFromTheThirdOn)
@@ -101,8 +101,8 @@ TEST_F(ReadersLoaders, AsciiExportSkipsEmptyFieldsFromTheThirdOn)
     s.SetShift(2);
     s.FileName = "before";
     s.AndorLoad(f);
-    EXPECT_EQ(s.fwl, (TVector{250, 251, 252}));
-    EXPECT_EQ(s.Int, (TVector{20, 2, 4}));
+    EXPECT_EQ(s.fwl, (Vector{250, 251, 252}));
+    EXPECT_EQ(s.Int, (Vector{20, 2, 4}));
     EXPECT_EQ(s.Shift(), 0);
     EXPECT_EQ(s.WL, s.fwl);
     EXPECT_EQ(s.FileName, "before");
@@ -113,12 +113,12 @@ TEST_F(ReadersLoaders, CsvKeepsTheRowsOfTheFirstRowsColumnCount)
     const std::string f = Write("t.csv", "wl;a;b\n200;1;3\n201;2;4\n202;5\n");
     s.SetShift(1);
     s.LoadCSV(f);
-    EXPECT_EQ(s.fwl, (TVector{200, 201}));
-    EXPECT_EQ(s.Int, (TVector{2, 3}));
+    EXPECT_EQ(s.fwl, (Vector{200, 201}));
+    EXPECT_EQ(s.Int, (Vector{2, 3}));
     ASSERT_EQ(s.SpectrumCount(), 3);
     EXPECT_EQ(s.Spectra[0], s.Int);
-    EXPECT_EQ(s.Spectra[1], (TVector{1, 2}));
-    EXPECT_EQ(s.Spectra[2], (TVector{3, 4}));
+    EXPECT_EQ(s.Spectra[1], (Vector{1, 2}));
+    EXPECT_EQ(s.Spectra[2], (Vector{3, 4}));
     EXPECT_EQ(s.WL, s.fwl);
     EXPECT_EQ(s.FileName, f);
 }
@@ -136,8 +136,8 @@ TEST_F(ReadersLoaders, CsvSkipsLinesThatDoNotConvertAndEmptyFields)
                                 "304 , 1e1 ,\r\n");
     s.Spectra.Add({1, 2, 3});  // frames of an earlier file go
     s.LoadCSV(f);
-    EXPECT_EQ(s.fwl, (TVector{300.25, 301, 304}));
-    EXPECT_EQ(s.Int, (TVector{7.5, 8, 10}));
+    EXPECT_EQ(s.fwl, (Vector{300.25, 301, 304}));
+    EXPECT_EQ(s.Int, (Vector{7.5, 8, 10}));
     ASSERT_EQ(s.SpectrumCount(), 1);
     EXPECT_EQ(s.Spectra[0], s.Int);
 }
@@ -149,8 +149,8 @@ TEST_F(ReadersLoaders, SpectrometerFileInUtf16)
     for (char c : std::string("250,10,20\r\n251,2,4"))
         bytes += std::string{c, '\0'};
     s.Load(Write("u.txt", bytes));
-    EXPECT_EQ(s.fwl, (TVector{250, 251}));
-    EXPECT_EQ(s.Int, (TVector{15, 3}));
+    EXPECT_EQ(s.fwl, (Vector{250, 251}));
+    EXPECT_EQ(s.Int, (Vector{15, 3}));
 }
 
 TEST_F(ReadersLoaders, MissingFileRaisesAndLeavesTheSpectrum)

@@ -40,7 +40,7 @@ TEST(ReadersRealFiles, EveryAndorExportReads)
         {"sifparser_nd_lum_image_no_glue.asc", 10240, 1, 1024, 472.0 / 101},
     };
     for (const AscCase& c : cases) {
-        TSpectra s;
+        Spectrum s;
         ASSERT_NO_THROW(s.AndorLoad(AscFile(c.file))) << c.file;
         ASSERT_EQ(s.GetCount(), c.points) << c.file;
         EXPECT_EQ(s.Int.size(), s.fwl.size()) << c.file;
@@ -54,17 +54,17 @@ TEST(ReadersRealFiles, EveryAndorExportReads)
 TEST(ReadersRealFiles, AndorExportValues)
 {
     UserFormatGuard format('.');
-    TSpectra raman;
+    Spectrum raman;
     raman.AndorLoad(AscFile("sifparser_raman1.asc"));
     EXPECT_DOUBLE_EQ(raman.Int[212], 1.01126e+06);  // large counts in exponent notation
 
-    TSpectra boron;
+    Spectrum boron;
     boron.AndorLoad(AscFile("sifparser_echelle_boron_0.asc"));
     EXPECT_DOUBLE_EQ(boron.fwl[21828], 777.245);
     EXPECT_DOUBLE_EQ(boron.Int[21828], 110016);
 
     // The frames of a series follow each other on one axis that starts again at each frame.
-    TSpectra seq;
+    Spectrum seq;
     seq.AndorLoad(AscFile("sifreader_test_sequence.asc"));
     EXPECT_DOUBLE_EQ(seq.fwl[150], 1050);
     EXPECT_DOUBLE_EQ(seq.fwl[151], 900);
@@ -77,7 +77,7 @@ TEST(ReadersRealFiles, RowWiseLibsTableHoldsNoColumnSpectrum)
     // with a number, so a column-wise reader finds no data and the caller reports the file.
     UserFormatGuard format('.');
     const std::string f = (SharedDir() / "testdata" / "libs" / "pyhat_LIBS_TEST_test_data.csv").string();
-    TSpectra s;
+    Spectrum s;
     s.LoadCSV(f);
     EXPECT_EQ(s.GetCount(), 0);
     EXPECT_EQ(s.SpectrumCount(), 0);

@@ -17,14 +17,14 @@ std::string SifFile(const std::string& name)
     return (SharedDir() / "testdata" / "sif" / name).string();
 }
 
-struct TReadResult {
+struct ReadResult {
     bool ok = false;
     std::vector<std::string> messages;
 };
 
-TReadResult Read(const std::string& name)
+ReadResult Read(const std::string& name)
 {
-    TReadResult r;
+    ReadResult r;
     MessageCollector collector;
     std::vector<double> x;
     std::vector<std::vector<float>> frames;
@@ -60,7 +60,7 @@ void ExerciseCurrentFile()
 // The public sample whose header promises 4 frames of which only 2 are in the file.
 TEST(SifDamagedFiles, CorruptSampleReportsTheFirstMissingFrame)
 {
-    TSpectra s;
+    Spectrum s;
     s.fwl = {1, 2};
     s.SetShift(0);
     s.Int = {5, 6};
@@ -71,7 +71,7 @@ TEST(SifDamagedFiles, CorruptSampleReportsTheFirstMissingFrame)
     EXPECT_EQ(messages.messages[0], "Could not Get Frame #2. Error: 22007");
     // The spectrum is left as it was; only the property list is the new file's.
     EXPECT_EQ(s.GetCount(), 2);
-    EXPECT_EQ(s.Int, (TVector{5, 6}));
+    EXPECT_EQ(s.Int, (Vector{5, 6}));
     EXPECT_EQ(s.FileName, "before.sif");
     EXPECT_EQ(s.SpectrumCount(), 0);
     EXPECT_FALSE(s.sifprops.empty());
@@ -81,7 +81,7 @@ TEST(SifDamagedFiles, MissingEmptyAndForeignFilesGiveTheOpenMessage)
 {
     TempDir dir;
     const std::string missing = (dir / "missing.sif").string();
-    TReadResult r = Read(missing);
+    ReadResult r = Read(missing);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.messages, std::vector<std::string>{"Could not open File : " + missing + "Error: 22005"});
 
@@ -133,7 +133,7 @@ TEST(SifDamagedFiles, TruncatedCopiesFailCleanlyAtEveryCutPoint)
         // A new file per cut: truncating one file over and over waits for the disk each time.
         const std::string name = (dir / ("cut" + std::to_string(cut) + ".sif")).string();
         WriteFile(name, whole.substr(0, cut));
-        const TReadResult r = Read(name);
+        const ReadResult r = Read(name);
         std::vector<std::string> expected;
         if (cut < dataStart + frameBytes)
             expected = {"Could not open File : " + name + "Error: 22003"};

@@ -150,12 +150,12 @@ TEST(SifLibrary, CalibrationFollowsSubImagesAndBinning)
 // Header variants that no single sample shows all of; each must give the same frames.
 TEST(SifLibrary, HeaderVariantsReadTheSamePixels)
 {
-    struct TCase {
+    struct Case {
         const char* what;
         void (*change)(SifLayout&);
     };
     // (Strings are assigned as std::string: GCC 12 warns wrongly about assigning short literals.)
-    const std::vector<TCase> cases = {
+    const std::vector<Case> cases = {
         {"as written by current software", [](SifLayout&) {}},
         {"raw bytes equal to LF and space", [](SifLayout& s) { s.RawBytes = {'\n', ' ', '\n', 3, ' '}; }},
         {"no marker before the pixels", [](SifLayout& s) { s.Marker.clear(); }},
@@ -165,7 +165,7 @@ TEST(SifLibrary, HeaderVariantsReadTheSamePixels)
         {"XML footer", [](SifLayout& s) { s.Tail = std::string("0\n0\n0\n0\n<?xml version=\"1.0\" ?>\n<Signals />\n"); }},
         {"no section flags at all", [](SifLayout& s) { s.Tail.clear(); }},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SifLayout layout;
         c.change(layout);

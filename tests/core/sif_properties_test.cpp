@@ -166,7 +166,7 @@ TEST(SifProperties, PropertiesTheFileDoesNotHoldFailWithTheirCode)
 // does not hold.
 TEST(SifProperties, LoadingFillsThePropertyListInOrder)
 {
-    TSpectra s;
+    Spectrum s;
     s.AndorLoadSIF(SifFile("sifparser_issue33_measurement.sif"));
     ASSERT_GT(s.sifprops.size(), 60u);
     std::map<std::string, std::string> props;

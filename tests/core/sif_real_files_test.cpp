@@ -19,7 +19,7 @@ std::string SifFile(const std::string& name)
     return (SharedDir() / "testdata" / "sif" / name).string();
 }
 
-struct TSifCase {
+struct SifCase {
     const char* file;
     std::size_t frames;
     std::size_t points;  // width x height of one frame
@@ -51,14 +51,14 @@ std::vector<std::vector<double>> AscRows(const std::string& name)
     return rows;
 }
 
-struct TSifContent {
+struct SifContent {
     std::vector<double> x;
     std::vector<std::vector<float>> frames;
 };
 
-TSifContent ReadOrFail(const std::string& name)
+SifContent ReadOrFail(const std::string& name)
 {
-    TSifContent c;
+    SifContent c;
     MessageCollector messages;
     EXPECT_TRUE(ReadSif(SifFile(name), nullptr, c.x, c.frames)) << name;
     EXPECT_TRUE(messages.messages.empty()) << name;
@@ -69,7 +69,7 @@ TSifContent ReadOrFail(const std::string& name)
 
 TEST(SifRealFiles, FramesPointsAndWavelengthRangeOfEverySample)
 {
-    const std::vector<TSifCase> cases = {
+    const std::vector<SifCase> cases = {
         {"sifparser_raman1.sif", 1, 1024, 405.233, 454.553},
         {"sifparser_echelle_boron_0.05_1us_750ns_5.sif", 1, 23430, 199.514, 856.498},
         {"sifparser_step_and_glue.sif", 1, 4711, 150.000, 850.000},
@@ -93,9 +93,9 @@ TEST(SifRealFiles, FramesPointsAndWavelengthRangeOfEverySample)
         {"sifparser_image.sif", 1, 512 * 512, 1, 512},
         {"sifparser_issue27_test.sif", 1, 256 * 256, 1, 511},
     };
-    for (const TSifCase& c : cases) {
+    for (const SifCase& c : cases) {
         SCOPED_TRACE(c.file);
-        const TSifContent content = ReadOrFail(c.file);
+        const SifContent content = ReadOrFail(c.file);
         ASSERT_EQ(content.frames.size(), c.frames);
         ASSERT_EQ(content.x.size(), c.points);
         for (const auto& frame : content.frames)
@@ -111,7 +111,7 @@ TEST(SifRealFiles, FramesPointsAndWavelengthRangeOfEverySample)
 // x value first, then one value per image row; frames follow each other.
 TEST(SifRealFiles, DataAndAxisEqualTheVendorExports)
 {
-    struct TExportCase {
+    struct ExportCase {
         const char* sif;
         const char* asc;
         std::size_t width;
@@ -119,7 +119,7 @@ TEST(SifRealFiles, DataAndAxisEqualTheVendorExports)
         // (partly negative) values to a few tenths.
         double relative, absolute;
     };
-    const std::vector<TExportCase> cases = {
+    const std::vector<ExportCase> cases = {
         {"sifparser_raman1.sif", "sifparser_raman1.asc", 1024, 5e-6, 0},
         {"sifparser_echelle_boron_0.05_1us_750ns_5.sif", "sifparser_echelle_boron_0.asc", 23430, 5e-6, 0.45},
         {"sifparser_step_and_glue.sif", "sifparser_step_and_glue.asc", 4711, 5e-6, 0},
@@ -128,9 +128,9 @@ TEST(SifRealFiles, DataAndAxisEqualTheVendorExports)
         {"sifreader_test_image.sif", "sifreader_test_image.asc", 151, 0, 0},
         {"sifreader_test_sequence.sif", "sifreader_test_sequence.asc", 151, 0, 0},
     };
-    for (const TExportCase& c : cases) {
+    for (const ExportCase& c : cases) {
         SCOPED_TRACE(c.sif);
-        const TSifContent content = ReadOrFail(c.sif);
+        const SifContent content = ReadOrFail(c.sif);
         const auto rows = AscRows(c.asc);
         ASSERT_FALSE(content.frames.empty());
         const std::size_t height = content.x.size() / c.width;
@@ -153,7 +153,7 @@ TEST(SifRealFiles, DataAndAxisEqualTheVendorExports)
 // 452.4057/487.0280/521.4877, data min/mean/max 0/19029.64/186700.
 TEST(SifRealFiles, KineticSeriesOfHundredFramesLoadsIntoTheSpectrum)
 {
-    TSpectra s;
+    Spectrum s;
     s.SetShift(0.7);
     const std::string name = SifFile("oestoolbox_Andor_kinetic.sif");
     MessageCollector messages;
@@ -189,7 +189,7 @@ TEST(SifRealFiles, KineticSeriesOfHundredFramesLoadsIntoTheSpectrum)
 
 TEST(SifRealFiles, TwentyFrameSeriesGivesMeanAndOneVectorPerFrame)
 {
-    TSpectra s;
+    Spectrum s;
     s.AndorLoadSIF(SifFile("sifparser_issue33_measurement.sif"));
     ASSERT_EQ(s.SpectrumCount(), 21);
     ASSERT_EQ(s.GetCount(), 1024);

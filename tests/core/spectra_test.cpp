@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-TSpectra& WithFrames(TSpectra& s)
+Spectrum& WithFrames(Spectrum& s)
 {
     s.fwl = {1, 2, 3};
     s.SetShift(0);
@@ -17,7 +17,7 @@ TSpectra& WithFrames(TSpectra& s)
 
 TEST(Spectra, ClearKeepsFramesAndShift)
 {
-    TSpectra s;
+    Spectrum s;
     WithFrames(s);
     s.SetShift(0.5);
     s.FileName = "x.csv";
@@ -30,7 +30,7 @@ TEST(Spectra, ClearKeepsFramesAndShift)
 
 TEST(Spectra, SetSpectrumOutsideTheFramesLeavesIntEmpty)
 {
-    TSpectra s;
+    Spectrum s;
     WithFrames(s);
     for (int n : {-1, 3}) {
         s.SetSpectrum(n);
@@ -39,19 +39,19 @@ TEST(Spectra, SetSpectrumOutsideTheFramesLeavesIntEmpty)
         EXPECT_EQ(s.GetCount(), 3);
     }
     s.SetSpectrum(2);
-    EXPECT_EQ(s.Int, (TVector{3, 4, 5}));
+    EXPECT_EQ(s.Int, (Vector{3, 4, 5}));
     EXPECT_EQ(s.CurrentSpectrum(), 2);
 }
 
 TEST(Spectra, AssignDropsPeakOwnersAndFrames)
 {
-    TSpectra a;
+    Spectrum a;
     WithFrames(a);
-    TIndex owner;
-    owner.Add(TIndexItem{2.0f, 1.0f, nullptr, 0});
-    a.PeakList.push_back(TPeak{2.0, 5.0, owner});
+    LineIndex owner;
+    owner.Add(IndexedLine{2.0f, 1.0f, nullptr, 0});
+    a.PeakList.push_back(Peak{2.0, 5.0, owner});
     a.SigmaIter = 1.25;
-    auto b = std::make_unique<TSpectra>();
+    auto b = std::make_unique<Spectrum>();
     b->Assign(a);
     ASSERT_EQ(b->GetPeakCount(), 1);
     EXPECT_FALSE(b->PeakList[0].elements.has_value());
@@ -63,7 +63,7 @@ TEST(Spectra, AssignDropsPeakOwnersAndFrames)
 
 TEST(Spectra, ShiftReplacesAndShortNameCarriesTheCount)
 {
-    TSpectra s;
+    Spectrum s;
     s.fwl = {250.125, 251.5};
     s.SetShift(0.18);
     EXPECT_DOUBLE_EQ(s.WL[0], 250.125 + 0.18);

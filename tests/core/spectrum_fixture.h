@@ -9,7 +9,7 @@
 namespace fixture {
 
 // `count` points from `first` nm in steps of `step` nm, every intensity `level`.
-inline void Uniform(TSpectra& s, int count, double first, double step, double level = 0)
+inline void Uniform(Spectrum& s, int count, double first, double step, double level = 0)
 {
     s.fwl.resize(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k)
@@ -19,7 +19,7 @@ inline void Uniform(TSpectra& s, int count, double first, double step, double le
 }
 
 // Adds normal noise of standard deviation `sigma` from a fixed seed.
-inline void AddNoise(TSpectra& s, double sigma, unsigned seed = 12345)
+inline void AddNoise(Spectrum& s, double sigma, unsigned seed = 12345)
 {
     std::mt19937 gen(seed);
     std::normal_distribution<double> noise(0.0, sigma);
@@ -28,7 +28,7 @@ inline void AddNoise(TSpectra& s, double sigma, unsigned seed = 12345)
 }
 
 // Adds a Gaussian line of the given height and full width at half maximum (nm).
-inline void AddLine(TSpectra& s, double centre, double height, double fwhm)
+inline void AddLine(Spectrum& s, double centre, double height, double fwhm)
 {
     const double sd = fwhm / (2 * std::sqrt(2 * std::log(2.0)));
     for (size_t k = 0; k < s.Int.size(); ++k) {
@@ -46,7 +46,7 @@ public:
     OptionsGuard& operator=(const OptionsGuard&) = delete;
 
 private:
-    TOptions saved_;
+    Settings saved_;
 };
 
 // Makes the common grid `dim` points from `first` to `last` nm.

@@ -58,7 +58,7 @@ TEST_F(LoadSpectrumTest, PairIsSmoothedAndMergedWithTheShiftOnTheRedFile)
     EXPECT_EQ(fromBlue->FileName, blue);
     EXPECT_EQ(fromRed->FileName, red);
     EXPECT_EQ(fromBlue->WL, fromRed->WL);
-    const TSpectra& s = *fromBlue;
+    const Spectrum& s = *fromBlue;
     EXPECT_EQ(s.WL.front(), 200);
     EXPECT_DOUBLE_EQ(s.WL.back(), 600.25);
     EXPECT_EQ(s.Shift(), 0);
@@ -96,7 +96,7 @@ TEST_F(LoadSpectrumTest, CsvWithoutKeyIsReadAsTable)
     const auto file = dir / "table.csv";
     WriteFile(file, "wl;a;b\n200;1;3\n201;2;4\n");
     const auto s = LoadSpectrum(file.string());
-    EXPECT_EQ(s->Int, (TVector{2, 3}));
+    EXPECT_EQ(s->Int, (Vector{2, 3}));
     EXPECT_EQ(s->SpectrumCount(), 3);
     EXPECT_EQ(s->FileName, file.string());
     EXPECT_TRUE(s->fInt.empty());

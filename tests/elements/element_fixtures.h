@@ -17,8 +17,8 @@ public:
     }
 
 private:
-    TOptions options_;
-    TOptions defaults_;
+    Settings options_;
+    Settings defaults_;
 };
 
 // Points the line files at a fresh temporary folder while alive.
@@ -26,7 +26,7 @@ class LineFolder {
 public:
     LineFolder() { SetLineFileFolder(dir.path().string()); }
     ~LineFolder() { SetLineFileFolder(""); }
-    std::filesystem::path File(const TElement& e) const { return dir / (e.Name + ".db"); }
+    std::filesystem::path File(const Element& e) const { return dir / (e.Name + ".db"); }
     TempDir dir;
 };
 
@@ -37,10 +37,10 @@ struct LineSpec {
 };
 
 // An ion of the given stage whose lines carry `value` in all three measures.
-inline TIon& AddIon(TElement& e, int stage, std::initializer_list<LineSpec> lines, bool checked = true)
+inline Ion& AddIon(Element& e, int stage, std::initializer_list<LineSpec> lines, bool checked = true)
 {
-    auto ion = std::make_unique<TIon>();
-    ion->Element = &e;
+    auto ion = std::make_unique<Ion>();
+    ion->Owner = &e;
     ion->Number = stage;
     ion->Checked = checked;
     ion->SetCount(static_cast<int>(lines.size()));

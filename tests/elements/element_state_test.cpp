@@ -12,8 +12,8 @@ TEST(ElementState, SelectedWithoutEnabledGivesNeither)
     TempDir dir;
     WriteFile(dir / "s.ini", "[Iron]\r\nSelected=1\r\nEnabled=0\r\nColor=255\r\nIon0=0\r\nIon1=1\r\n");
     IniFile ini((dir / "s.ini").string());
-    TElements elements;
-    TElement& fe = elements.Element(26);
+    ElementTable elements;
+    Element& fe = elements.ByNumber(26);
     AddIon(fe, 1, {{400}}, true);
     AddIon(fe, 2, {{401}}, false);
     fe.SetEnabled(true);
@@ -21,8 +21,8 @@ TEST(ElementState, SelectedWithoutEnabledGivesNeither)
     EXPECT_FALSE(fe.Enabled());
     EXPECT_FALSE(fe.Selected);
     EXPECT_EQ(fe.Color, 255u);
-    EXPECT_FALSE(fe.Ion(0).Checked);
-    EXPECT_TRUE(fe.Ion(1).Checked);
+    EXPECT_FALSE(fe.IonAt(0).Checked);
+    EXPECT_TRUE(fe.IonAt(1).Checked);
 }
 
 TEST(ElementState, ReadsThroughTheEnabledRuleAndKeepsWhatIsAbsent)
@@ -30,26 +30,26 @@ TEST(ElementState, ReadsThroughTheEnabledRuleAndKeepsWhatIsAbsent)
     TempDir dir;
     WriteFile(dir / "s.ini", "[Iron]\nSelected=1\nEnabled=7\n[Sodium]\nEnabled=1\nSelected=1\n");
     IniFile ini((dir / "s.ini").string());
-    TElements elements;
-    TElement& fe = elements.Element(26);
+    ElementTable elements;
+    Element& fe = elements.ByNumber(26);
     AddIon(fe, 1, {{400}}, true);
     fe.Color = 0x00FF00;
     elements.LoadState(ini);
     EXPECT_TRUE(fe.Enabled());  // any non-zero integer is true
     EXPECT_TRUE(fe.Selected);
     EXPECT_EQ(fe.Color, 0x00FF00u);  // no key: unchanged
-    EXPECT_TRUE(fe.Ion(0).Checked);
+    EXPECT_TRUE(fe.IonAt(0).Checked);
     // Sodium has no ion: it stays disabled and so unselected.
-    EXPECT_FALSE(elements.Element(11).Enabled());
-    EXPECT_FALSE(elements.Element(11).Selected);
+    EXPECT_FALSE(elements.ByNumber(11).Enabled());
+    EXPECT_FALSE(elements.ByNumber(11).Selected);
 }
 
 TEST(ElementState, SaveWritesExactlyTheKeysInOrder)
 {
     TempDir dir;
     IniFile ini((dir / "s.ini").string());
-    TElements elements;
-    TElement& fe = elements.Element(26);
+    ElementTable elements;
+    Element& fe = elements.ByNumber(26);
     AddIon(fe, 1, {{400}}, true);
     AddIon(fe, 2, {{401}}, false);
     AddIon(fe, 3, {{402}}, true);
@@ -67,8 +67,8 @@ TEST(ElementState, SaveWritesExactlyTheKeysInOrder)
     // Every element of the table gets its section; read back, the states are the same.
     elements.SaveState(ini);
     EXPECT_EQ(ini.ReadSectionValues("Hydrogen"), (Pairs{{"Selected", "0"}, {"Enabled", "0"}, {"Color", "16777215"}}));
-    TElements reread;
-    TElement& fe2 = reread.Element(26);
+    ElementTable reread;
+    Element& fe2 = reread.ByNumber(26);
     for (int stage : {1, 2, 3})
         AddIon(fe2, stage, {{400}}, false);
     reread.LoadState(ini);
@@ -76,5 +76,5 @@ TEST(ElementState, SaveWritesExactlyTheKeysInOrder)
     EXPECT_TRUE(fe2.Selected);
     EXPECT_EQ(fe2.Color, 0x123456u);
     EXPECT_EQ(fe2.IonCheckedCount(), 2);
-    EXPECT_FALSE(fe2.Ion(1).Checked);
+    EXPECT_FALSE(fe2.IonAt(1).Checked);
 }

@@ -6,10 +6,10 @@
 
 TEST(ElementTable, HoldsTheElementsOneToLawrenciumNoneEnabled)
 {
-    TElements elements;
+    ElementTable elements;
     ASSERT_EQ(elements.Count(), 103);
     for (int n = 1; n <= 103; ++n) {
-        const TElement& e = elements.Element(n);
+        const Element& e = elements.ByNumber(n);
         EXPECT_EQ(e.Number(), n);
         EXPECT_FALSE(e.Enabled()) << e.Name;
         EXPECT_FALSE(e.Selected) << e.Name;
@@ -21,7 +21,7 @@ TEST(ElementTable, HoldsTheElementsOneToLawrenciumNoneEnabled)
 
 TEST(ElementTable, RowsAsListed)
 {
-    TElements elements;
+    ElementTable elements;
     struct Row {
         int number;
         const char* symbol;
@@ -31,7 +31,7 @@ TEST(ElementTable, RowsAsListed)
                 {55, "Cs", "Cesium", 132.90},  {74, "W", "Wolfram", 183.85},   {102, "No", "Nobelium", 255.09},
                 {103, "Lr", "Lawrencium", 256.10}};
     for (const Row& r : rows) {
-        const TElement& e = elements.Element(r.number);
+        const Element& e = elements.ByNumber(r.number);
         EXPECT_EQ(e.Symbol(), r.symbol);
         EXPECT_EQ(e.Name, r.name);
         EXPECT_DOUBLE_EQ(e.Weight(), r.weight);
@@ -40,25 +40,25 @@ TEST(ElementTable, RowsAsListed)
 
 TEST(ElementTable, WeightsReadWithADecimalPointWhateverTheUserFormat)
 {
-    const TFormatSettings saved = FormatSettings();
+    const NumberFormat saved = FormatSettings();
     FormatSettings().DecimalSeparator = ',';
     FormatSettings().ThousandSeparator = '.';
-    TElements elements;
+    ElementTable elements;
     FormatSettings() = saved;
-    EXPECT_DOUBLE_EQ(elements.Element(26).Weight(), 55.85);
+    EXPECT_DOUBLE_EQ(elements.ByNumber(26).Weight(), 55.85);
 }
 
 TEST(ElementTable, ElementOutsideTheTableRaisesRangeError)
 {
-    TElements elements;
-    EXPECT_THROW(elements.Element(0), ERangeError);
-    EXPECT_THROW(elements.Element(104), ERangeError);
-    EXPECT_THROW(elements.Element(-1), ERangeError);
+    ElementTable elements;
+    EXPECT_THROW(elements.ByNumber(0), ERangeError);
+    EXPECT_THROW(elements.ByNumber(104), ERangeError);
+    EXPECT_THROW(elements.ByNumber(-1), ERangeError);
 }
 
 TEST(ElementTable, EnabledNeedsAnIonAndDisablingClearsTheSelection)
 {
-    TElement e;
+    Element e;
     e.SetEnabled(true);
     EXPECT_FALSE(e.Enabled());
 
@@ -75,10 +75,10 @@ TEST(ElementTable, EnabledNeedsAnIonAndDisablingClearsTheSelection)
 
 TEST(ElementTable, EnabledElementsInTableOrder)
 {
-    TElements elements;
+    ElementTable elements;
     for (int n : {26, 3, 11}) {
-        AddIon(elements.Element(n), 1, {{400}});
-        elements.Element(n).SetEnabled(true);
+        AddIon(elements.ByNumber(n), 1, {{400}});
+        elements.ByNumber(n).SetEnabled(true);
     }
     const auto enabled = elements.GetEnabledElements();
     ASSERT_EQ(enabled.size(), 3u);
@@ -89,7 +89,7 @@ TEST(ElementTable, EnabledElementsInTableOrder)
 
 TEST(ElementTable, IonCheckedCount)
 {
-    TElement e;
+    Element e;
     AddIon(e, 1, {}, true);
     AddIon(e, 2, {}, false);
     AddIon(e, 3, {}, true);
@@ -98,40 +98,40 @@ TEST(ElementTable, IonCheckedCount)
 
 TEST(PeriodicLayout, PlacesTheElementsOfTheTable)
 {
-    TElements elements;
-    TPeriodicTable layout(elements);
+    ElementTable elements;
+    PeriodicTable layout(elements);
     struct Cell {
         int col, row, number;
     } cells[] = {{1, 1, 1},  {18, 1, 2},  {1, 2, 3},   {2, 3, 12},  {13, 2, 5},   {18, 3, 18}, {1, 4, 19},
                  {18, 5, 54}, {1, 6, 55}, {4, 6, 72},  {18, 6, 86}, {2, 7, 88},   {4, 8, 57},  {18, 8, 71},
                  {4, 9, 89},  {18, 9, 103}};
     for (const Cell& c : cells) {
-        const TElement* e = layout.Element(c.col, c.row);
+        const Element* e = layout.At(c.col, c.row);
         ASSERT_NE(e, nullptr) << c.col << "/" << c.row;
         EXPECT_EQ(e->Number(), c.number);
-        EXPECT_EQ(e, &elements.Element(c.number));
+        EXPECT_EQ(e, &elements.ByNumber(c.number));
     }
-    EXPECT_EQ(layout.Element(3, 6), nullptr);
-    EXPECT_EQ(layout.Element(3, 7), nullptr);
-    EXPECT_EQ(layout.Element(2, 1), nullptr);
-    EXPECT_EQ(layout.Element(3, 8), nullptr);
-    EXPECT_EQ(layout.Element(0, 1), nullptr);
-    EXPECT_EQ(layout.Element(19, 1), nullptr);
-    EXPECT_EQ(layout.Element(1, 10), nullptr);
+    EXPECT_EQ(layout.At(3, 6), nullptr);
+    EXPECT_EQ(layout.At(3, 7), nullptr);
+    EXPECT_EQ(layout.At(2, 1), nullptr);
+    EXPECT_EQ(layout.At(3, 8), nullptr);
+    EXPECT_EQ(layout.At(0, 1), nullptr);
+    EXPECT_EQ(layout.At(19, 1), nullptr);
+    EXPECT_EQ(layout.At(1, 10), nullptr);
 }
 
 TEST(PeriodicLayout, EveryElementOnceAndNothingAbove103)
 {
-    TElements elements;
-    TPeriodicTable layout(elements);
+    ElementTable elements;
+    PeriodicTable layout(elements);
     std::vector<int> seen(104, 0);
     for (int row = 1; row <= 9; ++row)
         for (int col = 1; col <= 18; ++col)
-            if (const TElement* e = layout.Element(col, row))
+            if (const Element* e = layout.At(col, row))
                 ++seen.at(static_cast<size_t>(e->Number()));
     for (int n = 1; n <= 103; ++n)
         EXPECT_EQ(seen[static_cast<size_t>(n)], 1) << n;
     // Row 7 stops at radium: the elements from 104 on are not in the table.
     for (int col = 4; col <= 18; ++col)
-        EXPECT_EQ(layout.Element(col, 7), nullptr);
+        EXPECT_EQ(layout.At(col, 7), nullptr);
 }

@@ -4,8 +4,8 @@
 
 TEST(Ion, NormAllGivesUnitNormAndKeepsTheFactor)
 {
-    TElement e;
-    TIon& ion = AddIon(e, 1, {{400, 0}, {401, 0}});
+    Element e;
+    Ion& ion = AddIon(e, 1, {{400, 0}, {401, 0}});
     ion.IntensityObserved = {3, 4};
     ion.aki = {0, 2};
     ion.strength = {0, 0};
@@ -13,13 +13,13 @@ TEST(Ion, NormAllGivesUnitNormAndKeepsTheFactor)
     EXPECT_FLOAT_EQ(ion.IntensityObserved[0], 0.6f);
     EXPECT_FLOAT_EQ(ion.IntensityObserved[1], 0.8f);
     EXPECT_DOUBLE_EQ(ion.ScaleInt, 5);
-    EXPECT_EQ(ion.aki, (TSpectrum{0, 1}));
+    EXPECT_EQ(ion.aki, (FloatVector{0, 1}));
     EXPECT_DOUBLE_EQ(ion.ScaleAki, 2);
     // Nothing to divide by: the values stay and the factor is 1.
-    EXPECT_EQ(ion.strength, (TSpectrum{0, 0}));
+    EXPECT_EQ(ion.strength, (FloatVector{0, 0}));
     EXPECT_DOUBLE_EQ(ion.ScaleStrength, 1);
 
-    TIon empty;
+    Ion empty;
     empty.NormAll();
     EXPECT_DOUBLE_EQ(empty.ScaleInt, 1);
 }
@@ -27,7 +27,7 @@ TEST(Ion, NormAllGivesUnitNormAndKeepsTheFactor)
 TEST(Ion, ValueAndScaleFollowTheSpectrumType)
 {
     OptionsGuard guard;
-    TIon ion;
+    Ion ion;
     ion.IntensityObserved = {1};
     ion.aki = {2};
     ion.strength = {3};
@@ -36,7 +36,7 @@ TEST(Ion, ValueAndScaleFollowTheSpectrumType)
     ion.ScaleStrength = 30;
     const struct {
         uint8_t type;
-        const TSpectrum* value;
+        const FloatVector* value;
         double scale;
     } cases[] = {{0, &ion.IntensityObserved, 10}, {1, &ion.aki, 20}, {2, &ion.strength, 30}};
     for (const auto& c : cases) {
@@ -48,17 +48,17 @@ TEST(Ion, ValueAndScaleFollowTheSpectrumType)
 
 TEST(Ion, SetCountKeepsTheLinesAndAppendsZeros)
 {
-    TElement e;
-    TIon& ion = AddIon(e, 1, {{400, 1, 2}, {401, 1, 2}, {402, 1, 2}});
+    Element e;
+    Ion& ion = AddIon(e, 1, {{400, 1, 2}, {401, 1, 2}, {402, 1, 2}});
     ion.SetCount(5);
     EXPECT_EQ(ion.Count(), 5);
-    EXPECT_EQ(ion.WL, (TSpectrum{400, 401, 402, 0, 0}));
-    for (const TSpectrum* a : {&ion.IntensityObserved, &ion.aki, &ion.strength})
-        EXPECT_EQ(*a, (TSpectrum{1, 1, 1, 0, 0}));
-    EXPECT_EQ(ion.accuracy, (TSpectrum{2, 2, 2, 0, 0}));
+    EXPECT_EQ(ion.WL, (FloatVector{400, 401, 402, 0, 0}));
+    for (const FloatVector* a : {&ion.IntensityObserved, &ion.aki, &ion.strength})
+        EXPECT_EQ(*a, (FloatVector{1, 1, 1, 0, 0}));
+    EXPECT_EQ(ion.accuracy, (FloatVector{2, 2, 2, 0, 0}));
     ion.SetCount(1);
     EXPECT_EQ(ion.accuracy.size(), 1u);
-    EXPECT_EQ(ion.WL, (TSpectrum{400}));
+    EXPECT_EQ(ion.WL, (FloatVector{400}));
 }
 
 TEST(Ion, RomanNumerals)

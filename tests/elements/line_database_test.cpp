@@ -31,11 +31,11 @@ protected:
 
 // The ion of a stage and the index of its line nearest to wl.
 struct FoundLine {
-    const TIon* ion = nullptr;
+    const Ion* ion = nullptr;
     size_t k = 0;
 };
 
-FoundLine Nearest(const TElement& e, int stage, double wl)
+FoundLine Nearest(const Element& e, int stage, double wl)
 {
     FoundLine found;
     for (const auto& ion : e.Ions) {
@@ -52,7 +52,7 @@ FoundLine Nearest(const TElement& e, int stage, double wl)
 
 TEST_F(LineDatabase, WellKnownLinesArePresentAndStrong)
 {
-    TElements elements;
+    ElementTable elements;
     const struct {
         int number;
         int stage;
@@ -61,12 +61,12 @@ TEST_F(LineDatabase, WellKnownLinesArePresentAndStrong)
         float accuracy;
     } lines[] = {{26, 1, 371.9935, 8000, 2}, {20, 2, 393.3663, 230, 3}, {11, 1, 588.995, 80000, 1}};
     for (const auto& l : lines) {
-        TElement& e = elements.Element(l.number);
+        Element& e = elements.ByNumber(l.number);
         ASSERT_TRUE(e.LoadFromFile()) << e.Name;
         EXPECT_TRUE(e.Enabled());
         const FoundLine found = Nearest(e, l.stage, l.wl);
         ASSERT_NE(found.ion, nullptr) << e.Symbol() << " " << IntToRoman(l.stage);
-        const TIon& ion = *found.ion;
+        const Ion& ion = *found.ion;
         EXPECT_TRUE(ion.Checked);
         EXPECT_NEAR(ion.WL[found.k], l.wl, 0.005) << e.Symbol();
         EXPECT_NEAR(ion.IntensityObserved[found.k] * ion.ScaleInt, l.relInt, l.relInt * 1e-6) << e.Symbol();
@@ -80,38 +80,38 @@ TEST_F(LineDatabase, WellKnownLinesArePresentAndStrong)
 
 TEST_F(LineDatabase, IonsInStageOrderWithTheHigherStagesUnchecked)
 {
-    TElements elements;
+    ElementTable elements;
     for (auto& e : elements.Items) {
         ASSERT_TRUE(e->LoadFromFile()) << e->Name;
         EXPECT_EQ(e->Enabled(), e->IonCount() > 0) << e->Name;
         for (int i = 0; i < e->IonCount(); ++i) {
-            const TIon& ion = e->Ion(i);
+            const Ion& ion = e->IonAt(i);
             EXPECT_EQ(ion.Checked, ion.Number <= 2) << e->Name;
             if (i > 0) {
-                EXPECT_GT(ion.Number, e->Ion(i - 1).Number) << e->Name;
+                EXPECT_GT(ion.Number, e->IonAt(i - 1).Number) << e->Name;
             }
             EXPECT_TRUE(std::is_sorted(ion.WL.begin(), ion.WL.end())) << e->Name;
         }
     }
-    EXPECT_EQ(elements.Element(26).IonCount(), 5);  // Fe I to V
-    EXPECT_TRUE(elements.Element(103).Ions.empty());
+    EXPECT_EQ(elements.ByNumber(26).IonCount(), 5);  // Fe I to V
+    EXPECT_TRUE(elements.ByNumber(103).Ions.empty());
 }
 
 TEST_F(LineDatabase, RebuildGivesTheBitsOfThePlainDrawing)
 {
-    TElements elements;
+    ElementTable elements;
     for (auto& e : elements.Items)
         e->LoadFromFile();
-    Options = TOptions{};
+    Options = Settings{};
     Options.UpdateStep();
-    TBoolVector mask(static_cast<size_t>(Options.SpectrumDim));
+    BoolVector mask(static_cast<size_t>(Options.SpectrumDim));
     for (size_t j = 0; j < mask.size(); ++j)
         mask[j] = (j / 9) % 5 == 0;
-    for (const TBoolVector* m : std::initializer_list<const TBoolVector*>{nullptr, &mask}) {
+    for (const BoolVector* m : std::initializer_list<const BoolVector*>{nullptr, &mask}) {
         elements.CreatePseudoSpectra(m);
         for (auto& e : elements.Items) {
             for (const auto& ion : e->Ions) {
-                TVector expected;
+                Vector expected;
                 ReferencePseudo(*ion, m, expected);
                 ASSERT_EQ(ion->Pseudo.size(), expected.size());
                 ASSERT_EQ(0, std::memcmp(ion->Pseudo.data(), expected.data(), expected.size() * sizeof(double)))
@@ -127,7 +127,7 @@ struct StartUp {
     explicit StartUp(const std::filesystem::path& folder)
     {
         SetLineFileFolder(folder.string());
-        layout = std::make_unique<TPeriodicTable>(elements);
+        layout = std::make_unique<PeriodicTable>(elements);
     }
     bool Run(const IniFile* settings)
     {
@@ -138,8 +138,8 @@ struct StartUp {
             ++step3Runs;
         });
     }
-    TElements elements;
-    std::unique_ptr<TPeriodicTable> layout;
+    ElementTable elements;
+    std::unique_ptr<PeriodicTable> layout;
     int ionsAtStep3 = -1;
     int step3Runs = 0;
 };
@@ -170,11 +170,11 @@ TEST_F(LineDatabase, StartUpLoadsEveryElementAndTakesTheGridRangeFromTheLines)
         enabled += e->Enabled();
     }
     EXPECT_EQ(enabled, 95);  // 96 elements have lines; the settings disable iron
-    EXPECT_FALSE(s.elements.Element(26).Enabled());
-    EXPECT_FALSE(s.elements.Element(11).Ion(0).Checked);
+    EXPECT_FALSE(s.elements.ByNumber(26).Enabled());
+    EXPECT_FALSE(s.elements.ByNumber(11).IonAt(0).Checked);
 
     // The grid spans the index, rounded to 4 decimals, in the settings record and its defaults.
-    const TIndex& index = s.elements.Index;
+    const LineIndex& index = s.elements.Index;
     ASSERT_GE(index.Count(), 2);
     EXPECT_EQ(Options.MinWaveLength, std::round(index[0].wl * 1e4) / 1e4);
     EXPECT_EQ(Options.MaxWaveLength, std::round(index[index.Count() - 1].wl * 1e4) / 1e4);
@@ -186,7 +186,7 @@ TEST_F(LineDatabase, StartUpLoadsEveryElementAndTakesTheGridRangeFromTheLines)
     EXPECT_DOUBLE_EQ(Options.Step, (Options.MaxWaveLength - Options.MinWaveLength) / 3999);
 
     // The unmasked pseudo-spectra are built on that grid.
-    const TIon& feOne = s.elements.Element(26).Ion(0);
+    const Ion& feOne = s.elements.ByNumber(26).IonAt(0);
     ASSERT_EQ(feOne.Pseudo.size(), 4000u);
     double sum = 0;
     for (double p : feOne.Pseudo)
@@ -209,17 +209,17 @@ TEST_F(LineDatabase, StartUpStopsAtTheFirstMissingOrDamagedLineFile)
         TempDir dir;
         WriteFile(dir / "s.ini", "[Boron]\nEnabled=0\n");
         IniFile ini((dir / "s.ini").string());
-        const TOptions before = Options;
+        const Settings before = Options;
         StartUp s(folder.path());
         MessageCollector messages;
         EXPECT_FALSE(s.Run(&ini)) << damage;
         EXPECT_EQ(messages.messages, std::vector<std::string>{"NO DATABASE FOUND"}) << damage;
-        EXPECT_TRUE(s.elements.Element(5).Enabled()) << damage;  // loaded, but no settings read
-        EXPECT_TRUE(s.elements.Element(6).Ions.empty()) << damage;
-        EXPECT_TRUE(s.elements.Element(7).Ions.empty()) << damage;
-        EXPECT_TRUE(s.elements.Element(26).Ions.empty()) << damage;
+        EXPECT_TRUE(s.elements.ByNumber(5).Enabled()) << damage;  // loaded, but no settings read
+        EXPECT_TRUE(s.elements.ByNumber(6).Ions.empty()) << damage;
+        EXPECT_TRUE(s.elements.ByNumber(7).Ions.empty()) << damage;
+        EXPECT_TRUE(s.elements.ByNumber(26).Ions.empty()) << damage;
         EXPECT_TRUE(s.elements.Index.Empty()) << damage;
         EXPECT_EQ(Options.MinWaveLength, before.MinWaveLength) << damage;
-        EXPECT_TRUE(s.elements.Element(1).Ion(0).Pseudo.empty()) << damage;
+        EXPECT_TRUE(s.elements.ByNumber(1).IonAt(0).Pseudo.empty()) << damage;
     }
 }

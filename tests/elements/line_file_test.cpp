@@ -27,7 +27,7 @@ double FromExtended(const std::string& bytes)
 
 std::string LineEntries(std::initializer_list<std::array<float, 5>> lines)
 {
-    TByteWriter w;
+    ByteWriter w;
     for (const auto& l : lines)
         for (float v : l)
             w.WriteSingle(v);
@@ -36,7 +36,7 @@ std::string LineEntries(std::initializer_list<std::array<float, 5>> lines)
 
 std::string FileHeader(int32_t ions)
 {
-    TByteWriter w;
+    ByteWriter w;
     w.WriteInt32(1);
     w.WriteInt32(ions);
     return w.Data();
@@ -44,7 +44,7 @@ std::string FileHeader(int32_t ions)
 
 std::string Record2(int32_t number, uint8_t checked, int32_t lines, const std::string& entries, int32_t version = 2)
 {
-    TByteWriter w;
+    ByteWriter w;
     w.WriteInt32(version);
     w.WriteInt32(number);
     w.WriteUInt8(checked);
@@ -55,17 +55,17 @@ std::string Record2(int32_t number, uint8_t checked, int32_t lines, const std::s
     return w.Data() + entries;
 }
 
-bool SameBits(const TSpectrum& a, const TSpectrum& b)
+bool SameBits(const FloatVector& a, const FloatVector& b)
 {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
 }
 
-void ExpectSameIons(const TElement& a, const TElement& b)
+void ExpectSameIons(const Element& a, const Element& b)
 {
     ASSERT_EQ(a.IonCount(), b.IonCount());
     for (int i = 0; i < a.IonCount(); ++i) {
-        const TIon& x = a.Ion(i);
-        const TIon& y = b.Ion(i);
+        const Ion& x = a.IonAt(i);
+        const Ion& y = b.IonAt(i);
         EXPECT_EQ(x.Number, y.Number);
         EXPECT_EQ(x.Checked, y.Checked);
         EXPECT_EQ(std::bit_cast<uint64_t>(x.ScaleInt), std::bit_cast<uint64_t>(y.ScaleInt));
@@ -80,16 +80,16 @@ void ExpectSameIons(const TElement& a, const TElement& b)
 }
 
 // An element with two ions whose values exercise every bit of the format.
-void FillIron(TElement& e)
+void FillIron(Element& e)
 {
     e.Name = "Iron";
-    TIon& one = AddIon(e, 1, {{371.9935f, 0.75f, 2}, {404.5813f, 1e-30f, 3}}, true);
+    Ion& one = AddIon(e, 1, {{371.9935f, 0.75f, 2}, {404.5813f, 1e-30f, 3}}, true);
     one.aki[1] = std::bit_cast<float>(0x7FC01234u);  // a not-a-number with a payload
     one.strength[0] = -0.0f;
     one.ScaleInt = 8000.125;
     one.ScaleAki = 1.62e7;
     one.ScaleStrength = std::bit_cast<double>(0x0000000000000001ull);  // smallest subnormal
-    TIon& two = AddIon(e, 2, {{259.9396f, 0.5f, 1}}, false);
+    Ion& two = AddIon(e, 2, {{259.9396f, 0.5f, 1}}, false);
     two.ScaleInt = 1;
     AddIon(e, 3, {}, false);
 }
@@ -98,12 +98,12 @@ void FillIron(TElement& e)
 TEST(LineFile, SaveAndLoadRestoreEveryFieldBitForBit)
 {
     LineFolder folder;
-    TElement saved;
+    Element saved;
     FillIron(saved);
     saved.SaveToFile();
 
     const std::string bytes = ReadFile(folder.File(saved));
-    TByteReader header(bytes);
+    ByteReader header(bytes);
     int32_t version = 0, count = 0, record = 0;
     header.ReadInt32(version);
     header.ReadInt32(count);
@@ -113,13 +113,13 @@ TEST(LineFile, SaveAndLoadRestoreEveryFieldBitForBit)
     EXPECT_EQ(record, 2);
     EXPECT_EQ(bytes.size(), 8 + 3 * 37 + 3 * 20u);
 
-    TElement loaded;
+    Element loaded;
     loaded.Name = "Iron";
     ASSERT_TRUE(loaded.LoadFromFile());
     ExpectSameIons(saved, loaded);
     EXPECT_TRUE(loaded.Enabled());
     for (const auto& ion : loaded.Ions)
-        EXPECT_EQ(ion->Element, &loaded);
+        EXPECT_EQ(ion->Owner, &loaded);
 
     // Written again, the file is the same byte for byte.
     loaded.SaveToFile();
@@ -129,7 +129,7 @@ TEST(LineFile, SaveAndLoadRestoreEveryFieldBitForBit)
 TEST(LineFile, FileWithoutIonsLoadsAndLeavesTheElementDisabled)
 {
     LineFolder folder;
-    TElement e;
+    Element e;
     e.Name = "Berkelium";
     WriteFile(folder.File(e), FileHeader(0));
     EXPECT_TRUE(e.LoadFromFile());
@@ -140,7 +140,7 @@ TEST(LineFile, FileWithoutIonsLoadsAndLeavesTheElementDisabled)
 TEST(LineFile, MissingFileReturnsFalseAndDisables)
 {
     LineFolder folder;
-    TElement e;
+    Element e;
     e.Name = "Iron";
     e.Selected = true;
     EXPECT_FALSE(e.LoadFromFile());
@@ -151,7 +151,7 @@ TEST(LineFile, MissingFileReturnsFalseAndDisables)
 TEST(LineFile, VersionOneRecordWithExtendedScales)
 {
     LineFolder folder;
-    TElement e;
+    Element e;
     e.Name = "Sodium";
     // 2.5 = 0xA000000000000000 * 2^(16384 - 16383 - 63), 1.0 = 0x8000000000000000 * 2^0.
     const std::string record = std::string("\x01\x00\x00\x00", 4) + std::string("\x01\x00\x00\x00", 4) + "\x01" +
@@ -163,29 +163,29 @@ TEST(LineFile, VersionOneRecordWithExtendedScales)
 
     ASSERT_TRUE(e.LoadFromFile());
     ASSERT_EQ(e.IonCount(), 1);
-    const TIon& ion = e.Ion(0);
+    const Ion& ion = e.IonAt(0);
     EXPECT_EQ(ion.Number, 1);
     EXPECT_TRUE(ion.Checked);
     EXPECT_EQ(ion.ScaleInt, 2.5);
     EXPECT_EQ(ion.ScaleAki, 1.0);
     EXPECT_EQ(ion.ScaleStrength, 0.0);
-    EXPECT_EQ(ion.WL, (TSpectrum{588.995f, 589.5924f}));
-    EXPECT_EQ(ion.IntensityObserved, (TSpectrum{0.9f, 0.4f}));
-    EXPECT_EQ(ion.aki, (TSpectrum{0.8f, 0.3f}));
-    EXPECT_EQ(ion.strength, (TSpectrum{0.7f, 0.2f}));
-    EXPECT_EQ(ion.accuracy, (TSpectrum{1, 2}));
+    EXPECT_EQ(ion.WL, (FloatVector{588.995f, 589.5924f}));
+    EXPECT_EQ(ion.IntensityObserved, (FloatVector{0.9f, 0.4f}));
+    EXPECT_EQ(ion.aki, (FloatVector{0.8f, 0.3f}));
+    EXPECT_EQ(ion.strength, (FloatVector{0.7f, 0.2f}));
+    EXPECT_EQ(ion.accuracy, (FloatVector{1, 2}));
 }
 
 TEST(LineFile, RecordVersionAboveTwoUsesDoublesAndAnyNonZeroByteIsChecked)
 {
     LineFolder folder;
-    TElement e;
+    Element e;
     e.Name = "Calcium";
     WriteFile(folder.File(e), FileHeader(1) + Record2(2, 7, 1, LineEntries({{393.3663f, 1, 1, 1, 3}}), 5));
     ASSERT_TRUE(e.LoadFromFile());
-    EXPECT_TRUE(e.Ion(0).Checked);
-    EXPECT_EQ(e.Ion(0).ScaleStrength, 3.0);
-    EXPECT_EQ(e.Ion(0).WL, (TSpectrum{393.3663f}));
+    EXPECT_TRUE(e.IonAt(0).Checked);
+    EXPECT_EQ(e.IonAt(0).ScaleStrength, 3.0);
+    EXPECT_EQ(e.IonAt(0).WL, (FloatVector{393.3663f}));
 }
 
 TEST(ExtendedPrecision, ConvertsSpecialValues)
@@ -240,13 +240,13 @@ protected:
     void ExpectRejected(const std::string& bytes, const std::string& what)
     {
         WriteFile(folder.File(good), bytes);
-        TElement fresh;
+        Element fresh;
         fresh.Name = "Iron";
         EXPECT_FALSE(fresh.LoadFromFile()) << what;
         EXPECT_TRUE(fresh.Ions.empty()) << what;
         EXPECT_FALSE(fresh.Enabled()) << what;
 
-        TElement loaded;
+        Element loaded;
         loaded.Name = "Iron";
         WriteFile(folder.File(good), goodBytes);
         ASSERT_TRUE(loaded.LoadFromFile());
@@ -259,7 +259,7 @@ protected:
     }
 
     LineFolder folder;
-    TElement good;
+    Element good;
     std::string goodBytes;
 };
 

@@ -7,27 +7,27 @@
 
 namespace {
 // Iron, calcium and sodium with lines placed for the look-ups below; all enabled and checked.
-class LineIndex : public ::testing::Test {
+class LineIndexTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fe = &elements.Element(26);
-        ca = &elements.Element(20);
-        na = &elements.Element(11);
+        fe = &elements.ByNumber(26);
+        ca = &elements.ByNumber(20);
+        na = &elements.ByNumber(11);
         AddIon(*fe, 1, {{500, 0.5f}, {400, 0.25f}});
         AddIon(*fe, 2, {{400, 0.75f}, {300, 1}});
         AddIon(*ca, 1, {{400, 0.1f}, {600, 0.2f}});
         AddIon(*na, 1, {{lo, 1}, {below, 1}, {hi, 1}, {above, 1}});
-        for (TElement* e : {fe, ca, na})
+        for (Element* e : {fe, ca, na})
             e->SetEnabled(true);
         elements.CreateIndex();
     }
 
     OptionsGuard guard;
-    TElements elements;
-    TElement* fe = nullptr;
-    TElement* ca = nullptr;
-    TElement* na = nullptr;
+    ElementTable elements;
+    Element* fe = nullptr;
+    Element* ca = nullptr;
+    Element* na = nullptr;
     // A window of 0.5 nm around 450.25 nm, and the single-precision neighbours of its bounds.
     const float lo = static_cast<float>(450.25 - 0.5);
     const float hi = static_cast<float>(450.25 + 0.5);
@@ -41,10 +41,10 @@ struct Line {
     int ion;
 };
 
-std::vector<Line> Lines(const TIndex& index)
+std::vector<Line> Lines(const LineIndex& index)
 {
     std::vector<Line> lines;
-    for (const TIndexItem& item : index.Items)
+    for (const IndexedLine& item : index.Items)
         lines.push_back({item.wl, item.e->Number(), item.IonInd});
     return lines;
 }
@@ -60,21 +60,21 @@ void PrintTo(const Line& l, std::ostream* os)
 }
 }  // namespace
 
-TEST_F(LineIndex, SortedByWavelengthThenAtomicNumberThenIonPosition)
+TEST_F(LineIndexTest, SortedByWavelengthThenAtomicNumberThenIonPosition)
 {
     const std::vector<Line> expected = {{300, 26, 1}, {400, 20, 0},   {400, 26, 0}, {400, 26, 1},   {below, 11, 0},
                                         {lo, 11, 0},  {hi, 11, 0},    {above, 11, 0}, {500, 26, 0}, {600, 20, 0}};
     EXPECT_EQ(Lines(elements.Index), expected);
 }
 
-TEST_F(LineIndex, ItemsCarryTheValueOfTheSpectrumTypeAtBuildTime)
+TEST_F(LineIndexTest, ItemsCarryTheValueOfTheSpectrumTypeAtBuildTime)
 {
     const auto itemAt500 = [&] {
         return *std::find_if(elements.Index.Items.begin(), elements.Index.Items.end(),
-                             [](const TIndexItem& i) { return i.wl == 500; });
+                             [](const IndexedLine& i) { return i.wl == 500; });
     };
     EXPECT_EQ(itemAt500().Int, 0.5f);
-    fe->Ion(0).aki = {7, 8};
+    fe->IonAt(0).aki = {7, 8};
     Options.SpectrumType = 1;
     elements.CreateIndex();
     EXPECT_EQ(itemAt500().Int, 7);
@@ -82,21 +82,21 @@ TEST_F(LineIndex, ItemsCarryTheValueOfTheSpectrumTypeAtBuildTime)
     EXPECT_EQ(itemAt500().Int, 7);  // until the index is rebuilt
 }
 
-TEST_F(LineIndex, IndexHoldsDisabledElementsAndUncheckedIons)
+TEST_F(LineIndexTest, IndexHoldsDisabledElementsAndUncheckedIons)
 {
     ca->SetEnabled(false);
-    fe->Ion(1).Checked = false;
+    fe->IonAt(1).Checked = false;
     elements.CreateIndex();
     EXPECT_EQ(elements.Index.Count(), 10);
 }
 
-TEST_F(LineIndex, GetElementsIncludesBothSinglePrecisionBounds)
+TEST_F(LineIndexTest, GetElementsIncludesBothSinglePrecisionBounds)
 {
     const std::vector<Line> expected = {{lo, 11, 0}, {hi, 11, 0}};
     EXPECT_EQ(Lines(elements.GetElements(450.25, 0.5)), expected);
 }
 
-TEST_F(LineIndex, GetElementsKeepsTheIndexOrder)
+TEST_F(LineIndexTest, GetElementsKeepsTheIndexOrder)
 {
     const std::vector<Line> expected = {{300, 26, 1}, {400, 20, 0}, {400, 26, 0}, {400, 26, 1}};
     EXPECT_EQ(Lines(elements.GetElements(350, 50)), expected);
@@ -105,17 +105,17 @@ TEST_F(LineIndex, GetElementsKeepsTheIndexOrder)
     EXPECT_EQ(elements.GetElements(450, 1000).Count(), 10);
 }
 
-TEST_F(LineIndex, GetElementsLeavesOutDisabledElementsAndUncheckedIons)
+TEST_F(LineIndexTest, GetElementsLeavesOutDisabledElementsAndUncheckedIons)
 {
     ca->SetEnabled(false);
-    fe->Ion(0).Checked = false;
+    fe->IonAt(0).Checked = false;
     const std::vector<Line> expected = {{400, 26, 1}};
     EXPECT_EQ(Lines(elements.GetElements(400, 0)), expected);
     EXPECT_EQ(elements.GetElements(300, 0).Count(), 1);
     EXPECT_EQ(elements.GetElements(600, 0).Count(), 0);
 }
 
-TEST_F(LineIndex, ToleranceZeroMatchesOnlyTheSameSingle)
+TEST_F(LineIndexTest, ToleranceZeroMatchesOnlyTheSameSingle)
 {
     EXPECT_EQ(Lines(elements.GetElements(static_cast<double>(hi), 0)), (std::vector<Line>{{hi, 11, 0}}));
     // A double between two singles matches the line its single rounds to.
@@ -127,10 +127,10 @@ TEST_F(LineIndex, ToleranceZeroMatchesOnlyTheSameSingle)
 
 TEST(LineOrder, ComparesWavelengthThenNumberThenIon)
 {
-    TElement a, b;
+    Element a, b;
     a.SetNumber(3);
     b.SetNumber(5);
-    const TIndexItem x{400, 0, &a, 1};
+    const IndexedLine x{400, 0, &a, 1};
     EXPECT_TRUE(LineOrder({399, 0, &b, 9}, x));
     EXPECT_TRUE(LineOrder(x, {400, 0, &b, 0}));
     EXPECT_TRUE(LineOrder(x, {400, 0, &a, 2}));

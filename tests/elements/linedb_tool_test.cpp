@@ -23,10 +23,10 @@ int RunTool(const TempDir& dir, const std::string& args)
 }
 
 // The elements of the table, loaded from a folder of line files.
-std::unique_ptr<TElements> LoadAll(const std::filesystem::path& folder)
+std::unique_ptr<ElementTable> LoadAll(const std::filesystem::path& folder)
 {
     SetLineFileFolder(folder.string());
-    auto elements = std::make_unique<TElements>();
+    auto elements = std::make_unique<ElementTable>();
     for (auto& e : elements->Items)
         EXPECT_TRUE(e->LoadFromFile()) << e->Name;
     SetLineFileFolder("");
@@ -64,30 +64,30 @@ TEST_F(LineDbTool, ReadsTheExportOfTheNistLinesForm)
         << ReadFile(dir / "log");
 
     const auto elements = LoadAll(out);
-    const TElement& fe = elements->Element(26);
+    const Element& fe = elements->ByNumber(26);
     ASSERT_EQ(fe.IonCount(), 3);
     EXPECT_TRUE(fe.Enabled());
-    const TIon& one = fe.Ion(0);
+    const Ion& one = fe.IonAt(0);
     EXPECT_EQ(one.Number, 1);
     EXPECT_TRUE(one.Checked);
-    EXPECT_TRUE(fe.Ion(1).Checked);
-    EXPECT_FALSE(fe.Ion(2).Checked);
-    EXPECT_EQ(fe.Ion(2).Number, 3);
+    EXPECT_TRUE(fe.IonAt(1).Checked);
+    EXPECT_FALSE(fe.IonAt(2).Checked);
+    EXPECT_EQ(fe.IonAt(2).Number, 3);
     // Ascending wavelength, the Ritz wavelength where none was observed.
-    EXPECT_EQ(one.WL, (TSpectrum{371.9935f, 381.58397f, 385.9911f}));
+    EXPECT_EQ(one.WL, (FloatVector{371.9935f, 381.58397f, 385.9911f}));
     const double intensities[] = {8000, 700, 10000};
     for (size_t k = 0; k < 3; ++k)
         EXPECT_NEAR(one.IntensityObserved[k] * one.ScaleInt, intensities[k], 1e-2);
     EXPECT_NEAR(one.aki[0] * one.ScaleAki, 1.62e7, 10);
     EXPECT_EQ(one.aki[1], 0);
     EXPECT_NEAR(one.strength[2] * one.ScaleStrength, 2.48, 1e-5);
-    EXPECT_EQ(one.accuracy, (TSpectrum{1, 3, 2}));
-    EXPECT_EQ(fe.Ion(1).accuracy, (TSpectrum{5}));
+    EXPECT_EQ(one.accuracy, (FloatVector{1, 3, 2}));
+    EXPECT_EQ(fe.IonAt(1).accuracy, (FloatVector{5}));
     EXPECT_NEAR(std::hypot(one.IntensityObserved[0], one.IntensityObserved[1], one.IntensityObserved[2]), 1, 1e-6);
 
     // Every element gets a file; one without lines holds no ion.
-    EXPECT_TRUE(elements->Element(1).Ions.empty());
-    EXPECT_FALSE(elements->Element(1).Enabled());
+    EXPECT_TRUE(elements->ByNumber(1).Ions.empty());
+    EXPECT_FALSE(elements->ByNumber(1).Enabled());
 }
 
 TEST_F(LineDbTool, AccuracyGrades)
@@ -105,7 +105,7 @@ TEST_F(LineDbTool, AccuracyGrades)
     EXPECT_NE(ReadFile(dir / "log").find("1 lines with an unknown accuracy grade"), std::string::npos);
 
     const auto elements = LoadAll(out);
-    const TIon& ion = elements->Element(11).Ion(0);
+    const Ion& ion = elements->ByNumber(11).IonAt(0);
     ASSERT_EQ(ion.Count(), static_cast<int>(std::size(grades)));
     for (size_t k = 0; k < std::size(grades); ++k)
         EXPECT_EQ(ion.accuracy[k], grades[k].second) << "grade \"" << grades[k].first << "\"";

@@ -6,12 +6,12 @@
 
 // The pseudo-spectrum drawn the plain way, line after line straight onto the whole grid; the
 // library's rebuild must give the same bits.
-inline double ReferencePseudo(const TIon& ion, const TBoolVector* mask, TVector& pseudo)
+inline double ReferencePseudo(const Ion& ion, const BoolVector* mask, Vector& pseudo)
 {
-    const TOptions& o = Options;
+    const Settings& o = Options;
     double norm = 0;
     if (mask) {
-        TVector unmasked;
+        Vector unmasked;
         norm = ReferencePseudo(ion, nullptr, unmasked);
     }
     pseudo.assign(static_cast<size_t>(o.SpectrumDim), 0.0);

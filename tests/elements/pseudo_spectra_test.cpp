@@ -20,7 +20,7 @@ protected:
         Options.SpectrumType = 0;
     }
 
-    static double Norm(const TVector& v)
+    static double Norm(const Vector& v)
     {
         double sum = 0;
         for (double x : v)
@@ -29,15 +29,15 @@ protected:
     }
 
     OptionsGuard guard;
-    TElement element;
+    Element element;
 };
 
-size_t ArgMax(const TVector& v)
+size_t ArgMax(const Vector& v)
 {
     return static_cast<size_t>(std::max_element(v.begin(), v.end()) - v.begin());
 }
 
-void ExpectSameBits(const TVector& a, const TVector& b)
+void ExpectSameBits(const Vector& a, const Vector& b)
 {
     ASSERT_EQ(a.size(), b.size());
     for (size_t j = 0; j < a.size(); ++j)
@@ -47,7 +47,7 @@ void ExpectSameBits(const TVector& a, const TVector& b)
 
 TEST_F(PseudoSpectra, OneLineAtAGridWavelength)
 {
-    TIon& ion = AddIon(element, 1, {{401}});  // grid point 20
+    Ion& ion = AddIon(element, 1, {{401}});  // grid point 20
     const double norm = ion.CreatePseudoSpectra();
     ASSERT_EQ(ion.Pseudo.size(), 201u);
     EXPECT_EQ(ArgMax(ion.Pseudo), 20u);
@@ -66,63 +66,63 @@ TEST_F(PseudoSpectra, OneLineAtAGridWavelength)
 
 TEST_F(PseudoSpectra, AccuracyUpToMaxAccuracyContributes)
 {
-    TIon& equal = AddIon(element, 1, {{402, 1, 3}});
-    TIon& above = AddIon(element, 2, {{402, 1, std::nextafter(3.0f, 4.0f)}});
+    Ion& equal = AddIon(element, 1, {{402, 1, 3}});
+    Ion& above = AddIon(element, 2, {{402, 1, std::nextafter(3.0f, 4.0f)}});
     EXPECT_GT(equal.CreatePseudoSpectra(), 0);
     EXPECT_EQ(above.CreatePseudoSpectra(), 0);
-    EXPECT_EQ(above.Pseudo, TVector(201, 0.0));
+    EXPECT_EQ(above.Pseudo, Vector(201, 0.0));
 }
 
 TEST_F(PseudoSpectra, MaskFalseEverywhereGivesZerosAndTheUnmaskedNorm)
 {
-    TIon& ion = AddIon(element, 1, {{401}, {405, 0.5f}});
+    Ion& ion = AddIon(element, 1, {{401}, {405, 0.5f}});
     const double unmasked = ion.CreatePseudoSpectra();
-    const TBoolVector mask(201, false);
+    const BoolVector mask(201, false);
     EXPECT_EQ(ion.CreatePseudoSpectra(&mask), unmasked);
-    EXPECT_EQ(ion.Pseudo, TVector(201, 0.0));
+    EXPECT_EQ(ion.Pseudo, Vector(201, 0.0));
 }
 
 TEST_F(PseudoSpectra, MaskKeepsWholeLinesAndDividesByTheUnmaskedNorm)
 {
-    TIon& ion = AddIon(element, 1, {{401}, {401.2f, 0.5f}});
-    TIon& alone = AddIon(element, 2, {{401}});
+    Ion& ion = AddIon(element, 1, {{401}, {401.2f, 0.5f}});
+    Ion& alone = AddIon(element, 2, {{401}});
     const double full = ion.CreatePseudoSpectra();
     alone.CreatePseudoSpectra();
-    const TVector single = alone.Pseudo;
+    const Vector single = alone.Pseudo;
     const double singleNorm = alone.CreatePseudoSpectra();
 
-    TBoolVector mask(201, false);
+    BoolVector mask(201, false);
     mask[20] = true;  // the first line's point only; the second line's window reaches it too
     EXPECT_EQ(ion.CreatePseudoSpectra(&mask), full);
     for (size_t j = 0; j < 201; ++j)
         EXPECT_NEAR(ion.Pseudo[j], single[j] * singleNorm / full, 1e-15) << j;
     EXPECT_LT(Norm(ion.Pseudo), 1);
 
-    const TBoolVector none;  // an empty mask is no mask
+    const BoolVector none;  // an empty mask is no mask
     ion.CreatePseudoSpectra(&none);
     EXPECT_NEAR(Norm(ion.Pseudo), 1, 1e-12);
 }
 
 TEST_F(PseudoSpectra, LineAtTheGridStartAndFarOutside)
 {
-    TIon& start = AddIon(element, 1, {{400}});
+    Ion& start = AddIon(element, 1, {{400}});
     start.CreatePseudoSpectra();
     EXPECT_EQ(ArgMax(start.Pseudo), 0u);
     EXPECT_GT(start.Pseudo[5], 0);
     EXPECT_EQ(start.Pseudo[6], 0);
 
-    TIon& outside = AddIon(element, 2, {{300}, {900}});
+    Ion& outside = AddIon(element, 2, {{300}, {900}});
     EXPECT_EQ(outside.CreatePseudoSpectra(), 0);
-    EXPECT_EQ(outside.Pseudo, TVector(201, 0.0));
+    EXPECT_EQ(outside.Pseudo, Vector(201, 0.0));
 
-    TIon& empty = AddIon(element, 3, {});
+    Ion& empty = AddIon(element, 3, {});
     EXPECT_EQ(empty.CreatePseudoSpectra(), 0);
     EXPECT_EQ(empty.Pseudo.size(), 201u);
 }
 
 TEST_F(PseudoSpectra, UsesTheMeasureOfTheSpectrumType)
 {
-    TIon& ion = AddIon(element, 1, {{401}, {405}});
+    Ion& ion = AddIon(element, 1, {{401}, {405}});
     ion.aki = {0, 1};
     Options.SpectrumType = 1;
     ion.CreatePseudoSpectra();
@@ -132,14 +132,14 @@ TEST_F(PseudoSpectra, UsesTheMeasureOfTheSpectrumType)
 
 TEST_F(PseudoSpectra, MaskShorterThanTheGridIsRefused)
 {
-    TIon& ion = AddIon(element, 1, {{401}});
-    const TBoolVector mask(200, true);
+    Ion& ion = AddIon(element, 1, {{401}});
+    const BoolVector mask(200, true);
     EXPECT_THROW(ion.CreatePseudoSpectra(&mask), ERangeError);
 }
 
 TEST_F(PseudoSpectra, FollowsTheGridSize)
 {
-    TIon& ion = AddIon(element, 1, {{401}});
+    Ion& ion = AddIon(element, 1, {{401}});
     ion.CreatePseudoSpectra();
     SetGrid(400, 0.1, 50);
     ion.CreatePseudoSpectra();
@@ -153,7 +153,7 @@ TEST_F(PseudoSpectra, SameBitsAsDrawingEveryLineStraightOntoTheGrid)
     // that is not a number.
     std::mt19937 random(11);
     std::uniform_real_distribution<float> wl(399.5f, 410.5f), value(0, 1), accuracy(1, 5);
-    TIon& ion = AddIon(element, 1, {});
+    Ion& ion = AddIon(element, 1, {});
     for (int k = 0; k < 300; ++k) {
         ion.SetCount(k + 1);
         ion.WL[static_cast<size_t>(k)] = wl(random);
@@ -161,18 +161,18 @@ TEST_F(PseudoSpectra, SameBitsAsDrawingEveryLineStraightOntoTheGrid)
         ion.accuracy[static_cast<size_t>(k)] = accuracy(random);
     }
     ion.accuracy[7] = NAN;
-    TIon& sorted = AddIon(element, 2, {});
+    Ion& sorted = AddIon(element, 2, {});
     sorted.WL = ion.WL;
     std::sort(sorted.WL.begin(), sorted.WL.end());
     sorted.IntensityObserved = ion.IntensityObserved;
-    sorted.aki = sorted.strength = sorted.accuracy = TSpectrum(sorted.WL.size(), 1);
+    sorted.aki = sorted.strength = sorted.accuracy = FloatVector(sorted.WL.size(), 1);
 
-    TBoolVector mask(201);
+    BoolVector mask(201);
     for (size_t j = 0; j < mask.size(); ++j)
         mask[j] = (j / 7) % 3 == 0;
-    for (TIon* i : {&ion, &sorted}) {
-        for (const TBoolVector* m : std::initializer_list<const TBoolVector*>{nullptr, &mask}) {
-            TVector expected;
+    for (Ion* i : {&ion, &sorted}) {
+        for (const BoolVector* m : std::initializer_list<const BoolVector*>{nullptr, &mask}) {
+            Vector expected;
             const double expectedNorm = ReferencePseudo(*i, m, expected);
             EXPECT_EQ(i->CreatePseudoSpectra(m), expectedNorm);
             ExpectSameBits(i->Pseudo, expected);
@@ -182,18 +182,18 @@ TEST_F(PseudoSpectra, SameBitsAsDrawingEveryLineStraightOntoTheGrid)
 
 TEST_F(PseudoSpectra, ElementAndTableFormsRebuildEveryIon)
 {
-    TElements elements;
-    TElement& fe = elements.Element(26);
+    ElementTable elements;
+    Element& fe = elements.ByNumber(26);
     AddIon(fe, 1, {{401}});
     AddIon(fe, 2, {{402}});
-    AddIon(elements.Element(1), 1, {{403}});  // not enabled: rebuilt all the same
+    AddIon(elements.ByNumber(1), 1, {{403}});  // not enabled: rebuilt all the same
     elements.CreatePseudoSpectra();
-    for (TElement* e : {&fe, &elements.Element(1)})
+    for (Element* e : {&fe, &elements.ByNumber(1)})
         for (const auto& ion : e->Ions)
             EXPECT_NEAR(Norm(ion->Pseudo), 1, 1e-12);
-    EXPECT_TRUE(elements.Element(2).Ions.empty());
+    EXPECT_TRUE(elements.ByNumber(2).Ions.empty());
 
-    const TBoolVector mask(201, false);
+    const BoolVector mask(201, false);
     fe.CreatePseudoSpectra(&mask);
-    EXPECT_EQ(fe.Ion(1).Pseudo, TVector(201, 0.0));
+    EXPECT_EQ(fe.IonAt(1).Pseudo, Vector(201, 0.0));
 }

@@ -75,7 +75,7 @@ TEST_F(ChartsTest, CalloutsPointAtTheirPeak)
 
 TEST_F(ChartsTest, BarsCarryTheirLabelsAndErrors)
 {
-    TBarChart bars;
+    BarChartWindow bars;
     EXPECT_EQ(bars.windowTitle(), "BarChart");
     bars.ShowBars({"Fe", "Cu", "Zn"}, {12.5, 3, 0.5}, {1, 0.25, 0, 99});
     EXPECT_TRUE(bars.isVisible());

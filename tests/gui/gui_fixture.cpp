@@ -26,9 +26,9 @@ void GuiTest::SetUp()
 {
     App();
     SetSettingsFile(std::make_unique<IniFile>((dir / "Orvessa.ini").string()));
-    Options = TOptions{};
+    Options = Settings{};
     Options.UpdateStep();
-    DefaultOptions = TOptions{};
+    DefaultOptions = Settings{};
     SetErrorDisplay([this](QWidget*, const QString& text) { errors.push_back(text); });
 }
 

@@ -54,13 +54,13 @@ protected:
 
     void Open()
     {
-        windows = std::make_unique<TOrvessaWindows>();
+        windows = std::make_unique<Windows>();
         main = windows->Main;
         results = windows->Results;
         for (auto& e : windows->Mendeleev->elements().Items)
             e->SetEnabled(false);
         for (int z : {6, 14, 22, 23, 24, 25, 26, 27, 28, 29, 42})
-            windows->Mendeleev->elements().Element(z).SetEnabled(true);
+            windows->Mendeleev->elements().ByNumber(z).SetEnabled(true);
         main->show();
         QApplication::processEvents();
     }
@@ -73,9 +73,9 @@ protected:
         Open();
     }
 
-    std::unique_ptr<TOrvessaWindows> windows;
-    TMainOrvessa* main = nullptr;
-    TAnalysisResults* results = nullptr;
+    std::unique_ptr<Windows> windows;
+    MainWindow* main = nullptr;
+    ResultsWindow* results = nullptr;
 };
 
 TEST_F(MainWindowTest, OpeningTheExampleFillsTheChartTheLabelsAndTheResults)
@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, OpeningTheExampleFillsTheChartTheLabelsAndTheResults)
     ASSERT_GT(main->Chart->CalloutCount(), 0);
     EXPECT_TRUE(main->Chart->CalloutText(0).contains(' '));
 
-    const TElementAnalysis& a = results->Analysis();
+    const ElementAnalysis& a = results->Analysis();
     ASSERT_GT(a.Count(), 0);
     EXPECT_EQ(results->Table->rowCount(), a.Count());
     EXPECT_EQ(results->windowTitle(), "Elements");
@@ -102,14 +102,14 @@ TEST_F(MainWindowTest, OpeningTheExampleFillsTheChartTheLabelsAndTheResults)
     EXPECT_TRUE(results->Summary->toPlainText().startsWith("Elements: the 11 enabled in the periodic table"));
     bool detected = false;
     for (int i = 0; i < a.Count(); ++i)
-        detected = detected || (a[i].Status == esDetected && a[i].Element->Symbol() == "Fe");
+        detected = detected || (a[i].Status == esDetected && a[i].Analyte->Symbol() == "Fe");
     EXPECT_TRUE(detected);
 }
 
 TEST_F(MainWindowTest, TheThreeDrawingModes)
 {
     OpenExample();
-    const TSpectra& s = *main->Pipeline()->Spectrum12;
+    const Spectrum& s = *main->Pipeline()->Spectrum12;
     main->FilteredBox->click();  // both checked: still the peaks
     EXPECT_EQ(main->Combined->data()->size(), static_cast<int>(s.Pseudo.size()));
     main->PeaksBox->click();
@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, SettingsOfTheWindowSurviveARestart)
 
 TEST_F(MainWindowTest, AMultiFrameFileShowsItsProgressAndTheFrameStatistics)
 {
-    QSignalSpy progress(main, &TMainOrvessa::ProgressShown);
+    QSignalSpy progress(main, &MainWindow::ProgressShown);
     main->OpenSpectrum(QString::fromStdString((SharedDir() / "testdata/sif/sifparser_issue33_measurement.sif").string()));
     EXPECT_TRUE(errors.empty());
     ASSERT_GE(progress.count(), 20);  // one step per frame and the mean
@@ -255,10 +255,10 @@ TEST_F(MainWindowTest, SelectedElementsAreOverlaidAtTheHeightOfTheSpectrum)
 {
     OpenExample();
     main->MendeleevBtnClick();  // the periodic table now talks to the main window
-    TMendeleev* table = windows->Mendeleev;
+    PeriodicTableWindow* table = windows->Mendeleev;
     ASSERT_TRUE(table->Grid->SelectCell(7, 3));  // iron
     ASSERT_EQ(main->ElementSpectra().Count(), 1);
-    const TSpectra& s = *main->Pipeline()->Spectrum12;
+    const Spectrum& s = *main->Pipeline()->Spectrum12;
     EXPECT_NEAR(main->ElementSpectra().MaxY(), *std::max_element(s.Peaks.begin(), s.Peaks.end()), 1e-6);
     bool shown = false;
     for (int i = 0; i < main->Chart->graphCount(); ++i)
@@ -274,8 +274,8 @@ TEST_F(MainWindowTest, AppliedSettingsPutTheSpectrumOnTheNewGrid)
 {
     OpenExample();
     main->OptionsBtnClick();
-    windows->Settings->ESpectrumDim->setText("4000");
-    ASSERT_TRUE(windows->Settings->ApplyClick());
+    windows->SettingsEditor->ESpectrumDim->setText("4000");
+    ASSERT_TRUE(windows->SettingsEditor->ApplyClick());
     EXPECT_EQ(Options.SpectrumDim, 4000);
     EXPECT_EQ(main->Pipeline()->Spectrum12->Pseudo.size(), 4000u);
     EXPECT_EQ(main->Combined->data()->size(), 4000);
@@ -284,7 +284,7 @@ TEST_F(MainWindowTest, AppliedSettingsPutTheSpectrumOnTheNewGrid)
     // Opening a spectrum gives the grid its own size again, and the open dialog shows it.
     OpenExample();
     EXPECT_NE(Options.SpectrumDim, 4000);
-    EXPECT_EQ(windows->Settings->ESpectrumDim->text().toInt(), Options.SpectrumDim);
+    EXPECT_EQ(windows->SettingsEditor->ESpectrumDim->text().toInt(), Options.SpectrumDim);
 }
 
 TEST_F(MainWindowTest, ElementsAsksForASpectrumFirst)

@@ -24,11 +24,11 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        window = std::make_unique<TMendeleev>();
-        window->OnSelectElement = [this](TElement* e) { events.push_back(e->Symbol()); };
+        window = std::make_unique<PeriodicTableWindow>();
+        window->OnSelectElement = [this](Element* e) { events.push_back(e->Symbol()); };
         window->OnEnableElement = [this](QObject*) { events.push_back("enable"); };
-        fe = &window->elements().Element(26);
-        cu = &window->elements().Element(29);
+        fe = &window->elements().ByNumber(26);
+        cu = &window->elements().ByNumber(29);
         fe->SetEnabled(true);
         cu->SetEnabled(false);
     }
@@ -38,10 +38,10 @@ protected:
         QTest::mouseClick(window->Grid, button, {}, window->Grid->CellRect(col, row).center());
     }
 
-    std::unique_ptr<TMendeleev> window;
+    std::unique_ptr<PeriodicTableWindow> window;
     std::vector<std::string> events;
-    TElement* fe = nullptr;
-    TElement* cu = nullptr;
+    Element* fe = nullptr;
+    Element* cu = nullptr;
 };
 
 TEST_F(PeriodicTableTest, SelectingAnEnabledElementTogglesItAndTellsTheMainWindow)
@@ -83,8 +83,8 @@ TEST_F(PeriodicTableTest, ADisabledElementShowsItsDetailsOnly)
 
 TEST_F(PeriodicTableTest, ArrowKeysSelectEveryElementTheyPass)
 {
-    auto* mn = &window->elements().Element(25);
-    auto* co = &window->elements().Element(27);
+    auto* mn = &window->elements().ByNumber(25);
+    auto* co = &window->elements().ByNumber(27);
     mn->SetEnabled(true);
     co->SetEnabled(true);
     ClickCell(kFeCol - 1, kFeRow);
@@ -103,7 +103,7 @@ TEST_F(PeriodicTableTest, IonCheckMarksAndCheckAllRaiseTheirEvents)
     window->IonBox->setCurrentRow(1);
     const bool was = window->IonBox->item(1)->checkState() == Qt::Checked;
     window->IonBox->item(1)->setCheckState(was ? Qt::Unchecked : Qt::Checked);
-    EXPECT_EQ(fe->Ion(1).Checked, !was);
+    EXPECT_EQ(fe->IonAt(1).Checked, !was);
     EXPECT_EQ(events, (std::vector<std::string>{"Fe", "enable"}));
     EXPECT_GT(window->Strength->data()->size(), 0);  // the chosen ion's lines
 
@@ -155,8 +155,8 @@ TEST_F(PeriodicTableTest, ShowingRaisesTheSelectionOfEveryElementAndClosingKeeps
 TEST_F(PeriodicTableTest, Picture)
 {
     for (int z : {1, 3, 11, 19, 26, 29, 30, 13, 14, 57, 92})
-        window->elements().Element(z).SetEnabled(true);
-    window->elements().Element(29).Color = 0x00A5FF;
+        window->elements().ByNumber(z).SetEnabled(true);
+    window->elements().ByNumber(29).Color = 0x00A5FF;
     window->show();
     ClickCell(kFeCol, kFeRow);
     window->IonBox->setCurrentRow(0);

@@ -12,16 +12,16 @@
 namespace {
 
 // An element with hand-made ions whose pseudo-spectra lie on a 5-point grid.
-std::unique_ptr<TElement> MakeElement(const std::string& name, std::vector<TVector> pseudo, TColor color = 0x0000FF)
+std::unique_ptr<Element> MakeElement(const std::string& name, std::vector<Vector> pseudo, ColorRef color = 0x0000FF)
 {
-    auto e = std::make_unique<TElement>();
+    auto e = std::make_unique<Element>();
     e->Name = name;
     e->SetSymbol(name.substr(0, 2));
     e->Color = color;
     int stage = 1;
-    for (TVector& p : pseudo) {
-        auto ion = std::make_unique<TIon>();
-        ion->Element = e.get();
+    for (Vector& p : pseudo) {
+        auto ion = std::make_unique<Ion>();
+        ion->Owner = e.get();
         ion->Number = stage++;
         ion->Checked = true;
         ion->Pseudo = std::move(p);
@@ -32,7 +32,7 @@ std::unique_ptr<TElement> MakeElement(const std::string& name, std::vector<TVect
     return e;
 }
 
-double MaxOf(const TVector& v)
+double MaxOf(const Vector& v)
 {
     return *std::max_element(v.begin(), v.end());
 }
@@ -48,7 +48,7 @@ protected:
         Options.UpdateStep();
     }
     QCustomPlot chart;
-    TSeriesList list;
+    OverlaySeries list;
 };
 
 TEST_F(SeriesListTest, OverlaysReachTheReferenceHeightWithoutAccumulating)
@@ -87,12 +87,12 @@ TEST_F(SeriesListTest, WithoutAReferenceHeightTheFirstAttachTakesTheOverlaysOwn)
 TEST_F(SeriesListTest, OneSeriesPerElementIsTheSumOfItsCheckedIons)
 {
     auto fe = MakeElement("Iron", {{0, 1, 0, 0, 0}, {0, 0, 2, 0, 0}, {4, 0, 0, 0, 0}}, 0x00FF00);
-    fe->Ion(2).Checked = false;
+    fe->IonAt(2).Checked = false;
     list.ChartMax = 2;
     list.SetParent(&chart);
     list.Add(fe.get());
     ASSERT_EQ(list.Count(), 1);
-    EXPECT_EQ(list[0].Y, (TVector{0, 1, 2, 0, 0}));
+    EXPECT_EQ(list[0].Y, (Vector{0, 1, 2, 0, 0}));
     EXPECT_EQ(list[0].Title, "Iron");
     ASSERT_EQ(chart.graphCount(), 1);
     EXPECT_EQ(chart.graph(0)->name(), "Iron");
@@ -107,10 +107,10 @@ TEST_F(SeriesListTest, AnElementWithoutCheckedIonsOrSelectionLosesItsSeries)
     list.SetParent(&chart);
     list.Add(fe.get());
     list.Add(cu.get());
-    fe->Ion(0).Checked = false;
+    fe->IonAt(0).Checked = false;
     EXPECT_EQ(list.Add(fe.get()), -1);
     ASSERT_EQ(list.Count(), 1);
-    EXPECT_EQ(list[0].Element, cu.get());
+    EXPECT_EQ(list[0].Owner, cu.get());
 
     cu->Selected = false;
     list.SetParent(&chart);  // deselected elements drop out at the next attach

@@ -12,7 +12,7 @@ namespace {
 
 class SettingsDialogTest : public GuiTest {
 protected:
-    TSettings dialog;
+    SettingsDialog dialog;
     int applied = 0;
 
     void SetUp() override
@@ -36,7 +36,7 @@ TEST_F(SettingsDialogTest, ShowsTheSettingsRecordInTheUsersFormat)
     EXPECT_EQ(dialog.SpectrType->currentText(), "Intensity");
     EXPECT_EQ(dialog.EMergeShift->toolTip(), "Inter spectrometers shift. Is applied to the second spectra ");
 
-    const TFormatSettings saved = FormatSettings();
+    const NumberFormat saved = FormatSettings();
     FormatSettings().DecimalSeparator = ',';
     dialog.Execute();
     EXPECT_EQ(dialog.EMinWL->text(), "214,661");

@@ -62,7 +62,7 @@ std::string Composition(const Sample& s)
 
 // A spectrometer text file: header lines (not data: they hold letters), then "wavelength,counts".
 void WriteSpectrometerFile(const fs::path& file, const Sample& s, const char* which, const Instrument& instrument,
-                           TElements& elements, uint64_t seed)
+                           ElementTable& elements, uint64_t seed)
 {
     const std::vector<double> wl = PixelWavelengths(instrument);
     Noise noise(seed);
@@ -79,7 +79,7 @@ void WriteSpectrometerFile(const fs::path& file, const Sample& s, const char* wh
 }
 
 // A CSV table of several shots on one wavelength axis; the plasma varies from shot to shot.
-void WriteCsvFile(const fs::path& file, const Sample& s, const Instrument& instrument, TElements& elements,
+void WriteCsvFile(const fs::path& file, const Sample& s, const Instrument& instrument, ElementTable& elements,
                   uint64_t seed)
 {
     const std::vector<double> wl = PixelWavelengths(instrument);
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     }
     try {
         SetLineFileFolder(lineDb);
-        TElements elements;
+        ElementTable elements;
         fs::create_directories(out);
         const fs::path dir(out);
         WriteSpectrometerFile(dir / "steel_spectrometer_1.txt", kSteel, "1 (blue)", kBlue, elements, 1101);

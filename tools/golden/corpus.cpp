@@ -83,7 +83,7 @@ std::vector<synth::Component> DrawSample(synth::Noise& r)
 }
 
 // The lines of the sample between lo and hi; elements without lines there are left out.
-std::vector<synth::EmissionLine> Lines(TElements& elements, const std::vector<synth::Component>& sample, double lo,
+std::vector<synth::EmissionLine> Lines(ElementTable& elements, const std::vector<synth::Component>& sample, double lo,
                                        double hi, double peak)
 {
     std::vector<synth::EmissionLine> lines;
@@ -164,7 +164,7 @@ void WriteAsc(const fs::path& file, const std::vector<double>& wl, const std::ve
     std::fprintf(f.get(), "\nDate and Time: Synthetic\nExposure Time (secs): 0.01\nNumber of Accumulations: 1\n");
 }
 
-Entry SingleFile(TElements& elements, synth::Noise& r, const fs::path& folder, const std::string& name, int kind)
+Entry SingleFile(ElementTable& elements, synth::Noise& r, const fs::path& folder, const std::string& name, int kind)
 {
     const auto sample = DrawSample(r);
     synth::Instrument in = SingleInstrument(r);
@@ -216,7 +216,7 @@ Entry SingleFile(TElements& elements, synth::Noise& r, const fs::path& folder, c
     return e;
 }
 
-Entry Pair(TElements& elements, synth::Noise& r, const fs::path& folder, const std::string& name)
+Entry Pair(ElementTable& elements, synth::Noise& r, const fs::path& folder, const std::string& name)
 {
     const auto sample = DrawSample(r);
     synth::Instrument blue{4096, 214.70, 0.05090, -2.0e-7, 0.0, 0.040, 330, 80, 0.25, 800, 6, 1.5};
@@ -283,7 +283,7 @@ std::vector<Entry> RealFileEntries(const fs::path& testdata)
     return entries;
 }
 
-std::vector<Entry> SyntheticEntries(TElements& elements, const fs::path& folder, int count)
+std::vector<Entry> SyntheticEntries(ElementTable& elements, const fs::path& folder, int count)
 {
     fs::create_directories(folder);
     std::vector<Entry> entries;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class TElements;
+class ElementTable;
 
 namespace orvessa::golden {
 
@@ -24,6 +24,6 @@ std::vector<Entry> ExampleEntries(const std::filesystem::path& examples);
 std::vector<Entry> RealFileEntries(const std::filesystem::path& testdata);
 // Draws the synthetic spectra into `folder` (CSV tables, spectrometer pairs, Andor ASCII exports and
 // multi-frame SIF files) and returns their entries. The same seeds give the same files.
-std::vector<Entry> SyntheticEntries(TElements& elements, const std::filesystem::path& folder, int count);
+std::vector<Entry> SyntheticEntries(ElementTable& elements, const std::filesystem::path& folder, int count);
 
 }  // namespace orvessa::golden

@@ -55,22 +55,22 @@ json Digest(const std::vector<bool>& v)
     return {{"n", v.size()}, {"sum", set}, {"hash", Hash(bytes.data(), bytes.size())}};
 }
 
-json SpectrumSignals(const TSpectra& s)
+json SpectrumSignals(const Spectrum& s)
 {
     return {{"wl", Digest(s.WL)},       {"int", Digest(s.Int)},       {"filtered", Digest(s.fInt)},
             {"peaks", Digest(s.Peaks)}, {"grid", Digest(s.Pseudo)},   {"mask", Digest(s.Mask)},
             {"noise", s.SigmaIter},     {"frames", s.SpectrumCount()}};
 }
 
-json Signals(const TFileView& view)
+json Signals(const FileView& view)
 {
-    const TOpenSpectrumPipeline& p = *view.Pipeline;
+    const SpectrumPipeline& p = *view.Pipeline;
     json models = json::object();
     json signal = json::object();
-    const TElementAnalysis& a = const_cast<TOpenSpectrumPipeline&>(p).Analysis();
+    const ElementAnalysis& a = const_cast<SpectrumPipeline&>(p).Analysis();
     for (int i = 0; i < a.Count(); ++i) {
-        const TElementResult& r = a[i];
-        const std::string symbol = r.Element ? r.Element->Symbol() : "";
+        const ElementResult& r = a[i];
+        const std::string symbol = r.Analyte ? r.Analyte->Symbol() : "";
         if (!r.Model.empty())
             models[symbol] = Digest(r.Model);
         if (!r.Signal.empty())
@@ -78,7 +78,7 @@ json Signals(const TFileView& view)
     }
     // The overlays draw the pseudo-spectra of the ions.
     std::vector<double> overlays;
-    TElements& elements = const_cast<TOpenSpectrumPipeline&>(p).Elements();
+    ElementTable& elements = const_cast<SpectrumPipeline&>(p).Elements();
     for (const auto& e : elements.Items)
         for (const auto& ion : e->Ions)
             overlays.insert(overlays.end(), ion->Pseudo.begin(), ion->Pseudo.end());
@@ -91,14 +91,14 @@ json Signals(const TFileView& view)
             {"overlays", Digest(overlays)}};
 }
 
-std::string DumpLine(TCliWorker& worker, const Entry& entry, const std::vector<std::pair<std::string, std::string>>& folders)
+std::string DumpLine(CliWorker& worker, const Entry& entry, const std::vector<std::pair<std::string, std::string>>& folders)
 {
     json record = {{"name", entry.Name},
                    {"elements", entry.Elements ? json(*entry.Elements) : json(nullptr)},
                    {"black_mass", entry.BlackMass}};
     std::string text;
     json signals;
-    const TFileOutput output = worker.Analyse(entry.File.string(), [&](const TFileView& view) {
+    const FileOutput output = worker.Analyse(entry.File.string(), [&](const FileView& view) {
         text = TextReport(view, false);
         signals = Signals(view);
     });
@@ -122,8 +122,8 @@ void WriteDump(const std::vector<Entry>& entries, const std::string& settingsFil
 {
     const IniFile settings(settingsFile);
     LoadOptions(settings);
-    const TOptions loaded = Options;
-    const TOptions defaults = DefaultOptions;
+    const Settings loaded = Options;
+    const Settings defaults = DefaultOptions;
 
     // The entries of one way of analysing share a worker, so the line files load once for each;
     // the lines still come out in the order of the entries.
@@ -135,15 +135,15 @@ void WriteDump(const std::vector<Entry>& entries, const std::string& settingsFil
         const Entry& first = entries[members.front()];
         Options = loaded;
         DefaultOptions = defaults;
-        TRunSettings run;
+        RunSettings run;
         run.Options = loaded;
         run.DefaultOptions = defaults;
-        run.Settings = &settings;
+        run.StatesFile = &settings;
         if (first.Elements)
             run.Elements = SplitSymbols(*first.Elements);
         run.BlackMass = first.BlackMass;
         run.Json = true;
-        TCliWorker worker(run);
+        CliWorker worker(run);
         for (size_t index : members)
             lines[index] = DumpLine(worker, entries[index], folders);
     }

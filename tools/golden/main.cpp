@@ -45,7 +45,7 @@ int Write(const std::map<std::string, std::string>& o)
     for (Entry& e : RealFileEntries(testdata))
         entries.push_back(std::move(e));
     {
-        TElements elements;
+        ElementTable elements;
         for (Entry& e : SyntheticEntries(elements, work / "synthetic", count))
             entries.push_back(std::move(e));
     }

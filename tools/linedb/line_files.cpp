@@ -12,15 +12,15 @@ namespace {
 // Ions I and II are the ones a LIBS plasma shows; higher stages start unchecked.
 constexpr int kHighestCheckedStage = 2;
 
-std::unique_ptr<TIon> MakeIon(int stage, std::vector<const TLineRow*> lines, TBuildReport& report)
+std::unique_ptr<Ion> MakeIon(int stage, std::vector<const LineRow*> lines, BuildReport& report)
 {
-    std::stable_sort(lines.begin(), lines.end(), [](const TLineRow* a, const TLineRow* b) { return a->wl < b->wl; });
-    auto ion = std::make_unique<TIon>();
+    std::stable_sort(lines.begin(), lines.end(), [](const LineRow* a, const LineRow* b) { return a->wl < b->wl; });
+    auto ion = std::make_unique<Ion>();
     ion->Number = stage;
     ion->Checked = stage <= kHighestCheckedStage;
     ion->SetCount(static_cast<int>(lines.size()));
     for (size_t k = 0; k < lines.size(); ++k) {
-        const TLineRow& row = *lines[k];
+        const LineRow& row = *lines[k];
         ion->WL[k] = static_cast<float>(row.wl);
         ion->IntensityObserved[k] = static_cast<float>(row.relInt);
         ion->aki[k] = static_cast<float>(row.aki);
@@ -35,13 +35,13 @@ std::unique_ptr<TIon> MakeIon(int stage, std::vector<const TLineRow*> lines, TBu
 }
 }  // namespace
 
-TBuildReport WriteLineFiles(const std::vector<TLineRow>& rows, const std::string& folder)
+BuildReport WriteLineFiles(const std::vector<LineRow>& rows, const std::string& folder)
 {
-    TBuildReport report;
-    TElements elements;
+    BuildReport report;
+    ElementTable elements;
     // symbol -> stage -> lines
-    std::map<std::string, std::map<int, std::vector<const TLineRow*>>> bySymbol;
-    for (const TLineRow& row : rows)
+    std::map<std::string, std::map<int, std::vector<const LineRow*>>> bySymbol;
+    for (const LineRow& row : rows)
         bySymbol[row.symbol][row.stage].push_back(&row);
     for (const auto& [symbol, stages] : bySymbol) {
         const bool known = std::any_of(elements.Items.begin(), elements.Items.end(),
@@ -60,7 +60,7 @@ TBuildReport WriteLineFiles(const std::vector<TLineRow>& rows, const std::string
         if (found != bySymbol.end()) {
             for (const auto& [stage, lines] : found->second) {
                 element->Ions.push_back(MakeIon(stage, lines, report));
-                element->Ions.back()->Element = element.get();
+                element->Ions.back()->Owner = element.get();
                 ++report.ions;
                 report.lines += lines.size();
             }

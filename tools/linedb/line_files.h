@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct TBuildReport {
+struct BuildReport {
     size_t files = 0;           // line files written
     size_t elementsWithLines = 0;
     size_t ions = 0;
@@ -17,4 +17,4 @@ struct TBuildReport {
 // Writes one line file per element of the compiled-in table into `folder` (created when missing):
 // per element its ions in ascending stage, per ion its lines in ascending wavelength, normalised.
 // An element without lines gets a file without ions. Raises EFileError when a file cannot be written.
-TBuildReport WriteLineFiles(const std::vector<TLineRow>& rows, const std::string& folder);
+BuildReport WriteLineFiles(const std::vector<LineRow>& rows, const std::string& folder);

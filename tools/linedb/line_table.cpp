@@ -103,12 +103,12 @@ std::string_view Cell(const std::vector<std::string>& cells, int column)
 }
 }  // namespace
 
-TTableReport ReadLineTable(const std::filesystem::path& file, std::vector<TLineRow>& rows)
+TableReport ReadLineTable(const std::filesystem::path& file, std::vector<LineRow>& rows)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw EFileError("Cannot open " + file.string());
-    TTableReport report;
+    TableReport report;
     std::string line;
     if (!std::getline(in, line)) {
         report.problem = "the file is empty";
@@ -144,7 +144,7 @@ TTableReport ReadLineTable(const std::filesystem::path& file, std::vector<TLineR
         if (Trim(line).empty())
             continue;
         const std::vector<std::string> cells = SplitTabs(line);
-        TLineRow row;
+        LineRow row;
         row.symbol = std::string(Cell(cells, c.element));
         const auto stage = Number(Cell(cells, c.stage));
         auto wl = Number(Cell(cells, c.wl));

@@ -4,7 +4,7 @@
 #include <vector>
 
 // One emission line as a table lists it; a value the table leaves empty reads as 0 (the grade as "").
-struct TLineRow {
+struct LineRow {
     std::string symbol;     // element symbol, "Fe"
     int stage = 0;          // 1 neutral, 2 singly ionised, ...
     double wl = 0;          // air wavelength in nm
@@ -14,7 +14,7 @@ struct TLineRow {
     std::string accuracy;   // accuracy grade of aki and s ("B+")
 };
 
-struct TTableReport {
+struct TableReport {
     bool recognised = false;  // the header names the columns of a line table
     size_t lines = 0;         // rows read
     size_t skipped = 0;       // rows without element, stage or wavelength
@@ -27,4 +27,4 @@ struct TTableReport {
 // intens, Aki(s^-1), S(a.u.), Acc, ...), whose cells may be quoted ("") and prefixed with '='.
 // The export gives the observed wavelength, else the Ritz one, and intensities with letter codes
 // ("1000bl"), of which the number is taken. Raises EFileError when the file cannot be read.
-TTableReport ReadLineTable(const std::filesystem::path& file, std::vector<TLineRow>& rows);
+TableReport ReadLineTable(const std::filesystem::path& file, std::vector<LineRow>& rows);

@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     }
 
     try {
-        std::vector<TLineRow> rows;
+        std::vector<LineRow> rows;
         size_t tables = 0;
         for (const fs::path& input : inputs) {
             const bool folder = fs::is_directory(input);
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
                 files.push_back(input);
             }
             for (const fs::path& file : files) {
-                const TTableReport report = ReadLineTable(file, rows);
+                const TableReport report = ReadLineTable(file, rows);
                 if (!report.recognised) {
                     // A named file must be a table; a folder may hold other text files.
                     std::cerr << (folder ? "Skipped " : "Not a line table: ") << file.string() << " ("
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
             std::cerr << "No line table found.\n";
             return 1;
         }
-        const TBuildReport report = WriteLineFiles(rows, out);
+        const BuildReport report = WriteLineFiles(rows, out);
         for (const std::string& symbol : report.unknownSymbols)
             std::cerr << "Lines of unknown element \"" << symbol << "\" left out\n";
         if (report.unknownGrades)

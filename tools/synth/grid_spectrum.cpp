@@ -8,7 +8,7 @@
 
 namespace orvessa::synth {
 
-bool LoadLineDatabase(TElements& elements)
+bool LoadLineDatabase(ElementTable& elements)
 {
     bool any = false;
     for (auto& e : elements.Items)
@@ -17,12 +17,12 @@ bool LoadLineDatabase(TElements& elements)
     return any;
 }
 
-std::unique_ptr<TSpectra> GridSpectrum(const TElements& elements, const std::vector<Emitter>& emitters,
+std::unique_ptr<Spectrum> GridSpectrum(const ElementTable& elements, const std::vector<Emitter>& emitters,
                                        const GridSpectrumShape& shape)
 {
     const int n = Options.SpectrumDim;
     const double sigma = Options.LineSigma;
-    auto sp = std::make_unique<TSpectra>();
+    auto sp = std::make_unique<Spectrum>();
     for (int j = 0; j < n; ++j)
         sp->fwl.push_back(WaveLength(j));
     sp->WL = sp->fwl;
@@ -39,7 +39,7 @@ std::unique_ptr<TSpectra> GridSpectrum(const TElements& elements, const std::vec
             for (const auto& ion : e->Ions) {
                 if (ion->Number > 2)
                     continue;
-                const TSpectrum& v = ion->IntensityObserved;
+                const FloatVector& v = ion->IntensityObserved;
                 float strongest = 0;
                 for (size_t k = 0; k < v.size(); ++k)
                     if (ion->WL[k] >= Options.MinWaveLength && ion->WL[k] <= Options.MaxWaveLength)
@@ -63,7 +63,7 @@ std::unique_ptr<TSpectra> GridSpectrum(const TElements& elements, const std::vec
     return sp;
 }
 
-void Process(TSpectra& spectrum)
+void Process(Spectrum& spectrum)
 {
     spectrum.Filter(41);
     spectrum.CreatePeakList();

@@ -24,14 +24,14 @@ struct GridSpectrumShape {
 };
 
 // Loads every line file and builds the line index; false when the line files are missing.
-bool LoadLineDatabase(TElements& elements);
+bool LoadLineDatabase(ElementTable& elements);
 
 // The spectrum on the common grid (WL, Int) of the emitters' stage I and II lines, each ion's
 // lines scaled to its strongest line inside the grid. Not processed.
-std::unique_ptr<TSpectra> GridSpectrum(const TElements& elements, const std::vector<Emitter>& emitters,
+std::unique_ptr<Spectrum> GridSpectrum(const ElementTable& elements, const std::vector<Emitter>& emitters,
                                        const GridSpectrumShape& shape = {});
 
 // The processing chain of an opened spectrum: smoothing width 41, peak list, grid signal, mask.
-void Process(TSpectra& spectrum);
+void Process(Spectrum& spectrum);
 
 }  // namespace orvessa::synth

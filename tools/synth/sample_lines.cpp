@@ -9,7 +9,7 @@ namespace orvessa::synth {
 
 namespace {
 
-TElement& FindElement(TElements& elements, const std::string& symbol)
+Element& FindElement(ElementTable& elements, const std::string& symbol)
 {
     for (int i = 0; i < elements.Count(); ++i)
         if (elements[i].Symbol() == symbol)
@@ -22,17 +22,17 @@ constexpr double kFaintest = 1e-4;
 
 }  // namespace
 
-std::vector<EmissionLine> SampleLines(TElements& elements, const std::vector<Component>& sample, double lo,
+std::vector<EmissionLine> SampleLines(ElementTable& elements, const std::vector<Component>& sample, double lo,
                                        double hi, double peak)
 {
     std::vector<EmissionLine> lines;
     for (const Component& c : sample) {
-        TElement& e = FindElement(elements, c.Symbol);
+        Element& e = FindElement(elements, c.Symbol);
         if (e.IonCount() == 0 && !e.LoadFromFile())
             throw std::runtime_error("no line file for " + e.Name + " in " + LineFileFolder());
         bool any = false;
         for (int i = 0; i < e.IonCount(); ++i) {
-            const TIon& ion = e.Ion(i);
+            const Ion& ion = e.IonAt(i);
             if (ion.Number < 1 || ion.Number > 2)
                 continue;
             // The catalogue's relative intensities of the neutral and the ionised spectrum come

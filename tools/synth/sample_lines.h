@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-class TElements;
+class ElementTable;
 
 namespace orvessa::synth {
 
@@ -20,7 +20,7 @@ struct Component {
 // each line's observed relative intensity, scaled so that the strongest stage I line of an element
 // is Strength x peak high and its strongest stage II line IonRatio times that. Raises
 // std::runtime_error when an element has no line file or no lines there.
-std::vector<EmissionLine> SampleLines(TElements& elements, const std::vector<Component>& sample, double lo, double hi,
+std::vector<EmissionLine> SampleLines(ElementTable& elements, const std::vector<Component>& sample, double lo, double hi,
                                       double peak);
 
 }  // namespace orvessa::synth

@@ -12,16 +12,16 @@
 
 namespace {
 
-struct TLibraryState {
+struct LibraryState {
     ATSIF_ReadMode mode = ATSIF_ReadAll;
-    std::unique_ptr<sif::TFile> file;
+    std::unique_ptr<sif::SifFile> file;
 };
 
 // Each thread has its own current file.
-thread_local TLibraryState state;
+thread_local LibraryState state;
 
 // The section a call asks for, or the status that says why there is none.
-AT_U32 FindSection(ATSIF_DataSource source, const sif::TSection*& section)
+AT_U32 FindSection(ATSIF_DataSource source, const sif::Section*& section)
 {
     if (!state.file)
         return ATSIF_NO_SIF_LOADED;
@@ -38,7 +38,7 @@ AT_U32 FindSection(ATSIF_DataSource source, const sif::TSection*& section)
 AT_U32 Load(std::string bytes)
 {
     state.file.reset();
-    auto file = std::make_unique<sif::TFile>();
+    auto file = std::make_unique<sif::SifFile>();
     if (!sif::ParseSif(std::move(bytes), state.mode == ATSIF_ReadHeaderOnly, *file))
         return ATSIF_SIF_FORMAT_ERROR;
     state.file = std::move(file);
@@ -121,7 +121,7 @@ AT_U32 ATSIF_CloseFile()
 AT_U32 ATSIF_GetPropertyValue(ATSIF_DataSource source, const AT_C* propertyName, AT_C* propertyValue,
                               AT_U32 bufferSize)
 {
-    const sif::TSection* s = nullptr;
+    const sif::Section* s = nullptr;
     if (const AT_U32 status = FindSection(source, s); status != ATSIF_SUCCESS)
         return status;
     if (!propertyName)
@@ -133,11 +133,11 @@ AT_U32 ATSIF_GetPropertyValue(ATSIF_DataSource source, const AT_C* propertyName,
     try {
         std::string value;
         switch (sif::SectionProperty(*s, propertyName, value)) {
-        case sif::TPropertyLookup::UnknownName:
+        case sif::PropertyLookup::UnknownName:
             return ATSIF_P2INVALID;
-        case sif::TPropertyLookup::NotHeld:
+        case sif::PropertyLookup::NotHeld:
             return ATSIF_DATA_NOT_PRESENT;
-        case sif::TPropertyLookup::Found:
+        case sif::PropertyLookup::Found:
             break;
         }
         const std::size_t n = std::min<std::size_t>(value.size(), bufferSize - 1);
@@ -151,7 +151,7 @@ AT_U32 ATSIF_GetPropertyValue(ATSIF_DataSource source, const AT_C* propertyName,
 
 AT_U32 ATSIF_GetNumberFrames(ATSIF_DataSource source, AT_U32* images)
 {
-    const sif::TSection* s = nullptr;
+    const sif::Section* s = nullptr;
     if (const AT_U32 status = FindSection(source, s); status != ATSIF_SUCCESS)
         return status;
     if (!images)
@@ -162,7 +162,7 @@ AT_U32 ATSIF_GetNumberFrames(ATSIF_DataSource source, AT_U32* images)
 
 AT_U32 ATSIF_GetFrameSize(ATSIF_DataSource source, AT_U32* pixels)
 {
-    const sif::TSection* s = nullptr;
+    const sif::Section* s = nullptr;
     if (const AT_U32 status = FindSection(source, s); status != ATSIF_SUCCESS)
         return status;
     if (!pixels)
@@ -177,7 +177,7 @@ AT_U32 ATSIF_GetFrameSize(ATSIF_DataSource source, AT_U32* pixels)
 AT_U32 ATSIF_GetPixelCalibration(ATSIF_DataSource source, ATSIF_CalibrationAxis axis, AT_32 pixel,
                                  double* calibValue)
 {
-    const sif::TSection* s = nullptr;
+    const sif::Section* s = nullptr;
     if (const AT_U32 status = FindSection(source, s); status != ATSIF_SUCCESS)
         return status;
     if (axis != ATSIF_CalibX && axis != ATSIF_CalibY)
@@ -187,7 +187,7 @@ AT_U32 ATSIF_GetPixelCalibration(ATSIF_DataSource source, ATSIF_CalibrationAxis 
     if (!calibValue)
         return ATSIF_P4INVALID;
     const std::uint64_t index = static_cast<std::uint64_t>(pixel) - 1;
-    const sif::TSubImage& sub = s->SubImageOf(index);
+    const sif::SubImage& sub = s->SubImageOf(index);
     const std::uint64_t inSub = index - sub.start;
     const auto width = static_cast<std::uint64_t>(sub.width);
     if (axis == ATSIF_CalibX) {
@@ -202,7 +202,7 @@ AT_U32 ATSIF_GetPixelCalibration(ATSIF_DataSource source, ATSIF_CalibrationAxis 
 
 AT_U32 ATSIF_GetFrame(ATSIF_DataSource source, AT_U32 index, float* data, AT_U32 bufferSize)
 {
-    const sif::TSection* s = nullptr;
+    const sif::Section* s = nullptr;
     if (const AT_U32 status = FindSection(source, s); status != ATSIF_SUCCESS)
         return status;
     if (index >= s->frames)

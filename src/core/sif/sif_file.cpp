@@ -13,9 +13,9 @@ constexpr std::string_view kMagic = "Andor Technology Multi-Channel File";
 constexpr std::size_t kMaxPolynomialTerms = 32;
 
 // A read position in the file's bytes; every read checks what remains.
-class TCursor {
+class ByteCursor {
 public:
-    TCursor(std::string_view data, std::size_t pos) : data_(data), pos_(pos) {}
+    ByteCursor(std::string_view data, std::size_t pos) : data_(data), pos_(pos) {}
 
     std::size_t Pos() const { return pos_; }
     std::size_t Remaining() const { return data_.size() - pos_; }
@@ -142,7 +142,7 @@ std::string ReadableText(std::string_view block)
 
 // The acquisition line: six tokens, five raw bytes each followed by a space (they may be any
 // byte value, LF and space included), then space-separated tokens up to the line end.
-bool ParseAcquisitionLine(TCursor& c, TSection& s)
+bool ParseAcquisitionLine(ByteCursor& c, Section& s)
 {
     std::string_view token;
     for (int i = 0; i < 6; ++i) {
@@ -165,7 +165,7 @@ bool ParseAcquisitionLine(TCursor& c, TSection& s)
 }
 
 // Detector model, detector size and the original file name, then the user text block.
-bool ParseDetectorAndUserText(TCursor& c, TSection& s)
+bool ParseDetectorAndUserText(ByteCursor& c, Section& s)
 {
     std::string_view line;
     if (!c.Line(line))
@@ -203,7 +203,7 @@ bool ParseDetectorAndUserText(TCursor& c, TSection& s)
     return c.Token(version) && c.Skip(8) && c.Line(line);
 }
 
-bool AtCalibrationSignature(const TCursor& c)
+bool AtCalibrationSignature(const ByteCursor& c)
 {
     // "65539" or "65540", then six raw bytes each after a single space, then LF: 18 bytes.
     if (c.Remaining() < 18 || !(c.StartsWith("65539 ") || c.StartsWith("65540 ")) || c.At(17) != '\n')
@@ -216,7 +216,7 @@ bool AtCalibrationSignature(const TCursor& c)
 
 // Skips the instrument blocks up to the calibration signature; picks up the intensifier line
 // on the way (after an empty line, version 65538 or 65539, at least eight numbers).
-bool SkipToCalibration(TCursor& c, TSection& s)
+bool SkipToCalibration(ByteCursor& c, Section& s)
 {
     bool previousEmpty = false;
     while (!AtCalibrationSignature(c)) {
@@ -233,7 +233,7 @@ bool SkipToCalibration(TCursor& c, TSection& s)
     return true;
 }
 
-bool ParseCalibration(TCursor& c, TSection& s)
+bool ParseCalibration(ByteCursor& c, Section& s)
 {
     const bool extraLine = c.StartsWith("65540");
     for (int i = 0; i < 3; ++i)
@@ -263,7 +263,7 @@ bool ParseCalibration(TCursor& c, TSection& s)
 
 // The image structure line and one line per sub-image; the frame size must be the sum of the
 // sub-images and the total the product of frames and frame size.
-bool ParseImageStructure(TCursor& c, TSection& s)
+bool ParseImageStructure(ByteCursor& c, Section& s)
 {
     std::string_view line;
     if (!c.Line(line))
@@ -291,7 +291,7 @@ bool ParseImageStructure(TCursor& c, TSection& s)
         for (std::size_t k = 0; k < 6; ++k)
             if (u.size() < 7 || !ToNumber(u[k + 1], v[k]))
                 return false;
-        TSubImage sub;
+        SubImage sub;
         sub.left = v[0], sub.top = v[1], sub.right = v[2], sub.bottom = v[3], sub.vbin = v[4], sub.hbin = v[5];
         if (sub.vbin < 1 || sub.hbin < 1)
             return false;
@@ -310,13 +310,13 @@ bool ParseImageStructure(TCursor& c, TSection& s)
 
 // One time stamp line per frame, then an optional marker before the pixels: a line "0", or a
 // line "1" followed by one more line per frame.
-bool SkipTimeStamps(TCursor& c, const TSection& s)
+bool SkipTimeStamps(ByteCursor& c, const Section& s)
 {
     std::string_view line;
     for (std::uint32_t i = 0; i < s.frames; ++i)
         if (!c.Line(line) || !IsInteger(TrimSpaces(line)))
             return false;
-    TCursor peek = c;
+    ByteCursor peek = c;
     if (!peek.Line(line))
         return true;
     if (line == "0") {
@@ -331,7 +331,7 @@ bool SkipTimeStamps(TCursor& c, const TSection& s)
 }
 
 // One section from its acquisition line through its pixel data; leaves the cursor after them.
-bool ParseSection(TCursor& c, bool headerOnly, TSection& s)
+bool ParseSection(ByteCursor& c, bool headerOnly, Section& s)
 {
     if (!ParseAcquisitionLine(c, s) || !ParseDetectorAndUserText(c, s) || !SkipToCalibration(c, s) ||
         !ParseCalibration(c, s) || !ParseImageStructure(c, s) || !SkipTimeStamps(c, s))
@@ -352,11 +352,11 @@ bool ParseSection(TCursor& c, bool headerOnly, TSection& s)
 
 }  // namespace
 
-const TSubImage& TSection::SubImageOf(std::uint64_t index) const
+const SubImage& Section::SubImageOf(std::uint64_t index) const
 {
     // Sub-images are in frame order; the last one that starts at or before the index holds it.
     auto it = std::upper_bound(subImages.begin(), subImages.end(), index,
-                               [](std::uint64_t i, const TSubImage& sub) { return i < sub.start; });
+                               [](std::uint64_t i, const SubImage& sub) { return i < sub.start; });
     return *(it - 1);
 }
 
@@ -368,17 +368,17 @@ double EvaluatePolynomial(const std::vector<double>& c, double x)
     return y;
 }
 
-bool ParseSif(std::string bytes, bool headerOnly, TFile& file)
+bool ParseSif(std::string bytes, bool headerOnly, SifFile& file)
 {
-    file = TFile{};
+    file = SifFile{};
     file.bytes = std::move(bytes);
     file.headerOnly = headerOnly;
-    TCursor c(file.bytes, 0);
+    ByteCursor c(file.bytes, 0);
     std::string_view line;
     if (!c.Line(line) || TrimSpaces(line) != kMagic || !c.Line(line))
         return false;
 
-    TSection signal;
+    Section signal;
     if (!ParseSection(c, headerOnly, signal))
         return false;
     const bool signalComplete = signal.completeFrames == signal.frames;
@@ -393,7 +393,7 @@ bool ParseSif(std::string bytes, bool headerOnly, TFile& file)
             break;
         if (line == "0")
             continue;
-        TSection section;
+        Section section;
         if (!ParseSection(c, false, section))
             break;
         const bool complete = section.completeFrames == section.frames;

@@ -14,12 +14,12 @@
 namespace sif {
 namespace {
 
-using TValue = std::optional<std::string>;
-using TGetter = TValue (*)(const TSection&);
+using PropertyValue = std::optional<std::string>;
+using PropertyGetter = PropertyValue (*)(const Section&);
 
-struct TEntry {
+struct PropertyEntry {
     std::string_view name;
-    TGetter get;  // nullptr: a property of the library that this reader does not find in files
+    PropertyGetter get;  // nullptr: a property of the library that this reader does not find in files
 };
 
 std::string FormatNumber(double v)
@@ -38,7 +38,7 @@ bool ToDouble(std::string_view s, double& v)
 }
 
 // A numeric field of the acquisition line, as written in the file.
-TValue Field(const TSection& s, std::size_t i)
+PropertyValue Field(const Section& s, std::size_t i)
 {
     double v = 0;
     if (i >= s.acquisition.size() || !ToDouble(s.acquisition[i], v))
@@ -46,7 +46,7 @@ TValue Field(const TSection& s, std::size_t i)
     return s.acquisition[i];
 }
 
-std::optional<double> FieldValue(const TSection& s, std::size_t i)
+std::optional<double> FieldValue(const Section& s, std::size_t i)
 {
     double v = 0;
     if (i >= s.acquisition.size() || !ToDouble(s.acquisition[i], v))
@@ -55,21 +55,21 @@ std::optional<double> FieldValue(const TSection& s, std::size_t i)
 }
 
 // A single raw byte of the acquisition line.
-std::optional<int> RawField(const TSection& s, std::size_t i)
+std::optional<int> RawField(const Section& s, std::size_t i)
 {
     if (i >= s.acquisition.size() || s.acquisition[i].size() != 1)
         return std::nullopt;
     return static_cast<unsigned char>(s.acquisition[i][0]);
 }
 
-TValue RawText(const TSection& s, std::size_t i)
+PropertyValue RawText(const Section& s, std::size_t i)
 {
     const auto v = RawField(s, i);
-    return v ? TValue(std::to_string(*v)) : std::nullopt;
+    return v ? PropertyValue(std::to_string(*v)) : std::nullopt;
 }
 
 template <std::size_t N>
-TValue RawName(const TSection& s, std::size_t i, const std::array<std::pair<int, std::string_view>, N>& names)
+PropertyValue RawName(const Section& s, std::size_t i, const std::array<std::pair<int, std::string_view>, N>& names)
 {
     const auto v = RawField(s, i);
     if (v)
@@ -107,7 +107,7 @@ constexpr std::array<std::pair<int, std::string_view>, 7> kTriggers{{
 
 // The start of the acquisition in local time, written like the C library's ctime:
 // "Fri Sep  8 22:03:52 2017". Fixed English names, whatever the process locale.
-TValue FormattedTime(const TSection& s)
+PropertyValue FormattedTime(const Section& s)
 {
     static constexpr std::string_view days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static constexpr std::string_view months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -134,7 +134,7 @@ TValue FormattedTime(const TSection& s)
 // Gate delay (token 6) or width (token 7) of the intensifier line, in picoseconds; files
 // without that line keep them in the acquisition line (tokens 22 and 23). Reported in seconds
 // like the other times.
-TValue GateTime(const TSection& s, std::size_t intensifierToken, std::size_t acquisitionToken)
+PropertyValue GateTime(const Section& s, std::size_t intensifierToken, std::size_t acquisitionToken)
 {
     double ps = 0;
     if (!s.intensifier.empty()) {
@@ -149,114 +149,114 @@ TValue GateTime(const TSection& s, std::size_t intensifierToken, std::size_t acq
     return FormatNumber(ps * 1e-12);
 }
 
-const TSubImage* FirstSubImage(const TSection& s)
+const SubImage* FirstSubImage(const Section& s)
 {
     return s.subImages.empty() ? nullptr : &s.subImages.front();
 }
 
-TValue SubImageValue(const TSection& s, std::int64_t TSubImage::*member)
+PropertyValue SubImageValue(const Section& s, std::int64_t SubImage::*member)
 {
-    const TSubImage* sub = FirstSubImage(s);
-    return sub ? TValue(std::to_string(sub->*member)) : std::nullopt;
+    const SubImage* sub = FirstSubImage(s);
+    return sub ? PropertyValue(std::to_string(sub->*member)) : std::nullopt;
 }
 
-const std::array<TEntry, 108> kProperties{{
-    {"Type", [](const TSection& s) { return Field(s, 1); }},
-    {"Active", [](const TSection& s) { return Field(s, 2); }},
-    {"Version", [](const TSection& s) { return Field(s, 0); }},  // checked
-    {"Time", [](const TSection& s) { return Field(s, 4); }},     // checked, Unix seconds
+const std::array<PropertyEntry, 108> kProperties{{
+    {"Type", [](const Section& s) { return Field(s, 1); }},
+    {"Active", [](const Section& s) { return Field(s, 2); }},
+    {"Version", [](const Section& s) { return Field(s, 0); }},  // checked
+    {"Time", [](const Section& s) { return Field(s, 4); }},     // checked, Unix seconds
     {"FormattedTime", FormattedTime},
-    {"FileName", [](const TSection& s) { return TValue(s.originalName); }},
-    {"Temperature", [](const TSection& s) { return Field(s, 5); }},               // checked
-    {"UnstabalizedTemperature", [](const TSection& s) { return Field(s, 47); }},  // checked
-    {"Head", [](const TSection& s) { return TValue(s.model); }},
-    {"HeadModel", [](const TSection& s) { return TValue(s.model); }},  // checked
-    {"StoreType", [](const TSection& s) { return RawText(s, 7); }},
-    {"DataType", [](const TSection& s) { return TValue(s.labels[1]); }},  // checked
+    {"FileName", [](const Section& s) { return PropertyValue(s.originalName); }},
+    {"Temperature", [](const Section& s) { return Field(s, 5); }},               // checked
+    {"UnstabalizedTemperature", [](const Section& s) { return Field(s, 47); }},  // checked
+    {"Head", [](const Section& s) { return PropertyValue(s.model); }},
+    {"HeadModel", [](const Section& s) { return PropertyValue(s.model); }},  // checked
+    {"StoreType", [](const Section& s) { return RawText(s, 7); }},
+    {"DataType", [](const Section& s) { return PropertyValue(s.labels[1]); }},  // checked
     {"SIDisplacement", nullptr},
     {"SINumberSubFrames", nullptr},
-    {"PixelReadOutTime", [](const TSection& s) { return Field(s, 18); }},  // checked, seconds
-    {"TrackHeight", [](const TSection& s) { return Field(s, 25); }},
-    {"ReadPattern", [](const TSection& s) { return RawText(s, 27); }},  // checked
-    {"ReadPatternFullName", [](const TSection& s) { return RawName(s, 27, kReadPatterns); }},
-    {"ShutterDelay", [](const TSection& s) { return RawText(s, 28); }},
-    {"CentreRow", [](const TSection& s) { return Field(s, 29); }},
-    {"RowOffset", [](const TSection& s) { return Field(s, 30); }},
-    {"Operation", [](const TSection& s) { return Field(s, 31); }},
-    {"Mode", [](const TSection& s) { return RawText(s, 9); }},  // checked
-    {"ModeFullName", [](const TSection& s) { return RawName(s, 9, kModes); }},
-    {"TriggerSource", [](const TSection& s) { return RawText(s, 10); }},  // checked
-    {"TriggerSourceFullName", [](const TSection& s) { return RawName(s, 10, kTriggers); }},
-    {"TriggerLevel", [](const TSection& s) { return Field(s, 11); }},
-    {"ExposureTime", [](const TSection& s) { return Field(s, 12); }},  // checked, seconds
-    {"Delay", [](const TSection& s) { return Field(s, 13); }},
-    {"IntegrationCycleTime", [](const TSection& s) { return Field(s, 14); }},  // checked
-    {"NumberIntegrations", [](const TSection& s) { return Field(s, 15); }},    // checked
-    {"KineticCycleTime", [](const TSection& s) { return Field(s, 17); }},      // checked
-    {"FlipX", [](const TSection& s) { return Field(s, 32); }},
-    {"FlipY", [](const TSection& s) { return Field(s, 33); }},
-    {"Clock", [](const TSection& s) { return Field(s, 34); }},
-    {"AClock", [](const TSection& s) { return Field(s, 35); }},
-    {"IOC", [](const TSection& s) { return Field(s, 38); }},
+    {"PixelReadOutTime", [](const Section& s) { return Field(s, 18); }},  // checked, seconds
+    {"TrackHeight", [](const Section& s) { return Field(s, 25); }},
+    {"ReadPattern", [](const Section& s) { return RawText(s, 27); }},  // checked
+    {"ReadPatternFullName", [](const Section& s) { return RawName(s, 27, kReadPatterns); }},
+    {"ShutterDelay", [](const Section& s) { return RawText(s, 28); }},
+    {"CentreRow", [](const Section& s) { return Field(s, 29); }},
+    {"RowOffset", [](const Section& s) { return Field(s, 30); }},
+    {"Operation", [](const Section& s) { return Field(s, 31); }},
+    {"Mode", [](const Section& s) { return RawText(s, 9); }},  // checked
+    {"ModeFullName", [](const Section& s) { return RawName(s, 9, kModes); }},
+    {"TriggerSource", [](const Section& s) { return RawText(s, 10); }},  // checked
+    {"TriggerSourceFullName", [](const Section& s) { return RawName(s, 10, kTriggers); }},
+    {"TriggerLevel", [](const Section& s) { return Field(s, 11); }},
+    {"ExposureTime", [](const Section& s) { return Field(s, 12); }},  // checked, seconds
+    {"Delay", [](const Section& s) { return Field(s, 13); }},
+    {"IntegrationCycleTime", [](const Section& s) { return Field(s, 14); }},  // checked
+    {"NumberIntegrations", [](const Section& s) { return Field(s, 15); }},    // checked
+    {"KineticCycleTime", [](const Section& s) { return Field(s, 17); }},      // checked
+    {"FlipX", [](const Section& s) { return Field(s, 32); }},
+    {"FlipY", [](const Section& s) { return Field(s, 33); }},
+    {"Clock", [](const Section& s) { return Field(s, 34); }},
+    {"AClock", [](const Section& s) { return Field(s, 35); }},
+    {"IOC", [](const Section& s) { return Field(s, 38); }},
     // Accumulation frequency in Hz, as the vendor's information export derives it.
     {"Frequency",
-     [](const TSection& s) {
+     [](const Section& s) {
          const auto cycle = FieldValue(s, 14);
-         return cycle && *cycle > 0 ? TValue(FormatNumber(1 / *cycle)) : std::nullopt;
+         return cycle && *cycle > 0 ? PropertyValue(FormatNumber(1 / *cycle)) : std::nullopt;
      }},
-    {"NumberPulses", [](const TSection& s) { return Field(s, 45); }},
-    {"FrameTransferAcquisitionMode", [](const TSection& s) { return Field(s, 46); }},
-    {"BaselineClamp", [](const TSection& s) { return Field(s, 48); }},  // checked
-    {"PreScan", [](const TSection& s) { return Field(s, 49); }},        // checked
-    {"EMRealGain", [](const TSection& s) { return Field(s, 50); }},
-    {"BaselineOffset", [](const TSection& s) { return Field(s, 51); }},  // checked
-    {"SWVersion", [](const TSection& s) { return Field(s, 52); }},
+    {"NumberPulses", [](const Section& s) { return Field(s, 45); }},
+    {"FrameTransferAcquisitionMode", [](const Section& s) { return Field(s, 46); }},
+    {"BaselineClamp", [](const Section& s) { return Field(s, 48); }},  // checked
+    {"PreScan", [](const Section& s) { return Field(s, 49); }},        // checked
+    {"EMRealGain", [](const Section& s) { return Field(s, 50); }},
+    {"BaselineOffset", [](const Section& s) { return Field(s, 51); }},  // checked
+    {"SWVersion", [](const Section& s) { return Field(s, 52); }},
     // Software version of the acquisition, four numbers (checked).
     {"SWVersionEx",
-     [](const TSection& s) {
+     [](const Section& s) {
          std::string v;
          for (std::size_t i = 54; i < 58; ++i) {
              const auto part = Field(s, i);
              if (!part)
-                 return TValue();
+                 return PropertyValue();
              v += (i > 54 ? "." : "") + *part;
          }
-         return TValue(v);
+         return PropertyValue(v);
      }},
-    {"MCP", [](const TSection& s) { return s.intensifier.empty() ? TValue() : TValue(s.intensifier[3]); }},
-    {"Gain", [](const TSection& s) { return Field(s, 21); }},              // checked
-    {"VerticalClockAmp", [](const TSection& s) { return Field(s, 40); }},  // checked
-    {"VerticalShiftSpeed", [](const TSection& s) { return Field(s, 41); }},  // checked, seconds
-    {"OutputAmplifier", [](const TSection& s) { return Field(s, 42); }},
-    {"PreAmplifierGain", [](const TSection& s) { return Field(s, 43); }},  // checked
-    {"Serial", [](const TSection& s) { return Field(s, 44); }},            // checked
-    {"DetectorFormatX", [](const TSection& s) { return TValue(std::to_string(s.detectorWidth)); }},
-    {"DetectorFormatZ", [](const TSection& s) { return TValue(std::to_string(s.detectorHeight)); }},
-    {"NumberImages", [](const TSection& s) { return TValue(std::to_string(s.frames)); }},
-    {"NumberSubImages", [](const TSection& s) { return TValue(std::to_string(s.subImages.size())); }},
-    {"SubImageHBin", [](const TSection& s) { return SubImageValue(s, &TSubImage::hbin); }},
-    {"SubImageVBin", [](const TSection& s) { return SubImageValue(s, &TSubImage::vbin); }},
-    {"SubImageLeft", [](const TSection& s) { return SubImageValue(s, &TSubImage::left); }},
-    {"SubImageRight", [](const TSection& s) { return SubImageValue(s, &TSubImage::right); }},
-    {"SubImageTop", [](const TSection& s) { return SubImageValue(s, &TSubImage::top); }},
-    {"SubImageBottom", [](const TSection& s) { return SubImageValue(s, &TSubImage::bottom); }},
+    {"MCP", [](const Section& s) { return s.intensifier.empty() ? PropertyValue() : PropertyValue(s.intensifier[3]); }},
+    {"Gain", [](const Section& s) { return Field(s, 21); }},              // checked
+    {"VerticalClockAmp", [](const Section& s) { return Field(s, 40); }},  // checked
+    {"VerticalShiftSpeed", [](const Section& s) { return Field(s, 41); }},  // checked, seconds
+    {"OutputAmplifier", [](const Section& s) { return Field(s, 42); }},
+    {"PreAmplifierGain", [](const Section& s) { return Field(s, 43); }},  // checked
+    {"Serial", [](const Section& s) { return Field(s, 44); }},            // checked
+    {"DetectorFormatX", [](const Section& s) { return PropertyValue(std::to_string(s.detectorWidth)); }},
+    {"DetectorFormatZ", [](const Section& s) { return PropertyValue(std::to_string(s.detectorHeight)); }},
+    {"NumberImages", [](const Section& s) { return PropertyValue(std::to_string(s.frames)); }},
+    {"NumberSubImages", [](const Section& s) { return PropertyValue(std::to_string(s.subImages.size())); }},
+    {"SubImageHBin", [](const Section& s) { return SubImageValue(s, &SubImage::hbin); }},
+    {"SubImageVBin", [](const Section& s) { return SubImageValue(s, &SubImage::vbin); }},
+    {"SubImageLeft", [](const Section& s) { return SubImageValue(s, &SubImage::left); }},
+    {"SubImageRight", [](const Section& s) { return SubImageValue(s, &SubImage::right); }},
+    {"SubImageTop", [](const Section& s) { return SubImageValue(s, &SubImage::top); }},
+    {"SubImageBottom", [](const Section& s) { return SubImageValue(s, &SubImage::bottom); }},
     {"Baseline", nullptr},
-    {"CCDLeft", [](const TSection& s) { return TValue(std::to_string(s.areaLeft)); }},
-    {"CCDRight", [](const TSection& s) { return TValue(std::to_string(s.areaRight)); }},
-    {"CCDTop", [](const TSection& s) { return TValue(std::to_string(s.areaTop)); }},
-    {"CCDBottom", [](const TSection& s) { return TValue(std::to_string(s.areaBottom)); }},
-    {"Sensitivity", [](const TSection& s) { return Field(s, 63); }},
-    {"DetectionWavelength", [](const TSection& s) { return Field(s, 64); }},
+    {"CCDLeft", [](const Section& s) { return PropertyValue(std::to_string(s.areaLeft)); }},
+    {"CCDRight", [](const Section& s) { return PropertyValue(std::to_string(s.areaRight)); }},
+    {"CCDTop", [](const Section& s) { return PropertyValue(std::to_string(s.areaTop)); }},
+    {"CCDBottom", [](const Section& s) { return PropertyValue(std::to_string(s.areaBottom)); }},
+    {"Sensitivity", [](const Section& s) { return Field(s, 63); }},
+    {"DetectionWavelength", [](const Section& s) { return Field(s, 64); }},
     {"CountConvertMode", nullptr},
     {"IsCountConvert", nullptr},
     // The three axes as the calibration block describes them: label and code.
-    {"XAxisType", [](const TSection& s) { return TValue(s.labels[0]); }},
-    {"XAxisUnit", [](const TSection& s) { return TValue(std::to_string(s.axisCodes[0])); }},
-    {"YAxisType", [](const TSection& s) { return TValue(s.labels[1]); }},
-    {"YAxisUnit", [](const TSection& s) { return TValue(std::to_string(s.axisCodes[1])); }},
-    {"ZAxisType", [](const TSection& s) { return TValue(s.labels[2]); }},
-    {"ZAxisUnit", [](const TSection& s) { return TValue(std::to_string(s.axisCodes[2])); }},
-    {"UserText", [](const TSection& s) { return TValue(s.userText); }},
+    {"XAxisType", [](const Section& s) { return PropertyValue(s.labels[0]); }},
+    {"XAxisUnit", [](const Section& s) { return PropertyValue(std::to_string(s.axisCodes[0])); }},
+    {"YAxisType", [](const Section& s) { return PropertyValue(s.labels[1]); }},
+    {"YAxisUnit", [](const Section& s) { return PropertyValue(std::to_string(s.axisCodes[1])); }},
+    {"ZAxisType", [](const Section& s) { return PropertyValue(s.labels[2]); }},
+    {"ZAxisUnit", [](const Section& s) { return PropertyValue(std::to_string(s.axisCodes[2])); }},
+    {"UserText", [](const Section& s) { return PropertyValue(s.userText); }},
     {"IsPhotonCountingEnabled", nullptr},
     {"NumberThresholds", nullptr},
     {"Threshold1", nullptr},
@@ -281,27 +281,27 @@ const std::array<TEntry, 108> kProperties{{
     {"OutputCWidth", nullptr},
     {"OutputCDelay", nullptr},
     {"OutputCPolarity", nullptr},
-    {"GateMode", [](const TSection& s) { return Field(s, 53); }},
-    {"GateWidth", [](const TSection& s) { return GateTime(s, 7, 23); }},  // checked
-    {"GateDelay", [](const TSection& s) { return GateTime(s, 6, 22); }},  // checked
-    {"GateDelayStep", [](const TSection& s) { return Field(s, 24); }},
+    {"GateMode", [](const Section& s) { return Field(s, 53); }},
+    {"GateWidth", [](const Section& s) { return GateTime(s, 7, 23); }},  // checked
+    {"GateDelay", [](const Section& s) { return GateTime(s, 6, 22); }},  // checked
+    {"GateDelayStep", [](const Section& s) { return Field(s, 24); }},
     {"GateWidthStep", nullptr},
 }};
 
 }  // namespace
 
-TPropertyLookup SectionProperty(const TSection& s, std::string_view name, std::string& value)
+PropertyLookup SectionProperty(const Section& s, std::string_view name, std::string& value)
 {
-    for (const TEntry& entry : kProperties) {
+    for (const PropertyEntry& entry : kProperties) {
         if (entry.name != name)
             continue;
-        TValue v = entry.get ? entry.get(s) : std::nullopt;
+        PropertyValue v = entry.get ? entry.get(s) : std::nullopt;
         if (!v)
-            return TPropertyLookup::NotHeld;
+            return PropertyLookup::NotHeld;
         value = std::move(*v);
-        return TPropertyLookup::Found;
+        return PropertyLookup::Found;
     }
-    return TPropertyLookup::UnknownName;
+    return PropertyLookup::UnknownName;
 }
 
 }  // namespace sif

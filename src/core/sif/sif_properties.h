@@ -8,9 +8,9 @@
 
 namespace sif {
 
-enum class TPropertyLookup { Found, NotHeld, UnknownName };
+enum class PropertyLookup { Found, NotHeld, UnknownName };
 
 // The value of property `name` as text; `value` is set only when the result is Found.
-TPropertyLookup SectionProperty(const TSection& s, std::string_view name, std::string& value);
+PropertyLookup SectionProperty(const Section& s, std::string_view name, std::string& value);
 
 }  // namespace sif
