@@ -2,8 +2,8 @@
 // made from the real line database, with every element that has lines enabled, and once in
 // black-mass mode with the default set.
 #include "analysis/element_analysis.h"
-#include "core/options.h"
-#include "core/spectra.h"
+#include "config/settings.h"
+#include "spectrum/spectrum.h"
 #include "elements/element.h"
 #include "grid_spectrum.h"
 

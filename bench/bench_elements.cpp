@@ -1,7 +1,7 @@
 // Rebuild of the pseudo-spectra of every ion of the whole line database (all stages) on an
 // 8000-point grid, without and with a mask. Uses the line files in the "elements" folder beside
 // the program, built by the `linefiles` target.
-#include "core/options.h"
+#include "config/settings.h"
 #include "elements/element.h"
 
 #include <benchmark/benchmark.h>

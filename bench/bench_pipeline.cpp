@@ -1,10 +1,12 @@
 // The open-spectrum pipeline on the example blue/red pair (about 7800 merged points), with every
 // element that has lines enabled: end to end, and its three stages alone.
+#include "readers/spectrometer_text_reader.h"
 #include "analysis/element_analysis.h"
-#include "core/options.h"
-#include "core/pipeline.h"
+#include "config/settings.h"
+#include "pipeline/pipeline.h"
 #include "elements/element.h"
 #include "elements/element_database.h"
+#include "processing/filter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,10 +71,10 @@ void BM_ReadMergeProcess(benchmark::State& state)
     for (auto _ : state) {
         Options = db.start;
         SpectrumPipeline p(db.elements, db.analysis);
-        p.Spectrum1->Load(kPair);
-        p.Spectrum2->Load(std::string(ORVESSA_EXAMPLES_DIR) + "/steel_spectrometer_2.txt");
-        p.Spectrum1->Filter(41);
-        p.Spectrum2->Filter(41);
+        SpectrometerTextReader().Read(kPair, *p.Spectrum1, {});
+        SpectrometerTextReader().Read(std::string(ORVESSA_EXAMPLES_DIR) + "/steel_spectrometer_2.txt", *p.Spectrum2, {});
+        Filter(*p.Spectrum1, 41);
+        Filter(*p.Spectrum2, 41);
         p.CombineSpectra();
         benchmark::DoNotOptimize(p.Spectrum12->PeakCount());
     }

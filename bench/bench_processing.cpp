@@ -1,8 +1,12 @@
 // The processing chain on a LIBS-like spectrum of 8000 points: continuum, about 150 emission
 // lines and noise, on the default grid of 214.661 to 631.357 nm.
-#include "core/options.h"
-#include "core/smoothing.h"
-#include "core/spectra.h"
+#include "config/settings.h"
+#include "processing/smoothing.h"
+#include "spectrum/spectrum.h"
+#include "processing/filter.h"
+#include "processing/peaks.h"
+#include "processing/grid_signal.h"
+#include "processing/merge.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -30,11 +34,11 @@ void MakeLibsSpectrum(Spectrum& s)
     std::normal_distribution<double> unit(0.0, 1.0);
 
     const double step = (kLast - kFirst) / (kPoints - 1);
-    s.fwl.resize(kPoints);
+    s.LoadedWL.resize(kPoints);
     s.Int.assign(kPoints, 0.0);
     for (int k = 0; k < kPoints; ++k) {
         const double w = kFirst + k * step;
-        s.fwl[static_cast<size_t>(k)] = w;
+        s.LoadedWL[static_cast<size_t>(k)] = w;
         // A broad bremsstrahlung-like hump under the lines.
         s.Int[static_cast<size_t>(k)] = 300 + 1500 * std::exp(-std::pow((w - 420) / 160, 2));
     }
@@ -45,7 +49,7 @@ void MakeLibsSpectrum(Spectrum& s)
         const int lo = std::max(0, static_cast<int>((centre - 6 * sd - kFirst) / step));
         const int hi = std::min(kPoints - 1, static_cast<int>((centre + 6 * sd - kFirst) / step) + 1);
         for (int k = lo; k <= hi; ++k) {
-            const double d = (s.fwl[static_cast<size_t>(k)] - centre) / sd;
+            const double d = (s.LoadedWL[static_cast<size_t>(k)] - centre) / sd;
             s.Int[static_cast<size_t>(k)] += height * std::exp(-0.5 * d * d);
         }
     }
@@ -68,13 +72,13 @@ void BM_ProcessingChain(benchmark::State& state)
 {
     Fixture f;
     for (auto _ : state) {
-        f.s.Filter(41);
-        f.s.CreatePeakList();
-        f.s.CreatePseudo();
-        f.s.CreateMask();
+        Filter(f.s, 41);
+        CreatePeakList(f.s);
+        CreatePseudo(f.s);
+        CreateMask(f.s);
         benchmark::DoNotOptimize(f.s.Mask);
     }
-    state.counters["peaks"] = f.s.GetPeakCount();
+    state.counters["peaks"] = f.s.PeakCount();
     state.counters["SigmaIter"] = f.s.SigmaIter;
 }
 BENCHMARK(BM_ProcessingChain)->Unit(benchmark::kMicrosecond);
@@ -83,7 +87,7 @@ void BM_Filter(benchmark::State& state)
 {
     Fixture f;
     for (auto _ : state) {
-        f.s.Filter(41);
+        Filter(f.s, 41);
         benchmark::DoNotOptimize(f.s.Peaks);
     }
 }
@@ -103,9 +107,9 @@ BENCHMARK(BM_RunningMedian)->Unit(benchmark::kMicrosecond);
 void BM_CreatePeakList(benchmark::State& state)
 {
     Fixture f;
-    f.s.Filter(41);
+    Filter(f.s, 41);
     for (auto _ : state) {
-        f.s.CreatePeakList();
+        CreatePeakList(f.s);
         benchmark::DoNotOptimize(f.s.PeakList);
     }
 }
@@ -114,10 +118,10 @@ BENCHMARK(BM_CreatePeakList)->Unit(benchmark::kMicrosecond);
 void BM_CreatePseudoAndMask(benchmark::State& state)
 {
     Fixture f;
-    f.s.Filter(41);
+    Filter(f.s, 41);
     for (auto _ : state) {
-        f.s.CreatePseudo();
-        f.s.CreateMask();
+        CreatePseudo(f.s);
+        CreateMask(f.s);
         benchmark::DoNotOptimize(f.s.Mask);
     }
 }
@@ -127,20 +131,20 @@ void BM_Combine(benchmark::State& state)
 {
     // The pair: blue up to 430 nm, red from 420 nm.
     Fixture f;
-    f.s.Filter(41);
+    Filter(f.s, 41);
     Spectrum blue, red;
     const int cut = 4000;
     const int overlap = 200;
-    blue.fwl.assign(f.s.fwl.begin(), f.s.fwl.begin() + cut);
-    red.fwl.assign(f.s.fwl.begin() + cut - overlap, f.s.fwl.end());
+    blue.LoadedWL.assign(f.s.LoadedWL.begin(), f.s.LoadedWL.begin() + cut);
+    red.LoadedWL.assign(f.s.LoadedWL.begin() + cut - overlap, f.s.LoadedWL.end());
     for (Spectrum* p : {&blue, &red}) {
         p->SetShift(0);
-        p->Int.assign(p->fwl.size(), 1.0);
-        p->fInt = p->Int;
+        p->Int.assign(p->LoadedWL.size(), 1.0);
+        p->Filtered = p->Int;
         p->Peaks = p->Int;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(blue.Combine(red));
+        benchmark::DoNotOptimize(Combine(blue, red));
 }
 BENCHMARK(BM_Combine)->Unit(benchmark::kMicrosecond);
 }  // namespace

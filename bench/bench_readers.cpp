@@ -1,8 +1,9 @@
 // Reading a blue/red spectrometer pair of 4000 points each. The raw read of the same bytes is
 // the floor: decoding, splitting and number conversion should add little to it.
-#include "core/number_format.h"
-#include "core/spectra.h"
-#include "core/text_file.h"
+#include "readers/spectrometer_text_reader.h"
+#include "base/number_format.h"
+#include "spectrum/spectrum.h"
+#include "base/text_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,11 +94,11 @@ BENCHMARK(BM_ReadTextLinesPair);
 void BM_LoadPair(benchmark::State& state)
 {
     const PairFiles& f = Files();
-    FormatSettings() = NumberFormat{'.', ','};
+    UserNumberFormat() = NumberFormat{'.', ','};
     for (auto _ : state) {
         Spectrum blue, red;
-        blue.Load(f.blue());
-        red.Load(f.red());
+        SpectrometerTextReader().Read(f.blue(), blue, {});
+        SpectrometerTextReader().Read(f.red(), red, {});
         benchmark::DoNotOptimize(blue.Int.data());
         benchmark::DoNotOptimize(red.Int.data());
     }

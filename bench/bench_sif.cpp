@@ -1,8 +1,9 @@
 // Loading the 100-frame kinetic SIF series (400 KB) into a spectrum, against the time it takes
 // only to read the file's bytes: the load should cost little more than the read.
-#include "core/messages.h"
-#include "core/sif/atsif.h"
-#include "core/spectra.h"
+#include "readers/andor_sif_reader.h"
+#include "base/messages.h"
+#include "readers/sif/atsif.h"
+#include "spectrum/spectrum.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,8 +48,8 @@ void BM_AndorLoadSIF(benchmark::State& state)
 {
     for (auto _ : state) {
         Spectrum s;
-        s.AndorLoadSIF(kFile);
-        if (s.SpectrumCount() != 101)
+        AndorSifReader().Read(kFile, s, {});
+        if (s.FrameCount() != 101)
             state.SkipWithError("the file did not load");
         benchmark::DoNotOptimize(s.Int.data());
     }

@@ -1,7 +1,7 @@
 #include "analysis/element_analysis.h"
 
-#include "core/options.h"
-#include "core/spectra.h"
+#include "config/settings.h"
+#include "spectrum/spectrum.h"
 #include "elements/element.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ void ElementAnalysis::Run(Spectrum* ASpectrum, ElementTable* Elements, bool ABla
     // look-ups without data.
     if (Source == nullptr || Elements == nullptr)
         return;
-    const int n = Source->GetCount();
+    const int n = Source->Count();
     if (n < 3 || Source->Int.size() < static_cast<size_t>(n))
         return;
     if (!Settings::ValidGrid(Options.SpectrumDim, Options.MinWaveLength, Options.MaxWaveLength) ||
@@ -89,7 +89,7 @@ void ElementAnalysis::FindDataRange()
     // The range where the instrument delivered data: leading and trailing exact zeros are empty.
     const Vector& wl = Source->WL;
     const Vector& in = Source->Int;
-    const int n = Source->GetCount();
+    const int n = Source->Count();
     int i = 0;
     while (i < n - 1 && in[static_cast<size_t>(i)] == 0)
         ++i;

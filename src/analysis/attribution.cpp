@@ -1,7 +1,7 @@
 #include "analysis/element_analysis.h"
 
 #include "analysis/ion_lines.h"
-#include "core/options.h"
+#include "config/settings.h"
 #include "elements/element.h"
 
 #include <algorithm>

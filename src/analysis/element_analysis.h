@@ -1,5 +1,5 @@
 #pragma once
-#include "core/vectors.h"
+#include "base/vectors.h"
 
 #include <cstdint>
 #include <map>
@@ -130,8 +130,8 @@ public:
     int PeakCount() const { return static_cast<int>(Peaks.size()); }
     // First result whose element symbol equals Symbol exactly; nullptr when none.
     ElementResult* Find(const std::string& Symbol) const;
-    // Gives every peak of the spectrum's PeakList its owner line (or nothing).
-    void LabelPeaks();
+    // The ion each peak of the spectrum's PeakList is put down to, null for none.
+    std::vector<const Ion*> LabelPeaks() const;
     // The cathode chemistry named from the black-mass results.
     std::string Cathode() const;
 

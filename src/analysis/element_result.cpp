@@ -1,6 +1,6 @@
 #include "analysis/element_analysis.h"
 
-#include "core/number_format.h"
+#include "base/number_format.h"
 #include "elements/element.h"
 
 std::string StatusText(int status)

@@ -2,7 +2,7 @@
 
 #include "analysis/ion_lines.h"
 #include "analysis/key_line_table.h"
-#include "core/options.h"
+#include "config/settings.h"
 
 #include <algorithm>
 #include <cmath>

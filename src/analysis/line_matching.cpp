@@ -1,7 +1,7 @@
 #include "analysis/element_analysis.h"
 
-#include "core/options.h"
-#include "core/spectra.h"
+#include "config/settings.h"
+#include "spectrum/spectrum.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "analysis/analysis_math.h"
 #include "analysis/ion_lines.h"
-#include "core/options.h"
+#include "config/settings.h"
 
 #include <algorithm>
 #include <cmath>

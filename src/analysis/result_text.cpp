@@ -1,7 +1,7 @@
 #include "analysis/result_text.h"
 
 #include "analysis/element_analysis.h"
-#include "core/number_format.h"
+#include "base/number_format.h"
 #include "elements/element.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "analysis/element_analysis.h"
 
 #include "analysis/analysis_math.h"
-#include "core/number_format.h"
+#include "base/number_format.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "config/settings_file.h"
 #include "config/settings_report.h"
 #include "config/start_up.h"
-#include "core/number_format.h"
-#include "core/options.h"
+#include "base/number_format.h"
+#include "config/settings.h"
 #include "elements/element.h"
 
 #include <clocale>
@@ -73,7 +73,7 @@ int RunCommandLine(int argc, char** argv)
     // The user's separators for the texts; the C library keeps the decimal point, as at start-up
     // of the application.
     std::setlocale(LC_ALL, "");
-    LoadFormatSettingsFromLocale();
+    LoadUserNumberFormat();
     std::setlocale(LC_NUMERIC, "C");
 
     CliOptions o;

@@ -2,9 +2,9 @@
 
 #include "analysis/element_analysis.h"
 #include "analysis/result_text.h"
-#include "core/number_format.h"
-#include "core/options.h"
-#include "core/pipeline.h"
+#include "base/number_format.h"
+#include "config/settings.h"
+#include "pipeline/pipeline.h"
 #include "elements/element.h"
 
 #include <algorithm>
@@ -69,14 +69,9 @@ json IonOrNull(const Ion* ion)
     return ion ? json(IonName(ion)) : json(nullptr);
 }
 
-json PeakOwner(const Peak& p)
+json PeakOwner(const std::vector<const Ion*>& labels, size_t i)
 {
-    if (!p.elements || p.elements->Empty())
-        return nullptr;
-    const IndexedLine& item = (*p.elements)[0];
-    if (!item.e || item.IonInd < 0 || item.IonInd >= item.e->IonCount())
-        return nullptr;
-    return IonName(&item.e->IonAt(item.IonInd));
+    return i < labels.size() && labels[i] != nullptr ? json(IonName(labels[i])) : json(nullptr);
 }
 
 json ResultJson(const ElementResult& r)
@@ -134,7 +129,7 @@ json AnalysisJson(const ElementAnalysis& a)
 
 bool HasFrameStatistics(const FileView& view)
 {
-    return view.Seen->Frames && view.Pipeline->Spectrum12->SpectrumCount() > 2;
+    return view.Seen->Frames && view.Pipeline->Spectrum12->FrameCount() > 2;
 }
 
 std::string TextReport(const FileView& view, bool aligned)
@@ -151,7 +146,7 @@ std::string TextReport(const FileView& view, bool aligned)
     else
         text += "No element is enabled: the frames were not analysed.\n";
     if (HasFrameStatistics(view))
-        text += '\n' + FramesText(*view.Seen->Frames, p.Spectrum12->SpectrumCount() - 1, aligned);
+        text += '\n' + FramesText(*view.Seen->Frames, p.Spectrum12->FrameCount() - 1, aligned);
     return text;
 }
 
@@ -159,8 +154,9 @@ json JsonReport(const FileView& view)
 {
     SpectrumPipeline& p = *view.Pipeline;
     json peaks = json::array();
-    for (const Peak& peak : p.Spectrum12->PeakList)
-        peaks.push_back({{"wl", peak.WL}, {"int", peak.Int}, {"owner", PeakOwner(peak)}});
+    const PeakArray& list = p.Spectrum12->PeakList;
+    for (size_t i = 0; i < list.size(); ++i)
+        peaks.push_back({{"wl", list[i].WL}, {"int", list[i].Int}, {"owner", PeakOwner(p.PeakLabels(), i)}});
     json noise = nullptr;
     if (view.Seen->Blue || view.Seen->Red)
         noise = {{"blue", p.Spectrum1->SigmaIter}, {"red", p.Spectrum2->SigmaIter}};

@@ -2,8 +2,8 @@
 
 #include "cli/cli_listener.h"
 #include "cli/report.h"
-#include "core/messages.h"
-#include "core/pipeline.h"
+#include "base/messages.h"
+#include "pipeline/pipeline.h"
 #include "elements/element_database.h"
 
 #include <exception>
@@ -61,7 +61,7 @@ FileOutput CliWorker::Analyse(const std::string& file, const std::function<void(
             pipeline.OpenSpectrum(file);
             // A file that yields no spectrum (a table without two rows, an unreadable SIF file, a
             // text file without data lines) is refused like one that cannot be read.
-            if (pipeline.Spectrum12->GetCount() < 2)
+            if (pipeline.Spectrum12->Count() < 2)
                 error = view.Messages.empty() ? "No spectrum found in " + file : view.Messages.back();
         } catch (const std::exception& e) {
             error = e.what();

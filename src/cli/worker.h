@@ -1,7 +1,7 @@
 #pragma once
 #include "analysis/element_analysis.h"
 #include "cli/report.h"
-#include "core/options.h"
+#include "config/settings.h"
 #include "elements/element.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #include "config/ini_file.h"
 
 #include "config/ini_text.h"
-#include "core/errors.h"
-#include "core/number_format.h"
+#include "base/errors.h"
+#include "base/number_format.h"
 
 #include <atomic>
 #include <cerrno>
@@ -46,7 +46,7 @@ std::string CutToBuffer(std::string value)
 
 [[noreturn]] void RaiseWriteError(const std::string& fileName, int error)
 {
-    throw EFileError("Cannot write settings file \"" + fileName + "\". " + std::strerror(error));
+    throw FileError("Cannot write settings file \"" + fileName + "\". " + std::strerror(error));
 }
 
 // A symbolic link is followed, so the rename replaces the file it points to, not the link.
@@ -114,7 +114,7 @@ void StoreText(const std::string& fileName, const std::string& text)
 void CheckSingleLine(const std::string& fileName, const std::string& text)
 {
     if (text.find_first_of("\r\n") != std::string::npos)
-        throw EFileError("Cannot write a line break into settings file \"" + fileName + "\"");
+        throw FileError("Cannot write a line break into settings file \"" + fileName + "\"");
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
 double IniFile::ReadFloat(const std::string& section, const std::string& key, double def) const
 {
     double value = 0;
-    return TryStrToFloat(ReadString(section, key, ""), value, FormatSettings()) ? value : def;
+    return TryStrToFloat(ReadString(section, key, ""), value, UserNumberFormat()) ? value : def;
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
@@ -167,7 +167,7 @@ void IniFile::WriteBool(const std::string& section, const std::string& key, bool
 
 void IniFile::WriteFloat(const std::string& section, const std::string& key, double value)
 {
-    WriteString(section, key, FloatToStr(value, FormatSettings()));
+    WriteString(section, key, FloatToStr(value, UserNumberFormat()));
 }
 
 void IniFile::EraseSection(const std::string& section)

@@ -25,7 +25,7 @@ public:
     // General format, up to 15 significant digits, the user's decimal separator.
     double ReadFloat(const std::string& section, const std::string& key, double def) const;
 
-    // Writes raise EFileError naming the file when the system refuses them, and also for a section,
+    // Writes raise FileError naming the file when the system refuses them, and also for a section,
     // key or value holding a line break (it would add lines of its own to the file).
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);

@@ -2,8 +2,8 @@
 
 #include "config/ini_file.h"
 #include "config/settings_file.h"
-#include "core/number_format.h"
-#include "core/options.h"
+#include "base/number_format.h"
+#include "config/settings.h"
 
 #include <filesystem>
 #include <iterator>

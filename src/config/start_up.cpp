@@ -2,9 +2,9 @@
 
 #include "config/settings_file.h"
 #include "config/syslog.h"
-#include "core/messages.h"
-#include "core/number_format.h"
-#include "core/options.h"
+#include "base/messages.h"
+#include "base/number_format.h"
+#include "config/settings.h"
 
 #include <clocale>
 #include <exception>
@@ -26,7 +26,7 @@ std::string RunningExecutablePath(const char* argv0)
 void StartUp(const std::string& exePath, MainThreadDispatcher& dispatcher)
 {
     std::setlocale(LC_ALL, "");
-    LoadFormatSettingsFromLocale();
+    LoadUserNumberFormat();
     std::setlocale(LC_NUMERIC, "C");
     OpenSettings(exePath);
     LoadOptions();

@@ -11,7 +11,7 @@ std::string RunningExecutablePath(const char* argv0);
 // section "Options"; the logger Syslog, which hands its work over through `dispatcher` (it must
 // outlive the logger). Call on the main thread before any window exists.
 //
-// The user's decimal separator is kept in FormatSettings(); the C library's own number format
+// The user's decimal separator is kept in UserNumberFormat(); the C library's own number format
 // (LC_NUMERIC) stays "C", so that printf and strtod keep reading and writing the decimal point
 // that CSV files and the compiled-in tables use.
 void StartUp(const std::string& exePath, MainThreadDispatcher& dispatcher);

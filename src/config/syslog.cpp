@@ -2,8 +2,8 @@
 
 #include "config/dispatcher.h"
 #include "config/settings_file.h"
-#include "core/errors.h"
-#include "core/messages.h"
+#include "base/errors.h"
+#include "base/messages.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -143,12 +143,12 @@ void Logger::AppendToFile(const std::string& line)
         if (!fs::is_directory(logFolder_, ec)) {
             fs::create_directory(logFolder_, ec);  // one level: the program's folder exists
             if (ec)
-                throw EFileError("Cannot create folder \"" + logFolder_ + "\". " + ec.message());
+                throw FileError("Cannot create folder \"" + logFolder_ + "\". " + ec.message());
         }
         const std::string fileName = LogFileName(clock_());
         std::FILE* file = std::fopen(fileName.c_str(), "ab");
         if (!file)
-            throw EFileError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+            throw FileError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
         const std::string text = line + "\r\n";
         int error = 0;
         if (std::fwrite(text.data(), 1, text.size(), file) != text.size())
@@ -156,7 +156,7 @@ void Logger::AppendToFile(const std::string& line)
         if (std::fclose(file) != 0 && error == 0)
             error = errno;
         if (error)
-            throw EFileError("Cannot write file \"" + fileName + "\". " + std::strerror(error));
+            throw FileError("Cannot write file \"" + fileName + "\". " + std::strerror(error));
     } catch (const std::exception& e) {
         ShowMessage(std::string("Cannot open LOG FILE! ") + e.what());
     }

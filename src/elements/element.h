@@ -1,5 +1,5 @@
 #pragma once
-#include "core/vectors.h"
+#include "base/vectors.h"
 #include "elements/index.h"
 
 #include <cstdint>
@@ -45,7 +45,7 @@ public:
 
     void NormAll();
     // Rebuilds Pseudo on the common grid; returns the norm of the unmasked pseudo-spectrum.
-    // A null or empty mask means no mask; a mask shorter than the grid raises ERangeError.
+    // A null or empty mask means no mask; a mask shorter than the grid raises RangeError.
     double CreatePseudoSpectra(const BoolVector* mask = nullptr);
 };
 
@@ -101,7 +101,7 @@ public:
     int Count() const { return static_cast<int>(Items.size()); }
     Element& operator[](int position) { return *Items.at(static_cast<size_t>(position)); }
     const Element& operator[](int position) const { return *Items.at(static_cast<size_t>(position)); }
-    // The element of an atomic number; ERangeError outside 1..Count.
+    // The element of an atomic number; RangeError outside 1..Count.
     Element& ByNumber(int atomicNumber);
 
     void LoadFromResource();

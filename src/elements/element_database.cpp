@@ -1,7 +1,7 @@
 #include "elements/element_database.h"
 
-#include "core/messages.h"
-#include "core/options.h"
+#include "base/messages.h"
+#include "config/settings.h"
 #include "elements/element.h"
 
 #include <cmath>

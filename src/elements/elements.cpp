@@ -1,5 +1,5 @@
-#include "core/errors.h"
-#include "core/number_format.h"
+#include "base/errors.h"
+#include "base/number_format.h"
 #include "elements/element.h"
 #include "elements/embedded_tables.h"
 
@@ -13,7 +13,7 @@ ElementTable::ElementTable()
 Element& ElementTable::ByNumber(int atomicNumber)
 {
     if (atomicNumber < 1 || atomicNumber > Count())
-        throw ERangeError("Argument out of range (" + std::to_string(atomicNumber) + ")");
+        throw RangeError("Argument out of range (" + std::to_string(atomicNumber) + ")");
     return *Items[static_cast<size_t>(atomicNumber - 1)];
 }
 
@@ -21,12 +21,12 @@ void ElementTable::LoadFromResource()
 {
     for (const auto& fields : TableRows(ElementsTableText())) {
         if (fields.size() < 4)
-            throw EConvertError("Incomplete element table row");
+            throw ConvertError("Incomplete element table row");
         auto element = std::make_unique<Element>();
         element->Name = fields[0];
         element->SetNumber(StrToInt(fields[1]));
         element->SetSymbol(fields[2]);
-        element->SetWeight(StrToFloat(fields[3], InvariantFormat));
+        element->SetWeight(StrToFloat(fields[3], kInvariantFormat));
         element->SetEnabled(true);  // no ions yet: stays disabled and unselected
         element->Color = 16777215;
         Items.push_back(std::move(element));

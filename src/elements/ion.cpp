@@ -1,4 +1,4 @@
-#include "core/options.h"
+#include "config/settings.h"
 #include "elements/element.h"
 
 #include <cmath>

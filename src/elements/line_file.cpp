@@ -1,4 +1,4 @@
-#include "core/errors.h"
+#include "base/errors.h"
 #include "elements/byte_stream.h"
 #include "elements/element.h"
 
@@ -74,5 +74,5 @@ void Element::SaveToFile() const
     out.write(st.Data().data(), static_cast<std::streamsize>(st.Data().size()));
     out.close();
     if (!out)
-        throw EFileError("Cannot write the line file " + path);
+        throw FileError("Cannot write the line file " + path);
 }

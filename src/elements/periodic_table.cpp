@@ -1,5 +1,5 @@
-#include "core/errors.h"
-#include "core/number_format.h"
+#include "base/errors.h"
+#include "base/number_format.h"
 #include "elements/element.h"
 #include "elements/embedded_tables.h"
 
@@ -19,7 +19,7 @@ void PeriodicTable::LoadFromResource(ElementTable& elements)
 {
     for (const auto& fields : TableRows(MendeleevTableText())) {
         if (fields.size() < 3)
-            throw EConvertError("Incomplete periodic table row");
+            throw ConvertError("Incomplete periodic table row");
         const int number = StrToInt(fields[0]);
         const int row = StrToInt(fields[1]);
         const int col = StrToInt(fields[2]);
@@ -27,7 +27,7 @@ void PeriodicTable::LoadFromResource(ElementTable& elements)
         if (number > elements.Count())
             break;
         if (col < 1 || col > 18 || row < 1 || row > 9)
-            throw ERangeError("Periodic table cell out of range (" + std::to_string(col) + ", " +
+            throw RangeError("Periodic table cell out of range (" + std::to_string(col) + ", " +
                               std::to_string(row) + ")");
         TheTable[col - 1][row - 1] = &elements.ByNumber(number);
     }

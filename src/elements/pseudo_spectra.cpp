@@ -1,5 +1,5 @@
-#include "core/errors.h"
-#include "core/options.h"
+#include "base/errors.h"
+#include "config/settings.h"
 #include "elements/element.h"
 
 #include <algorithm>
@@ -118,7 +118,7 @@ double Ion::CreatePseudoSpectra(const BoolVector* mask)
     if (mask && mask->empty())
         mask = nullptr;
     if (mask && mask->size() < static_cast<size_t>(dim))
-        throw ERangeError("Vector sizes mismatch (" + std::to_string(mask->size()) + ", " + std::to_string(dim) + ")");
+        throw RangeError("Vector sizes mismatch (" + std::to_string(mask->size()) + ", " + std::to_string(dim) + ")");
 
     Workspace& w = workspace;
     EvaluateLines(*this, mask, dim, w);

@@ -1,6 +1,6 @@
 #include "gui/bar_chart_window.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "gui/chart_dialog.h"
 #include "gui/spectrum_chart.h"
 
@@ -56,7 +56,7 @@ BarChartWindow::BarChartWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 void BarChartWindow::ShowBars(const std::vector<std::string>& Labels, const Vector& Values, const Vector& Errors)
 {
     if (Values.size() < Labels.size() || Errors.size() < Labels.size())
-        throw ERangeError("Vector sizes mismatch (" + std::to_string(Labels.size()) + ", " +
+        throw RangeError("Vector sizes mismatch (" + std::to_string(Labels.size()) + ", " +
                           std::to_string(std::min(Values.size(), Errors.size())) + ")");
     auto ticker = qSharedPointerCast<QCPAxisTickerText>(chart_->xAxis->ticker());
     ticker->clear();

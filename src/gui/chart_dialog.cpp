@@ -1,6 +1,6 @@
 #include "gui/chart_dialog.h"
 
-#include "core/number_format.h"
+#include "base/number_format.h"
 #include "gui/chart_export.h"
 #include "gui/guarded.h"
 

@@ -1,6 +1,6 @@
 #include "gui/guarded.h"
 
-#include "core/messages.h"
+#include "base/messages.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -4,10 +4,10 @@
 #include "config/ini_file.h"
 #include "config/settings_file.h"
 #include "config/syslog.h"
-#include "core/messages.h"
-#include "core/number_format.h"
-#include "core/options.h"
-#include "core/spectrum_files.h"
+#include "base/messages.h"
+#include "base/number_format.h"
+#include "config/settings.h"
+#include "readers/spectrum_files.h"
 #include "elements/element.h"
 #include "gui/bar_chart_window.h"
 #include "gui/chart_dialog.h"
@@ -18,6 +18,8 @@
 #include "gui/settings_dialog.h"
 #include "gui/spectrum_chart.h"
 #include "gui/window_state.h"
+#include "processing/grid_signal.h"
+#include "config/data_folder.h"
 
 #include <qcustomplot.h>
 
@@ -75,7 +77,7 @@ void SetGridSeries(QCPGraph* g, const Vector& y)
 
 double LargestPeak(const Spectrum& s)
 {
-    if (s.GetCount() == 0 || s.Peaks.empty())
+    if (s.Count() == 0 || s.Peaks.empty())
         return 0;
     return *std::max_element(s.Peaks.begin(), s.Peaks.end());
 }
@@ -257,7 +259,7 @@ void MainWindow::ReadSettings()
     LabelsBox->setChecked(ini->ReadBool(kMain, "ShowLabels", true));
     SumBox->setChecked(ini->ReadBool(kMain, "ShowSum", true));
     Theor->setVisible(SumBox->isChecked());
-    dialogDir_ = QString::fromStdString(GetDataDir());
+    dialogDir_ = QString::fromStdString(GetDataDir(SettingsFile()));
 }
 
 MainWindow::~MainWindow()
@@ -324,7 +326,7 @@ void MainWindow::OpenBtnClick()
     if (file.isEmpty())
         return;
     dialogDir_ = QFileInfo(file).absolutePath();
-    RunGuarded(this, [&] { SetDataDir(file.toStdString()); });
+    RunGuarded(this, [&] { SetDataDir(SettingsFile(), file.toStdString()); });
     OpenSpectrum(file);
 }
 
@@ -341,7 +343,7 @@ void MainWindow::FillRecentMenu()
         a->setEnabled(QFileInfo::exists(file));
         connect(a, &QAction::triggered, this, [this, file] {
             dialogDir_ = QFileInfo(file).absolutePath();
-            RunGuarded(this, [&] { SetDataDir(file.toStdString()); });
+            RunGuarded(this, [&] { SetDataDir(SettingsFile(), file.toStdString()); });
             OpenSpectrum(file);
         });
     }
@@ -383,7 +385,7 @@ void MainWindow::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     const QString file = urls.first().toLocalFile();
     dialogDir_ = QFileInfo(file).absolutePath();
-    RunGuarded(this, [&] { SetDataDir(file.toStdString()); });
+    RunGuarded(this, [&] { SetDataDir(SettingsFile(), file.toStdString()); });
     // Opened after the drop has finished, so the dragging application is not kept waiting.
     QMetaObject::invokeMethod(this, [this, file] { OpenSpectrum(file); }, Qt::QueuedConnection);
 }
@@ -403,7 +405,7 @@ void MainWindow::ElementsBtnClick()
 {
     if (!results_ || !pipeline_)
         return;
-    if (pipeline_->Spectrum12->GetPeakCount() == 0) {
+    if (pipeline_->Spectrum12->PeakCount() == 0) {
         ShowMessage("Open a spectrum first");
         return;
     }
@@ -439,8 +441,8 @@ void MainWindow::OptionsApplied(QObject*)
         return;
     RunGuarded(this, [&] {
         Spectrum& s = *pipeline_->Spectrum12;
-        s.CreatePseudo();
-        s.CreateMask();
+        CreatePseudo(s);
+        CreateMask(s);
         pipeline_->ApplyOptions();
         Reanalyse();
     });
@@ -479,9 +481,9 @@ void MainWindow::DrawSpectra()
             SetSeries(Spectr2, s2.WL, s2.Peaks);
             SetGridSeries(Combined, s12.Pseudo);
         } else if (FilteredBox->isChecked()) {
-            SetSeries(Spectr1, s1.WL, s1.fInt);
-            SetSeries(Spectr2, s2.WL, s2.fInt);
-            SetSeries(Combined, s12.WL, s12.fInt);
+            SetSeries(Spectr1, s1.WL, s1.Filtered);
+            SetSeries(Spectr2, s2.WL, s2.Filtered);
+            SetSeries(Combined, s12.WL, s12.Filtered);
         } else {
             SetSeries(Spectr1, s1.WL, s1.Int);
             SetSeries(Spectr2, s2.WL, s2.Int);
@@ -500,7 +502,7 @@ double MainWindow::LabelHeight(double x) const
 {
     const Spectrum& s = *pipeline_->Spectrum12;
     if (!PeaksBox->isChecked())
-        return s.Intensity(x, FilteredBox->isChecked() ? s.fInt : s.Int);
+        return s.Intensity(x, FilteredBox->isChecked() ? s.Filtered : s.Int);
     if (s.Pseudo.empty())
         return 0;
     const int last = static_cast<int>(s.Pseudo.size()) - 1;
@@ -517,11 +519,13 @@ void MainWindow::DrawLabels()
 {
     Chart->ClearCallouts();
     if (LabelsBox->isChecked() && pipeline_) {
-        for (const Peak& peak : pipeline_->Spectrum12->PeakList) {
-            if (!peak.elements || peak.elements->Empty())
+        const PeakArray& peaks = pipeline_->Spectrum12->PeakList;
+        const std::vector<const Ion*>& labels = pipeline_->PeakLabels();
+        for (size_t i = 0; i < peaks.size() && i < labels.size(); ++i) {
+            const Ion* owner = labels[i];
+            if (owner == nullptr || owner->Owner == nullptr)
                 continue;
-            const IndexedLine& owner = (*peak.elements)[0];
-            Chart->AddCallout(IonText(*owner.e, owner.e->IonAt(owner.IonInd).Number), peak.WL, LabelHeight(peak.WL),
+            Chart->AddCallout(IonText(*owner->Owner, owner->Number), peaks[i].WL, LabelHeight(peaks[i].WL),
                               ToQColor(Colors::LabelYellow));
         }
     }
@@ -603,8 +607,8 @@ void MainWindow::AnalysisDone(const ElementAnalysis&)
         results_->ShowAnalysis(Chart);
     // A multi-frame file runs once per frame, from the last frame down to the mean (frame 0).
     const Spectrum& s = *pipeline_->Spectrum12;
-    if (framesRun_ && s.SpectrumCount() > 1 && s.CurrentSpectrum() >= 0) {
-        const int percent = (s.SpectrumCount() - s.CurrentSpectrum()) * 100 / s.SpectrumCount();
+    if (framesRun_ && s.FrameCount() > 1 && s.CurrentFrame() >= 0) {
+        const int percent = (s.FrameCount() - s.CurrentFrame()) * 100 / s.FrameCount();
         if (Syslog && Syslog->OnProgress)
             Syslog->Progress(percent);
         else

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/pipeline.h"
+#include "pipeline/pipeline.h"
 #include "gui/series_list.h"
 
 #include <QMainWindow>

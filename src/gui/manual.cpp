@@ -1,7 +1,7 @@
 #include "gui/manual.h"
 
 #include "config/settings_file.h"
-#include "core/messages.h"
+#include "base/messages.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "config/ini_file.h"
 #include "config/settings_file.h"
-#include "core/number_format.h"
+#include "base/number_format.h"
 #include "elements/element.h"
 #include "elements/element_database.h"
 #include "gui/colors.h"

@@ -1,7 +1,7 @@
 #include "gui/results_window.h"
 
 #include "analysis/element_analysis.h"
-#include "core/options.h"
+#include "config/settings.h"
 #include "elements/element.h"
 #include "gui/colors.h"
 

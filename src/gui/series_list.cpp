@@ -1,6 +1,6 @@
 #include "gui/series_list.h"
 
-#include "core/options.h"
+#include "config/settings.h"
 #include "elements/element.h"
 
 #include <qcustomplot.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/vectors.h"
+#include "base/vectors.h"
 #include "gui/colors.h"
 
 #include <qcustomplot.h>

@@ -1,7 +1,7 @@
 #include "gui/settings_dialog.h"
 
-#include "core/errors.h"
-#include "core/number_format.h"
+#include "base/errors.h"
+#include "base/number_format.h"
 #include "gui/guarded.h"
 
 #include <QComboBox>
@@ -29,8 +29,8 @@ double ReadFloat(const QLineEdit* edit)
 {
     try {
         return StrToFloat(edit->text().toStdString());
-    } catch (const EConvertError& e) {
-        throw EConvertError(LabelOf(edit).toStdString() + ": " + e.what());
+    } catch (const ConvertError& e) {
+        throw ConvertError(LabelOf(edit).toStdString() + ": " + e.what());
     }
 }
 
@@ -38,8 +38,8 @@ int ReadInt(const QLineEdit* edit)
 {
     try {
         return StrToInt(edit->text().toStdString());
-    } catch (const EConvertError& e) {
-        throw EConvertError(LabelOf(edit).toStdString() + ": " + e.what());
+    } catch (const ConvertError& e) {
+        throw ConvertError(LabelOf(edit).toStdString() + ": " + e.what());
     }
 }
 
@@ -126,7 +126,7 @@ bool SettingsDialog::GetOptions(Settings& o, QString* why) const
         r.MaxWaveLength = ReadFloat(EMaxWL);
         r.MergeShift = ReadFloat(EMergeShift);
         r.Shift = ReadFloat(ETotalShift);
-    } catch (const EConvertError& e) {
+    } catch (const ConvertError& e) {
         if (why)
             *why = QString::fromStdString(e.what());
         return false;

@@ -1,6 +1,6 @@
 #include "gui/spectrum_chart.h"
 
-#include "core/number_format.h"
+#include "base/number_format.h"
 
 #include <algorithm>
 #include <cmath>

@@ -60,13 +60,13 @@ std::unique_ptr<Spectrum> GridSpectrum(const Vector& signal, const std::vector<s
 {
     auto sp = std::make_unique<Spectrum>();
     for (int j = 0; j < Options.SpectrumDim; ++j)
-        sp->fwl.push_back(WaveLength(j));
-    sp->WL = sp->fwl;
+        sp->LoadedWL.push_back(WaveLength(j));
+    sp->WL = sp->LoadedWL;
     sp->Int = signal;
-    sp->fInt = signal;
+    sp->Filtered = signal;
     sp->Peaks = signal;
     sp->Pseudo = signal;
     for (const auto& [wl, h] : peaks)
-        sp->PeakList.push_back(Peak{wl, h, std::nullopt});
+        sp->PeakList.push_back(Peak{wl, h});
     return sp;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Hand-built elements, ions, spectra and engine state for the identification tests.
 #include "analysis/element_analysis.h"
-#include "core/number_format.h"
-#include "core/options.h"
-#include "core/spectra.h"
+#include "base/number_format.h"
+#include "config/settings.h"
+#include "spectrum/spectrum.h"
 #include "elements/element.h"
 
 #include <memory>
@@ -62,8 +62,8 @@ private:
 // Sets the user's decimal separator for one test.
 class SeparatorScope {
 public:
-    explicit SeparatorScope(char separator) : saved_(FormatSettings()) { FormatSettings().DecimalSeparator = separator; }
-    ~SeparatorScope() { FormatSettings() = saved_; }
+    explicit SeparatorScope(char separator) : saved_(UserNumberFormat()) { UserNumberFormat().DecimalSeparator = separator; }
+    ~SeparatorScope() { UserNumberFormat() = saved_; }
     SeparatorScope(const SeparatorScope&) = delete;
     SeparatorScope& operator=(const SeparatorScope&) = delete;
 

@@ -206,32 +206,23 @@ TEST_F(AttributionTest, LabelPeaksWritesTheOwners)
     SetPeaks({{330, 30}, {320, 10}});
     ElementResult& strontium = Add(sr, esDetected, {330});
     Attribute();
-    a.LabelPeaks();
-    ASSERT_TRUE(spectrum->PeakList[0].elements.has_value());
-    ASSERT_EQ(spectrum->PeakList[0].elements->Count(), 1);
-    const IndexedLine& item = (*spectrum->PeakList[0].elements)[0];
-    EXPECT_EQ(item.e, strontium.Analyte);
-    EXPECT_EQ(item.IonInd, 0);
-    EXPECT_EQ(item.wl, 330.0f);
-    EXPECT_EQ(item.Int, 30.0f);
-    ASSERT_TRUE(spectrum->PeakList[1].elements.has_value());
-    EXPECT_EQ(spectrum->PeakList[1].elements->Count(), 0);
+    const std::vector<const Ion*> labels = a.LabelPeaks();
+    ASSERT_EQ(labels.size(), 2u);
+    ASSERT_NE(labels[0], nullptr);
+    EXPECT_EQ(labels[0]->Owner, strontium.Analyte);
+    EXPECT_EQ(labels[0], &strontium.Analyte->IonAt(0));
+    EXPECT_EQ(labels[1], nullptr);
 }
 
-TEST(LabelPeaksTest, BeforeAnyRunNothingHappensAndARunWithoutPeaksEmptiesTheLabels)
+TEST(LabelPeaksTest, BeforeAnyRunThereAreNoLabelsAndARunWithoutPeaksLabelsNothing)
 {
     GridScope grid{300, 400, 1001};
     auto spectrum = GridSpectrum(Vector(1001, 0.0), {{330, 1}});
     ElementAnalysis a;
-    a.LabelPeaks();
-    EXPECT_FALSE(spectrum->PeakList[0].elements.has_value());
-    spectrum->PeakList[0].elements.emplace();
-    spectrum->PeakList[0].elements->Add(IndexedLine{});
+    EXPECT_TRUE(a.LabelPeaks().empty());
     TestDatabase data;
     a.Run(spectrum.get(), &data.db, false);
-    a.LabelPeaks();
-    ASSERT_TRUE(spectrum->PeakList[0].elements.has_value());
-    EXPECT_EQ(spectrum->PeakList[0].elements->Count(), 0);
+    EXPECT_EQ(a.LabelPeaks(), std::vector<const Ion*>(1, nullptr));
 }
 
 }  // namespace

@@ -153,21 +153,17 @@ TEST_F(IdentificationTest, BlackMassWithoutAChoiceAnalysesTheBatteryElements)
     EXPECT_EQ(a.Cathode(), "NMC");
     ExpectConsistent();
 
-    // Every peak gets a label list: its owner's line when it has one.
-    a.LabelPeaks();
-    size_t labelled = 0;
-    for (const Peak& peak : sp->PeakList) {
-        ASSERT_TRUE(peak.elements.has_value());
-        ASSERT_LE(peak.elements->Count(), 1);
-        labelled += static_cast<size_t>(peak.elements->Count());
-    }
+    // Every peak gets a label: its owner's ion when it has one.
+    const std::vector<const Ion*> labels = a.LabelPeaks();
+    ASSERT_EQ(labels.size(), sp->PeakList.size());
+    const auto labelled = std::count_if(labels.begin(), labels.end(), [](const Ion* ion) { return ion != nullptr; });
     const auto owned = std::count_if(a.Peaks.begin(), a.Peaks.end(), [](const AnalysisPeak& p) { return p.Owner != nullptr; });
-    EXPECT_EQ(labelled, static_cast<size_t>(owned));
+    EXPECT_EQ(labelled, owned);
     for (const AnalysisPeak& p : a.Peaks)
         if (p.Owner != nullptr) {
-            const IndexedLine& item = (*sp->PeakList[static_cast<size_t>(p.Index)].elements)[0];
-            EXPECT_EQ(item.e, p.Owner->Analyte);
-            EXPECT_EQ(&item.e->IonAt(item.IonInd), p.OwnerIon);
+            const Ion* label = labels[static_cast<size_t>(p.Index)];
+            EXPECT_EQ(label, p.OwnerIon);
+            EXPECT_EQ(label->Owner, p.Owner->Analyte);
         }
 }
 
@@ -205,7 +201,7 @@ std::unique_ptr<Spectrum> MeasuredSpectrum(const std::string& name)
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         if (fields >> w >> v) {
-            s->fwl.push_back(w);
+            s->LoadedWL.push_back(w);
             s->Int.push_back(v);
         }
     }
@@ -226,8 +222,8 @@ TEST_F(IdentificationTest, BlackMassSetOnMeasuredMeteoriteSpectra)
                  {"spektras_celjabinsk-bod01.spa", {"Fe", "Mg", "Ca", "Na", "Al"}, {"Li", "C", "F", "Cu", "Zn"}}};
     for (const auto& c : cases) {
         auto sp = MeasuredSpectrum(c.file);
-        ASSERT_GT(sp->GetCount(), 50000) << c.file << ": shared LIBS sample missing";
-        grid.Set(sp->WL.front(), sp->WL.back(), sp->GetCount());
+        ASSERT_GT(sp->Count(), 50000) << c.file << ": shared LIBS sample missing";
+        grid.Set(sp->WL.front(), sp->WL.back(), sp->Count());
         orvessa::synth::Process(*sp);
         EnableAll(false);
         a.Run(sp.get(), elements, true);

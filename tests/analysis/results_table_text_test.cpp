@@ -1,7 +1,7 @@
 #include "analysis/result_text.h"
 
 #include "analysis/element_analysis.h"
-#include "core/number_format.h"
+#include "base/number_format.h"
 #include "elements/element.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ protected:
         a.Accounted = 0.876;
         a.Offset = -0.03;
     }
-    void TearDown() override { FormatSettings() = InvariantFormat; }
+    void TearDown() override { UserNumberFormat() = kInvariantFormat; }
 
     ElementResult& AddResult(ElementStatus status)
     {
@@ -117,7 +117,7 @@ TEST_F(ResultText, BlackMassShowsRoleAndCathode)
 
 TEST_F(ResultText, NumbersUseTheUsersDecimalSeparator)
 {
-    FormatSettings() = NumberFormat{',', '.'};
+    UserNumberFormat() = NumberFormat{',', '.'};
     ElementResult& r = AddResult(esPossible);
     r.Share = 0.1234;
     EXPECT_EQ(CellText(a, r, colSignal), "12,3");

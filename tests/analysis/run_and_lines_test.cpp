@@ -91,8 +91,7 @@ TEST_F(RunTest, DataRangeSkipsLeadingAndTrailingZerosAndKeepsPeaksOnItsEdges)
     auto sp = MakeSpectrum();
     for (size_t i = 0; i < sp->Int.size(); ++i)
         sp->Int[i] = i < 100 || i > 900 ? 0 : sp->Int[i] + 1;
-    sp->PeakList = {{grid.WL(99), 5, {}}, {grid.WL(100), 5, {}}, {350, 100, {}}, {grid.WL(900), 5, {}},
-                    {grid.WL(901), 5, {}}};
+    sp->PeakList = {{grid.WL(99), 5}, {grid.WL(100), 5}, {350, 100}, {grid.WL(900), 5}, {grid.WL(901), 5}};
     a.Run(sp.get(), &data.db, false);
     EXPECT_EQ(a.DataMin, grid.WL(100));
     EXPECT_EQ(a.DataMax, grid.WL(900));

@@ -1,6 +1,6 @@
 #include "config/ini_file.h"
-#include "core/errors.h"
-#include "core/number_format.h"
+#include "base/errors.h"
+#include "base/number_format.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +13,14 @@ namespace {
 // Each test starts with a decimal point and leaves the user format as it found it.
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { FormatSettings() = InvariantFormat; }
-    void TearDown() override { FormatSettings() = saved_; }
+    void SetUp() override { UserNumberFormat() = kInvariantFormat; }
+    void TearDown() override { UserNumberFormat() = saved_; }
 
     TempDir dir;
     std::filesystem::path path = dir / "Orvessa.ini";
 
 private:
-    NumberFormat saved_ = FormatSettings();
+    NumberFormat saved_ = UserNumberFormat();
 };
 
 }  // namespace
@@ -115,7 +115,7 @@ TEST_F(IniFileTest, IntegersAndBooleans)
 TEST_F(IniFileTest, FloatsUseTheUsersDecimalSeparator)
 {
     IniFile ini(path.string());
-    FormatSettings() = NumberFormat{',', '.'};
+    UserNumberFormat() = NumberFormat{',', '.'};
     ini.WriteFloat("Options", "LineSigma", 0.075);
     ini.WriteFloat("Options", "Third", 1.0 / 3.0);
     ini.WriteFloat("Options", "Tiny", 1.5e-7);
@@ -125,7 +125,7 @@ TEST_F(IniFileTest, FloatsUseTheUsersDecimalSeparator)
     EXPECT_DOUBLE_EQ(ini.ReadFloat("Options", "Tiny", 0), 1.5e-7);
 
     // Written under a decimal comma, read under a decimal point: the default.
-    FormatSettings() = InvariantFormat;
+    UserNumberFormat() = kInvariantFormat;
     EXPECT_DOUBLE_EQ(ini.ReadFloat("Options", "LineSigma", -1), -1);
     ini.WriteString("Options", "Junk", "1.2.3");
     EXPECT_DOUBLE_EQ(ini.ReadFloat("Options", "Junk", -1), -1);
@@ -152,18 +152,18 @@ TEST_F(IniFileTest, RefusedWritesNameTheFile)
     try {
         missingFolder.WriteString("Main", "DataDir", "/d");
         FAIL() << "the write into a missing folder succeeded";
-    } catch (const EFileError& e) {
+    } catch (const FileError& e) {
         EXPECT_NE(std::string(e.what()).find("no-such-folder/x.ini"), std::string::npos) << e.what();
     }
 
     IniFile ini(path.string());
     ini.WriteString("Main", "DataDir", "/d");
-    EXPECT_THROW(ini.WriteString("Main", "DataDir", "/e\n[Options]\nSpectrumDim=1"), EFileError);
+    EXPECT_THROW(ini.WriteString("Main", "DataDir", "/e\n[Options]\nSpectrumDim=1"), FileError);
     EXPECT_EQ(ReadFile(path), "[Main]\nDataDir=/d\n");
 
     if (::geteuid() != 0) {  // root writes anywhere
         std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-        EXPECT_THROW(ini.WriteString("Main", "DataDir", "/f"), EFileError);
+        EXPECT_THROW(ini.WriteString("Main", "DataDir", "/f"), FileError);
         std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
         EXPECT_EQ(ini.ReadString("Main", "DataDir", ""), "/d");
     }

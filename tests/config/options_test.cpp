@@ -1,7 +1,7 @@
 #include "config/ini_file.h"
 #include "config/settings_file.h"
-#include "core/number_format.h"
-#include "core/options.h"
+#include "base/number_format.h"
+#include "config/settings.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +12,10 @@ namespace {
 
 class OptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { FormatSettings() = InvariantFormat; }
+    void SetUp() override { UserNumberFormat() = kInvariantFormat; }
     void TearDown() override
     {
-        FormatSettings() = savedFormat_;
+        UserNumberFormat() = savedFormat_;
         Options = savedOptions_;
         DefaultOptions = savedDefaults_;
     }
@@ -31,7 +31,7 @@ protected:
     std::filesystem::path path = dir / "Orvessa.ini";
 
 private:
-    NumberFormat savedFormat_ = FormatSettings();
+    NumberFormat savedFormat_ = UserNumberFormat();
     Settings savedOptions_ = Options;
     Settings savedDefaults_ = DefaultOptions;
 };
@@ -63,7 +63,7 @@ TEST_F(OptionsTest, EmptyFileGivesTheDefaultsAndTheirStep)
 
 TEST_F(OptionsTest, ValuesThatDoNotConvertGiveTheirDefaults)
 {
-    FormatSettings() = NumberFormat{',', '.'};
+    UserNumberFormat() = NumberFormat{',', '.'};
     Load("[options]\nmaxaccuracy=2,5\nLineSigma=0.1\nSpectrumDim=4k\nMinWaveLength=\nMaxWaveLength=700\n"
          "MergeShift=x\nShift=-0,25\nSpectrumType=0x102\n");
     EXPECT_EQ(Options.MaxAccuracy, 2.5);
@@ -100,7 +100,7 @@ TEST_F(OptionsTest, GridWithoutAStepIsRefused)
 
 TEST_F(OptionsTest, SaveWritesTheKeysInOrderAndLoadReadsThemBack)
 {
-    FormatSettings() = NumberFormat{',', '.'};
+    UserNumberFormat() = NumberFormat{',', '.'};
     WriteFile(path, "[Main]\nDataDir=/d\n");
     Options = Settings{2.5, 0.1, 4001, 200.5, 600.25, 0, -0.125, 1.0 / 3.0, 2};
     Options.UpdateStep();

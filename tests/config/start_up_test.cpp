@@ -4,8 +4,8 @@
 #include "config/settings_report.h"
 #include "config/start_up.h"
 #include "config/syslog.h"
-#include "core/number_format.h"
-#include "core/options.h"
+#include "base/number_format.h"
+#include "config/settings.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ protected:
             ::setenv("XDG_CONFIG_HOME", oldConfig_->c_str(), 1);
         else
             ::unsetenv("XDG_CONFIG_HOME");
-        FormatSettings() = savedFormat_;
+        UserNumberFormat() = savedFormat_;
         Options = savedOptions_;
     }
 
@@ -43,7 +43,7 @@ protected:
 
 private:
     std::optional<std::string> oldConfig_;
-    NumberFormat savedFormat_ = FormatSettings();
+    NumberFormat savedFormat_ = UserNumberFormat();
     Settings savedOptions_ = Options;
 };
 
@@ -75,7 +75,7 @@ TEST_F(StartUpTest, StartsInOrderAndTheCommandLineLeavesTheSettingsFileAlone)
 TEST_F(StartUpTest, TheDesktopApplicationSavesTheRecordAtExit)
 {
     StartUp(exe, dispatcher);
-    FormatSettings() = InvariantFormat;
+    UserNumberFormat() = kInvariantFormat;
     Options.Shift = 0.5;
     ShutDown(true);
     EXPECT_EQ(IniFile(IniPath).ReadFloat("Options", "Shift", 0), 0.5);
@@ -85,7 +85,7 @@ TEST_F(StartUpTest, TheDesktopApplicationSavesTheRecordAtExit)
 TEST_F(StartUpTest, DescribeSettingsListsTheFileAndEveryFieldInTheUsersFormat)
 {
     StartUp(exe, dispatcher);
-    FormatSettings() = NumberFormat{',', '.'};
+    UserNumberFormat() = NumberFormat{',', '.'};
     Options = Settings{2.5, 0.075, 4001, 200, 600, 0, 0.18, -0.25, 1};
     Options.UpdateStep();
     const std::string text = DescribeSettings();

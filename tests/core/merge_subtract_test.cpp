@@ -1,5 +1,6 @@
-#include "core/errors.h"
-#include "core/spectra.h"
+#include "base/errors.h"
+#include "spectrum/spectrum.h"
+#include "processing/subtraction.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -7,12 +8,12 @@
 namespace {
 void Loaded(Spectrum& s)
 {
-    s.fwl = {1, 2, 3};
+    s.LoadedWL = {1, 2, 3};
     s.SetShift(0);
-    s.Spectra.Add({6, 8, 10});
-    s.Spectra.Add({5, 7, 9});
-    s.Spectra.Add({7, 9, 11});
-    s.Int = s.Spectra[0];
+    s.Frames.Add({6, 8, 10});
+    s.Frames.Add({5, 7, 9});
+    s.Frames.Add({7, 9, 11});
+    s.Int = s.Frames[0];
 }
 
 void ExpectMismatch(const std::function<void()>& action, const std::string& message)
@@ -20,7 +21,7 @@ void ExpectMismatch(const std::function<void()>& action, const std::string& mess
     try {
         action();
         ADD_FAILURE() << "no error raised";
-    } catch (const ERangeError& e) {
+    } catch (const RangeError& e) {
         EXPECT_EQ(std::string(e.what()), message);
     }
 }
@@ -30,39 +31,39 @@ TEST(Subtract, BackgroundThenMedium)
 {
     Spectrum s;
     Loaded(s);
-    s.SubBackground({1, 2, 3});
-    EXPECT_EQ(s.fInt, (Vector{5, 6, 7}));
-    ASSERT_EQ(s.fSpectra.Count(), 3);
-    EXPECT_EQ(s.fSpectra[2], (Vector{6, 7, 8}));
-    s.SubMedium({1, 1, 1});
+    SubBackground(s, {1, 2, 3});
+    EXPECT_EQ(s.Filtered, (Vector{5, 6, 7}));
+    ASSERT_EQ(s.BackgroundFreeFrames.Count(), 3);
+    EXPECT_EQ(s.BackgroundFreeFrames[2], (Vector{6, 7, 8}));
+    SubMedium(s, {1, 1, 1});
     EXPECT_EQ(s.Peaks, (Vector{4, 5, 6}));
-    ASSERT_EQ(s.pSpectra.Count(), 3);
-    EXPECT_EQ(s.pSpectra[1], (Vector{3, 4, 5}));
+    ASSERT_EQ(s.MediumFreeFrames.Count(), 3);
+    EXPECT_EQ(s.MediumFreeFrames[1], (Vector{3, 4, 5}));
     // Repeating replaces, it does not accumulate.
-    s.SubBackground({0, 0, 0});
-    EXPECT_EQ(s.fInt, s.Int);
-    EXPECT_EQ(s.fSpectra.Count(), 3);
+    SubBackground(s, {0, 0, 0});
+    EXPECT_EQ(s.Filtered, s.Int);
+    EXPECT_EQ(s.BackgroundFreeFrames.Count(), 3);
 }
 
 TEST(Subtract, SizeMismatchRaisesAndChangesNothing)
 {
     Spectrum s;
     Loaded(s);
-    s.SubBackground({1, 2, 3});
-    s.SubMedium({1, 1, 1});
-    const Vector fInt = s.fInt, peaks = s.Peaks;
-    const Vector f0 = s.fSpectra[0], p0 = s.pSpectra[0];
+    SubBackground(s, {1, 2, 3});
+    SubMedium(s, {1, 1, 1});
+    const Vector fInt = s.Filtered, peaks = s.Peaks;
+    const Vector f0 = s.BackgroundFreeFrames[0], p0 = s.MediumFreeFrames[0];
 
-    ExpectMismatch([&] { s.SubBackground({1, 2}); }, "Vector sizes mismatch (3, 2)");
-    ExpectMismatch([&] { s.SubMedium({1, 2, 3, 4}); }, "Vector sizes mismatch (3, 4)");
+    ExpectMismatch([&] { SubBackground(s, {1, 2}); }, "Vector sizes mismatch (3, 2)");
+    ExpectMismatch([&] { SubMedium(s, {1, 2, 3, 4}); }, "Vector sizes mismatch (3, 4)");
     // A frame of another length is found before anything changes.
-    s.Spectra.Add({1, 2});
-    ExpectMismatch([&] { s.SubBackground({0, 0, 0}); }, "Vector sizes mismatch (2, 3)");
+    s.Frames.Add({1, 2});
+    ExpectMismatch([&] { SubBackground(s, {0, 0, 0}); }, "Vector sizes mismatch (2, 3)");
 
-    EXPECT_EQ(s.fInt, fInt);
+    EXPECT_EQ(s.Filtered, fInt);
     EXPECT_EQ(s.Peaks, peaks);
-    ASSERT_EQ(s.fSpectra.Count(), 3);
-    EXPECT_EQ(s.fSpectra[0], f0);
-    ASSERT_EQ(s.pSpectra.Count(), 3);
-    EXPECT_EQ(s.pSpectra[0], p0);
+    ASSERT_EQ(s.BackgroundFreeFrames.Count(), 3);
+    EXPECT_EQ(s.BackgroundFreeFrames[0], f0);
+    ASSERT_EQ(s.MediumFreeFrames.Count(), 3);
+    EXPECT_EQ(s.MediumFreeFrames[0], p0);
 }

@@ -1,5 +1,5 @@
-#include "core/errors.h"
-#include "core/number_format.h"
+#include "base/errors.h"
+#include "base/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(NumberFormat, StrToFloatFollowsTheGivenSeparator)
     EXPECT_DOUBLE_EQ(v, 1.01126e6);
     for (const char* bad : {"", " ", "1,000.5", "inf", "nan", "1e", "--1", "1 2"})
         EXPECT_FALSE(TryStrToFloat(bad, v, point)) << bad;
-    EXPECT_THROW(StrToFloat("x", point), EConvertError);
+    EXPECT_THROW(StrToFloat("x", point), ConvertError);
 }
 
 TEST(NumberFormat, StrToIntReadsDecimalAndHex)

@@ -1,7 +1,12 @@
+#include "readers/andor_ascii_reader.h"
+#include "readers/csv_table_reader.h"
 #include "pipeline_fixture.h"
 
-#include "core/errors.h"
-#include "core/messages.h"
+#include "base/errors.h"
+#include "base/messages.h"
+#include "processing/filter.h"
+#include "processing/peaks.h"
+#include "processing/grid_signal.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +17,10 @@ namespace {
 // The processing chain of the pipeline on a copy, to compare against.
 void Reference(Spectrum& s, int width)
 {
-    s.Filter(width);
-    s.CreatePeakList();
-    s.CreatePseudo();
-    s.CreateMask();
+    Filter(s, width);
+    CreatePeakList(s);
+    CreatePseudo(s);
+    CreateMask(s);
 }
 
 TEST_F(PipelineTest, PairOpenedFromTheRedFileMergesBothWithTheMergeShift)
@@ -33,15 +38,15 @@ TEST_F(PipelineTest, PairOpenedFromTheRedFileMergesBothWithTheMergeShift)
 
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(recorder.Title, (dir / "a_spectrometer_1.txt").string());
-    EXPECT_EQ(p.Spectrum1->GetCount(), 2400);
-    ASSERT_EQ(p.Spectrum2->GetCount(), 2000);
+    EXPECT_EQ(p.Spectrum1->Count(), 2400);
+    ASSERT_EQ(p.Spectrum2->Count(), 2000);
     EXPECT_DOUBLE_EQ(p.Spectrum2->WL[0], 400.25);
     EXPECT_DOUBLE_EQ(p.Spectrum12->WL.back(), 520.25);
     EXPECT_EQ(recorder.Blue, "Blue " + FormatNoise(p.Spectrum1->SigmaIter));
     EXPECT_EQ(recorder.Red, "Red " + FormatNoise(p.Spectrum2->SigmaIter));
     EXPECT_GT(p.Spectrum1->SigmaIter, 0);
     // The grid is the merged spectrum's.
-    EXPECT_EQ(Options.SpectrumDim, p.Spectrum12->GetCount());
+    EXPECT_EQ(Options.SpectrumDim, p.Spectrum12->Count());
     EXPECT_DOUBLE_EQ(Options.MinWaveLength, 300);
     EXPECT_DOUBLE_EQ(Options.MaxWaveLength, 520.25);
     EXPECT_EQ(p.Spectrum12->Pseudo.size(), static_cast<size_t>(Options.SpectrumDim));
@@ -51,8 +56,7 @@ TEST_F(PipelineTest, PairOpenedFromTheRedFileMergesBothWithTheMergeShift)
     EXPECT_EQ(analysis.Source, p.Spectrum12.get());
     ASSERT_NE(analysis.Find("Cu"), nullptr);
     EXPECT_EQ(analysis.Find("Cu")->Status, esDetected);
-    for (const Peak& peak : p.Spectrum12->PeakList)
-        EXPECT_TRUE(peak.elements.has_value());
+    EXPECT_EQ(p.PeakLabels().size(), p.Spectrum12->PeakList.size());
 }
 
 TEST_F(PipelineTest, KeyInCapitalsPairsWithTheLowerCasePartner)
@@ -62,7 +66,7 @@ TEST_F(PipelineTest, KeyInCapitalsPairsWithTheLowerCasePartner)
     SpectrumPipeline p(elements, analysis, &recorder);
     p.OpenSpectrum((dir / "b_SPECTROMETER_1.txt").string());
     EXPECT_EQ(recorder.Title, (dir / "b_spectrometer_2.txt").string());
-    EXPECT_EQ(p.Spectrum2->GetCount(), 1000);
+    EXPECT_EQ(p.Spectrum2->Count(), 1000);
 }
 
 TEST_F(PipelineTest, MissingPartnerMergesOneSpectrumAndKeepsTheOtherLabel)
@@ -73,8 +77,8 @@ TEST_F(PipelineTest, MissingPartnerMergesOneSpectrumAndKeepsTheOtherLabel)
     p.OpenSpectrum((dir / "c_spectrometer_1.txt").string());
     EXPECT_EQ(recorder.Red, "Red 12");
     EXPECT_EQ(recorder.Title, (dir / "c_spectrometer_2.txt").string());
-    EXPECT_EQ(p.Spectrum12->GetCount(), 1200);
-    EXPECT_EQ(p.Spectrum12->fInt, p.Spectrum1->fInt);  // a copy of the blue spectrum
+    EXPECT_EQ(p.Spectrum12->Count(), 1200);
+    EXPECT_EQ(p.Spectrum12->Filtered, p.Spectrum1->Filtered);  // a copy of the blue spectrum
     EXPECT_TRUE(p.Analysed());
 }
 
@@ -86,8 +90,8 @@ TEST_F(PipelineTest, NameWithoutKeyIsReadAsTheFirstSpectrometerAfterAMessage)
     SpectrumPipeline p(elements, analysis, &recorder);
     p.OpenSpectrum(name);
     EXPECT_EQ(messages.messages, (std::vector<std::string>{"\"spectrometer\" not found. Using :" + name}));
-    EXPECT_EQ(p.Spectrum1->GetCount(), 1200);
-    EXPECT_EQ(p.Spectrum12->GetCount(), 1200);
+    EXPECT_EQ(p.Spectrum1->Count(), 1200);
+    EXPECT_EQ(p.Spectrum12->Count(), 1200);
     EXPECT_EQ(recorder.Title, name);
 }
 
@@ -103,7 +107,7 @@ TEST_F(PipelineTest, RelativeNameStartingWithTheKeyIsPaired)
     std::filesystem::current_path(previous);
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(recorder.Title, "spectrometer_2.txt");
-    EXPECT_EQ(p.Spectrum2->GetCount(), 1000);
+    EXPECT_EQ(p.Spectrum2->Count(), 1000);
 }
 
 TEST_F(PipelineTest, CsvTableIsSmoothedWithWidth41AndClearsThePair)
@@ -114,18 +118,18 @@ TEST_F(PipelineTest, CsvTableIsSmoothedWithWidth41AndClearsThePair)
         text += std::to_string(s.WL[k]) + ";" + std::to_string(s.Int[k] - 5) + ";" + std::to_string(s.Int[k] + 5) + "\n";
     WriteFile(dir / "table.csv", text);
     SpectrumPipeline p(elements, analysis, &recorder);
-    p.Spectrum1->fwl = {1, 2};
+    p.Spectrum1->LoadedWL = {1, 2};
     p.Spectrum1->SetShift(0);
     p.OpenSpectrum((dir / "table.csv").string());
 
-    EXPECT_EQ(p.Spectrum1->GetCount(), 0);
+    EXPECT_EQ(p.Spectrum1->Count(), 0);
     EXPECT_EQ(recorder.Title, "table.csv");
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"title", "grid", "analysis", "redraw"}));
     Spectrum ref;
-    ref.LoadCSV((dir / "table.csv").string());
+    CsvTableReader().Read((dir / "table.csv").string(), ref, {});
     Reference(ref, 41);
-    EXPECT_EQ(p.Spectrum12->fInt, ref.fInt);
-    EXPECT_EQ(p.Spectrum12->SpectrumCount(), 3);
+    EXPECT_EQ(p.Spectrum12->Filtered, ref.Filtered);
+    EXPECT_EQ(p.Spectrum12->FrameCount(), 3);
     EXPECT_EQ(Options.SpectrumDim, 1500);
 }
 
@@ -138,7 +142,7 @@ TEST_F(PipelineTest, CsvTableWithOneRowIsRefused)
     p.OpenSpectrum((dir / "one.csv").string());
     EXPECT_EQ(messages.messages, (std::vector<std::string>{"No spectrum found in one.csv"}));
     EXPECT_TRUE(recorder.Events.empty());
-    EXPECT_EQ(p.Spectrum12->GetCount(), 1);
+    EXPECT_EQ(p.Spectrum12->Count(), 1);
     EXPECT_EQ(Options.SpectrumDim, before.SpectrumDim);
     EXPECT_FALSE(p.Analysed());
 }
@@ -153,9 +157,9 @@ TEST_F(PipelineTest, AscFileIsSmoothedWithWidth5)
     SpectrumPipeline p(elements, analysis, &recorder);
     p.OpenSpectrum((dir / "export.ASC").string());
     Spectrum ref;
-    ref.AndorLoad((dir / "export.ASC").string());
+    AndorAsciiReader().Read((dir / "export.ASC").string(), ref, {});
     Reference(ref, 5);
-    EXPECT_EQ(p.Spectrum12->fInt, ref.fInt);
+    EXPECT_EQ(p.Spectrum12->Filtered, ref.Filtered);
     EXPECT_EQ(p.Spectrum12->PeakList.size(), ref.PeakList.size());
     EXPECT_EQ(recorder.Title, "export.ASC");
     EXPECT_TRUE(p.Analysed());
@@ -165,27 +169,27 @@ TEST_F(PipelineTest, ConversionErrorEndsTheOpenWithTheLinesReadBefore)
 {
     WriteFile(dir / "d_spectrometer_1.txt", "300,10\n301,11\n302,12,\n303,13\n");
     SpectrumPipeline p(elements, analysis, &recorder);
-    EXPECT_THROW(p.OpenSpectrum((dir / "d_spectrometer_1.txt").string()), EConvertError);
-    EXPECT_EQ(p.Spectrum1->GetCount(), 2);
+    EXPECT_THROW(p.OpenSpectrum((dir / "d_spectrometer_1.txt").string()), ConvertError);
+    EXPECT_EQ(p.Spectrum1->Count(), 2);
     EXPECT_FALSE(p.Analysed());
-    EXPECT_THROW(p.OpenSpectrum((dir / "missing.csv").string()), EFileError);
+    EXPECT_THROW(p.OpenSpectrum((dir / "missing.csv").string()), FileError);
 }
 
 TEST_F(PipelineTest, AdoptGridNeedsTwoPointsAndARange)
 {
     SpectrumPipeline p(elements, analysis, &recorder);
     const Settings before = Options;
-    p.Spectrum12->fwl = {400};
+    p.Spectrum12->LoadedWL = {400};
     p.Spectrum12->SetShift(0);
     p.AdoptGrid();
-    p.Spectrum12->fwl = {400, 400};
+    p.Spectrum12->LoadedWL = {400, 400};
     p.Spectrum12->SetShift(0);
     p.AdoptGrid();
     EXPECT_EQ(Options.SpectrumDim, before.SpectrumDim);
     EXPECT_EQ(Options.MinWaveLength, before.MinWaveLength);
     EXPECT_TRUE(recorder.Events.empty());
 
-    p.Spectrum12->fwl = {400, 401, 402.5};
+    p.Spectrum12->LoadedWL = {400, 401, 402.5};
     p.Spectrum12->SetShift(0.5);
     p.AdoptGrid();
     EXPECT_EQ(Options.SpectrumDim, 3);

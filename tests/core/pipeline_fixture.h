@@ -1,7 +1,7 @@
 #pragma once
 #include "analysis/element_analysis.h"
-#include "core/options.h"
-#include "core/pipeline.h"
+#include "config/settings.h"
+#include "pipeline/pipeline.h"
 #include "elements/element.h"
 #include "support/test_support.h"
 

@@ -1,6 +1,6 @@
 #include "pipeline_fixture.h"
 
-#include "core/messages.h"
+#include "base/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,9 @@ TEST_F(PipelineTest, MultiFrameSifIsAnalysedFrameByFrameAndShowsMeanAndSpread)
     p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
 
     // 20 frames from the last down to the first, then the mean.
-    ASSERT_EQ(p.Spectrum12->SpectrumCount(), 21);
+    ASSERT_EQ(p.Spectrum12->FrameCount(), 21);
     EXPECT_EQ(recorder.Analyses, 21);
-    EXPECT_EQ(p.Spectrum12->CurrentSpectrum(), 0);
+    EXPECT_EQ(p.Spectrum12->CurrentFrame(), 0);
     EXPECT_EQ(recorder.Title, "sifparser_issue33_measurement.1024");
     ASSERT_TRUE(recorder.Labels);
     EXPECT_EQ(*recorder.Labels, (std::vector<std::string>{"Na", "Fe", "Cu"}));
@@ -62,8 +62,8 @@ TEST_F(PipelineTest, SifWithoutEnabledElementsIsLoadedAndDrawnUnprocessed)
         elements.ByNumber(z).SetEnabled(false);
     SpectrumPipeline p(elements, analysis, &recorder);
     p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
-    EXPECT_EQ(p.Spectrum12->GetCount(), 1024);
-    EXPECT_TRUE(p.Spectrum12->fInt.empty());
+    EXPECT_EQ(p.Spectrum12->Count(), 1024);
+    EXPECT_TRUE(p.Spectrum12->Filtered.empty());
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"title", "grid", "redraw"}));
     EXPECT_EQ(Options.SpectrumDim, 1024);
 }
@@ -73,12 +73,12 @@ TEST_F(PipelineTest, UnreadableSifWithEnabledElementsSkipsTheStatistics)
     WriteFile(dir / "broken.sif", "not a SIF file\n");
     MessageCollector messages;
     SpectrumPipeline p(elements, analysis, &recorder);
-    p.Spectrum1->fwl = {1, 2, 3};
+    p.Spectrum1->LoadedWL = {1, 2, 3};
     p.Spectrum1->SetShift(0);
     p.OpenSpectrum((dir / "broken.sif").string());
     EXPECT_FALSE(messages.messages.empty());
-    EXPECT_EQ(p.Spectrum12->GetCount(), 0);
-    EXPECT_EQ(p.Spectrum1->GetCount(), 3);  // the previous pair stays
+    EXPECT_EQ(p.Spectrum12->Count(), 0);
+    EXPECT_EQ(p.Spectrum1->Count(), 3);  // the previous pair stays
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"title", "redraw"}));
     EXPECT_EQ(recorder.Title, "broken.0");
 }

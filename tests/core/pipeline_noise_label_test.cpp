@@ -1,5 +1,5 @@
-#include "core/number_format.h"
-#include "core/pipeline.h"
+#include "base/number_format.h"
+#include "pipeline/pipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@ namespace {
 
 class NoiseLabel : public ::testing::Test {
 protected:
-    void TearDown() override { FormatSettings() = InvariantFormat; }
+    void TearDown() override { UserNumberFormat() = kInvariantFormat; }
 };
 
 TEST_F(NoiseLabel, FourSignificantDigitsNoDecimalsThousandsSeparated)
@@ -34,7 +34,7 @@ TEST_F(NoiseLabel, FromTenThousandOnExponentNotation)
 
 TEST_F(NoiseLabel, UsesTheUsersSeparators)
 {
-    FormatSettings() = NumberFormat{',', '.'};
+    UserNumberFormat() = NumberFormat{',', '.'};
     EXPECT_EQ(FormatNoise(1234.4), "1.234");
     EXPECT_EQ(FormatNoise(12345), "1,235E4");
 }

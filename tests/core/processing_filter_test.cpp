@@ -1,7 +1,10 @@
-#include "core/spectra.h"
-#include "core/smoothing.h"
+#include "spectrum/spectrum.h"
+#include "processing/smoothing.h"
 #include "spectrum_fixture.h"
 #include "support/test_support.h"
+#include "processing/filter.h"
+#include "processing/peaks.h"
+#include "processing/grid_signal.h"
 
 #include <algorithm>
 #include <fstream>
@@ -13,10 +16,10 @@ using namespace fixture;
 namespace {
 void Process(Spectrum& s)
 {
-    s.Filter(41);
-    s.CreatePeakList();
-    s.CreatePseudo();
-    s.CreateMask();
+    Filter(s, 41);
+    CreatePeakList(s);
+    CreatePseudo(s);
+    CreateMask(s);
 }
 
 bool HasPeakNear(const Spectrum& s, double wl, double tolerance)
@@ -35,7 +38,7 @@ TEST(Filter, FlatSpectrumHasNoNoiseAndNoPeaks)
     s.SigmaIter = 3;
     ASSERT_NO_THROW(Process(s));
     EXPECT_EQ(s.SigmaIter, 0);
-    EXPECT_EQ(s.fInt, Vector(1000, 0.0));
+    EXPECT_EQ(s.Filtered, Vector(1000, 0.0));
     EXPECT_EQ(s.Peaks, Vector(1000, 0.0));
     EXPECT_TRUE(s.PeakList.empty());
     EXPECT_EQ(s.Pseudo, Vector(500, 0.0));
@@ -48,11 +51,11 @@ TEST(Filter, SpikeOnNoisyContinuumIsRemoved)
     Uniform(s, 2000, 300, 0.05, 1000);
     AddNoise(s, 5);
     s.Int[1000] += 400;
-    s.Filter(41);
+    Filter(s, 41);
     // It is far above the clipping level, yet a single point is no line.
-    EXPECT_GT(s.fInt[1000], LargestNormalMedian(2000) * s.SigmaIter);
+    EXPECT_GT(s.Filtered[1000], LargestNormalMedian(2000) * s.SigmaIter);
     EXPECT_EQ(s.Peaks[1000], 0);
-    s.CreatePeakList();
+    CreatePeakList(s);
     EXPECT_FALSE(HasPeakNear(s, s.WL[1000], 0.5));
 }
 
@@ -63,7 +66,7 @@ TEST(Filter, NoiseFigureOfNoisyContinuum)
     AddNoise(s, 5);
     AddLine(s, 320, 3000, 0.2);
     AddLine(s, 350, 3000, 0.2);
-    s.Filter(41);
+    Filter(s, 41);
     // The lines do not inflate the noise: the clipping drops them.
     EXPECT_NEAR(s.SigmaIter, 5, 0.5);
 }
@@ -94,8 +97,8 @@ TEST_P(LineAcceptance, PeakListAndPeakSignal)
     // Half a step off a point, so no point sits exactly at half height.
     const double centre = s.WL[middle] + c.step / 2;
     AddLine(s, centre, c.height, c.fwhm);
-    s.Filter(41);
-    s.CreatePeakList();
+    Filter(s, 41);
+    CreatePeakList(s);
     EXPECT_EQ(HasPeakNear(s, centre, 2 * c.step), c.accepted);
     EXPECT_EQ(s.Peaks[middle] > 0, c.accepted);
 }
@@ -124,12 +127,12 @@ TEST(Filter, FlatTopGivesOnePeakAtItsMiddle)
     const int first = 995;
     for (int k = 0; k < 11; ++k)
         s.Int[static_cast<size_t>(first + k)] = 100 + shape[k];
-    s.Filter(41);
-    s.CreatePeakList();
-    ASSERT_EQ(s.GetPeakCount(), 1);
+    Filter(s, 41);
+    CreatePeakList(s);
+    ASSERT_EQ(s.PeakCount(), 1);
     EXPECT_DOUBLE_EQ(s.PeakList[0].WL, (s.WL[first + 2] + s.WL[first + 8]) / 2);
     EXPECT_NEAR(s.PeakList[0].Int, 1000, 5);
-    const auto top = s.fInt.begin() + first + 2;
+    const auto top = s.Filtered.begin() + first + 2;
     EXPECT_DOUBLE_EQ(s.PeakList[0].Int, *std::max_element(top, top + 7));
 }
 
@@ -143,9 +146,9 @@ TEST(Filter, ShoulderDoesNotReachBackOverTheHigherPeak)
     const int first = 995;
     for (int k = 0; k < 9; ++k)
         s.Int[static_cast<size_t>(first + k)] = 100 + shape[k];
-    s.Filter(41);
-    s.CreatePeakList();
-    ASSERT_EQ(s.GetPeakCount(), 2);
+    Filter(s, 41);
+    CreatePeakList(s);
+    ASSERT_EQ(s.PeakCount(), 2);
     EXPECT_DOUBLE_EQ(s.PeakList[0].WL, s.WL[first + 4]);
     EXPECT_NEAR(s.PeakList[0].Int, 100000, 10);
     EXPECT_DOUBLE_EQ(s.PeakList[1].WL, (s.WL[first + 5] + s.WL[first + 6]) / 2);
@@ -158,11 +161,11 @@ TEST(Filter, FewerThanTwoPointsAreRefused)
     SetGrid(100, 300, 310);
     Spectrum s;
     Uniform(s, 1, 300, 1, 42);
-    s.fInt = {1};
+    s.Filtered = {1};
     s.Peaks = {1};
     s.SigmaIter = 7.5;
     ASSERT_NO_THROW(Process(s));
-    EXPECT_TRUE(s.fInt.empty());
+    EXPECT_TRUE(s.Filtered.empty());
     EXPECT_TRUE(s.Peaks.empty());
     EXPECT_EQ(s.SigmaIter, 7.5);
     EXPECT_TRUE(s.PeakList.empty());
@@ -172,7 +175,7 @@ TEST(Filter, FewerThanTwoPointsAreRefused)
 
     Spectrum empty;
     empty.SigmaIter = 2;
-    empty.Filter(41);
+    Filter(empty, 41);
     EXPECT_EQ(empty.SigmaIter, 2);
 }
 
@@ -182,9 +185,9 @@ TEST(Filter, TwoPointsGiveFiniteNoise)
     Spectrum s;
     Uniform(s, 2, 300, 1, 10);
     s.Int[1] = 14;
-    s.Filter(41);
+    Filter(s, 41);
     EXPECT_DOUBLE_EQ(s.SigmaIter, std::sqrt(8.0));
-    EXPECT_EQ(s.fInt.size(), 2u);
+    EXPECT_EQ(s.Filtered.size(), 2u);
     EXPECT_EQ(s.Peaks.size(), 2u);
 }
 
@@ -192,12 +195,12 @@ TEST(Filter, IntensityNotCoveringThePointsIsRefused)
 {
     Spectrum s;
     Uniform(s, 50, 300, 1, 10);
-    s.SetSpectrum(5);  // no such frame: Int is emptied, the points remain
+    s.SelectFrame(5);  // no such frame: Int is emptied, the points remain
     s.SigmaIter = 1;
-    s.Filter(41);
-    EXPECT_TRUE(s.fInt.empty());
+    Filter(s, 41);
+    EXPECT_TRUE(s.Filtered.empty());
     EXPECT_EQ(s.SigmaIter, 1);
-    s.CreatePeakList();
+    CreatePeakList(s);
     EXPECT_TRUE(s.PeakList.empty());
 }
 
@@ -213,16 +216,16 @@ TEST(Filter, MeteoriteSpectrumShowsTheCalciumLines)
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         if (fields >> w >> v) {
-            s.fwl.push_back(w);
+            s.LoadedWL.push_back(w);
             s.Int.push_back(v);
         }
     }
     s.SetShift(0);
-    ASSERT_EQ(s.GetCount(), 59012);
-    s.Filter(41);
-    s.CreatePeakList();
+    ASSERT_EQ(s.Count(), 59012);
+    Filter(s, 41);
+    CreatePeakList(s);
     EXPECT_GT(s.SigmaIter, 0);
-    EXPECT_GT(s.GetPeakCount(), 20);
+    EXPECT_GT(s.PeakCount(), 20);
     for (double ca : {393.37, 396.85})
         EXPECT_TRUE(HasPeakNear(s, ca, 0.1)) << ca;
     for (size_t k = 1; k < s.PeakList.size(); ++k)

@@ -1,5 +1,6 @@
-#include "core/spectra.h"
+#include "spectrum/spectrum.h"
 #include "spectrum_fixture.h"
+#include "processing/grid_signal.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -9,7 +10,7 @@ using namespace fixture;
 TEST(Intensity, ExactPointsBetweenAndOutside)
 {
     Spectrum s;
-    s.fwl = {200, 200.5, 201.75, 203, 210};
+    s.LoadedWL = {200, 200.5, 201.75, 203, 210};
     s.SetShift(0);
     const Vector v = {1, -2, 7.25, 3, 11};
     for (size_t k = 0; k < v.size(); ++k)
@@ -39,7 +40,7 @@ TEST(StepAt, UniformGridEverywhere)
 TEST(StepAt, SpacingAroundTheWavelength)
 {
     Spectrum s;
-    s.fwl = {1, 2, 4, 8};
+    s.LoadedWL = {1, 2, 4, 8};
     s.SetShift(0);
     EXPECT_EQ(s.StepAt(1.5), 1);
     EXPECT_EQ(s.StepAt(2), 2);
@@ -52,26 +53,26 @@ TEST(CreatePseudo, ResamplesPeaksOntoTheGridAndMasksThem)
     OptionsGuard guard;
     SetGrid(11, 0, 5);
     Spectrum s;
-    s.fwl = {1, 2, 3, 4};
+    s.LoadedWL = {1, 2, 3, 4};
     s.SetShift(0);
     s.Peaks = {0, 0, 2, 0};
-    s.CreatePseudo();
-    s.CreateMask();
+    CreatePseudo(s);
+    CreateMask(s);
     EXPECT_EQ(s.Pseudo, (Vector{0, 0, 0, 0, 0, 1, 2, 1, 0, 0, 0}));
     EXPECT_EQ(s.Mask, (BoolVector{false, false, false, false, false, true, true, true, false, false, false}));
 
     // Held at the end values outside the spectrum.
     s.Peaks = {3, 0, 0, 1e-13};
-    s.CreatePseudo();
-    s.CreateMask();
+    CreatePseudo(s);
+    CreateMask(s);
     EXPECT_EQ(s.Pseudo[0], 3);
     EXPECT_EQ(s.Pseudo[10], 1e-13);
     EXPECT_TRUE(s.Mask[0]);
     EXPECT_FALSE(s.Mask[10]);
 
     s.Peaks.clear();
-    s.CreatePseudo();
-    s.CreateMask();
+    CreatePseudo(s);
+    CreateMask(s);
     EXPECT_TRUE(s.Pseudo.empty());
     EXPECT_TRUE(s.Mask.empty());
 }
@@ -85,7 +86,7 @@ TEST(CreatePseudo, SameValuesAsIntensityOnIrregularAxes)
     Spectrum s;
     double w = 250;
     for (int k = 0; k < 3000; ++k) {
-        s.fwl.push_back(w);
+        s.LoadedWL.push_back(w);
         s.Peaks.push_back(value(gen));
         w += k % 500 == 0 ? 0 : gap(gen);  // some repeated wavelengths
     }
@@ -94,7 +95,7 @@ TEST(CreatePseudo, SameValuesAsIntensityOnIrregularAxes)
     const double grids[][2] = {{250, w}, {240, w + 10}, {300, 320}, {w, 250}};
     for (const auto& g : grids) {
         SetGrid(4001, g[0], g[1]);
-        s.CreatePseudo();
+        CreatePseudo(s);
         ASSERT_EQ(s.Pseudo.size(), 4001u);
         for (int i = 0; i < 4001; ++i)
             ASSERT_EQ(s.Pseudo[static_cast<size_t>(i)], s.Intensity(Options.WaveLength(i), s.Peaks)) << i;

@@ -1,5 +1,5 @@
-#include "core/order_statistic.h"
-#include "core/smoothing.h"
+#include "processing/order_statistic.h"
+#include "processing/smoothing.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #include "config/ini_file.h"
 #include "config/settings_file.h"
-#include "core/spectrum_files.h"
+#include "readers/spectrum_files.h"
 #include "support/test_support.h"
+#include "config/data_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -52,16 +53,16 @@ TEST_F(ReadersDataDir, StoresTheFolderOfAFileOrTheFolderItself)
     const std::string data = (dir / "data").string();
     std::filesystem::create_directories(data);
 
-    SetDataDir("");
+    SetDataDir(SettingsFile(), "");
     EXPECT_FALSE(Stored());
-    SetDataDir("spectrum_spectrometer_1.txt");  // a name without folder has no folder to store
+    SetDataDir(SettingsFile(), "spectrum_spectrometer_1.txt");  // a name without folder has no folder to store
     EXPECT_FALSE(Stored());
 
-    SetDataDir(data + "/run_spectrometer_1.txt");  // the file need not exist
-    EXPECT_EQ(GetDataDir(), data);
-    SetDataDir((dir / "other" / "x.csv").string());
-    EXPECT_EQ(GetDataDir(), (dir / "other").string());
-    SetDataDir(data);  // an existing folder is stored as it is
+    SetDataDir(SettingsFile(), data + "/run_spectrometer_1.txt");  // the file need not exist
+    EXPECT_EQ(GetDataDir(SettingsFile()), data);
+    SetDataDir(SettingsFile(), (dir / "other" / "x.csv").string());
+    EXPECT_EQ(GetDataDir(SettingsFile()), (dir / "other").string());
+    SetDataDir(SettingsFile(), data);  // an existing folder is stored as it is
     EXPECT_EQ(SettingsFile()->ReadString("Main", "DataDir", ""), data);
 }
 
@@ -71,12 +72,12 @@ TEST_F(ReadersDataDir, DefaultsToTheDocumentsFolder)
     std::filesystem::create_directories(home);
     {
         EnvGuard xdg("XDG_DOCUMENTS_DIR", (dir / "docs").string());
-        EXPECT_EQ(GetDataDir(), (dir / "docs").string());
+        EXPECT_EQ(GetDataDir(SettingsFile()), (dir / "docs").string());
     }
     EnvGuard xdg("XDG_DOCUMENTS_DIR", std::nullopt);
     EnvGuard h("HOME", home);
-    EXPECT_EQ(GetDataDir(), home);
+    EXPECT_EQ(GetDataDir(SettingsFile()), home);
     std::filesystem::create_directories(home + "/Documents");
-    EXPECT_EQ(GetDataDir(), home + "/Documents");
+    EXPECT_EQ(GetDataDir(SettingsFile()), home + "/Documents");
     EXPECT_FALSE(Stored());  // reading the default writes nothing
 }

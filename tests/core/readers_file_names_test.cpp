@@ -1,4 +1,5 @@
-#include "core/spectrum_files.h"
+#include "readers/spectrometer_pair.h"
+#include "readers/text_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,9 @@ TEST(ReadersFileNames, PartnerOfASpectrometerFile)
     }
 }
 
-TEST(ReadersFileNames, TrimAllRemovesBlanksAndControlCharacters)
+TEST(ReadersFileNames, FieldsAreTrimmedOfBlanksAndControlCharacters)
 {
-    std::vector<std::string> fields = {"  250.5\t", "\r\n", "", "a b", "\x01x\x1F"};
-    TrimAll(fields);
-    EXPECT_EQ(fields, (std::vector<std::string>{"250.5", "", "", "a b", "x"}));
+    for (const auto& [field, trimmed] : std::vector<std::pair<std::string, std::string>>{
+             {"  250.5\t", "250.5"}, {"\r\n", ""}, {"", ""}, {"a b", "a b"}, {"\x01x\x1F", "x"}})
+        EXPECT_EQ(TrimField(field), trimmed);
 }

@@ -1,14 +1,14 @@
 #pragma once
-#include "core/number_format.h"
+#include "base/number_format.h"
 
 // Sets the user's number format for one test and restores the previous one.
 class UserFormatGuard {
 public:
-    explicit UserFormatGuard(char decimalSeparator, char thousandSeparator = ',') : saved_(FormatSettings())
+    explicit UserFormatGuard(char decimalSeparator, char thousandSeparator = ',') : saved_(UserNumberFormat())
     {
-        FormatSettings() = NumberFormat{decimalSeparator, thousandSeparator};
+        UserNumberFormat() = NumberFormat{decimalSeparator, thousandSeparator};
     }
-    ~UserFormatGuard() { FormatSettings() = saved_; }
+    ~UserFormatGuard() { UserNumberFormat() = saved_; }
     UserFormatGuard(const UserFormatGuard&) = delete;
     UserFormatGuard& operator=(const UserFormatGuard&) = delete;
 

@@ -1,5 +1,8 @@
-#include "core/errors.h"
-#include "core/spectra.h"
+#include "readers/andor_ascii_reader.h"
+#include "readers/csv_table_reader.h"
+#include "readers/spectrometer_text_reader.h"
+#include "base/errors.h"
+#include "spectrum/spectrum.h"
 #include "readers_format_guard.h"
 #include "support/test_support.h"
 
@@ -35,12 +38,12 @@ TEST_F(ReadersLoaders, SpectrometerFileAveragesItsIntensityColumns)
                                 "253,-4\n");
     s.FileName = "before";
     s.SetShift(0.5);  // the red spectrometer's merge shift, set before loading
-    s.Load(f);
-    EXPECT_EQ(s.fwl, (Vector{250, 252.5, 253}));
+    SpectrometerTextReader().Read(f, s, {});
+    EXPECT_EQ(s.LoadedWL, (Vector{250, 252.5, 253}));
     EXPECT_EQ(s.Int, (Vector{15, 10, -4}));
     EXPECT_EQ(s.WL, (Vector{250.5, 253, 253.5}));
     EXPECT_EQ(s.FileName, "before");
-    EXPECT_EQ(s.SpectrumCount(), 0);
+    EXPECT_EQ(s.FrameCount(), 0);
 }
 
 TEST_F(ReadersLoaders, ConversionErrorNamesFileAndLineAndKeepsEarlierLines)
@@ -62,17 +65,17 @@ TEST_F(ReadersLoaders, ConversionErrorNamesFileAndLineAndKeepsEarlierLines)
     for (const Case& c : cases) {
         const std::string f = Write("bad.txt", c.text);
         try {
-            c.asc ? s.AndorLoad(f) : s.Load(f);
+            c.asc ? AndorAsciiReader().Read(f, s, {}) : SpectrometerTextReader().Read(f, s, {});
             ADD_FAILURE() << c.name << ": no error";
-        } catch (const EConvertError& e) {
+        } catch (const ConvertError& e) {
             const std::string msg = e.what();
             EXPECT_NE(msg.find(f + ", line " + std::to_string(c.lineNo) + ": '"), std::string::npos)
                 << c.name << ": " << msg;
             EXPECT_NE(msg.find("is not a valid floating point value"), std::string::npos) << msg;
         }
-        EXPECT_EQ(s.fwl.size(), static_cast<size_t>(c.kept)) << c.name;
-        EXPECT_EQ(s.Int.size(), s.fwl.size()) << c.name;
-        EXPECT_EQ(s.WL.size(), s.fwl.size()) << c.name;
+        EXPECT_EQ(s.LoadedWL.size(), static_cast<size_t>(c.kept)) << c.name;
+        EXPECT_EQ(s.Int.size(), s.LoadedWL.size()) << c.name;
+        EXPECT_EQ(s.WL.size(), s.LoadedWL.size()) << c.name;
     }
 }
 
@@ -80,11 +83,11 @@ TEST_F(ReadersLoaders, UserDecimalSeparatorAppliesToTextFilesButNotToCsv)
 {
     UserFormatGuard comma(',', '.');
     // Under a decimal comma the comma still separates fields, so a decimal point does not convert.
-    EXPECT_THROW(s.Load(Write("p.txt", "250.5,10\n")), EConvertError);
-    s.AndorLoad(Write("c.asc", "250\t10\t11,5\n"));  // fields 250, 10, 11, 5
+    EXPECT_THROW(SpectrometerTextReader().Read(Write("p.txt", "250.5,10\n"), s, {}), ConvertError);
+    AndorAsciiReader().Read(Write("c.asc", "250\t10\t11,5\n"), s, {});  // fields 250, 10, 11, 5
     EXPECT_EQ(s.Int, (Vector{(10 + 11 + 5) / 3.0}));
-    s.LoadCSV(Write("c.csv", "250.5;1.5\n251.5;2.5\n"));
-    EXPECT_EQ(s.fwl, (Vector{250.5, 251.5}));
+    CsvTableReader().Read(Write("c.csv", "250.5;1.5\n251.5;2.5\n"), s, {});
+    EXPECT_EQ(s.LoadedWL, (Vector{250.5, 251.5}));
     EXPECT_EQ(s.Int, (Vector{1.5, 2.5}));
 }
 
@@ -100,11 +103,11 @@ TEST_F(ReadersLoaders, AsciiExportSkipsEmptyFieldsFromTheThirdOn)
                                 "Calibration data for frame 1 : 425.36, 0.0483309\r\r\n");
     s.SetShift(2);
     s.FileName = "before";
-    s.AndorLoad(f);
-    EXPECT_EQ(s.fwl, (Vector{250, 251, 252}));
+    AndorAsciiReader().Read(f, s, {});
+    EXPECT_EQ(s.LoadedWL, (Vector{250, 251, 252}));
     EXPECT_EQ(s.Int, (Vector{20, 2, 4}));
     EXPECT_EQ(s.Shift(), 0);
-    EXPECT_EQ(s.WL, s.fwl);
+    EXPECT_EQ(s.WL, s.LoadedWL);
     EXPECT_EQ(s.FileName, "before");
 }
 
@@ -112,14 +115,14 @@ TEST_F(ReadersLoaders, CsvKeepsTheRowsOfTheFirstRowsColumnCount)
 {
     const std::string f = Write("t.csv", "wl;a;b\n200;1;3\n201;2;4\n202;5\n");
     s.SetShift(1);
-    s.LoadCSV(f);
-    EXPECT_EQ(s.fwl, (Vector{200, 201}));
+    CsvTableReader().Read(f, s, {});
+    EXPECT_EQ(s.LoadedWL, (Vector{200, 201}));
     EXPECT_EQ(s.Int, (Vector{2, 3}));
-    ASSERT_EQ(s.SpectrumCount(), 3);
-    EXPECT_EQ(s.Spectra[0], s.Int);
-    EXPECT_EQ(s.Spectra[1], (Vector{1, 2}));
-    EXPECT_EQ(s.Spectra[2], (Vector{3, 4}));
-    EXPECT_EQ(s.WL, s.fwl);
+    ASSERT_EQ(s.FrameCount(), 3);
+    EXPECT_EQ(s.Frames[0], s.Int);
+    EXPECT_EQ(s.Frames[1], (Vector{1, 2}));
+    EXPECT_EQ(s.Frames[2], (Vector{3, 4}));
+    EXPECT_EQ(s.WL, s.LoadedWL);
     EXPECT_EQ(s.FileName, f);
 }
 
@@ -134,12 +137,12 @@ TEST_F(ReadersLoaders, CsvSkipsLinesThatDoNotConvertAndEmptyFields)
                                 "302,n/a\n"
                                 "303,\n"
                                 "304 , 1e1 ,\r\n");
-    s.Spectra.Add({1, 2, 3});  // frames of an earlier file go
-    s.LoadCSV(f);
-    EXPECT_EQ(s.fwl, (Vector{300.25, 301, 304}));
+    s.Frames.Add({1, 2, 3});  // frames of an earlier file go
+    CsvTableReader().Read(f, s, {});
+    EXPECT_EQ(s.LoadedWL, (Vector{300.25, 301, 304}));
     EXPECT_EQ(s.Int, (Vector{7.5, 8, 10}));
-    ASSERT_EQ(s.SpectrumCount(), 1);
-    EXPECT_EQ(s.Spectra[0], s.Int);
+    ASSERT_EQ(s.FrameCount(), 1);
+    EXPECT_EQ(s.Frames[0], s.Int);
 }
 
 TEST_F(ReadersLoaders, SpectrometerFileInUtf16)
@@ -148,18 +151,18 @@ TEST_F(ReadersLoaders, SpectrometerFileInUtf16)
     std::string bytes = "\xFF\xFE";
     for (char c : std::string("250,10,20\r\n251,2,4"))
         bytes += std::string{c, '\0'};
-    s.Load(Write("u.txt", bytes));
-    EXPECT_EQ(s.fwl, (Vector{250, 251}));
+    SpectrometerTextReader().Read(Write("u.txt", bytes), s, {});
+    EXPECT_EQ(s.LoadedWL, (Vector{250, 251}));
     EXPECT_EQ(s.Int, (Vector{15, 3}));
 }
 
 TEST_F(ReadersLoaders, MissingFileRaisesAndLeavesTheSpectrum)
 {
-    s.fwl = {1, 2};
+    s.LoadedWL = {1, 2};
     s.SetShift(0);
     const std::string missing = (dir / "none.txt").string();
-    EXPECT_THROW(s.Load(missing), EFileError);
-    EXPECT_THROW(s.AndorLoad(missing), EFileError);
-    EXPECT_THROW(s.LoadCSV(missing), EFileError);
-    EXPECT_EQ(s.GetCount(), 2);
+    EXPECT_THROW(SpectrometerTextReader().Read(missing, s, {}), FileError);
+    EXPECT_THROW(AndorAsciiReader().Read(missing, s, {}), FileError);
+    EXPECT_THROW(CsvTableReader().Read(missing, s, {}), FileError);
+    EXPECT_EQ(s.Count(), 2);
 }

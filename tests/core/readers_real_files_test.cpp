@@ -1,5 +1,7 @@
 // Vendor exports and public LIBS data read as the user would open them.
-#include "core/spectra.h"
+#include "readers/andor_ascii_reader.h"
+#include "readers/csv_table_reader.h"
+#include "spectrum/spectrum.h"
 #include "readers_format_guard.h"
 #include "support/test_support.h"
 
@@ -41,13 +43,13 @@ TEST(ReadersRealFiles, EveryAndorExportReads)
     };
     for (const AscCase& c : cases) {
         Spectrum s;
-        ASSERT_NO_THROW(s.AndorLoad(AscFile(c.file))) << c.file;
-        ASSERT_EQ(s.GetCount(), c.points) << c.file;
-        EXPECT_EQ(s.Int.size(), s.fwl.size()) << c.file;
+        ASSERT_NO_THROW(AndorAsciiReader().Read(AscFile(c.file), s, {})) << c.file;
+        ASSERT_EQ(s.Count(), c.points) << c.file;
+        EXPECT_EQ(s.Int.size(), s.LoadedWL.size()) << c.file;
         EXPECT_DOUBLE_EQ(s.WL.front(), c.firstX) << c.file;
         EXPECT_DOUBLE_EQ(s.WL.back(), c.lastX) << c.file;
         EXPECT_NEAR(s.Int.front(), c.firstInt, 1e-9) << c.file;
-        EXPECT_EQ(s.SpectrumCount(), 0) << c.file;
+        EXPECT_EQ(s.FrameCount(), 0) << c.file;
     }
 }
 
@@ -55,20 +57,20 @@ TEST(ReadersRealFiles, AndorExportValues)
 {
     UserFormatGuard format('.');
     Spectrum raman;
-    raman.AndorLoad(AscFile("sifparser_raman1.asc"));
+    AndorAsciiReader().Read(AscFile("sifparser_raman1.asc"), raman, {});
     EXPECT_DOUBLE_EQ(raman.Int[212], 1.01126e+06);  // large counts in exponent notation
 
     Spectrum boron;
-    boron.AndorLoad(AscFile("sifparser_echelle_boron_0.asc"));
-    EXPECT_DOUBLE_EQ(boron.fwl[21828], 777.245);
+    AndorAsciiReader().Read(AscFile("sifparser_echelle_boron_0.asc"), boron, {});
+    EXPECT_DOUBLE_EQ(boron.LoadedWL[21828], 777.245);
     EXPECT_DOUBLE_EQ(boron.Int[21828], 110016);
 
     // The frames of a series follow each other on one axis that starts again at each frame.
     Spectrum seq;
-    seq.AndorLoad(AscFile("sifreader_test_sequence.asc"));
-    EXPECT_DOUBLE_EQ(seq.fwl[150], 1050);
-    EXPECT_DOUBLE_EQ(seq.fwl[151], 900);
-    EXPECT_DOUBLE_EQ(seq.fwl[302], 900);
+    AndorAsciiReader().Read(AscFile("sifreader_test_sequence.asc"), seq, {});
+    EXPECT_DOUBLE_EQ(seq.LoadedWL[150], 1050);
+    EXPECT_DOUBLE_EQ(seq.LoadedWL[151], 900);
+    EXPECT_DOUBLE_EQ(seq.LoadedWL[302], 900);
 }
 
 TEST(ReadersRealFiles, RowWiseLibsTableHoldsNoColumnSpectrum)
@@ -78,8 +80,8 @@ TEST(ReadersRealFiles, RowWiseLibsTableHoldsNoColumnSpectrum)
     UserFormatGuard format('.');
     const std::string f = (SharedDir() / "testdata" / "libs" / "pyhat_LIBS_TEST_test_data.csv").string();
     Spectrum s;
-    s.LoadCSV(f);
-    EXPECT_EQ(s.GetCount(), 0);
-    EXPECT_EQ(s.SpectrumCount(), 0);
+    CsvTableReader().Read(f, s, {});
+    EXPECT_EQ(s.Count(), 0);
+    EXPECT_EQ(s.FrameCount(), 0);
     EXPECT_EQ(s.FileName, f);
 }

@@ -1,5 +1,5 @@
-#include "core/errors.h"
-#include "core/text_file.h"
+#include "base/errors.h"
+#include "base/text_file.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -86,8 +86,8 @@ TEST(ReadersTextFile, ReadsAFileAndNamesAMissingOne)
     try {
         ReadTextLines(missing);
         FAIL() << "no error for a missing file";
-    } catch (const EFileError& err) {
+    } catch (const FileError& err) {
         EXPECT_NE(std::string(err.what()).find(missing), std::string::npos) << err.what();
     }
-    EXPECT_THROW(ReadTextLines(dir.path().string()), EFileError);  // a folder is no text file
+    EXPECT_THROW(ReadTextLines(dir.path().string()), FileError);  // a folder is no text file
 }

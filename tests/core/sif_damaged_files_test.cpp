@@ -1,9 +1,10 @@
 // Damaged, truncated and wrong files fail with a status and the loader's message, never with a
 // crash, an escaping exception or a read outside the file.
-#include "core/sif/atsif.h"
-#include "core/sif_files.h"
-#include "core/spectra.h"
-#include "core/spectrum_files.h"
+#include "readers/andor_sif_reader.h"
+#include "readers/sif/atsif.h"
+#include "readers/andor_sif_reader.h"
+#include "spectrum/spectrum.h"
+#include "readers/spectrum_files.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ ReadResult Read(const std::string& name)
     std::vector<double> x;
     std::vector<std::vector<float>> frames;
     std::vector<std::string> props;
-    r.ok = ReadSif(name, &props, x, frames);
+    r.ok = ReadSif(name, &props, x, frames, {});
     r.messages = collector.messages;
     return r;
 }
@@ -61,20 +62,20 @@ void ExerciseCurrentFile()
 TEST(SifDamagedFiles, CorruptSampleReportsTheFirstMissingFrame)
 {
     Spectrum s;
-    s.fwl = {1, 2};
+    s.LoadedWL = {1, 2};
     s.SetShift(0);
     s.Int = {5, 6};
     s.FileName = "before.sif";
     MessageCollector messages;
-    s.AndorLoadSIF(SifFile("sifparser_corrupt_c0rrupt.sif"));
+    AndorSifReader().Read(SifFile("sifparser_corrupt_c0rrupt.sif"), s, {});
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0], "Could not Get Frame #2. Error: 22007");
     // The spectrum is left as it was; only the property list is the new file's.
-    EXPECT_EQ(s.GetCount(), 2);
+    EXPECT_EQ(s.Count(), 2);
     EXPECT_EQ(s.Int, (Vector{5, 6}));
     EXPECT_EQ(s.FileName, "before.sif");
-    EXPECT_EQ(s.SpectrumCount(), 0);
-    EXPECT_FALSE(s.sifprops.empty());
+    EXPECT_EQ(s.FrameCount(), 0);
+    EXPECT_FALSE(s.SifProperties.empty());
 }
 
 TEST(SifDamagedFiles, MissingEmptyAndForeignFilesGiveTheOpenMessage)

@@ -1,6 +1,6 @@
 // The SIF library calls: statuses, sections, the pixel calibration of binned and split
 // read-outs, and the per-thread current file.
-#include "core/sif/atsif.h"
+#include "readers/sif/atsif.h"
 #include "sif_writer.h"
 #include "support/test_support.h"
 

@@ -1,10 +1,11 @@
 // SIF properties against what the sample files' sources and the vendor's information exports
 // state about them.
-#include "core/errors.h"
-#include "core/sif/atsif.h"
-#include "core/sif_files.h"
-#include "core/spectra.h"
-#include "core/spectrum_files.h"
+#include "readers/andor_sif_reader.h"
+#include "base/errors.h"
+#include "readers/sif/atsif.h"
+#include "readers/andor_sif_reader.h"
+#include "spectrum/spectrum.h"
+#include "readers/spectrum_files.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ TEST(SifProperties, GatedEchelleSpectrumMatchesTheVendorInformationExport)
     EXPECT_EQ(Number("GateDelay"), 1000e-9);
     EXPECT_EQ(Number("FlipX"), 0);  // not flipped
     // This old version has no software version in its acquisition line.
-    EXPECT_THROW(GetSifProperty("SWVersionEx"), EOrvessaError);
+    EXPECT_THROW(GetSifProperty("SWVersionEx"), Error);
 }
 
 TEST(SifProperties, PropertiesTheFileDoesNotHoldFailWithTheirCode)
@@ -144,14 +145,14 @@ TEST(SifProperties, PropertiesTheFileDoesNotHoldFailWithTheirCode)
     try {
         GetSifProperty("SIDisplacement");
         FAIL() << "no error";
-    } catch (const EOrvessaError& e) {
+    } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Could not get Property Value: \"SIDisplacement\". Error code: 22007");
     }
     // A name the library does not know is an invalid argument.
     try {
         GetSifProperty("NoSuchProperty");
         FAIL() << "no error";
-    } catch (const EOrvessaError& e) {
+    } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Could not get Property Value: \"NoSuchProperty\". Error code: 22102");
     }
     // Every name of the property list is known to the reader.
@@ -167,11 +168,11 @@ TEST(SifProperties, PropertiesTheFileDoesNotHoldFailWithTheirCode)
 TEST(SifProperties, LoadingFillsThePropertyListInOrder)
 {
     Spectrum s;
-    s.AndorLoadSIF(SifFile("sifparser_issue33_measurement.sif"));
-    ASSERT_GT(s.sifprops.size(), 60u);
+    AndorSifReader().Read(SifFile("sifparser_issue33_measurement.sif"), s, {});
+    ASSERT_GT(s.SifProperties.size(), 60u);
     std::map<std::string, std::string> props;
     std::size_t order = 0;
-    for (const std::string& line : s.sifprops) {
+    for (const std::string& line : s.SifProperties) {
         const auto eq = line.find('=');
         ASSERT_NE(eq, std::string::npos) << line;
         const std::string name = line.substr(0, eq);
@@ -180,7 +181,7 @@ TEST(SifProperties, LoadingFillsThePropertyListInOrder)
         ASSERT_LT(order, SifPropertyNames.size()) << name << " out of order";
         props[name] = line.substr(eq + 1);
     }
-    EXPECT_EQ(s.sifprops.front(), "Type=0");
+    EXPECT_EQ(s.SifProperties.front(), "Type=0");
     EXPECT_EQ(props["ExposureTime"], "3");
     EXPECT_EQ(props["HeadModel"], "DH334T-18F-63");
     EXPECT_EQ(props["GateWidth"], "1e-08");

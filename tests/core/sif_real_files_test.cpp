@@ -1,7 +1,8 @@
 // Every public SIF sample read as the user opens it, checked against what is known of it and
 // against the vendor's own ASCII exports.
-#include "core/spectra.h"
-#include "core/spectrum_files.h"
+#include "readers/andor_sif_reader.h"
+#include "spectrum/spectrum.h"
+#include "readers/spectrum_files.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ SifContent ReadOrFail(const std::string& name)
 {
     SifContent c;
     MessageCollector messages;
-    EXPECT_TRUE(ReadSif(SifFile(name), nullptr, c.x, c.frames)) << name;
+    EXPECT_TRUE(ReadSif(SifFile(name), nullptr, c.x, c.frames, {})) << name;
     EXPECT_TRUE(messages.messages.empty()) << name;
     return c;
 }
@@ -157,21 +158,21 @@ TEST(SifRealFiles, KineticSeriesOfHundredFramesLoadsIntoTheSpectrum)
     s.SetShift(0.7);
     const std::string name = SifFile("oestoolbox_Andor_kinetic.sif");
     MessageCollector messages;
-    s.AndorLoadSIF(name);
+    AndorSifReader().Read(name, s, {});
     EXPECT_TRUE(messages.messages.empty());
-    ASSERT_EQ(s.GetCount(), 1024);
-    ASSERT_EQ(s.SpectrumCount(), 101);
+    ASSERT_EQ(s.Count(), 1024);
+    ASSERT_EQ(s.FrameCount(), 101);
     EXPECT_EQ(s.FileName, name);
     EXPECT_DOUBLE_EQ(s.Shift(), 0);
-    EXPECT_EQ(s.WL, s.fwl);
-    EXPECT_EQ(s.Int, s.Spectra[0]);
+    EXPECT_EQ(s.WL, s.LoadedWL);
+    EXPECT_EQ(s.Int, s.Frames[0]);
 
-    EXPECT_NEAR(*std::min_element(s.fwl.begin(), s.fwl.end()), 452.4057, 1e-4);
-    EXPECT_NEAR(std::accumulate(s.fwl.begin(), s.fwl.end(), 0.0) / 1024, 487.0280, 1e-4);
-    EXPECT_NEAR(*std::max_element(s.fwl.begin(), s.fwl.end()), 521.4877, 1e-4);
+    EXPECT_NEAR(*std::min_element(s.LoadedWL.begin(), s.LoadedWL.end()), 452.4057, 1e-4);
+    EXPECT_NEAR(std::accumulate(s.LoadedWL.begin(), s.LoadedWL.end(), 0.0) / 1024, 487.0280, 1e-4);
+    EXPECT_NEAR(*std::max_element(s.LoadedWL.begin(), s.LoadedWL.end()), 521.4877, 1e-4);
     double lo = 1e300, hi = -1e300, sum = 0;
     for (int f = 1; f <= 100; ++f)
-        for (double v : s.Spectra[f]) {
+        for (double v : s.Frames[f]) {
             lo = std::min(lo, v), hi = std::max(hi, v), sum += v;
         }
     EXPECT_EQ(lo, 0);
@@ -182,7 +183,7 @@ TEST(SifRealFiles, KineticSeriesOfHundredFramesLoadsIntoTheSpectrum)
     for (int p = 0; p < 1024; p += 97) {
         double frameSum = 0;
         for (int f = 1; f <= 100; ++f)
-            frameSum += s.Spectra[f][p];
+            frameSum += s.Frames[f][p];
         EXPECT_DOUBLE_EQ(s.Int[p], frameSum / 100);
     }
 }
@@ -190,14 +191,14 @@ TEST(SifRealFiles, KineticSeriesOfHundredFramesLoadsIntoTheSpectrum)
 TEST(SifRealFiles, TwentyFrameSeriesGivesMeanAndOneVectorPerFrame)
 {
     Spectrum s;
-    s.AndorLoadSIF(SifFile("sifparser_issue33_measurement.sif"));
-    ASSERT_EQ(s.SpectrumCount(), 21);
-    ASSERT_EQ(s.GetCount(), 1024);
-    EXPECT_EQ(s.Int, s.Spectra[0]);
+    AndorSifReader().Read(SifFile("sifparser_issue33_measurement.sif"), s, {});
+    ASSERT_EQ(s.FrameCount(), 21);
+    ASSERT_EQ(s.Count(), 1024);
+    EXPECT_EQ(s.Int, s.Frames[0]);
     for (int f = 0; f <= 20; ++f)
-        EXPECT_EQ(s.Spectra[f].size(), 1024u);
-    EXPECT_NEAR(s.fwl.front(), 530.000, 5e-4);
-    EXPECT_NEAR(s.fwl.back(), 592.841, 5e-4);
+        EXPECT_EQ(s.Frames[f].size(), 1024u);
+    EXPECT_NEAR(s.LoadedWL.front(), 530.000, 5e-4);
+    EXPECT_NEAR(s.LoadedWL.back(), 592.841, 5e-4);
     // The frames differ, so the mean is not just a copy of one of them.
-    EXPECT_NE(s.Spectra[1], s.Spectra[2]);
+    EXPECT_NE(s.Frames[1], s.Frames[2]);
 }

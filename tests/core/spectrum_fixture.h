@@ -1,6 +1,6 @@
 #pragma once
-#include "core/options.h"
-#include "core/spectra.h"
+#include "config/settings.h"
+#include "spectrum/spectrum.h"
 
 #include <cmath>
 #include <random>
@@ -11,9 +11,9 @@ namespace fixture {
 // `count` points from `first` nm in steps of `step` nm, every intensity `level`.
 inline void Uniform(Spectrum& s, int count, double first, double step, double level = 0)
 {
-    s.fwl.resize(static_cast<size_t>(count));
+    s.LoadedWL.resize(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k)
-        s.fwl[static_cast<size_t>(k)] = first + step * k;
+        s.LoadedWL[static_cast<size_t>(k)] = first + step * k;
     s.SetShift(0);
     s.Int.assign(static_cast<size_t>(count), level);
 }

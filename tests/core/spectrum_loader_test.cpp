@@ -1,6 +1,6 @@
-#include "core/errors.h"
-#include "core/options.h"
-#include "core/spectrum_loader.h"
+#include "base/errors.h"
+#include "config/settings.h"
+#include "processing/spectrum_loader.h"
 #include "readers_format_guard.h"
 #include "spectrum_fixture.h"
 #include "support/test_support.h"
@@ -41,9 +41,9 @@ TEST_F(LoadSpectrumTest, MissingFileGivesAnEmptySpectrumSilently)
     MessageCollector messages;
     for (const std::string& name : {(dir / "none_spectrometer_1.txt").string(), (dir / "x.sif").string(),
                                    std::string(), dir.path().string()}) {
-        const auto s = LoadSpectrum(name);
+        const auto s = LoadSpectrum(name, Options.MergeShift, {});
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->GetCount(), 0) << name;
+        EXPECT_EQ(s->Count(), 0) << name;
     }
     EXPECT_TRUE(messages.messages.empty());
 }
@@ -52,8 +52,8 @@ TEST_F(LoadSpectrumTest, PairIsSmoothedAndMergedWithTheShiftOnTheRedFile)
 {
     const std::string blue = WritePairFile("a_spectrometer_1.txt", 200, 400);
     const std::string red = WritePairFile("a_spectrometer_2.txt", 380, 600);
-    const auto fromBlue = LoadSpectrum(blue);
-    const auto fromRed = LoadSpectrum(red);
+    const auto fromBlue = LoadSpectrum(blue, Options.MergeShift, {});
+    const auto fromRed = LoadSpectrum(red, Options.MergeShift, {});
 
     EXPECT_EQ(fromBlue->FileName, blue);
     EXPECT_EQ(fromRed->FileName, red);
@@ -66,18 +66,18 @@ TEST_F(LoadSpectrumTest, PairIsSmoothedAndMergedWithTheShiftOnTheRedFile)
     EXPECT_EQ(s.WL[361], 380.5);
     EXPECT_GT(s.WL[362], 380.5);
     // Both were smoothed before the merge: the derived vectors run over all points.
-    EXPECT_EQ(s.fInt.size(), s.WL.size());
+    EXPECT_EQ(s.Filtered.size(), s.WL.size());
     EXPECT_EQ(s.Peaks.size(), s.WL.size());
-    EXPECT_EQ(s.SpectrumCount(), 0);
+    EXPECT_EQ(s.FrameCount(), 0);
 }
 
 TEST_F(LoadSpectrumTest, SpectrometerFileWithoutPartnerComesBackAsLoaded)
 {
     const std::string blue = WritePairFile("b_Spectrometer_1.txt", 200, 210);
-    const auto s = LoadSpectrum(blue);
-    EXPECT_EQ(s->GetCount(), 21);
-    EXPECT_EQ(s->WL, s->fwl);
-    EXPECT_TRUE(s->fInt.empty());
+    const auto s = LoadSpectrum(blue, Options.MergeShift, {});
+    EXPECT_EQ(s->Count(), 21);
+    EXPECT_EQ(s->WL, s->LoadedWL);
+    EXPECT_TRUE(s->Filtered.empty());
     EXPECT_TRUE(s->Peaks.empty());
     EXPECT_EQ(s->FileName, blue);
 }
@@ -87,19 +87,19 @@ TEST_F(LoadSpectrumTest, LoaderErrorsReachTheCaller)
     WritePairFile("c_spectrometer_1.txt", 200, 210);
     const auto red = dir / "c_spectrometer_2.txt";
     WriteFile(red, "250,10\n251,11,\n");
-    EXPECT_THROW(LoadSpectrum(red.string()), EConvertError);
-    EXPECT_THROW(LoadSpectrum((dir / "c_spectrometer_1.txt").string()), EConvertError);
+    EXPECT_THROW(LoadSpectrum(red.string(), Options.MergeShift, {}), ConvertError);
+    EXPECT_THROW(LoadSpectrum((dir / "c_spectrometer_1.txt").string(), Options.MergeShift, {}), ConvertError);
 }
 
 TEST_F(LoadSpectrumTest, CsvWithoutKeyIsReadAsTable)
 {
     const auto file = dir / "table.csv";
     WriteFile(file, "wl;a;b\n200;1;3\n201;2;4\n");
-    const auto s = LoadSpectrum(file.string());
+    const auto s = LoadSpectrum(file.string(), Options.MergeShift, {});
     EXPECT_EQ(s->Int, (Vector{2, 3}));
-    EXPECT_EQ(s->SpectrumCount(), 3);
+    EXPECT_EQ(s->FrameCount(), 3);
     EXPECT_EQ(s->FileName, file.string());
-    EXPECT_TRUE(s->fInt.empty());
+    EXPECT_TRUE(s->Filtered.empty());
 }
 
 TEST_F(LoadSpectrumTest, AndorFilesByExtensionInAnyLetterCase)
@@ -111,13 +111,13 @@ TEST_F(LoadSpectrumTest, AndorFilesByExtensionInAnyLetterCase)
     std::filesystem::copy_file(asc, dir / "raman1.ASC");
     std::filesystem::copy_file(sif, dir / "raman1.Sif");
 
-    const auto a = LoadSpectrum((dir / "raman1.ASC").string());
-    EXPECT_EQ(a->GetCount(), 1024);
+    const auto a = LoadSpectrum((dir / "raman1.ASC").string(), Options.MergeShift, {});
+    EXPECT_EQ(a->Count(), 1024);
     EXPECT_EQ(a->FileName, (dir / "raman1.ASC").string());
     EXPECT_NEAR(a->WL.front(), 405.233, 1e-3);
 
-    const auto f = LoadSpectrum((dir / "raman1.Sif").string());
-    EXPECT_EQ(f->GetCount(), 1024);
+    const auto f = LoadSpectrum((dir / "raman1.Sif").string(), Options.MergeShift, {});
+    EXPECT_EQ(f->Count(), 1024);
     EXPECT_EQ(f->FileName, (dir / "raman1.Sif").string());
     EXPECT_NEAR(f->WL.back(), 454.553, 1e-3);
     // The export prints about 6 significant digits.

@@ -1,5 +1,5 @@
-#include "core/errors.h"
-#include "core/number_format.h"
+#include "base/errors.h"
+#include "base/number_format.h"
 #include "element_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -40,20 +40,20 @@ TEST(ElementTable, RowsAsListed)
 
 TEST(ElementTable, WeightsReadWithADecimalPointWhateverTheUserFormat)
 {
-    const NumberFormat saved = FormatSettings();
-    FormatSettings().DecimalSeparator = ',';
-    FormatSettings().ThousandSeparator = '.';
+    const NumberFormat saved = UserNumberFormat();
+    UserNumberFormat().DecimalSeparator = ',';
+    UserNumberFormat().ThousandSeparator = '.';
     ElementTable elements;
-    FormatSettings() = saved;
+    UserNumberFormat() = saved;
     EXPECT_DOUBLE_EQ(elements.ByNumber(26).Weight(), 55.85);
 }
 
 TEST(ElementTable, ElementOutsideTheTableRaisesRangeError)
 {
     ElementTable elements;
-    EXPECT_THROW(elements.ByNumber(0), ERangeError);
-    EXPECT_THROW(elements.ByNumber(104), ERangeError);
-    EXPECT_THROW(elements.ByNumber(-1), ERangeError);
+    EXPECT_THROW(elements.ByNumber(0), RangeError);
+    EXPECT_THROW(elements.ByNumber(104), RangeError);
+    EXPECT_THROW(elements.ByNumber(-1), RangeError);
 }
 
 TEST(ElementTable, EnabledNeedsAnIonAndDisablingClearsTheSelection)

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/options.h"
+#include "config/settings.h"
 #include "elements/element.h"
 
 #include <cmath>

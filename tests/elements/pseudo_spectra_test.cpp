@@ -1,4 +1,4 @@
-#include "core/errors.h"
+#include "base/errors.h"
 #include "element_fixtures.h"
 #include "pseudo_reference.h"
 
@@ -134,7 +134,7 @@ TEST_F(PseudoSpectra, MaskShorterThanTheGridIsRefused)
 {
     Ion& ion = AddIon(element, 1, {{401}});
     const BoolVector mask(200, true);
-    EXPECT_THROW(ion.CreatePseudoSpectra(&mask), ERangeError);
+    EXPECT_THROW(ion.CreatePseudoSpectra(&mask), RangeError);
 }
 
 TEST_F(PseudoSpectra, FollowsTheGridSize)

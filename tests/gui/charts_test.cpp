@@ -1,6 +1,6 @@
 #include "gui_fixture.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "gui/bar_chart_window.h"
 #include "gui/chart_dialog.h"
 #include "gui/chart_export.h"
@@ -86,7 +86,7 @@ TEST_F(ChartsTest, BarsCarryTheirLabelsAndErrors)
     EXPECT_EQ(ticker->ticks().value(2), "Zn");
     EXPECT_NO_THROW(Screenshot(&bars, QStringLiteral("bar_chart")));
 
-    EXPECT_THROW(bars.ShowBars({"Fe", "Cu"}, {1}, {1, 2}), ERangeError);
+    EXPECT_THROW(bars.ShowBars({"Fe", "Cu"}, {1}, {1, 2}), RangeError);
 }
 
 TEST_F(ChartsTest, ChartsSaveAsPngSvgAndPdf)
@@ -126,7 +126,7 @@ TEST_F(ChartsTest, TheChartEditorShowsHidesRenamesAndRescales)
     dialog.ChartTitle->setText("steel, 2nd shot");
     dialog.XMin->setText("320");
     dialog.XMax->setText("abc");
-    EXPECT_THROW(dialog.Apply(), EConvertError);  // a range that does not convert changes nothing
+    EXPECT_THROW(dialog.Apply(), ConvertError);  // a range that does not convert changes nothing
     EXPECT_FALSE(raw->visible());
 
     dialog.XMax->setText("380");

@@ -2,7 +2,7 @@
 
 #include "config/ini_file.h"
 #include "config/settings_file.h"
-#include "core/options.h"
+#include "config/settings.h"
 #include "gui/guarded.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "analysis/element_analysis.h"
 #include "analysis/result_text.h"
-#include "core/options.h"
+#include "config/settings.h"
 #include "elements/element.h"
 #include "gui/application.h"
 #include "gui/bar_chart_window.h"
@@ -113,8 +113,8 @@ TEST_F(MainWindowTest, TheThreeDrawingModes)
     main->FilteredBox->click();  // both checked: still the peaks
     EXPECT_EQ(main->Combined->data()->size(), static_cast<int>(s.Pseudo.size()));
     main->PeaksBox->click();
-    EXPECT_EQ(main->Combined->data()->size(), static_cast<int>(s.fInt.size()));
-    EXPECT_DOUBLE_EQ(main->Combined->data()->at(10)->value, s.fInt[10]);
+    EXPECT_EQ(main->Combined->data()->size(), static_cast<int>(s.Filtered.size()));
+    EXPECT_DOUBLE_EQ(main->Combined->data()->at(10)->value, s.Filtered[10]);
     main->FilteredBox->click();
     EXPECT_DOUBLE_EQ(main->Combined->data()->at(10)->value, s.Int[10]);
     EXPECT_GT(main->Chart->CalloutCount(), 0);  // labels sit on the raw signal now

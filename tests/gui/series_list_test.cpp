@@ -1,6 +1,6 @@
 #include "gui_fixture.h"
 
-#include "core/options.h"
+#include "config/settings.h"
 #include "elements/element.h"
 #include "gui/series_list.h"
 

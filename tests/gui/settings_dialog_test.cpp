@@ -1,7 +1,7 @@
 #include "gui_fixture.h"
 
-#include "core/number_format.h"
-#include "core/options.h"
+#include "base/number_format.h"
+#include "config/settings.h"
 #include "gui/settings_dialog.h"
 
 #include <QComboBox>
@@ -36,14 +36,14 @@ TEST_F(SettingsDialogTest, ShowsTheSettingsRecordInTheUsersFormat)
     EXPECT_EQ(dialog.SpectrType->currentText(), "Intensity");
     EXPECT_EQ(dialog.EMergeShift->toolTip(), "Inter spectrometers shift. Is applied to the second spectra ");
 
-    const NumberFormat saved = FormatSettings();
-    FormatSettings().DecimalSeparator = ',';
+    const NumberFormat saved = UserNumberFormat();
+    UserNumberFormat().DecimalSeparator = ',';
     dialog.Execute();
     EXPECT_EQ(dialog.EMinWL->text(), "214,661");
     dialog.ESigma->setText("0,1");
     EXPECT_TRUE(dialog.ApplyClick());
     EXPECT_DOUBLE_EQ(Options.LineSigma, 0.1);
-    FormatSettings() = saved;
+    UserNumberFormat() = saved;
 }
 
 TEST_F(SettingsDialogTest, ApplyTakesTheFieldsOverStoresThemAndTellsTheOwner)

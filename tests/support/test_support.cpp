@@ -1,6 +1,6 @@
 #include "support/test_support.h"
 
-#include "core/messages.h"
+#include "base/messages.h"
 
 #include <atomic>
 #include <fstream>

@@ -1,6 +1,6 @@
 // libFuzzer target for the SIF reader: any bytes, read in both access modes, then every call of
 // the library on every section. Crashes, leaks, sanitizer reports and hangs are the findings.
-#include "core/sif/atsif.h"
+#include "readers/sif/atsif.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "cli/report.h"
 #include "cli/worker.h"
 #include "config/ini_file.h"
-#include "core/options.h"
-#include "core/pipeline.h"
+#include "config/settings.h"
+#include "pipeline/pipeline.h"
 #include "elements/element.h"
 
 #include <nlohmann/json.hpp>
@@ -57,9 +57,9 @@ json Digest(const std::vector<bool>& v)
 
 json SpectrumSignals(const Spectrum& s)
 {
-    return {{"wl", Digest(s.WL)},       {"int", Digest(s.Int)},       {"filtered", Digest(s.fInt)},
+    return {{"wl", Digest(s.WL)},       {"int", Digest(s.Int)},       {"filtered", Digest(s.Filtered)},
             {"peaks", Digest(s.Peaks)}, {"grid", Digest(s.Pseudo)},   {"mask", Digest(s.Mask)},
-            {"noise", s.SigmaIter},     {"frames", s.SpectrumCount()}};
+            {"noise", s.SigmaIter},     {"frames", s.FrameCount()}};
 }
 
 json Signals(const FileView& view)

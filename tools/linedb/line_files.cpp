@@ -1,7 +1,7 @@
 #include "line_files.h"
 
 #include "accuracy_grade.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "elements/element.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ BuildReport WriteLineFiles(const std::vector<LineRow>& rows, const std::string& 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec)
-        throw EFileError("Cannot create the folder " + folder + ": " + ec.message());
+        throw FileError("Cannot create the folder " + folder + ": " + ec.message());
     SetLineFileFolder(folder);
     for (auto& element : elements.Items) {
         const auto found = bySymbol.find(element->Symbol());

@@ -16,5 +16,5 @@ struct BuildReport {
 
 // Writes one line file per element of the compiled-in table into `folder` (created when missing):
 // per element its ions in ascending stage, per ion its lines in ascending wavelength, normalised.
-// An element without lines gets a file without ions. Raises EFileError when a file cannot be written.
+// An element without lines gets a file without ions. Raises FileError when a file cannot be written.
 BuildReport WriteLineFiles(const std::vector<LineRow>& rows, const std::string& folder);

@@ -1,6 +1,6 @@
 #include "line_table.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -107,7 +107,7 @@ TableReport ReadLineTable(const std::filesystem::path& file, std::vector<LineRow
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw EFileError("Cannot open " + file.string());
+        throw FileError("Cannot open " + file.string());
     TableReport report;
     std::string line;
     if (!std::getline(in, line)) {
@@ -166,6 +166,6 @@ TableReport ReadLineTable(const std::filesystem::path& file, std::vector<LineRow
         ++report.lines;
     }
     if (in.bad())
-        throw EFileError("Cannot read " + file.string());
+        throw FileError("Cannot read " + file.string());
     return report;
 }

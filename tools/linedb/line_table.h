@@ -26,5 +26,5 @@ struct TableReport {
 // tab-delimited export of the NIST lines form (element, sp_num, obs_wl_air(nm), ritz_wl_air(nm),
 // intens, Aki(s^-1), S(a.u.), Acc, ...), whose cells may be quoted ("") and prefixed with '='.
 // The export gives the observed wavelength, else the Ritz one, and intensities with letter codes
-// ("1000bl"), of which the number is taken. Raises EFileError when the file cannot be read.
+// ("1000bl"), of which the number is taken. Raises FileError when the file cannot be read.
 TableReport ReadLineTable(const std::filesystem::path& file, std::vector<LineRow>& rows);

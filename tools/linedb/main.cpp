@@ -1,6 +1,6 @@
 // orvessa-linedb: builds the binary line files ("<Element>.db", one per element of the table) from
 // tab-separated line tables.
-#include "core/errors.h"
+#include "base/errors.h"
 #include "line_files.h"
 #include "line_table.h"
 

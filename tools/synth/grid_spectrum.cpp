@@ -1,6 +1,9 @@
 #include "grid_spectrum.h"
 
-#include "core/options.h"
+#include "config/settings.h"
+#include "processing/filter.h"
+#include "processing/peaks.h"
+#include "processing/grid_signal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +27,8 @@ std::unique_ptr<Spectrum> GridSpectrum(const ElementTable& elements, const std::
     const double sigma = Options.LineSigma;
     auto sp = std::make_unique<Spectrum>();
     for (int j = 0; j < n; ++j)
-        sp->fwl.push_back(WaveLength(j));
-    sp->WL = sp->fwl;
+        sp->LoadedWL.push_back(WaveLength(j));
+    sp->WL = sp->LoadedWL;
     std::mt19937 rng(shape.Seed);
     std::normal_distribution<double> gauss(0, shape.Noise);
     sp->Int.assign(static_cast<size_t>(n), 0.0);
@@ -65,10 +68,10 @@ std::unique_ptr<Spectrum> GridSpectrum(const ElementTable& elements, const std::
 
 void Process(Spectrum& spectrum)
 {
-    spectrum.Filter(41);
-    spectrum.CreatePeakList();
-    spectrum.CreatePseudo();
-    spectrum.CreateMask();
+    Filter(spectrum, 41);
+    CreatePeakList(spectrum);
+    CreatePseudo(spectrum);
+    CreateMask(spectrum);
 }
 
 }  // namespace orvessa::synth

@@ -2,7 +2,7 @@
 // A LIBS-like spectrum made from the lines of the line database: the lines of chosen elements as
 // Gaussians of the line width on a flat continuum with noise, sampled on the common grid. Quick to
 // make and free of instrument effects: the tests and benchmarks of the identification use it.
-#include "core/spectra.h"
+#include "spectrum/spectrum.h"
 #include "elements/element.h"
 
 #include <memory>

@@ -1,0 +1,185 @@
+#include "base/number_format.h"
+
+#include "base/errors.h"
+
+#include <cctype>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+// printf-style output with '.' swapped for the user's separator.
+std::string WithSeparator(std::string text, const NumberFormat& fs)
+{
+    if (fs.DecimalSeparator != '.')
+        for (char& c : text)
+            if (c == '.')
+                c = fs.DecimalSeparator;
+    return text;
+}
+
+}  // namespace
+
+NumberFormat& UserNumberFormat()
+{
+    static NumberFormat settings;
+    return settings;
+}
+
+void LoadUserNumberFormat()
+{
+    const std::lconv* lc = std::localeconv();
+    NumberFormat& fs = UserNumberFormat();
+    if (lc && lc->decimal_point && lc->decimal_point[0])
+        fs.DecimalSeparator = lc->decimal_point[0];
+    if (lc && lc->thousands_sep && lc->thousands_sep[0] && static_cast<unsigned char>(lc->thousands_sep[0]) < 0x80)
+        fs.ThousandSeparator = lc->thousands_sep[0];
+    else
+        fs.ThousandSeparator = fs.DecimalSeparator == ',' ? '.' : ',';
+}
+
+bool TryStrToFloat(std::string_view text, double& value, const NumberFormat& fs)
+{
+    text = TrimBlanks(text);
+    if (text.empty())
+        return false;
+    std::string buf;
+    buf.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == fs.DecimalSeparator)
+            buf.push_back('.');
+        else if (std::isdigit(static_cast<unsigned char>(c)) || c == 'e' || c == 'E')
+            buf.push_back(c);
+        else if ((c == '+' || c == '-') && (i == 0 || text[i - 1] == 'e' || text[i - 1] == 'E'))
+            buf.push_back(c);
+        else
+            return false;  // a point under a decimal comma, letters, thousands separators, blanks inside
+    }
+    const char* first = buf.data();
+    const char* last = buf.data() + buf.size();
+    if (*first == '+')
+        ++first;
+    if (first == last)
+        return false;
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    if (ec != std::errc() || ptr != last || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+double StrToFloat(std::string_view text, const NumberFormat& fs)
+{
+    double v = 0;
+    if (!TryStrToFloat(text, v, fs))
+        throw ConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    return v;
+}
+
+bool TryStrToInt(std::string_view text, int& value)
+{
+    text = TrimBlanks(text);
+    if (text.empty())
+        return false;
+    bool negative = false;
+    if (text.front() == '-' || text.front() == '+') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    } else if (text.size() > 1 && text[0] == '$') {
+        base = 16;
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.front() == '-' || text.front() == '+')
+        return false;
+    long long v = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, base);
+    if (ec != std::errc() || ptr != text.data() + text.size())
+        return false;
+    if (negative)
+        v = -v;
+    // Hexadecimal texts name 32-bit patterns: 0xFFFFFFFF is -1, as the platform's readers take it.
+    if (base == 16 && v > std::numeric_limits<int>::max() && v <= 0xFFFFFFFFLL)
+        v -= 0x100000000LL;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+int StrToInt(std::string_view text)
+{
+    int v = 0;
+    if (!TryStrToInt(text, v))
+        throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
+    return v;
+}
+
+std::string FloatToStr(double value, const NumberFormat& fs)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value > 0 ? "INF" : "-INF";
+    if (value == 0)
+        return "0";
+    char buf[64];
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e-5 && magnitude < 1e15) {
+        // Fixed notation with 15 significant digits, trailing zeros dropped.
+        std::snprintf(buf, sizeof buf, "%.15g", value);
+        std::string s = buf;
+        if (s.find_first_of("eE") != std::string::npos) {
+            // %g chose exponent form for a value that fixed notation can show: redo it in fixed form.
+            const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+            const int decimals = std::max(0, 14 - exponent);
+            std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+            s = buf;
+            if (s.find('.') != std::string::npos) {
+                while (s.back() == '0')
+                    s.pop_back();
+                if (s.back() == '.')
+                    s.pop_back();
+            }
+        }
+        return WithSeparator(s, fs);
+    }
+    std::snprintf(buf, sizeof buf, "%.14e", value);
+    std::string s = buf;
+    const size_t e = s.find('e');
+    std::string mantissa = s.substr(0, e);
+    const int exponent = std::atoi(s.c_str() + e + 1);
+    if (mantissa.find('.') != std::string::npos) {
+        while (mantissa.back() == '0')
+            mantissa.pop_back();
+        if (mantissa.back() == '.')
+            mantissa.pop_back();
+    }
+    return WithSeparator(mantissa, fs) + "E" + std::to_string(exponent);
+}
+
+std::string FormatFixed(double value, int decimals, const NumberFormat& fs)
+{
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
+    return WithSeparator(buf, fs);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How the bytes of a text file were read.
+enum class TextEncoding { teUTF8, teUTF8Bom, teUTF16LE, teUTF16BE, teLatin1 };
+
+// Bytes of a text file to UTF-8. A byte-order mark selects UTF-8 or UTF-16 (little or big endian)
+// and is dropped; without one the bytes are taken as UTF-8 when they are valid UTF-8, else as
+// Latin-1 (the 8-bit files older instrument software writes). Undecodable sequences become U+FFFD.
+std::string DecodeText(std::string bytes, TextEncoding* encoding = nullptr);
+
+// The lines of a text: one buffer and the extent of every line in it, so that a file of many
+// short lines costs no allocation per line. A line ends at CR, LF or CR LF (so CR CR LF leaves an
+// empty line between); a line break at the very end starts no further line.
+class TextLines {
+public:
+    TextLines() = default;
+    explicit TextLines(std::string text);
+
+    size_t size() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+    std::string_view operator[](size_t i) const
+    {
+        return std::string_view(text_.data() + lines_[i].start, lines_[i].length);
+    }
+
+private:
+    struct Extent {
+        size_t start;
+        size_t length;
+    };
+    std::string text_;
+    std::vector<Extent> lines_;
+};
+
+// Reads a whole file in one go and returns its lines as UTF-8. Raises FileError naming the file
+// when it cannot be opened or read.
+TextLines ReadTextLines(const std::string& fileName, TextEncoding* encoding = nullptr);

@@ -1,0 +1,229 @@
+#include "readers/sif/atsif.h"
+
+#include "readers/sif/sif_file.h"
+#include "readers/sif/sif_properties.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+struct LibraryState {
+    ATSIF_ReadMode mode = ATSIF_ReadAll;
+    std::unique_ptr<sif::SifFile> file;
+};
+
+// Each thread has its own current file.
+thread_local LibraryState state;
+
+// The section a call asks for, or the status that says why there is none.
+AT_U32 FindSection(ATSIF_DataSource source, const sif::Section*& section)
+{
+    if (!state.file)
+        return ATSIF_NO_SIF_LOADED;
+    const auto index = static_cast<std::int64_t>(source) - ATSIF_Signal;
+    if (index < 0 || index >= static_cast<std::int64_t>(state.file->sections.size()))
+        return ATSIF_P1INVALID;
+    const auto& s = state.file->sections[static_cast<std::size_t>(index)];
+    if (!s)
+        return ATSIF_DATA_NOT_PRESENT;
+    section = &*s;
+    return ATSIF_SUCCESS;
+}
+
+AT_U32 Load(std::string bytes)
+{
+    state.file.reset();
+    auto file = std::make_unique<sif::SifFile>();
+    if (!sif::ParseSif(std::move(bytes), state.mode == ATSIF_ReadHeaderOnly, *file))
+        return ATSIF_SIF_FORMAT_ERROR;
+    state.file = std::move(file);
+    return ATSIF_SUCCESS;
+}
+
+// Reads the whole file in one go; parsing then works on memory.
+AT_U32 ReadWholeFile(const char* name, std::string& bytes)
+{
+    std::error_code ec;
+    const std::filesystem::path path(name);
+    if (!std::filesystem::exists(path, ec))
+        return ec ? ATSIF_FILE_ACCESS_ERROR : ATSIF_FILE_NOT_FOUND;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return ATSIF_FILE_ACCESS_ERROR;
+    std::FILE* f = std::fopen(name, "rb");
+    if (!f)
+        return ATSIF_FILE_ACCESS_ERROR;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, std::fclose);
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return ATSIF_FILE_ACCESS_ERROR;
+    bytes.resize(size);
+    if (size > 0 && std::fread(bytes.data(), 1, size, f) != size)
+        return ATSIF_FILE_ACCESS_ERROR;
+    // A file that grew while being read: take the rest as well.
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        bytes.append(chunk, n);
+    return std::ferror(f) ? ATSIF_FILE_ACCESS_ERROR : ATSIF_SUCCESS;
+}
+
+}  // namespace
+
+// No exception may leave a library call: running out of memory while reading a file is
+// reported as a status like any other failure.
+
+AT_U32 ATSIF_SetFileAccessMode(ATSIF_ReadMode mode)
+{
+    if (mode != ATSIF_ReadAll && mode != ATSIF_ReadHeaderOnly)
+        return ATSIF_P1INVALID;
+    state.mode = mode;
+    return ATSIF_SUCCESS;
+}
+
+AT_U32 ATSIF_ReadFromFile(const AT_C* fileName)
+{
+    if (!fileName || !*fileName)
+        return ATSIF_P1INVALID;
+    try {
+        // The previous file's buffer takes the new file: no fresh pages for every file read.
+        std::string bytes = state.file ? std::move(state.file->bytes) : std::string();
+        state.file.reset();
+        const AT_U32 status = ReadWholeFile(fileName, bytes);
+        return status == ATSIF_SUCCESS ? Load(std::move(bytes)) : status;
+    } catch (...) {
+        state.file.reset();
+        return ATSIF_FILE_ACCESS_ERROR;
+    }
+}
+
+AT_U32 ATSIF_ReadFromByteArray(const AT_U8* buffer, AT_U32 bufferSize)
+{
+    if (!buffer)
+        return ATSIF_P1INVALID;
+    try {
+        return Load(std::string(reinterpret_cast<const char*>(buffer), bufferSize));
+    } catch (...) {
+        state.file.reset();
+        return ATSIF_SIF_FORMAT_ERROR;
+    }
+}
+
+AT_U32 ATSIF_CloseFile()
+{
+    state.file.reset();
+    return ATSIF_SUCCESS;
+}
+
+AT_U32 ATSIF_GetPropertyValue(ATSIF_DataSource source, const AT_C* propertyName, AT_C* propertyValue,
+                              AT_U32 bufferSize)
+{
+    const sif::Section* s = nullptr;
+    if (const AT_U32 status = FindSection(source, s); status != ATSIF_SUCCESS)
+        return status;
+    if (!propertyName)
+        return ATSIF_P2INVALID;
+    if (!propertyValue)
+        return ATSIF_P3INVALID;
+    if (bufferSize == 0)
+        return ATSIF_P4INVALID;
+    try {
+        std::string value;
+        switch (sif::SectionProperty(*s, propertyName, value)) {
+        case sif::PropertyLookup::UnknownName:
+            return ATSIF_P2INVALID;
+        case sif::PropertyLookup::NotHeld:
+            return ATSIF_DATA_NOT_PRESENT;
+        case sif::PropertyLookup::Found:
+            break;
+        }
+        const std::size_t n = std::min<std::size_t>(value.size(), bufferSize - 1);
+        std::memcpy(propertyValue, value.data(), n);
+        propertyValue[n] = '\0';
+        return ATSIF_SUCCESS;
+    } catch (...) {
+        return ATSIF_DATA_NOT_PRESENT;
+    }
+}
+
+AT_U32 ATSIF_GetNumberFrames(ATSIF_DataSource source, AT_U32* images)
+{
+    const sif::Section* s = nullptr;
+    if (const AT_U32 status = FindSection(source, s); status != ATSIF_SUCCESS)
+        return status;
+    if (!images)
+        return ATSIF_P2INVALID;
+    *images = s->frames;
+    return ATSIF_SUCCESS;
+}
+
+AT_U32 ATSIF_GetFrameSize(ATSIF_DataSource source, AT_U32* pixels)
+{
+    const sif::Section* s = nullptr;
+    if (const AT_U32 status = FindSection(source, s); status != ATSIF_SUCCESS)
+        return status;
+    if (!pixels)
+        return ATSIF_P2INVALID;
+    *pixels = s->frameSize;
+    return ATSIF_SUCCESS;
+}
+
+// X: the x polynomial at the pixel's absolute, 1-based detector column (left edge of its
+// sub-image plus its stored column times the horizontal binning); without a calibration the
+// polynomial is "0 1 0 0" and gives the column itself. Y: the y polynomial at the absolute row.
+AT_U32 ATSIF_GetPixelCalibration(ATSIF_DataSource source, ATSIF_CalibrationAxis axis, AT_32 pixel,
+                                 double* calibValue)
+{
+    const sif::Section* s = nullptr;
+    if (const AT_U32 status = FindSection(source, s); status != ATSIF_SUCCESS)
+        return status;
+    if (axis != ATSIF_CalibX && axis != ATSIF_CalibY)
+        return ATSIF_P2INVALID;
+    if (pixel < 1 || static_cast<AT_U32>(pixel) > s->frameSize)
+        return ATSIF_P3INVALID;
+    if (!calibValue)
+        return ATSIF_P4INVALID;
+    const std::uint64_t index = static_cast<std::uint64_t>(pixel) - 1;
+    const sif::SubImage& sub = s->SubImageOf(index);
+    const std::uint64_t inSub = index - sub.start;
+    const auto width = static_cast<std::uint64_t>(sub.width);
+    if (axis == ATSIF_CalibX) {
+        const double column = static_cast<double>(sub.left) + static_cast<double>(inSub % width) * sub.hbin;
+        *calibValue = sif::EvaluatePolynomial(s->xPolynomial, column);
+    } else {
+        const double row = static_cast<double>(sub.bottom) + static_cast<double>(inSub / width) * sub.vbin;
+        *calibValue = sif::EvaluatePolynomial(s->yPolynomial, row);
+    }
+    return ATSIF_SUCCESS;
+}
+
+AT_U32 ATSIF_GetFrame(ATSIF_DataSource source, AT_U32 index, float* data, AT_U32 bufferSize)
+{
+    const sif::Section* s = nullptr;
+    if (const AT_U32 status = FindSection(source, s); status != ATSIF_SUCCESS)
+        return status;
+    if (index >= s->frames)
+        return ATSIF_P2INVALID;
+    if (!data)
+        return ATSIF_P3INVALID;
+    if (bufferSize < s->frameSize)
+        return ATSIF_P4INVALID;
+    if (state.file->headerOnly || index >= s->completeFrames)
+        return ATSIF_DATA_NOT_PRESENT;
+    const std::size_t count = s->frameSize;
+    const char* src = state.file->bytes.data() + s->dataOffset + index * count * sizeof(float);
+    std::memcpy(data, src, count * sizeof(float));
+    if constexpr (std::endian::native == std::endian::big) {
+        // The file's floats are little-endian.
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint32_t bits;
+            std::memcpy(&bits, data + i, sizeof bits);
+            bits = __builtin_bswap32(bits);
+            std::memcpy(data + i, &bits, sizeof bits);
+        }
+    }
+    return ATSIF_SUCCESS;
+}

@@ -1,0 +1,66 @@
+#include "readers/spectrometer_pair.h"
+
+#include "base/file_names.h"
+#include "readers/spectrum_files.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kBlueKey = "spectrometer_1";
+constexpr std::string_view kRedKey = "spectrometer_2";
+
+// Every occurrence of key (any letter case) replaced by replacement.
+std::string ReplaceAllIgnoreCase(const std::string& name, std::string_view key, std::string_view replacement)
+{
+    const std::string lower = LowerAscii(name);
+    std::string out;
+    out.reserve(name.size());
+    size_t start = 0;
+    for (size_t pos = lower.find(key); pos != std::string::npos; pos = lower.find(key, start)) {
+        out.append(name, start, pos - start);
+        out.append(replacement);
+        start = pos + key.size();
+    }
+    out.append(name, start, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
+bool IsSingleFile(const std::string& name)
+{
+    const std::string lower = LowerAscii(name);
+    return lower.find(kBlueKey) == std::string::npos && lower.find(kRedKey) == std::string::npos;
+}
+
+std::string PartnerFileName(const std::string& name)
+{
+    const std::string lower = LowerAscii(name);
+    if (lower.find(kBlueKey) != std::string::npos)
+        return ReplaceAllIgnoreCase(name, kBlueKey, kRedKey);
+    if (lower.find(kRedKey) != std::string::npos)
+        return ReplaceAllIgnoreCase(name, kRedKey, kBlueKey);
+    return {};
+}
+
+bool IsBlueSpectrometerFile(const std::string& name)
+{
+    return LowerAscii(name).find(kBlueKey) != std::string::npos;
+}
+
+bool IsRedSpectrometerFile(const std::string& name)
+{
+    return LowerAscii(name).find(kRedKey) != std::string::npos;
+}
+
+std::string ReadSpectrometerPair(const std::string& fileName, Spectrum& blue, Spectrum& red,
+                                 const ReadContext& context)
+{
+    const bool isBlue = IsBlueSpectrometerFile(fileName);
+    ReadSpectrumFile(fileName, isBlue ? blue : red, context);
+    const std::string partner = PartnerFileName(fileName);
+    if (IsRegularFile(partner))
+        ReadSpectrumFile(partner, isBlue ? red : blue, context);
+    return partner;
+}

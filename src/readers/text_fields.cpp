@@ -1,0 +1,52 @@
+#include "readers/text_fields.h"
+
+#include "base/errors.h"
+
+namespace {
+bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+}  // namespace
+
+bool IsDataLine(std::string_view line, const CharSet& allowed)
+{
+    if (line.empty())
+        return false;
+    for (const char c : line)
+        if (!allowed.Has(c))
+            return false;
+    return true;
+}
+
+void SplitFields(std::string_view line, const CharSet& separators, std::vector<std::string_view>& fields)
+{
+    fields.clear();
+    size_t start = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (separators.Has(line[i])) {
+            fields.push_back(TrimField(line.substr(start, i - start)));
+            start = i + 1;
+        }
+    }
+    fields.push_back(TrimField(line.substr(start)));
+}
+
+std::string_view TrimField(std::string_view field)
+{
+    while (!field.empty() && IsBlank(field.back()))
+        field.remove_suffix(1);
+    while (!field.empty() && IsBlank(field.front()))
+        field.remove_prefix(1);
+    return field;
+}
+
+double ConvertField(std::string_view field, const NumberFormat& format, const std::string& fileName,
+                    size_t lineIndex)
+{
+    double v = 0;
+    if (!TryStrToFloat(field, v, format))
+        throw ConvertError(fileName + ", line " + std::to_string(lineIndex + 1) + ": '" + std::string(field) +
+                           "' is not a valid floating point value");
+    return v;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What the text readers share: the test of a data line, the split into fields, the conversion of
+// a field with a message that names the file and the line.
+#include "base/number_format.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A set of characters as a table, so that the per-character tests of long files stay cheap.
+class CharSet {
+public:
+    constexpr explicit CharSet(std::string_view chars)
+    {
+        for (const char c : chars)
+            in_[static_cast<unsigned char>(c)] = true;
+    }
+    constexpr bool Has(char c) const { return in_[static_cast<unsigned char>(c)]; }
+
+private:
+    std::array<bool, 256> in_{};
+};
+
+// A data line is not empty and holds nothing but the given characters; headers, footers
+// ("Exposure Time (secs): 0.01") and blank lines fail the test.
+bool IsDataLine(std::string_view line, const CharSet& allowed);
+
+// Splits at every separator character (two in a row give an empty field, one at either end an
+// empty first or last field) and trims every field. The fields are views into the line.
+void SplitFields(std::string_view line, const CharSet& separators, std::vector<std::string_view>& fields);
+
+// Without leading and trailing blanks and control characters.
+std::string_view TrimField(std::string_view field);
+
+// Converts one field of a text file; raises ConvertError naming the file and the 1-based line.
+double ConvertField(std::string_view field, const NumberFormat& format, const std::string& fileName,
+                    size_t lineIndex);
