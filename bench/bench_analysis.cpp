@@ -6,6 +6,7 @@
 #include "spectrum/spectrum.h"
 #include "elements/element.h"
 #include "grid_spectrum.h"
+#include "elements/element_table.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,18 +15,17 @@ namespace {
 
 struct Setup {
     ElementTable elements;
+    Settings settings;
     std::unique_ptr<Spectrum> spectrum;
     bool ok = false;
 
     Setup()
     {
-        Options = Settings{};
-        Options.UpdateStep();
-        ok = orvessa::synth::LoadLineDatabase(elements);
+        ok = orvessa::synth::LoadLineDatabase(elements, std::string(ORVESSA_BIN_DIR) + "/elements/");
         spectrum = orvessa::synth::GridSpectrum(elements, {{"Ni", 1500}, {"Co", 1200}, {"Mn", 1000}, {"Li", 3000}, {"Al", 800},
                                            {"Cu", 800}, {"C", 400}, {"Na", 600}, {"Ca", 500}},
-                                                {.MinRelative = 0.3});
-        orvessa::synth::Process(*spectrum);
+                                                settings, {.MinRelative = 0.3});
+        orvessa::synth::Process(*spectrum, WavelengthGrid::Of(settings));
     }
 };
 
@@ -46,7 +46,7 @@ void Run(benchmark::State& state, bool blackMass)
         e->SetEnabled(!blackMass);  // every element with lines, or none: the default black-mass set
     ElementAnalysis analysis;
     for (auto _ : state) {
-        analysis.Run(s.spectrum.get(), &s.elements, blackMass);
+        analysis.Run(s.spectrum.get(), &s.elements, s.settings, blackMass);
         benchmark::DoNotOptimize(analysis.Results.data());
     }
     state.counters["peaks"] = analysis.PeakCount();

@@ -28,10 +28,8 @@ void BM_Batch(benchmark::State& state)
         state.SkipWithError("the example spectra are missing: build the target `examples` first");
         return;
     }
-    SetLineFileFolder(std::string(ORVESSA_BIN_DIR) + "/elements");
     RunSettings run;
-    run.Options = Options;
-    run.DefaultOptions = DefaultOptions;
+    run.Session.LineFileFolder = std::string(ORVESSA_BIN_DIR) + "/elements/";
     run.Json = true;
     for (auto _ : state) {
         std::ostringstream out, err;

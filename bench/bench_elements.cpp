@@ -3,6 +3,7 @@
 // the program, built by the `linefiles` target.
 #include "config/settings.h"
 #include "elements/element.h"
+#include "elements/element_table.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,8 @@
 #include <random>
 
 namespace {
+const std::string kLineFiles = std::string(ORVESSA_BIN_DIR) + "/elements/";
+
 struct Database {
     std::unique_ptr<ElementTable> elements;
     size_t ions = 0;
@@ -25,8 +28,8 @@ Database& LoadedDatabase()
         Database d;
         d.elements = std::make_unique<ElementTable>();
         for (auto& e : d.elements->Items) {
-            if (!e->LoadFromFile()) {
-                d.problem = "no line file " + LineFileFolder() + e->Name + ".db (build the target linefiles)";
+            if (!e->LoadFromFile(kLineFiles)) {
+                d.problem = "no line file " + kLineFiles + e->Name + ".db (build the target linefiles)";
                 return d;
             }
             for (auto& ion : e->Ions) {
@@ -41,21 +44,17 @@ Database& LoadedDatabase()
 }
 
 // The default grid of 8000 points.
-void SetGrid()
-{
-    Options = Settings{};
-    Options.UpdateStep();
-}
+const Settings kSettings;
 
 // A mask like that of a measured spectrum: a few hundred peaks, each a few grid points wide.
 BoolVector PeakMask()
 {
-    BoolVector mask(static_cast<size_t>(Options.SpectrumDim), false);
+    BoolVector mask(static_cast<size_t>(kSettings.SpectrumDim), false);
     std::mt19937 random(3);
-    std::uniform_int_distribution<int> position(0, Options.SpectrumDim - 1);
+    std::uniform_int_distribution<int> position(0, kSettings.SpectrumDim - 1);
     for (int peak = 0; peak < 400; ++peak) {
         const int centre = position(random);
-        for (int j = std::max(centre - 4, 0); j <= std::min(centre + 4, Options.SpectrumDim - 1); ++j)
+        for (int j = std::max(centre - 4, 0); j <= std::min(centre + 4, kSettings.SpectrumDim - 1); ++j)
             mask[static_cast<size_t>(j)] = true;
     }
     return mask;
@@ -77,11 +76,10 @@ void BM_PseudoSpectraUnmasked(benchmark::State& state)
 {
     if (!Ready(state))
         return;
-    SetGrid();
     ElementTable& elements = *LoadedDatabase().elements;
-    elements.CreatePseudoSpectra();  // sizes every Pseudo once
+    elements.CreatePseudoSpectra(kSettings);  // sizes every Pseudo once
     for (auto _ : state) {
-        elements.CreatePseudoSpectra();
+        elements.CreatePseudoSpectra(kSettings);
         benchmark::ClobberMemory();
     }
 }
@@ -91,12 +89,11 @@ void BM_PseudoSpectraMasked(benchmark::State& state)
 {
     if (!Ready(state))
         return;
-    SetGrid();
     ElementTable& elements = *LoadedDatabase().elements;
     const BoolVector mask = PeakMask();
-    elements.CreatePseudoSpectra(&mask);
+    elements.CreatePseudoSpectra(kSettings, &mask);
     for (auto _ : state) {
-        elements.CreatePseudoSpectra(&mask);
+        elements.CreatePseudoSpectra(kSettings, &mask);
         benchmark::ClobberMemory();
     }
 }

@@ -1,40 +1,29 @@
-// The open-spectrum pipeline on the example blue/red pair (about 7800 merged points), with every
-// element that has lines enabled: end to end, and its three stages alone.
-#include "readers/spectrometer_text_reader.h"
-#include "analysis/element_analysis.h"
-#include "config/settings.h"
-#include "pipeline/pipeline.h"
-#include "elements/element.h"
-#include "elements/element_database.h"
+// The session on the example blue/red pair (about 7800 merged points), with every element that has
+// lines enabled: end to end, and its stages alone.
+#include "pipeline/session.h"
 #include "processing/filter.h"
+#include "processing/merge.h"
+#include "readers/spectrometer_pair.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
 
 const std::string kPair = std::string(ORVESSA_EXAMPLES_DIR) + "/steel_spectrometer_1.txt";
 
-// The element database as after start-up, loaded once.
-struct Database {
-    Database() : layout(elements)
-    {
-        SetLineFileFolder(std::string(ORVESSA_BIN_DIR) + "/elements");
-        StartElementDatabase(elements, layout, nullptr);
-        start = Options;
-    }
-    ElementTable elements;
-    PeriodicTable layout;
-    ElementAnalysis analysis;
-    Settings start;
-};
-
-Database& Db()
+// A session as after start-up, made once.
+Session& Started()
 {
-    static Database db;
-    return db;
+    static Session session([] {
+        SessionConfig config;
+        config.LineFileFolder = std::string(ORVESSA_BIN_DIR) + "/elements/";
+        return config;
+    }());
+    return session;
 }
 
 bool Ready(benchmark::State& state)
@@ -48,35 +37,33 @@ bool Ready(benchmark::State& state)
 // Read both files, merge, process, line index and pseudo-spectra on the new grid, analysis.
 void BM_OpenSpectrumExamplePair(benchmark::State& state)
 {
-    Database& db = Db();
+    Session& s = Started();
     if (!Ready(state))
         return;
     for (auto _ : state) {
-        Options = db.start;
-        SpectrumPipeline p(db.elements, db.analysis);
-        p.OpenSpectrum(kPair);
-        benchmark::DoNotOptimize(db.analysis.Count());
+        s.Restart();
+        s.OpenSpectrum(kPair);
+        benchmark::DoNotOptimize(s.Analysis().Count());
     }
-    state.counters["results"] = db.analysis.Count();
-    state.counters["points"] = Options.SpectrumDim;
+    state.counters["results"] = s.Analysis().Count();
+    state.counters["points"] = s.CurrentSettings().SpectrumDim;
 }
 BENCHMARK(BM_OpenSpectrumExamplePair)->Unit(benchmark::kMillisecond);
 
-// Stage 1: read the pair, smooth both, merge, adopt the grid, peak list, resampling and mask.
+// Stage 1: read the pair, smooth both, merge.
 void BM_ReadMergeProcess(benchmark::State& state)
 {
-    Database& db = Db();
     if (!Ready(state))
         return;
     for (auto _ : state) {
-        Options = db.start;
-        SpectrumPipeline p(db.elements, db.analysis);
-        SpectrometerTextReader().Read(kPair, *p.Spectrum1, {});
-        SpectrometerTextReader().Read(std::string(ORVESSA_EXAMPLES_DIR) + "/steel_spectrometer_2.txt", *p.Spectrum2, {});
-        Filter(*p.Spectrum1, 41);
-        Filter(*p.Spectrum2, 41);
-        p.CombineSpectra();
-        benchmark::DoNotOptimize(p.Spectrum12->PeakCount());
+        Spectrum blue;
+        Spectrum red;
+        ReadSpectrometerPair(kPair, blue, red, {});
+        Filter(blue, 41);
+        Filter(red, 41);
+        red.SetShift(0.18);
+        const auto merged = Combine(blue, red);
+        benchmark::DoNotOptimize(merged->Count());
     }
 }
 BENCHMARK(BM_ReadMergeProcess)->Unit(benchmark::kMillisecond);
@@ -84,27 +71,25 @@ BENCHMARK(BM_ReadMergeProcess)->Unit(benchmark::kMillisecond);
 // Stage 2 and 3 on the opened pair: the element data on the new grid, then the analysis pass.
 void BM_ApplyOptions(benchmark::State& state)
 {
-    Database& db = Db();
+    Session& s = Started();
     if (!Ready(state))
         return;
-    Options = db.start;
-    SpectrumPipeline p(db.elements, db.analysis);
-    p.OpenSpectrum(kPair);
+    s.Restart();
+    s.OpenSpectrum(kPair);
     for (auto _ : state)
-        p.ApplyOptions();
+        s.ApplyOptions();
 }
 BENCHMARK(BM_ApplyOptions)->Unit(benchmark::kMillisecond);
 
 void BM_Analyse(benchmark::State& state)
 {
-    Database& db = Db();
+    Session& s = Started();
     if (!Ready(state))
         return;
-    Options = db.start;
-    SpectrumPipeline p(db.elements, db.analysis);
-    p.OpenSpectrum(kPair);
+    s.Restart();
+    s.OpenSpectrum(kPair);
     for (auto _ : state)
-        p.Analyse();
+        s.Analyse();
 }
 BENCHMARK(BM_Analyse)->Unit(benchmark::kMillisecond);
 

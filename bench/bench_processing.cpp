@@ -1,6 +1,6 @@
 // The processing chain on a LIBS-like spectrum of 8000 points: continuum, about 150 emission
 // lines and noise, on the default grid of 214.661 to 631.357 nm.
-#include "config/settings.h"
+#include "spectrum/wavelength_grid.h"
 #include "processing/smoothing.h"
 #include "spectrum/spectrum.h"
 #include "processing/filter.h"
@@ -17,13 +17,8 @@ constexpr int kPoints = 8000;
 constexpr double kFirst = 214.661;
 constexpr double kLast = 631.357;
 
-void UseDefaultGrid()
-{
-    Options.SpectrumDim = kPoints;
-    Options.MinWaveLength = kFirst;
-    Options.MaxWaveLength = kLast;
-    Options.UpdateStep();
-}
+// The default grid of 8000 points.
+const WavelengthGrid kGrid = WavelengthGrid::Of(Settings{});
 
 void MakeLibsSpectrum(Spectrum& s)
 {
@@ -62,8 +57,7 @@ void MakeLibsSpectrum(Spectrum& s)
 struct Fixture {
     Fixture()
     {
-        UseDefaultGrid();
-        MakeLibsSpectrum(s);
+            MakeLibsSpectrum(s);
     }
     Spectrum s;
 };
@@ -74,7 +68,7 @@ void BM_ProcessingChain(benchmark::State& state)
     for (auto _ : state) {
         Filter(f.s, 41);
         CreatePeakList(f.s);
-        CreatePseudo(f.s);
+        CreatePseudo(f.s, kGrid);
         CreateMask(f.s);
         benchmark::DoNotOptimize(f.s.Mask);
     }
@@ -120,7 +114,7 @@ void BM_CreatePseudoAndMask(benchmark::State& state)
     Fixture f;
     Filter(f.s, 41);
     for (auto _ : state) {
-        CreatePseudo(f.s);
+        CreatePseudo(f.s, kGrid);
         CreateMask(f.s);
         benchmark::DoNotOptimize(f.s.Mask);
     }

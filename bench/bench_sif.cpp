@@ -1,7 +1,6 @@
 // Loading the 100-frame kinetic SIF series (400 KB) into a spectrum, against the time it takes
 // only to read the file's bytes: the load should cost little more than the read.
 #include "readers/andor_sif_reader.h"
-#include "base/messages.h"
 #include "readers/sif/atsif.h"
 #include "spectrum/spectrum.h"
 

@@ -1,8 +1,9 @@
 #include "analysis/element_analysis.h"
 
-#include "config/settings.h"
 #include "spectrum/spectrum.h"
 #include "elements/element.h"
+#include "elements/element_table.h"
+#include "spectrum/wavelength_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,16 +21,18 @@ void ElementAnalysis::Clear()
     Fitted.clear();
 }
 
-void ElementAnalysis::Run(Spectrum* ASpectrum, ElementTable* Elements, bool ABlackMass)
+void ElementAnalysis::Run(Spectrum* ASpectrum, ElementTable* Elements, const Settings& settings, bool ABlackMass)
 {
     Clear();
+    settings_ = settings;
+    grid_ = WavelengthGrid::Of(settings);
     Source = ASpectrum;
     BlackMass = ABlackMass;
     Defaulted = false;
     Offset = 0;
     Chance = 0;
     Accounted = 0;
-    Tolerance = 2 * Options.LineSigma;
+    Tolerance = 2 * settings_.LineSigma;
 
     // Unsuitable input leaves no peaks and no results. An intensity shorter than the wavelengths
     // or a grid without points or without width would leave the range scan and the grid
@@ -39,8 +42,8 @@ void ElementAnalysis::Run(Spectrum* ASpectrum, ElementTable* Elements, bool ABla
     const int n = Source->Count();
     if (n < 3 || Source->Int.size() < static_cast<size_t>(n))
         return;
-    if (!Settings::ValidGrid(Options.SpectrumDim, Options.MinWaveLength, Options.MaxWaveLength) ||
-        Source->Pseudo.size() != static_cast<size_t>(Options.SpectrumDim))
+    if (!Settings::ValidGrid(settings_.SpectrumDim, settings_.MinWaveLength, settings_.MaxWaveLength) ||
+        Source->Pseudo.size() != static_cast<size_t>(settings_.SpectrumDim))
         return;
 
     FindDataRange();
@@ -93,11 +96,11 @@ void ElementAnalysis::FindDataRange()
     int i = 0;
     while (i < n - 1 && in[static_cast<size_t>(i)] == 0)
         ++i;
-    DataMin = std::max(wl[static_cast<size_t>(i)], Options.MinWaveLength);
+    DataMin = std::max(wl[static_cast<size_t>(i)], settings_.MinWaveLength);
     i = n - 1;
     while (i > 0 && in[static_cast<size_t>(i)] == 0)
         --i;
-    DataMax = std::min(wl[static_cast<size_t>(i)], Options.MaxWaveLength);
+    DataMax = std::min(wl[static_cast<size_t>(i)], settings_.MaxWaveLength);
 }
 
 void ElementAnalysis::CollectPeaks()

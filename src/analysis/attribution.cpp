@@ -3,6 +3,7 @@
 #include "analysis/ion_lines.h"
 #include "config/settings.h"
 #include "elements/element.h"
+#include "elements/element_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,7 @@ void ElementAnalysis::Attribute(const ElementTable& Elements)
 
     for (AnalysisPeak& p : Peaks) {
         total += p.Int;
-        const int g = WaveIndex(p.WL);
+        const int g = grid_.WaveIndex(p.WL);
 
         // Claims by the key lines of the elements, else by their catalogue lines.
         bool any = false;
@@ -114,15 +115,15 @@ bool ElementAnalysis::CatalogueClaim(const ElementTable& Elements, const std::ve
     bool claimed = false;
     const double a = wl - Offset;
     const std::vector<IndexedLine>& items = Elements.Index.Items;
-    for (size_t i = static_cast<size_t>(IndexLowerBound(Elements, a - tol)); i < items.size() && !(items[i].wl > a + tol); ++i) {
+    for (size_t i = static_cast<size_t>(Elements.Index.LowerBound(a - tol)); i < items.size() && !(items[i].WL > a + tol); ++i) {
         const IndexedLine& item = items[i];
-        if (item.e == nullptr || item.IonInd < 0 || item.IonInd >= item.e->IonCount())
+        if (item.Owner == nullptr || item.IonIndex < 0 || item.IonIndex >= item.Owner->IonCount())
             continue;
-        Ion* ion = item.e->Ions[static_cast<size_t>(item.IonInd)].get();
+        Ion* ion = item.Owner->Ions[static_cast<size_t>(item.IonIndex)].get();
         const double h = item.Int;
         for (size_t k = 0; k < plausible.size(); ++k) {
             const ElementResult& r = *plausible[k];
-            if (r.Analyte != item.e || std::find(r.Ions.begin(), r.Ions.end(), ion) == r.Ions.end())
+            if (r.Analyte != item.Owner || std::find(r.Ions.begin(), r.Ions.end(), ion) == r.Ions.end())
                 continue;
             const double m = MaxLineValue(*ion);
             if (m > 0 && h >= 0.05 * m && h / m > claims[k].Ratio) {
@@ -164,27 +165,12 @@ double ElementAnalysis::MaxLineValue(const Ion& ion)
     const auto found = IonMax.find(&ion);
     if (found != IonMax.end())
         return found->second;
-    const FloatVector& value = ion.Value();
+    const FloatVector& value = ion.Value(settings_.SpectrumType);
     const size_t count = LineCount(ion, value);
     double v = 0;
     for (size_t k = 0; k < count; ++k)
-        if (InRange(ion.WL[k]) && ion.accuracy[k] <= Options.MaxAccuracy)
+        if (InRange(ion.WL[k]) && ion.Accuracy[k] <= settings_.MaxAccuracy)
             v = std::max(v, static_cast<double>(value[k]));
     IonMax.emplace(&ion, v);
     return v;
-}
-
-int ElementAnalysis::IndexLowerBound(const ElementTable& Elements, double x)
-{
-    const std::vector<IndexedLine>& items = Elements.Index.Items;
-    int lo = 0;
-    int hi = static_cast<int>(items.size());
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (x > items[static_cast<size_t>(mid)].wl)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
 }

@@ -1,5 +1,8 @@
 #pragma once
 #include "base/vectors.h"
+#include "config/settings.h"
+#include "spectrum/wavelength_grid.h"
+#include "elements/element_table.h"
 
 #include <cstdint>
 #include <map>
@@ -119,6 +122,7 @@ public:
     double MaxPeak = 0;
     Vector Fitted;
     std::vector<UnassignedPeak> Unassigned;
+    const Settings& RunSettings() const { return settings_; }
 
     int Count() const { return static_cast<int>(Results.size()); }
     ElementResult& operator[](int i) { return *Results.at(static_cast<size_t>(i)); }
@@ -126,7 +130,7 @@ public:
 
     // Analyses the spectrum against the element database; raises nothing: unsuitable input
     // leaves an empty result list.
-    void Run(Spectrum* ASpectrum, ElementTable* Elements, bool ABlackMass);
+    void Run(Spectrum* ASpectrum, ElementTable* Elements, const Settings& settings, bool ABlackMass);
     int PeakCount() const { return static_cast<int>(Peaks.size()); }
     // First result whose element symbol equals Symbol exactly; nullptr when none.
     ElementResult* Find(const std::string& Symbol) const;
@@ -136,6 +140,9 @@ public:
     std::string Cathode() const;
 
 private:
+    Settings settings_;
+    WavelengthGrid grid_;
+
     friend struct ElementAnalysisProbe;  // lets the tests drive single stages
 
     // Run and peaks.
@@ -186,7 +193,6 @@ private:
                         std::vector<Claim>& claims, double wl, double tol);
     void AddSignal(ElementResult& r, int index, double weight) const;
     double MaxLineValue(const Ion& ion);
-    static int IndexLowerBound(const ElementTable& Elements, double x);
     std::string Candidates(const ElementTable& Elements, double x);
 
     // Black mass.

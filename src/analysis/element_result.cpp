@@ -2,6 +2,7 @@
 
 #include "base/number_format.h"
 #include "elements/element.h"
+#include "elements/roman.h"
 
 std::string StatusText(int status)
 {

@@ -25,14 +25,14 @@ void ElementAnalysis::CollectLines(ElementResult& r) const
     // range, keeping apart lines that one peak could not tell apart. Each round takes the
     // strongest candidate (the lowest index among equals) and drops the candidates within the
     // tolerance of it, so later rounds scan only what is left.
-    const double maxAccuracy = Options.MaxAccuracy;
+    const double maxAccuracy = settings_.MaxAccuracy;
     std::vector<size_t> usable;
     for (Ion* ion : r.Ions) {
-        const FloatVector& value = ion->Value();
+        const FloatVector& value = ion->Value(settings_.SpectrumType);
         const size_t count = LineCount(*ion, value);
         usable.clear();
         for (size_t k = 0; k < count; ++k)
-            if (ion->accuracy[k] <= maxAccuracy && InRange(ion->WL[k]))
+            if (ion->Accuracy[k] <= maxAccuracy && InRange(ion->WL[k]))
                 usable.push_back(k);
         bool chosen = false;
         double last = 0;  // wavelength of the line chosen last
@@ -62,7 +62,7 @@ void ElementAnalysis::CollectLines(ElementResult& r) const
 double ElementAnalysis::OffsetScore(const std::vector<double>& lines, double x) const
 {
     // How well the lines shifted by x sit on their nearest peaks: a Gaussian of the line width each.
-    const double sigma = Options.LineSigma;
+    const double sigma = settings_.LineSigma;
     double score = 0;
     for (double w : lines) {
         const double p = Peaks[static_cast<size_t>(NearestPeak(w + x))].WL;
@@ -96,7 +96,7 @@ void ElementAnalysis::EstimateOffset()
         }
     }
     // An offset beyond half a line width must improve the agreement by at least 15 %.
-    if (std::abs(Offset) > Options.LineSigma / 2 && best < 1.15 * base)
+    if (std::abs(Offset) > settings_.LineSigma / 2 && best < 1.15 * base)
         Offset = 0;
 }
 
@@ -114,7 +114,7 @@ std::vector<double> ElementAnalysis::TrialScores(const std::vector<double>& line
             score[static_cast<size_t>(k + kTrials / 2)] = OffsetScore(lines, k * 0.01);
         return score;
     }
-    const double sigma = Options.LineSigma;
+    const double sigma = settings_.LineSigma;
     const size_t last = Peaks.size() - 1;
     for (double w : lines) {
         size_t lo = static_cast<size_t>(NearestPeak(w + (-kTrials / 2) * 0.01));

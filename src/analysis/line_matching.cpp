@@ -52,7 +52,7 @@ bool ElementAnalysis::SelfReversed(double x, double& height) const
     const AnalysisPeak& upper = Peaks[static_cast<size_t>(j)];
     if (x - lower.WL > 0.5 || upper.WL - x > 0.5)
         return false;
-    if (x - lower.WL < Options.LineSigma || upper.WL - x < Options.LineSigma)
+    if (x - lower.WL < settings_.LineSigma || upper.WL - x < settings_.LineSigma)
         return false;
     if (std::min(lower.Int, upper.Int) < 0.1 * MaxPeak)
         return false;

@@ -56,18 +56,18 @@ void ElementAnalysis::BuildIonModel(const Ion& ion, Vector& M, Vector& F, std::v
 {
     // M holds the lines that stand on a peak of y, F all usable lines; M is scaled as a part of
     // the unit-norm F. F is a scratch profile that comes in and goes out all zeros.
-    const int dim = Options.SpectrumDim;
-    const double sigma = Options.LineSigma;
-    const double minWl = Options.MinWaveLength;
-    const double step = Options.Step;
+    const int dim = settings_.SpectrumDim;
+    const double sigma = settings_.LineSigma;
+    const double minWl = settings_.MinWaveLength;
+    const double step = grid_.Step;
     M.assign(static_cast<size_t>(std::max(dim, 0)), 0.0);
     F.resize(M.size(), 0.0);
     spans.clear();
     std::vector<GridSpan> all;
-    const FloatVector& value = ion.Value();
+    const FloatVector& value = ion.Value(settings_.SpectrumType);
     const size_t count = LineCount(ion, value);
     for (size_t k = 0; k < count; ++k) {
-        if (!(ion.accuracy[k] <= Options.MaxAccuracy))
+        if (!(ion.Accuracy[k] <= settings_.MaxAccuracy))
             continue;
         const double v = value[k];
         const double c = ion.WL[k] + Offset;
@@ -76,13 +76,13 @@ void ElementAnalysis::BuildIonModel(const Ion& ion, Vector& M, Vector& F, std::v
         if (!(first <= last))
             continue;
         const GridSpan span{static_cast<int>(first), static_cast<int>(last)};
-        const size_t index = static_cast<size_t>(WaveIndex(c));
+        const size_t index = static_cast<size_t>(grid_.WaveIndex(c));
         const bool visible = index < y.size() && y[index] != 0;
         all.push_back(span);
         if (visible)
             spans.push_back(span);
         for (int j = span.first; j <= span.last; ++j) {
-            const double z = (WaveLength(j) - c) / sigma;
+            const double z = (grid_.WaveLength(j) - c) / sigma;
             const double g = v * std::exp(-0.5 * z * z);
             F[static_cast<size_t>(j)] += g;
             if (visible)

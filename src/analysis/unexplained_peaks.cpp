@@ -1,6 +1,7 @@
 #include "analysis/element_analysis.h"
 
 #include "elements/element.h"
+#include "elements/element_table.h"
 
 #include <algorithm>
 
@@ -11,14 +12,14 @@ std::string ElementAnalysis::Candidates(const ElementTable& Elements, double x)
     const double tol = PeakTolerance(x);
     std::vector<std::pair<std::string, double>> names;  // in order of first appearance
     const std::vector<IndexedLine>& items = Elements.Index.Items;
-    for (size_t i = static_cast<size_t>(IndexLowerBound(Elements, x - tol)); i < items.size() && !(items[i].wl > x + tol); ++i) {
+    for (size_t i = static_cast<size_t>(Elements.Index.LowerBound(x - tol)); i < items.size() && !(items[i].WL > x + tol); ++i) {
         const IndexedLine& item = items[i];
-        if (item.e == nullptr || item.IonInd < 0 || item.IonInd >= item.e->IonCount())
+        if (item.Owner == nullptr || item.IonIndex < 0 || item.IonIndex >= item.Owner->IonCount())
             continue;
-        const ElementResult* r = Find(item.e->Symbol());
+        const ElementResult* r = Find(item.Owner->Symbol());
         if (r != nullptr && r->Status >= esPossible)
             continue;
-        const Ion& ion = *item.e->Ions[static_cast<size_t>(item.IonInd)];
+        const Ion& ion = *item.Owner->Ions[static_cast<size_t>(item.IonIndex)];
         if (ion.Number > 2)
             continue;
         const double m = MaxLineValue(ion);

@@ -3,14 +3,14 @@
 #include "cli/batch.h"
 #include "cli/cli_options.h"
 #include "config/ini_file.h"
-#include "config/settings_file.h"
+#include "config/settings_location.h"
 #include "config/settings_report.h"
 #include "config/start_up.h"
 #include "base/number_format.h"
-#include "config/settings.h"
-#include "elements/element.h"
+#include "config/settings_io.h"
+#include "elements/element_table.h"
+#include "elements/line_database.h"
 
-#include <clocale>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -48,22 +48,30 @@ bool IsFile(const std::string& path)
 // The settings file of the application, or the one named by --settings; only ever read. Where
 // the application would migrate its predecessor's file or seed a new one from the file beside the
 // executable, this reads that file in place instead.
-void OpenSettingsReadOnly(const CliOptions& o, const std::string& exePath)
+std::unique_ptr<IniFile> OpenSettingsReadOnly(const CliOptions& o, const std::string& exePath)
 {
     if (!o.SettingsPath.empty()) {
         if (!IsFile(o.SettingsPath))
             throw std::invalid_argument("settings file " + o.SettingsPath + " not found");
-        SetSettingsFile(std::make_unique<IniFile>(o.SettingsPath));
-        return;
+        return std::make_unique<IniFile>(o.SettingsPath);
     }
-    ComputeFixedPaths((fs::path(exePath).parent_path() / kApplication).string());
-    std::string path = IniPath;
-    const std::string predecessor = HomePath.empty() ? "" : (fs::path(HomePath) / "morv" / "morv.ini").string();
+    const AppPaths paths = ComputeAppPaths((fs::path(exePath).parent_path() / kApplication).string());
+    std::string path = paths.IniPath;
+    const std::string predecessor =
+        paths.HomePath.empty() ? "" : (fs::path(paths.HomePath) / "morv" / "morv.ini").string();
     if (!IsFile(path) && IsFile(predecessor))
         path = predecessor;
-    else if (!IsFile(path) && IsFile(ExeIniPath))
-        path = ExeIniPath;
-    SetSettingsFile(std::make_unique<IniFile>(path));
+    else if (!IsFile(path) && IsFile(paths.ExeIniPath))
+        path = paths.ExeIniPath;
+    return std::make_unique<IniFile>(path);
+}
+
+// A folder name as the line files are looked up in: ending in a separator.
+std::string AsFolder(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
 }
 
 }  // namespace
@@ -72,11 +80,10 @@ int RunCommandLine(int argc, char** argv)
 {
     // The user's separators for the texts; the C library keeps the decimal point, as at start-up
     // of the application.
-    std::setlocale(LC_ALL, "");
-    LoadUserNumberFormat();
-    std::setlocale(LC_NUMERIC, "C");
+    UseUserLocale();
 
     CliOptions o;
+    std::unique_ptr<IniFile> settingsFile;
     try {
         o = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (o.Help) {
@@ -93,27 +100,25 @@ int RunCommandLine(int argc, char** argv)
             std::error_code ec;
             if (!fs::is_directory(o.LineDb, ec))
                 throw std::invalid_argument("line-file folder " + o.LineDb + " not found");
-            SetLineFileFolder(o.LineDb);
         }
         if (o.Elements)
             CheckSymbols(*o.Elements);
-        OpenSettingsReadOnly(o, RunningExecutablePath(argc > 0 ? argv[0] : nullptr));
+        settingsFile = OpenSettingsReadOnly(o, RunningExecutablePath(argc > 0 ? argv[0] : nullptr));
     } catch (const std::invalid_argument& e) {
         std::cerr << "orvessa-cli: " << e.what() << "\n\n" << UsageText();
         return 2;
     }
 
     try {
-        if (SettingsFile())
-            LoadOptions(*SettingsFile());
+        RunSettings run;
+        run.Session.StartSettings = ReadSettings(*settingsFile);
+        run.Session.LineFileFolder = o.LineDb.empty() ? ProgramLineFileFolder() : AsFolder(o.LineDb);
+        run.Session.ElementStates = settingsFile.get();
         if (o.ShowSettings) {
-            std::cout << DescribeSettings() << "Line files: " << LineFileFolder() << '\n';
+            std::cout << DescribeSettings(run.Session.StartSettings, settingsFile.get())
+                      << "Line files: " << run.Session.LineFileFolder << '\n';
             return 0;
         }
-        RunSettings run;
-        run.Options = Options;
-        run.DefaultOptions = DefaultOptions;
-        run.StatesFile = SettingsFile();
         run.Elements = o.Elements;
         run.BlackMass = o.BlackMass;
         run.Json = o.Json;

@@ -4,7 +4,7 @@
 #include "analysis/result_text.h"
 #include "base/number_format.h"
 #include "config/settings.h"
-#include "pipeline/pipeline.h"
+#include "pipeline/session.h"
 #include "elements/element.h"
 
 #include <algorithm>
@@ -51,7 +51,7 @@ std::string AnalysisText(const ElementAnalysis& a, bool aligned)
     return text + AlignedTable(rows);
 }
 
-std::string FramesText(const FrameShares& f, int frames, bool aligned)
+std::string FramesText(const FrameStatistics& f, int frames, bool aligned)
 {
     std::string text = "Frame statistics over " + std::to_string(frames) + " frames, Signal % of each enabled element:\n";
     std::vector<std::vector<std::string>> rows{{"Element", "Mean", "Spread"}};
@@ -129,37 +129,38 @@ json AnalysisJson(const ElementAnalysis& a)
 
 bool HasFrameStatistics(const FileView& view)
 {
-    return view.Seen->Frames && view.Pipeline->Spectrum12->FrameCount() > 2;
+    return view.Seen->Frames && view.Pipeline->Current().FrameCount() > 2;
 }
 
 std::string TextReport(const FileView& view, bool aligned)
 {
-    const SpectrumPipeline& p = *view.Pipeline;
+    const Session& p = *view.Pipeline;
     std::string text = "File: " + view.File + '\n';
     if (!view.Seen->Title.empty())
         text += "Chart title: " + view.Seen->Title + '\n';
     if (view.Seen->Blue || view.Seen->Red)
         text += "Standard Deviation " + view.Seen->Blue.value_or("") + "  " + view.Seen->Red.value_or("") + '\n';
     text += '\n';
-    if (view.Pipeline->Analysed())
-        text += AnalysisText(view.Pipeline->Analysis(), aligned);
+    if (p.Analysed())
+        text += AnalysisText(p.Analysis(), aligned);
     else
         text += "No element is enabled: the frames were not analysed.\n";
     if (HasFrameStatistics(view))
-        text += '\n' + FramesText(*view.Seen->Frames, p.Spectrum12->FrameCount() - 1, aligned);
+        text += '\n' + FramesText(*view.Seen->Frames, p.Current().FrameCount() - 1, aligned);
     return text;
 }
 
 json JsonReport(const FileView& view)
 {
-    SpectrumPipeline& p = *view.Pipeline;
+    const Session& p = *view.Pipeline;
     json peaks = json::array();
-    const PeakArray& list = p.Spectrum12->PeakList;
+    const Settings& grid = p.CurrentSettings();
+    const PeakArray& list = p.Current().PeakList;
     for (size_t i = 0; i < list.size(); ++i)
         peaks.push_back({{"wl", list[i].WL}, {"int", list[i].Int}, {"owner", PeakOwner(p.PeakLabels(), i)}});
     json noise = nullptr;
     if (view.Seen->Blue || view.Seen->Red)
-        noise = {{"blue", p.Spectrum1->SigmaIter}, {"red", p.Spectrum2->SigmaIter}};
+        noise = {{"blue", p.Blue().SigmaIter}, {"red", p.Red().SigmaIter}};
     json frames = nullptr;
     if (HasFrameStatistics(view))
         frames = {{"labels", view.Seen->Frames->Labels},
@@ -167,8 +168,8 @@ json JsonReport(const FileView& view)
                   {"spread", view.Seen->Frames->Spread}};
     return {{"file", view.File},
             {"title", view.Seen->Title},
-            {"messages", view.Messages},
-            {"grid", {{"min", Options.MinWaveLength}, {"max", Options.MaxWaveLength}, {"dim", Options.SpectrumDim}}},
+            {"messages", view.Seen->Messages},
+            {"grid", {{"min", grid.MinWaveLength}, {"max", grid.MaxWaveLength}, {"dim", grid.SpectrumDim}}},
             {"noise", std::move(noise)},
             {"peaks", std::move(peaks)},
             {"analysis", p.Analysed() ? AnalysisJson(p.Analysis()) : json(nullptr)},

@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
-class SpectrumPipeline;
-
 // What one analysed file left behind, read right after its OpenSpectrum.
 struct FileView {
-    std::string File;                      // the name as given
-    SpectrumPipeline* Pipeline;
-    const CliListener* Seen;
-    std::vector<std::string> Messages;     // messages shown while the file was analysed
+    std::string File;          // the name as given
+    const Session* Pipeline;  // the session that analysed it
+    const CliListener* Seen;   // with the messages shown while the file was analysed
 };
 
 // The frame statistics are shown for a file with more than one frame only.

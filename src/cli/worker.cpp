@@ -1,11 +1,5 @@
 #include "cli/worker.h"
 
-#include "cli/cli_listener.h"
-#include "cli/report.h"
-#include "base/messages.h"
-#include "pipeline/pipeline.h"
-#include "elements/element_database.h"
-
 #include <exception>
 
 std::vector<std::string> EnableOnly(ElementTable& elements, const std::vector<std::string>& symbols)
@@ -26,55 +20,41 @@ std::vector<std::string> EnableOnly(ElementTable& elements, const std::vector<st
     return refused;
 }
 
-CliWorker::CliWorker(const RunSettings& run) : run_(run), layout_(elements_)
+CliWorker::CliWorker(const RunSettings& run) : run_(run), session_(run.Session, &seen_)
 {
-    Options = run.Options;
-    DefaultOptions = run.DefaultOptions;
-    {
-        ScopedMessageCapture capture([this](const std::string& m) { startupMessages_.push_back(m); });
-        StartElementDatabase(elements_, layout_, run.StatesFile);
-    }
+    startupMessages_ = seen_.Messages;
     if (run.Elements)
-        for (const std::string& s : EnableOnly(elements_, *run.Elements))
+        for (const std::string& s : EnableOnly(session_.Elements(), *run.Elements))
             startupMessages_.push_back("Element " + s + " has no lines in the line database and stays disabled");
-    startOptions_ = Options;
-    startDefaults_ = DefaultOptions;
+    session_.SetBlackMass(run.BlackMass);
 }
 
 FileOutput CliWorker::Analyse(const std::string& file, const std::function<void(const FileView&)>& inspect)
 {
     // Every file starts from the state right after start-up: the grid of the line database.
-    Options = startOptions_;
-    DefaultOptions = startDefaults_;
-
+    session_.Restart();
+    seen_ = CliListener{};
     FileOutput output;
-    CliListener seen;
-    FileView view{file, nullptr, &seen, {}};
-    SpectrumPipeline pipeline(elements_, analysis_, &seen);
-    pipeline.BlackMass = run_.BlackMass;
-    view.Pipeline = &pipeline;
+    const FileView view{file, &session_, &seen_};
 
     std::string error;
-    {
-        ScopedMessageCapture capture([&view](const std::string& m) { view.Messages.push_back(m); });
-        try {
-            pipeline.OpenSpectrum(file);
-            // A file that yields no spectrum (a table without two rows, an unreadable SIF file, a
-            // text file without data lines) is refused like one that cannot be read.
-            if (pipeline.Spectrum12->Count() < 2)
-                error = view.Messages.empty() ? "No spectrum found in " + file : view.Messages.back();
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
+    try {
+        session_.OpenSpectrum(file);
+        // A file that yields no spectrum (a table without two rows, an unreadable SIF file, a
+        // text file without data lines) is refused like one that cannot be read.
+        if (session_.Current().Count() < 2)
+            error = seen_.Messages.empty() ? "No spectrum found in " + file : seen_.Messages.back();
+    } catch (const std::exception& e) {
+        error = e.what();
     }
 
     if (inspect)
         inspect(view);
-    for (const std::string& m : view.Messages)
+    for (const std::string& m : seen_.Messages)
         output.Err += file + ": " + m + '\n';
     if (!error.empty()) {
         output.Failed = true;
-        if (view.Messages.empty() || view.Messages.back() != error)
+        if (seen_.Messages.empty() || seen_.Messages.back() != error)
             output.Err += file + ": " + error + '\n';
         if (run_.Json)
             output.Out = JsonLine(JsonError(file, error));

@@ -1,8 +1,7 @@
 #pragma once
-#include "analysis/element_analysis.h"
+#include "cli/cli_listener.h"
 #include "cli/report.h"
-#include "config/settings.h"
-#include "elements/element.h"
+#include "pipeline/session.h"
 
 #include <functional>
 #include <optional>
@@ -13,9 +12,7 @@ class IniFile;
 
 // How every file of a run is analysed.
 struct RunSettings {
-    Settings Options;                   // the settings record as loaded by the main thread
-    Settings DefaultOptions;
-    const IniFile* StatesFile = nullptr;  // element states; only read
+    SessionConfig Session;  // the settings as loaded, the line files, the element states
     std::optional<std::vector<std::string>> Elements;
     bool BlackMass = false;
     bool Json = false;
@@ -29,8 +26,7 @@ struct FileOutput {
     bool Failed = false;
 };
 
-// One worker of a run with its own element table and engine. Construct and use it on the thread
-// that runs it: the settings record is per thread.
+// One worker of a run with a session of its own; workers run side by side on threads.
 class CliWorker {
 public:
     explicit CliWorker(const RunSettings& run);
@@ -46,11 +42,8 @@ public:
 
 private:
     const RunSettings& run_;
-    ElementTable elements_;
-    PeriodicTable layout_;
-    ElementAnalysis analysis_;
-    Settings startOptions_;
-    Settings startDefaults_;
+    CliListener seen_;
+    Session session_;
     std::vector<std::string> startupMessages_;
 };
 

@@ -1,7 +1,6 @@
 #include "config/settings_report.h"
 
 #include "config/ini_file.h"
-#include "config/settings_file.h"
 #include "base/number_format.h"
 #include "config/settings.h"
 
@@ -20,9 +19,8 @@ std::string SpectrumTypeText(uint8_t type)
     return text;
 }
 
-std::string SettingsFileText()
+std::string SettingsFileText(const IniFile* ini)
 {
-    const IniFile* ini = SettingsFile();
     if (!ini)
         return "none (defaults in use)";
     std::error_code ec;
@@ -33,21 +31,20 @@ std::string SettingsFileText()
 
 }  // namespace
 
-std::string DescribeSettings()
+std::string DescribeSettings(const Settings& o, const IniFile* ini)
 {
-    const Settings& o = Options;
     std::ostringstream s;
-    s << "Settings file: " << SettingsFileText() << '\n'
+    s << "Settings file: " << SettingsFileText(ini) << '\n'
       << "MaxAccuracy: " << FloatToStr(o.MaxAccuracy) << '\n'
       << "LineSigma: " << FloatToStr(o.LineSigma) << " nm\n"
       << "SpectrumDim: " << o.SpectrumDim << '\n'
       << "MinWaveLength: " << FloatToStr(o.MinWaveLength) << " nm\n"
       << "MaxWaveLength: " << FloatToStr(o.MaxWaveLength) << " nm\n"
-      << "Step: " << FloatToStr(o.Step) << " nm\n"
+      << "Step: " << FloatToStr(o.Step()) << " nm\n"
       << "MergeShift: " << FloatToStr(o.MergeShift) << " nm\n"
       << "Shift: " << FloatToStr(o.Shift) << " nm\n"
       << "SpectrumType: " << SpectrumTypeText(o.SpectrumType) << '\n'
       << "Grid: " << o.SpectrumDim << " points from " << FloatToStr(o.MinWaveLength) << " nm to "
-      << FloatToStr(o.MaxWaveLength) << " nm, step " << FloatToStr(o.Step) << " nm\n";
+      << FloatToStr(o.MaxWaveLength) << " nm, step " << FloatToStr(o.Step()) << " nm\n";
     return s.str();
 }

@@ -1,13 +1,8 @@
 #include "config/start_up.h"
 
-#include "config/settings_file.h"
-#include "config/syslog.h"
-#include "base/messages.h"
 #include "base/number_format.h"
-#include "config/settings.h"
 
 #include <clocale>
-#include <exception>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -23,25 +18,9 @@ std::string RunningExecutablePath(const char* argv0)
     return ec ? given.string() : absolute.lexically_normal().string();
 }
 
-void StartUp(const std::string& exePath, MainThreadDispatcher& dispatcher)
+void UseUserLocale()
 {
     std::setlocale(LC_ALL, "");
     LoadUserNumberFormat();
     std::setlocale(LC_NUMERIC, "C");
-    OpenSettings(exePath);
-    LoadOptions();
-    CreateSyslog(dispatcher);
-}
-
-void ShutDown(bool saveOptions)
-{
-    FreeSyslog();
-    if (saveOptions) {
-        try {
-            SaveOptions();
-        } catch (const std::exception& e) {
-            ShowMessage(e.what());
-        }
-    }
-    CloseSettings();
 }

@@ -4,8 +4,8 @@
 
 void Element::SetEnabled(bool v)
 {
-    FEnabled = v && !Ions.empty();
-    if (!FEnabled)
+    enabled_ = v && !Ions.empty();
+    if (!enabled_)
         Selected = false;
 }
 

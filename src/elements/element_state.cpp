@@ -1,5 +1,6 @@
 #include "config/ini_file.h"
 #include "elements/element.h"
+#include "elements/element_table.h"
 
 #include <string>
 

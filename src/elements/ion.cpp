@@ -1,5 +1,4 @@
-#include "config/settings.h"
-#include "elements/element.h"
+#include "elements/ion.h"
 
 #include <cmath>
 
@@ -25,26 +24,26 @@ void Ion::SetCount(int n)
     const size_t size = n > 0 ? static_cast<size_t>(n) : 0;
     WL.resize(size);
     IntensityObserved.resize(size);
-    aki.resize(size);
-    strength.resize(size);
-    accuracy.resize(size);
+    Aki.resize(size);
+    Strength.resize(size);
+    Accuracy.resize(size);
 }
 
-const FloatVector& Ion::Value() const
+const FloatVector& Ion::Value(uint8_t spectrumType) const
 {
-    switch (Options.SpectrumType) {
+    switch (spectrumType) {
     case 1:
-        return aki;
+        return Aki;
     case 2:
-        return strength;
+        return Strength;
     default:
         return IntensityObserved;
     }
 }
 
-double Ion::Scale() const
+double Ion::Scale(uint8_t spectrumType) const
 {
-    switch (Options.SpectrumType) {
+    switch (spectrumType) {
     case 1:
         return ScaleAki;
     case 2:
@@ -57,6 +56,6 @@ double Ion::Scale() const
 void Ion::NormAll()
 {
     ScaleInt = NormalizeToUnitNorm(IntensityObserved);
-    ScaleAki = NormalizeToUnitNorm(aki);
-    ScaleStrength = NormalizeToUnitNorm(strength);
+    ScaleAki = NormalizeToUnitNorm(Aki);
+    ScaleStrength = NormalizeToUnitNorm(Strength);
 }

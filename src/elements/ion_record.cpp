@@ -1,5 +1,5 @@
 #include "elements/byte_stream.h"
-#include "elements/element.h"
+#include "elements/ion.h"
 
 namespace {
 constexpr size_t kLineEntrySize = 20;  // five singles per line
@@ -18,9 +18,9 @@ void Ion::SaveToStream(ByteWriter& st) const
         const auto i = static_cast<size_t>(k);
         st.WriteSingle(WL[i]);
         st.WriteSingle(IntensityObserved[i]);
-        st.WriteSingle(aki[i]);
-        st.WriteSingle(strength[i]);
-        st.WriteSingle(accuracy[i]);
+        st.WriteSingle(Aki[i]);
+        st.WriteSingle(Strength[i]);
+        st.WriteSingle(Accuracy[i]);
     }
 }
 
@@ -52,9 +52,9 @@ bool Ion::LoadFromStream(ByteReader& st)
         // The length was checked above, so these reads cannot fail.
         st.ReadSingle(read.WL[k]);
         st.ReadSingle(read.IntensityObserved[k]);
-        st.ReadSingle(read.aki[k]);
-        st.ReadSingle(read.strength[k]);
-        st.ReadSingle(read.accuracy[k]);
+        st.ReadSingle(read.Aki[k]);
+        st.ReadSingle(read.Strength[k]);
+        st.ReadSingle(read.Accuracy[k]);
     }
     Number = read.Number;
     Checked = read.Checked;
@@ -63,8 +63,8 @@ bool Ion::LoadFromStream(ByteReader& st)
     ScaleStrength = read.ScaleStrength;
     WL = std::move(read.WL);
     IntensityObserved = std::move(read.IntensityObserved);
-    aki = std::move(read.aki);
-    strength = std::move(read.strength);
-    accuracy = std::move(read.accuracy);
+    Aki = std::move(read.Aki);
+    Strength = std::move(read.Strength);
+    Accuracy = std::move(read.Accuracy);
     return true;
 }

@@ -8,9 +8,9 @@
 #include <sstream>
 
 namespace {
-std::string LineFilePath(const Element& element)
+std::string LineFilePath(const std::string& folder, const Element& element)
 {
-    return LineFileFolder() + element.Name + ".db";
+    return folder + element.Name + ".db";
 }
 
 // The whole file, or nothing when it is missing or cannot be read.
@@ -46,10 +46,10 @@ std::optional<std::vector<std::unique_ptr<Ion>>> ParseLineFile(std::string_view 
 }
 }  // namespace
 
-bool Element::LoadFromFile()
+bool Element::LoadFromFile(const std::string& folder)
 {
     bool loaded = false;
-    if (const auto data = ReadWholeFile(LineFilePath(*this))) {
+    if (const auto data = ReadWholeFile(LineFilePath(folder, *this))) {
         if (auto ions = ParseLineFile(*data)) {
             Ions = std::move(*ions);
             for (auto& ion : Ions)
@@ -62,14 +62,14 @@ bool Element::LoadFromFile()
     return loaded;
 }
 
-void Element::SaveToFile() const
+void Element::SaveToFile(const std::string& folder) const
 {
     ByteWriter st;
     st.WriteInt32(1);
     st.WriteInt32(IonCount());
     for (const auto& ion : Ions)
         ion->SaveToStream(st);
-    const std::string path = LineFilePath(*this);
+    const std::string path = LineFilePath(folder, *this);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(st.Data().data(), static_cast<std::streamsize>(st.Data().size()));
     out.close();

@@ -1,5 +1,6 @@
-#include "elements/element.h"
-#include "elements/index.h"
+#include "elements/line_index.h"
+
+#include "elements/element_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,7 @@
 namespace {
 int AtomicNumber(const IndexedLine& item)
 {
-    return item.e ? item.e->Number() : 0;
+    return item.Owner ? item.Owner->Number() : 0;
 }
 
 // Rounds to single precision; values beyond its range become infinities.
@@ -25,21 +26,21 @@ float ToSingle(double x)
 
 bool LineOrder(const IndexedLine& a, const IndexedLine& b)
 {
-    if (a.wl < b.wl)
+    if (a.WL < b.WL)
         return true;
-    if (b.wl < a.wl)
+    if (b.WL < a.WL)
         return false;
     // A wavelength that is not a number (a damaged line file) sorts after all others, which keeps
     // the order strict for the sort.
-    const bool aNan = std::isnan(a.wl);
-    const bool bNan = std::isnan(b.wl);
+    const bool aNan = std::isnan(a.WL);
+    const bool bNan = std::isnan(b.WL);
     if (aNan != bNan)
         return bNan;
     const int na = AtomicNumber(a);
     const int nb = AtomicNumber(b);
     if (na != nb)
         return na < nb;
-    return a.IonInd < b.IonInd;
+    return a.IonIndex < b.IonIndex;
 }
 
 void LineIndex::Sort()
@@ -47,7 +48,21 @@ void LineIndex::Sort()
     std::sort(Items.begin(), Items.end(), LineOrder);
 }
 
-void ElementTable::CreateIndex()
+int LineIndex::LowerBound(double x) const
+{
+    int lo = 0;
+    int hi = Count();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (x > Items[static_cast<size_t>(mid)].WL)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+void ElementTable::CreateIndex(uint8_t spectrumType)
 {
     Index.Clear();
     size_t total = 0;
@@ -58,7 +73,7 @@ void ElementTable::CreateIndex()
     for (const auto& element : Items) {
         for (int i = 0; i < element->IonCount(); ++i) {
             const Ion& ion = element->IonAt(i);
-            const FloatVector& value = ion.Value();
+            const FloatVector& value = ion.Value(spectrumType);
             for (size_t k = 0; k < ion.WL.size(); ++k)
                 Index.Add({ion.WL[k], value[k], element.get(), i});
         }
@@ -73,11 +88,11 @@ LineIndex ElementTable::GetElements(double wl, double tolerance) const
     LineIndex result;
     // The index is in ascending wavelength: start at the first line not below lo.
     auto it = std::partition_point(Index.Items.begin(), Index.Items.end(),
-                                   [lo](const IndexedLine& item) { return item.wl < lo; });
-    for (; it != Index.Items.end() && it->wl <= hi; ++it) {
-        const Element* element = it->e;
-        if (element && element->Enabled() && it->IonInd >= 0 && it->IonInd < element->IonCount() &&
-            element->IonAt(it->IonInd).Checked)
+                                   [lo](const IndexedLine& item) { return item.WL < lo; });
+    for (; it != Index.Items.end() && it->WL <= hi; ++it) {
+        const Element* element = it->Owner;
+        if (element && element->Enabled() && it->IonIndex >= 0 && it->IonIndex < element->IonCount() &&
+            element->IonAt(it->IonIndex).Checked)
             result.Add(*it);
     }
     return result;

@@ -1,21 +1,11 @@
 #include "base/errors.h"
 #include "base/number_format.h"
-#include "elements/element.h"
+#include "elements/periodic_table.h"
+
+#include "elements/element_table.h"
 #include "elements/embedded_tables.h"
 
 PeriodicTable::PeriodicTable(ElementTable& elements)
-{
-    LoadFromResource(elements);
-}
-
-Element* PeriodicTable::At(int col, int row) const
-{
-    if (col < 1 || col > 18 || row < 1 || row > 9)
-        return nullptr;
-    return TheTable[col - 1][row - 1];
-}
-
-void PeriodicTable::LoadFromResource(ElementTable& elements)
 {
     for (const auto& fields : TableRows(MendeleevTableText())) {
         if (fields.size() < 3)
@@ -28,7 +18,14 @@ void PeriodicTable::LoadFromResource(ElementTable& elements)
             break;
         if (col < 1 || col > 18 || row < 1 || row > 9)
             throw RangeError("Periodic table cell out of range (" + std::to_string(col) + ", " +
-                              std::to_string(row) + ")");
-        TheTable[col - 1][row - 1] = &elements.ByNumber(number);
+                             std::to_string(row) + ")");
+        cells_[col - 1][row - 1] = &elements.ByNumber(number);
     }
+}
+
+Element* PeriodicTable::At(int col, int row) const
+{
+    if (col < 1 || col > 18 || row < 1 || row > 9)
+        return nullptr;
+    return cells_[col - 1][row - 1];
 }

@@ -1,6 +1,7 @@
 #include "base/errors.h"
 #include "config/settings.h"
-#include "elements/element.h"
+#include "elements/element_table.h"
+#include "spectrum/wavelength_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,18 +37,18 @@ thread_local Workspace workspace;
 
 // Draws the lines that pass the accuracy filter and reach the grid. The settings are copied into
 // locals: the calls of exp would otherwise make the compiler read them again for every term.
-void EvaluateLines(const Ion& ion, const BoolVector* mask, int dim, Workspace& w)
+void EvaluateLines(const Ion& ion, const Settings& o, const BoolVector* mask, int dim, Workspace& w)
 {
-    const Settings& o = Options;
-    const double minWl = o.MinWaveLength;
-    const double step = o.Step;
+    const WavelengthGrid grid = WavelengthGrid::Of(o);
+    const double minWl = grid.Min;
+    const double step = grid.Step;
     const double sigma = o.LineSigma;
     const double maxAccuracy = o.MaxAccuracy;
-    const FloatVector& value = ion.Value();
+    const FloatVector& value = ion.Value(o.SpectrumType);
     w.terms.clear();
     w.windows.clear();
     for (size_t k = 0; k < ion.WL.size(); ++k) {
-        if (ion.accuracy[k] > maxAccuracy)
+        if (ion.Accuracy[k] > maxAccuracy)
             continue;
         const double wl = ion.WL[k];
         double first = std::floor((wl - 3 * sigma - minWl) / step);
@@ -58,7 +59,7 @@ void EvaluateLines(const Ion& ion, const BoolVector* mask, int dim, Workspace& w
             last = dim - 1;
         if (!(last >= first))  // also a wavelength or grid that is not a number
             continue;
-        const bool kept = !mask || (*mask)[static_cast<size_t>(o.WaveIndex(wl))];
+        const bool kept = !mask || (*mask)[static_cast<size_t>(grid.WaveIndex(wl))];
         const LineWindow window{static_cast<int>(first), static_cast<int>(last), w.terms.size(), kept};
         w.terms.resize(w.terms.size() + static_cast<size_t>(window.last - window.first + 1));
         double* term = w.terms.data() + window.offset;
@@ -112,16 +113,16 @@ double SpanNorm(const Workspace& w, const Vector& v)
 }
 }  // namespace
 
-double Ion::CreatePseudoSpectra(const BoolVector* mask)
+double Ion::CreatePseudoSpectra(const Settings& settings, const BoolVector* mask)
 {
-    const int dim = std::max(Options.SpectrumDim, 0);
+    const int dim = std::max(settings.SpectrumDim, 0);
     if (mask && mask->empty())
         mask = nullptr;
     if (mask && mask->size() < static_cast<size_t>(dim))
         throw RangeError("Vector sizes mismatch (" + std::to_string(mask->size()) + ", " + std::to_string(dim) + ")");
 
     Workspace& w = workspace;
-    EvaluateLines(*this, mask, dim, w);
+    EvaluateLines(*this, settings, mask, dim, w);
     CoverSpans(w);
 
     double norm;
@@ -149,14 +150,14 @@ double Ion::CreatePseudoSpectra(const BoolVector* mask)
     return norm;
 }
 
-void Element::CreatePseudoSpectra(const BoolVector* mask)
+void Element::CreatePseudoSpectra(const Settings& settings, const BoolVector* mask)
 {
     for (auto& ion : Ions)
-        ion->CreatePseudoSpectra(mask);
+        ion->CreatePseudoSpectra(settings, mask);
 }
 
-void ElementTable::CreatePseudoSpectra(const BoolVector* mask)
+void ElementTable::CreatePseudoSpectra(const Settings& settings, const BoolVector* mask)
 {
     for (auto& element : Items)
-        element->CreatePseudoSpectra(mask);
+        element->CreatePseudoSpectra(settings, mask);
 }

@@ -1,4 +1,4 @@
-#include "elements/element.h"
+#include "elements/roman.h"
 
 std::string IntToRoman(int n)
 {

@@ -1,7 +1,10 @@
 #include "gui/application.h"
 
+#include "config/ini_file.h"
+#include "config/logger.h"
+#include "config/settings_io.h"
 #include "config/start_up.h"
-#include "config/syslog.h"
+#include "elements/line_database.h"
 #include "gui/bar_chart_window.h"
 #include "gui/guarded.h"
 #include "gui/main_window.h"
@@ -10,42 +13,67 @@
 #include "gui/qt_dispatcher.h"
 #include "gui/results_window.h"
 #include "gui/settings_dialog.h"
-#include "gui/window_state.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <exception>
 
-Windows::Windows()
+Windows::Windows(SessionViewModel& model, const AppPaths& paths) : stored_(model.Stored())
 {
-    Main = new MainWindow;
-    Mendeleev = new PeriodicTableWindow;
-    SettingsEditor = new SettingsDialog;
+    Main = new MainWindow(model);
+    Mendeleev = new PeriodicTableWindow(model);
+    SettingsEditor = new SettingsDialog(model);
     BarChart = new BarChartWindow;
-    Results = new ResultsWindow(Main);
+    Results = new ResultsWindow(model, Main);
     // Closing the main window ends the program, whatever else is open.
     for (QWidget* w : std::initializer_list<QWidget*>{Mendeleev, SettingsEditor, BarChart})
         w->setAttribute(Qt::WA_QuitOnClose, false);
-    RestoreWindowGeometry(Mendeleev, QStringLiteral("Mendeleev"));
-    RestoreWindowGeometry(BarChart, QStringLiteral("BarChart"));
-    RestoreWindowGeometry(SettingsEditor, QStringLiteral("Settings"));
-    Main->OnHelp = [this] { ShowManual(Main); };
+    stored_.RestoreGeometry(Mendeleev, QStringLiteral("Mendeleev"));
+    stored_.RestoreGeometry(BarChart, QStringLiteral("BarChart"));
+    stored_.RestoreGeometry(SettingsEditor, QStringLiteral("Settings"));
+    Main->OnHelp = [this, paths] { ShowManual(Main, paths); };
     Main->AttachWindows(Mendeleev, SettingsEditor, BarChart, Results);
 }
 
 Windows::~Windows()
 {
-    SaveWindowGeometry(Mendeleev, QStringLiteral("Mendeleev"));
-    SaveWindowGeometry(BarChart, QStringLiteral("BarChart"));
-    SaveWindowGeometry(SettingsEditor, QStringLiteral("Settings"));
-    if (Results->isFloating())
-        SaveWindowGeometry(Results, QStringLiteral("Elements"));
-    // The main window first: its pipeline refers to the element table and the engine of the others.
+    RunGuarded(nullptr, [&] {
+        stored_.SaveGeometry(Mendeleev, QStringLiteral("Mendeleev"));
+        stored_.SaveGeometry(BarChart, QStringLiteral("BarChart"));
+        stored_.SaveGeometry(SettingsEditor, QStringLiteral("Settings"));
+        if (Results->isFloating())
+            stored_.SaveGeometry(Results, QStringLiteral("Elements"));
+    });
     delete Main;
     delete BarChart;
     delete SettingsEditor;
     delete Mendeleev;
+}
+
+Desktop::Desktop(std::unique_ptr<IniFile> settingsFile, const AppPaths& paths, const std::string& lineFileFolder)
+    : file_(std::move(settingsFile)), stored_(file_.get())
+{
+    SessionConfig config;
+    config.StartSettings = file_ ? ReadSettings(*file_) : Settings{};
+    config.LineFileFolder = lineFileFolder;
+    config.ElementStates = file_.get();
+    model_ = std::make_unique<SessionViewModel>(config, stored_);
+    windows_ = std::make_unique<Windows>(*model_, paths);
+}
+
+Desktop::~Desktop()
+{
+    CloseWindows();
+    RunGuarded(nullptr, [&] {
+        stored_.SaveElementStates(model_->Model().Elements());
+        stored_.SaveSettings(model_->Model().CurrentSettings());
+    });
+}
+
+void Desktop::CloseWindows()
+{
+    windows_.reset();
 }
 
 int RunOrvessa(int argc, char* argv[])
@@ -57,27 +85,24 @@ int RunOrvessa(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("orvessa"));
 
     // After QApplication, which sets the C library's locale from the environment.
+    UseUserLocale();
+    const AppPaths paths = ComputeAppPaths(RunningExecutablePath(argc > 0 ? argv[0] : nullptr));
     QtDispatcher dispatcher;
-    StartUp(RunningExecutablePath(argc > 0 ? argv[0] : nullptr), dispatcher);
-    InstallMessageBoxSink();
+    Logger logger(dispatcher, paths.LogFolder);
+    logger.OnFailure = [](const std::string& text) { ShowInformation(nullptr, QString::fromStdString(text)); };
 
     int rc = 1;
     try {
-        Windows windows;
-        if (Syslog)
-            Syslog->OnProgress = [main = windows.Main](int32_t percent) { main->ShowProgress(percent); };
-        windows.Main->show();
+        Desktop desktop(OpenSettingsFile(paths), paths, ProgramLineFileFolder());
+        MainWindow* main = desktop.Shown().Main;
+        main->show();
         if (argc > 1) {
             const QString file = QString::fromLocal8Bit(argv[1]);
-            QMetaObject::invokeMethod(windows.Main, [main = windows.Main, file] { main->OpenSpectrum(file); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(main, [main, file] { main->OpenSpectrum(file); }, Qt::QueuedConnection);
         }
         rc = QApplication::exec();
-        if (Syslog)
-            Syslog->OnProgress = nullptr;
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Orvessa"), QString::fromStdString(e.what()));
     }
-    ShutDown(true);
     return rc;
 }

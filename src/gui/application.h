@@ -1,17 +1,23 @@
 #pragma once
+#include "config/settings_location.h"
+#include "gui/session_view_model.h"
+#include "gui/window_settings.h"
 
-class ResultsWindow;
+#include <memory>
+
 class BarChartWindow;
+class IniFile;
 class MainWindow;
 class PeriodicTableWindow;
+class ResultsWindow;
 class SettingsDialog;
 
 // The windows of the application, created once in their order (main window, periodic table window,
-// settings dialog, bar chart window, results window) and destroyed together, each writing its own
-// settings. The settings file and the settings record must be open before and after.
+// settings dialog, bar chart window, results window) over one view model and destroyed together,
+// each storing its own state.
 class Windows {
 public:
-    Windows();
+    explicit Windows(SessionViewModel& model, const AppPaths& paths);
     ~Windows();
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
@@ -21,6 +27,33 @@ public:
     SettingsDialog* SettingsEditor;
     BarChartWindow* BarChart;
     ResultsWindow* Results;
+
+private:
+    WindowSettings& stored_;
+};
+
+// What the desktop application runs on, made and released in the order the program needs: the
+// settings file, the window settings over it, the session's view model (which starts the element
+// database), then the windows. At the end the windows store their state first, then the element
+// states and the settings record are stored.
+class Desktop {
+public:
+    Desktop(std::unique_ptr<IniFile> settingsFile, const AppPaths& paths, const std::string& lineFileFolder);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    SessionViewModel& Model() { return *model_; }
+    WindowSettings& Stored() { return stored_; }
+    Windows& Shown() { return *windows_; }
+    // Closes and releases the windows (their state stored), as at the end of the program.
+    void CloseWindows();
+
+private:
+    std::unique_ptr<IniFile> file_;
+    WindowSettings stored_;
+    std::unique_ptr<SessionViewModel> model_;
+    std::unique_ptr<Windows> windows_;
 };
 
 // The desktop application: start-up, the windows, the event loop, shut-down. A file named on the

@@ -1,7 +1,5 @@
 #include "gui/guarded.h"
 
-#include "base/messages.h"
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
@@ -18,9 +16,22 @@ void ErrorBox(QWidget* parent, const QString& text)
     QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
 }
 
+void InformationBox(QWidget* parent, const QString& text)
+{
+    if (parent == nullptr)
+        parent = QApplication::activeWindow();
+    QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+}
+
 ErrorDisplay& CurrentErrorDisplay()
 {
     static ErrorDisplay display = ErrorBox;
+    return display;
+}
+
+ErrorDisplay& CurrentInformationDisplay()
+{
+    static ErrorDisplay display = InformationBox;
     return display;
 }
 
@@ -31,9 +42,19 @@ ErrorDisplay SetErrorDisplay(ErrorDisplay display)
     return std::exchange(CurrentErrorDisplay(), display ? std::move(display) : ErrorDisplay(ErrorBox));
 }
 
+ErrorDisplay SetInformationDisplay(ErrorDisplay display)
+{
+    return std::exchange(CurrentInformationDisplay(), display ? std::move(display) : ErrorDisplay(InformationBox));
+}
+
 void ShowError(QWidget* parent, const QString& text)
 {
     CurrentErrorDisplay()(parent, text);
+}
+
+void ShowInformation(QWidget* parent, const QString& text)
+{
+    CurrentInformationDisplay()(parent, text);
 }
 
 bool RunGuarded(QWidget* parent, const std::function<void()>& action)
@@ -45,12 +66,4 @@ bool RunGuarded(QWidget* parent, const std::function<void()>& action)
         ShowError(parent, QString::fromStdString(e.what()));
     }
     return false;
-}
-
-void InstallMessageBoxSink()
-{
-    SetMessageSink([](const std::string& text) {
-        QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                                 QString::fromStdString(text));
-    });
 }

@@ -12,10 +12,11 @@ bool RunGuarded(QWidget* parent, const std::function<void()>& action);
 
 // Shows an error text the way RunGuarded does.
 void ShowError(QWidget* parent, const QString& text);
+// Shows one of the program's fixed texts for the user in a message box ("No spectrum found in ...").
+void ShowInformation(QWidget* parent, const QString& text);
 
-// Replaces the error box (tests collect the texts instead); returns the previous display.
+// Replace the boxes (tests collect the texts instead); each returns the previous display. A null
+// display restores the box.
 using ErrorDisplay = std::function<void(QWidget*, const QString&)>;
 ErrorDisplay SetErrorDisplay(ErrorDisplay display);
-
-// Routes the core's ShowMessage texts to message boxes (the desktop's message channel).
-void InstallMessageBoxSink();
+ErrorDisplay SetInformationDisplay(ErrorDisplay display);

@@ -1,25 +1,19 @@
 #include "gui/main_window.h"
 
 #include "analysis/element_analysis.h"
-#include "config/ini_file.h"
-#include "config/settings_file.h"
-#include "config/syslog.h"
-#include "base/messages.h"
 #include "base/number_format.h"
-#include "config/settings.h"
-#include "readers/spectrum_files.h"
 #include "elements/element.h"
+#include "elements/roman.h"
 #include "gui/bar_chart_window.h"
 #include "gui/chart_dialog.h"
 #include "gui/colors.h"
 #include "gui/guarded.h"
 #include "gui/periodic_table_window.h"
+#include "gui/session_view_model.h"
 #include "gui/results_window.h"
 #include "gui/settings_dialog.h"
 #include "gui/spectrum_chart.h"
-#include "gui/window_state.h"
-#include "processing/grid_signal.h"
-#include "config/data_folder.h"
+#include "gui/window_settings.h"
 
 #include <qcustomplot.h>
 
@@ -46,18 +40,11 @@
 
 namespace {
 
-constexpr const char* kMain = "Main";
-constexpr const char* kSpectra = "Spectra";
 
 // The open dialog's file types.
 const QString kFilter = QStringLiteral(
     "Spectra (*.csv *.asc *.sif *.txt);;CSV tables (*.csv);;Andor SIF (*.sif);;Andor ASCII (*.asc);;"
     "Text (*.txt);;All files (*)");
-
-IniFile* Ini()
-{
-    return SettingsFile();
-}
 
 void SetSeries(QCPGraph* g, const Vector& x, const Vector& y)
 {
@@ -67,11 +54,11 @@ void SetSeries(QCPGraph* g, const Vector& x, const Vector& y)
 }
 
 // y against the common grid's wavelengths.
-void SetGridSeries(QCPGraph* g, const Vector& y)
+void SetGridSeries(QCPGraph* g, const Vector& y, const WavelengthGrid& grid)
 {
     QVector<double> x(static_cast<qsizetype>(y.size()));
     for (qsizetype i = 0; i < x.size(); ++i)
-        x[i] = WaveLength(static_cast<int>(i));
+        x[i] = grid.WaveLength(static_cast<int>(i));
     g->setData(x, QVector<double>(y.begin(), y.end()), true);
 }
 
@@ -89,7 +76,8 @@ QString IonText(const Element& e, int ionNumber)
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
+    : QMainWindow(parent), model_(model), stored_(model.Stored())
 {
     setObjectName(QStringLiteral("MainOrvessa"));
     setWindowTitle(QStringLiteral("Orvessa Version: 1.5"));
@@ -101,7 +89,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     Spectr2 = Chart->AddLineSeries(QStringLiteral("Spectr2"), ToQColor(Colors::Blue));
     Combined = Chart->AddLineSeries(QStringLiteral("Combined"), ToQColor(Colors::Green));
     Theor = Chart->AddLineSeries(QStringLiteral("Theor"), ToQColor(Colors::Yellow));
-    Chart->xAxis->setRange(Options.MinWaveLength, Options.MaxWaveLength);
+    Chart->xAxis->setRange(model_.Model().CurrentSettings().MinWaveLength, model_.Model().CurrentSettings().MaxWaveLength);
     Chart->yAxis->setRange(0, 1);
     Chart->EnableCursor();
     connect(Chart, &SpectrumChart::CursorChanged, this, [this](double x) { RunGuarded(this, [&] { ShowIons(x); }); });
@@ -141,9 +129,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     centralLayout->addWidget(BuildButtonPanel());
     setCentralWidget(central);
 
-    ReadSettings();
+    ReadStoredState();
     resize(1280, 800);
-    RestoreWindowGeometry(this, QStringLiteral("Main"));
+    stored_.RestoreGeometry(this, QStringLiteral("Main"));
+
+    connect(&model_, &SessionViewModel::TitleChanged, this, [this](const QString& t) { Chart->SetTitle(t); });
+    connect(&model_, &SessionViewModel::BlueNoiseChanged, BlueSigma, &QLabel::setText);
+    connect(&model_, &SessionViewModel::RedNoiseChanged, RedSigma, &QLabel::setText);
+    connect(&model_, &SessionViewModel::ProgressChanged, this, &MainWindow::ShowProgress);
+    connect(&model_, &SessionViewModel::RedrawRequested, this, &MainWindow::Redraw);
+    connect(&model_, &SessionViewModel::ElementSelectionChanged, this, &MainWindow::SelectElement);
 }
 
 QWidget* MainWindow::BuildButtonPanel()
@@ -179,22 +174,22 @@ QWidget* MainWindow::BuildButtonPanel()
     connect(FilteredBox, &QCheckBox::clicked, this, [this] { DrawSpectra(); });
     connect(PeaksBox, &QCheckBox::clicked, this, [this] { DrawSpectra(); });
     connect(LabelsBox, &QCheckBox::clicked, this, [this] {
-        RunGuarded(this, [&] { Ini()->WriteBool(kMain, "ShowLabels", LabelsBox->isChecked()); });
+        RunGuarded(this, [&] { stored_.WriteMainBool("ShowLabels", LabelsBox->isChecked()); });
         DrawLabels();
     });
     connect(SumBox, &QCheckBox::clicked, this, [this] {
         Theor->setVisible(SumBox->isChecked());
         Chart->replot(QCustomPlot::rpQueuedReplot);
-        RunGuarded(this, [&] { Ini()->WriteBool(kMain, "ShowSum", SumBox->isChecked()); });
+        RunGuarded(this, [&] { stored_.WriteMainBool("ShowSum", SumBox->isChecked()); });
     });
 
     auto* toleranceLabel = new QLabel(QStringLiteral("Tolerance (nm)"), panel);
-    tolerance = new QLineEdit(QStringLiteral("1.0"), panel);
-    tolerance->setFixedWidth(56);
-    toleranceLabel->setBuddy(tolerance);
-    connect(tolerance, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [&] { ShowIons(Chart->CursorX()); }); });
-    connect(tolerance, &QLineEdit::textEdited, this, [this](const QString& text) {
-        RunGuarded(this, [&] { Ini()->WriteString(kMain, "Tolerance", text.toStdString()); });
+    Tolerance = new QLineEdit(QStringLiteral("1.0"), panel);
+    Tolerance->setFixedWidth(56);
+    toleranceLabel->setBuddy(Tolerance);
+    connect(Tolerance, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [&] { ShowIons(Chart->CursorX()); }); });
+    connect(Tolerance, &QLineEdit::textEdited, this, [this](const QString& text) {
+        RunGuarded(this, [&] { stored_.WriteMainString("Tolerance", text.toStdString()); });
     });
 
     auto button = [panel](const char* caption, const char* hint) {
@@ -211,7 +206,7 @@ QWidget* MainWindow::BuildButtonPanel()
     connect(MendeleevBtn, &QPushButton::clicked, this, [this] { MendeleevBtnClick(); });
     connect(ElementsBtn, &QPushButton::clicked, this, [this] { ElementsBtnClick(); });
     connect(OptionsBtn, &QPushButton::clicked, this, [this] { OptionsBtnClick(); });
-    connect(UnmixBtn, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(UnmixBtn, &QPushButton::clicked, this, [this] { UnmixBtnClick(); });
     connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
 
     Progress = new QProgressBar(panel);
@@ -231,7 +226,7 @@ QWidget* MainWindow::BuildButtonPanel()
     h->addWidget(SumBox);
     h->addSpacing(8);
     h->addWidget(toleranceLabel);
-    h->addWidget(tolerance);
+    h->addWidget(Tolerance);
     h->addStretch(1);
     h->addWidget(Progress);
     for (QPushButton* b : {MendeleevBtn, ElementsBtn, OptionsBtn, UnmixBtn, HelpBtn})
@@ -239,14 +234,10 @@ QWidget* MainWindow::BuildButtonPanel()
     return panel;
 }
 
-void MainWindow::ReadSettings()
+void MainWindow::ReadStoredState()
 {
-    const IniFile* ini = Ini();
-    if (!ini)
-        return;
-    auto color = [ini](const char* key, QCPGraph* g) {
-        const int c = ini->ReadInteger(kSpectra, key, static_cast<int>(FromQColor(g->pen().color())));
-        g->setPen(QPen(ToQColor(static_cast<ColorRef>(c))));
+    auto color = [this](const char* key, QCPGraph* g) {
+        g->setPen(QPen(ToQColor(stored_.SeriesColor(key, FromQColor(g->pen().color())))));
     };
     color("Color1", Spectr1);
     color("Color2", Spectr2);
@@ -255,39 +246,39 @@ void MainWindow::ReadSettings()
     Spectr1->setVisible(false);
     Spectr2->setVisible(false);
 
-    tolerance->setText(QString::fromStdString(ini->ReadString(kMain, "Tolerance", tolerance->text().toStdString())));
-    LabelsBox->setChecked(ini->ReadBool(kMain, "ShowLabels", true));
-    SumBox->setChecked(ini->ReadBool(kMain, "ShowSum", true));
+    Tolerance->setText(QString::fromStdString(stored_.ReadMainString("Tolerance", Tolerance->text().toStdString())));
+    LabelsBox->setChecked(stored_.ReadMainBool("ShowLabels", true));
+    SumBox->setChecked(stored_.ReadMainBool("ShowSum", true));
     Theor->setVisible(SumBox->isChecked());
-    dialogDir_ = QString::fromStdString(GetDataDir(SettingsFile()));
+    dialogDir_ = QString::fromStdString(stored_.DataDir());
 }
 
 MainWindow::~MainWindow()
 {
-    if (IniFile* ini = Ini()) {
-        RunGuarded(nullptr, [&] {
-            ini->WriteInteger(kSpectra, "Color1", static_cast<int>(FromQColor(Spectr1->pen().color())));
-            ini->WriteInteger(kSpectra, "Color2", static_cast<int>(FromQColor(Spectr2->pen().color())));
-            ini->WriteInteger(kSpectra, "Color12", static_cast<int>(FromQColor(Combined->pen().color())));
-            SaveWindowGeometry(this, QStringLiteral("Main"));
-        });
-    }
-    // The overlays go before the pipeline and the chart they refer to.
-    ElementSpectra_.SetParent(nullptr);
+    RunGuarded(nullptr, [&] {
+        stored_.SetSeriesColor("Color1", FromQColor(Spectr1->pen().color()));
+        stored_.SetSeriesColor("Color2", FromQColor(Spectr2->pen().color()));
+        stored_.SetSeriesColor("Color12", FromQColor(Combined->pen().color()));
+        stored_.SaveGeometry(this, QStringLiteral("Main"));
+    });
+    // The overlays go before the chart they refer to.
+    elementSpectra_.SetParent(nullptr);
 }
 
 void MainWindow::AttachWindows(PeriodicTableWindow* mendeleev, SettingsDialog* settings, BarChartWindow* barChart,
-                                 ResultsWindow* results)
+                               ResultsWindow* results)
 {
     mendeleev_ = mendeleev;
     settings_ = settings;
     barChart_ = barChart;
     results_ = results;
-    pipeline_ = std::make_unique<SpectrumPipeline>(mendeleev->elements(), results->Analysis(), this);
-    results_->OnRerun = [this](QObject*) { Reanalyse(); };
+    results_->SetChart(Chart);
     results_->OnDockChanged = [this](bool docked) {
-        RunGuarded(this, [&] { Ini()->WriteBool(kMain, "DockElements", docked); });
+        RunGuarded(this, [&] { stored_.WriteMainBool("DockElements", docked); });
     };
+    connect(&model_, &SessionViewModel::FrameStatisticsReady, barChart_, [this](const FrameStatistics& f) {
+        barChart_->ShowBars(f.Labels, f.Mean, f.Spread);
+    });
     UnmixBtn->setEnabled(static_cast<bool>(OnUnmix));
 }
 
@@ -306,7 +297,7 @@ void MainWindow::FirstShowing()
     if (!results_)
         return;
     addDockWidget(Qt::BottomDockWidgetArea, results_);
-    const bool dock = !Ini() || Ini()->ReadBool(kMain, "DockElements", true);
+    const bool dock = stored_.ReadMainBool("DockElements", true);
     if (dock) {
         results_->setFloating(false);
         results_->show();
@@ -314,7 +305,7 @@ void MainWindow::FirstShowing()
     } else {
         results_->setFloating(true);
         results_->resize(980, 520);
-        RestoreWindowGeometry(results_, QStringLiteral("Elements"));
+        stored_.RestoreGeometry(results_, QStringLiteral("Elements"));
         results_->hide();
     }
     UnmixBtn->setEnabled(static_cast<bool>(OnUnmix));
@@ -325,48 +316,38 @@ void MainWindow::OpenBtnClick()
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), dialogDir_, kFilter);
     if (file.isEmpty())
         return;
-    dialogDir_ = QFileInfo(file).absolutePath();
-    RunGuarded(this, [&] { SetDataDir(SettingsFile(), file.toStdString()); });
-    OpenSpectrum(file);
+    OpenChosen(file);
+}
+
+void MainWindow::OpenChosen(const QString& fileName)
+{
+    dialogDir_ = QFileInfo(fileName).absolutePath();
+    RunGuarded(this, [&] { stored_.SetDataDir(fileName.toStdString()); });
+    OpenSpectrum(fileName);
 }
 
 void MainWindow::FillRecentMenu()
 {
     recentMenu_->clear();
-    if (!Ini())
-        return;
-    for (const std::string& path : RecentFiles(*Ini())) {
+    for (const std::string& path : stored_.RecentFiles()) {
         const QString file = QString::fromStdString(path);
         QAction* a = recentMenu_->addAction(QFileInfo(file).fileName());
         a->setToolTip(file);
         a->setStatusTip(file);
         a->setEnabled(QFileInfo::exists(file));
-        connect(a, &QAction::triggered, this, [this, file] {
-            dialogDir_ = QFileInfo(file).absolutePath();
-            RunGuarded(this, [&] { SetDataDir(SettingsFile(), file.toStdString()); });
-            OpenSpectrum(file);
-        });
+        connect(a, &QAction::triggered, this, [this, file] { OpenChosen(file); });
     }
     if (recentMenu_->isEmpty())
         recentMenu_->addAction(QStringLiteral("No recent files"))->setEnabled(false);
 }
 
-void MainWindow::OpenSpectrum(const QString& fname)
+void MainWindow::OpenSpectrum(const QString& fileName)
 {
-    if (!pipeline_)
-        return;
-    if (IniFile* ini = Ini())
-        RunGuarded(this, [&] { AddRecentFile(*ini, QFileInfo(fname).absoluteFilePath().toStdString()); });
+    RunGuarded(this, [&] { stored_.AddRecentFile(QFileInfo(fileName).absoluteFilePath().toStdString()); });
     fitOnDraw_ = true;
-    framesRun_ = QFileInfo(fname).suffix().compare(QLatin1String("sif"), Qt::CaseInsensitive) == 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    RunGuarded(this, [&] {
-        if (results_)
-            pipeline_->BlackMass = results_->BlackMassBox->isChecked();
-        pipeline_->OpenSpectrum(fname.toStdString());
-    });
+    model_.OpenSpectrum(fileName, this);
     QApplication::restoreOverrideCursor();
-    framesRun_ = false;
     ShowProgress(100);
 }
 
@@ -385,7 +366,7 @@ void MainWindow::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     const QString file = urls.first().toLocalFile();
     dialogDir_ = QFileInfo(file).absolutePath();
-    RunGuarded(this, [&] { SetDataDir(SettingsFile(), file.toStdString()); });
+    RunGuarded(this, [&] { stored_.SetDataDir(file.toStdString()); });
     // Opened after the drop has finished, so the dragging application is not kept waiting.
     QMetaObject::invokeMethod(this, [this, file] { OpenSpectrum(file); }, Qt::QueuedConnection);
 }
@@ -394,8 +375,6 @@ void MainWindow::MendeleevBtnClick()
 {
     if (!mendeleev_)
         return;
-    mendeleev_->OnEnableElement = [this](QObject*) { Reanalyse(); };
-    mendeleev_->OnSelectElement = [this](Element* e) { SelectElement(e); };
     mendeleev_->show();
     mendeleev_->raise();
     mendeleev_->activateWindow();
@@ -403,10 +382,10 @@ void MainWindow::MendeleevBtnClick()
 
 void MainWindow::ElementsBtnClick()
 {
-    if (!results_ || !pipeline_)
+    if (!results_)
         return;
-    if (pipeline_->Spectrum12->PeakCount() == 0) {
-        ShowMessage("Open a spectrum first");
+    if (model_.Model().Current().PeakCount() == 0) {
+        ShowInformation(this, QStringLiteral("Open a spectrum first"));
         return;
     }
     if (results_->isFloating() && results_->isMinimized())
@@ -419,11 +398,10 @@ void MainWindow::OptionsBtnClick()
 {
     if (!settings_)
         return;
-    settings_->OnApply = [this](QObject* sender) { OptionsApplied(sender); };
     settings_->Execute();
 }
 
-void MainWindow::Button1Click()
+void MainWindow::UnmixBtnClick()
 {
     if (OnUnmix)
         OnUnmix();
@@ -435,51 +413,27 @@ void MainWindow::HelpBtnClick()
         RunGuarded(this, OnHelp);
 }
 
-void MainWindow::OptionsApplied(QObject*)
-{
-    if (!pipeline_)
-        return;
-    RunGuarded(this, [&] {
-        Spectrum& s = *pipeline_->Spectrum12;
-        CreatePseudo(s);
-        CreateMask(s);
-        pipeline_->ApplyOptions();
-        Reanalyse();
-    });
-}
-
-void MainWindow::Reanalyse()
-{
-    if (!pipeline_)
-        return;
-    RunGuarded(this, [&] {
-        if (results_)
-            pipeline_->BlackMass = results_->BlackMassBox->isChecked();
-        pipeline_->Reanalyse();
-    });
-}
-
 void MainWindow::SelectElement(Element* e)
 {
-    if (!pipeline_)
-        return;
-    ElementSpectra_.ChartMax = LargestPeak(*pipeline_->Spectrum12);
-    ElementSpectra_.Add(e);
-    ElementSpectra_.SetParent(Chart);
+    elementSpectra_.ChartMax = LargestPeak(model_.Model().Current());
+    elementSpectra_.Add(e, model_.Model().Grid());
+    elementSpectra_.SetParent(Chart);
 }
 
 void MainWindow::DrawSpectra()
 {
     for (QCPGraph* g : {Spectr1, Spectr2, Combined, Theor})
         g->data()->clear();
-    if (pipeline_) {
-        const Spectrum& s1 = *pipeline_->Spectrum1;
-        const Spectrum& s2 = *pipeline_->Spectrum2;
-        const Spectrum& s12 = *pipeline_->Spectrum12;
+    {
+        const Session& session = model_.Model();
+        const WavelengthGrid grid = session.Grid();
+        const Spectrum& s1 = session.Blue();
+        const Spectrum& s2 = session.Red();
+        const Spectrum& s12 = session.Current();
         if (PeaksBox->isChecked()) {
             SetSeries(Spectr1, s1.WL, s1.Peaks);
             SetSeries(Spectr2, s2.WL, s2.Peaks);
-            SetGridSeries(Combined, s12.Pseudo);
+            SetGridSeries(Combined, s12.Pseudo, grid);
         } else if (FilteredBox->isChecked()) {
             SetSeries(Spectr1, s1.WL, s1.Filtered);
             SetSeries(Spectr2, s2.WL, s2.Filtered);
@@ -489,7 +443,7 @@ void MainWindow::DrawSpectra()
             SetSeries(Spectr2, s2.WL, s2.Int);
             SetSeries(Combined, s12.WL, s12.Int);
         }
-        SetGridSeries(Theor, pipeline_->Analysis().Fitted);
+        SetGridSeries(Theor, session.Analysis().Fitted, grid);
     }
     if (fitOnDraw_ && !Combined->data()->isEmpty()) {
         fitOnDraw_ = false;
@@ -500,13 +454,13 @@ void MainWindow::DrawSpectra()
 
 double MainWindow::LabelHeight(double x) const
 {
-    const Spectrum& s = *pipeline_->Spectrum12;
+    const Spectrum& s = model_.Model().Current();
     if (!PeaksBox->isChecked())
         return s.Intensity(x, FilteredBox->isChecked() ? s.Filtered : s.Int);
     if (s.Pseudo.empty())
         return 0;
     const int last = static_cast<int>(s.Pseudo.size()) - 1;
-    const int k = std::clamp(WaveIndex(x), 0, last);
+    const int k = std::clamp(model_.Model().Grid().WaveIndex(x), 0, last);
     double h = s.Pseudo[static_cast<size_t>(k)];
     if (k > 0)
         h = std::max(h, s.Pseudo[static_cast<size_t>(k - 1)]);
@@ -518,9 +472,9 @@ double MainWindow::LabelHeight(double x) const
 void MainWindow::DrawLabels()
 {
     Chart->ClearCallouts();
-    if (LabelsBox->isChecked() && pipeline_) {
-        const PeakArray& peaks = pipeline_->Spectrum12->PeakList;
-        const std::vector<const Ion*>& labels = pipeline_->PeakLabels();
+    if (LabelsBox->isChecked()) {
+        const PeakArray& peaks = model_.Model().Current().PeakList;
+        const std::vector<const Ion*>& labels = model_.Model().PeakLabels();
         for (size_t i = 0; i < peaks.size() && i < labels.size(); ++i) {
             const Ion* owner = labels[i];
             if (owner == nullptr || owner->Owner == nullptr)
@@ -534,20 +488,19 @@ void MainWindow::DrawLabels()
 
 void MainWindow::ShowIons(double wl)
 {
-    const double tol = StrToFloat(tolerance->text().toStdString());
-    if (!mendeleev_)
-        return;
-    const LineIndex list = mendeleev_->elements().GetElements(wl, tol);
+    const double tol = StrToFloat(Tolerance->text().toStdString());
+    const LineIndex list = model_.Model().Elements().GetElements(wl, tol);
+    const uint8_t measure = model_.Model().CurrentSettings().SpectrumType;
     IonTable->setRowCount(list.Count());
     IonWL.assign(static_cast<size_t>(list.Count()), 0);
     for (int i = 0; i < list.Count(); ++i) {
         const IndexedLine& line = list[i];
-        const Ion& ion = line.e->IonAt(line.IonInd);
-        const auto value = static_cast<long long>(std::nearbyint(line.Int * ion.Scale()));
-        IonTable->setItem(i, 0, new QTableWidgetItem(IonText(*line.e, line.IonInd + 1)));
-        IonTable->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(FormatFixed(line.wl, 2))));
+        const Ion& ion = line.Owner->IonAt(line.IonIndex);
+        const auto value = static_cast<long long>(std::nearbyint(line.Int * ion.Scale(measure)));
+        IonTable->setItem(i, 0, new QTableWidgetItem(IonText(*line.Owner, line.IonIndex + 1)));
+        IonTable->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(FormatFixed(line.WL, 2))));
         IonTable->setItem(i, 2, new QTableWidgetItem(QString::number(value)));
-        IonWL[static_cast<size_t>(i)] = line.wl;
+        IonWL[static_cast<size_t>(i)] = line.WL;
     }
 }
 
@@ -578,55 +531,9 @@ void MainWindow::ShowProgress(int percent)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// --- what the pipeline hands over ---
-
-void MainWindow::ChartTitle(const std::string& title)
-{
-    Chart->SetTitle(QString::fromStdString(title));
-}
-
-void MainWindow::BlueNoise(const std::string& text)
-{
-    BlueSigma->setText(QString::fromStdString(text));
-}
-
-void MainWindow::RedNoise(const std::string& text)
-{
-    RedSigma->setText(QString::fromStdString(text));
-}
-
-void MainWindow::GridAdopted()
-{
-    if (settings_ && settings_->isVisible())
-        settings_->SetOptions(Options);
-}
-
-void MainWindow::AnalysisDone(const ElementAnalysis&)
-{
-    if (results_)
-        results_->ShowAnalysis(Chart);
-    // A multi-frame file runs once per frame, from the last frame down to the mean (frame 0).
-    const Spectrum& s = *pipeline_->Spectrum12;
-    if (framesRun_ && s.FrameCount() > 1 && s.CurrentFrame() >= 0) {
-        const int percent = (s.FrameCount() - s.CurrentFrame()) * 100 / s.FrameCount();
-        if (Syslog && Syslog->OnProgress)
-            Syslog->Progress(percent);
-        else
-            ShowProgress(percent);
-    }
-}
-
-void MainWindow::FrameStatistics(const std::vector<std::string>& labels, const std::vector<double>& mean,
-                                   const std::vector<double>& spread)
-{
-    if (barChart_)
-        barChart_->ShowBars(labels, mean, spread);
-}
-
 void MainWindow::Redraw()
 {
-    // The overlays follow the element data, which every run rebuilds on the current grid.
-    ElementSpectra_.ChartMax = LargestPeak(*pipeline_->Spectrum12);
-    ElementSpectra_.Redraw();
+    elementSpectra_.ChartMax = LargestPeak(model_.Model().Current());
+    elementSpectra_.Redraw(model_.Model().Grid());
     DrawSpectra();
 }

@@ -1,11 +1,9 @@
 #pragma once
-#include "pipeline/pipeline.h"
 #include "gui/series_list.h"
 
 #include <QMainWindow>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -22,33 +20,34 @@ class ResultsWindow;
 class BarChartWindow;
 class Element;
 class PeriodicTableWindow;
+class SessionViewModel;
 class SettingsDialog;
+class WindowSettings;
 
 // "Orvessa Version: 1.5": the current spectrum in a chart with the element overlays, the fitted sum
 // line and the peak labels; the database lines near the chart cursor; the noise of the two
-// spectrometers; the buttons that open the other windows. It drives the open-spectrum pipeline and
-// shows what the pipeline hands over.
-class MainWindow : public QMainWindow, public PipelineListener {
+// spectrometers; the buttons that open the other windows. It shows the session of the view model.
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(SessionViewModel& model, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The windows created after this one; the pipeline is built on their element table and engine.
-    void AttachWindows(PeriodicTableWindow* mendeleev, SettingsDialog* settings, BarChartWindow* barChart, ResultsWindow* results);
+    // The windows created after this one.
+    void AttachWindows(PeriodicTableWindow* mendeleev, SettingsDialog* settings, BarChartWindow* barChart,
+                       ResultsWindow* results);
 
-    SpectrumPipeline* Pipeline() { return pipeline_.get(); }
-    OverlaySeries& ElementSpectra() { return ElementSpectra_; }
+    OverlaySeries& ElementSpectra() { return elementSpectra_; }
 
-    // Opens a spectrum file: remembers its folder and the file, then runs the pipeline.
-    void OpenSpectrum(const QString& fname);
+    // Opens a spectrum file: remembers the file, then lets the session open it.
+    void OpenSpectrum(const QString& fileName);
 
     // Handlers of the buttons and boxes.
     void OpenBtnClick();
     void MendeleevBtnClick();
     void ElementsBtnClick();
     void OptionsBtnClick();
-    void Button1Click();
+    void UnmixBtnClick();
     void HelpBtnClick();
 
     void DrawSpectra();
@@ -58,8 +57,11 @@ public:
     void ShowIons(double wl);
     void IonTableClick(int row);
     void SelectElement(Element* e);
-    void OptionsApplied(QObject* sender);
-    void Reanalyse();
+    // The overlays follow the element data, which every run rebuilds on the current grid.
+    void Redraw();
+
+    // The progress of a long run (the frames of a multi-frame file), 0 to 100; 100 hides the bar.
+    void ShowProgress(int percent);
 
     // Filled in by the windows that are built later (the unmixer, the help window).
     std::function<void()> OnUnmix;
@@ -78,7 +80,7 @@ public:
     QCheckBox* PeaksBox;
     QCheckBox* LabelsBox;
     QCheckBox* SumBox;
-    QLineEdit* tolerance;
+    QLineEdit* Tolerance;
     QPushButton* MendeleevBtn;
     QPushButton* ElementsBtn;
     QPushButton* OptionsBtn;
@@ -87,19 +89,6 @@ public:
     QProgressBar* Progress;
 
     std::vector<double> IonWL;
-
-    // What the pipeline hands over.
-    void ChartTitle(const std::string& title) override;
-    void BlueNoise(const std::string& text) override;
-    void RedNoise(const std::string& text) override;
-    void GridAdopted() override;
-    void AnalysisDone(const ElementAnalysis& analysis) override;
-    void FrameStatistics(const std::vector<std::string>& labels, const std::vector<double>& mean,
-                         const std::vector<double>& spread) override;
-    void Redraw() override;
-
-    // The progress of a long run (the frames of a multi-frame file), 0 to 100; 100 hides the bar.
-    void ShowProgress(int percent);
 
 Q_SIGNALS:
     // The progress bar's value changed (100: the run is over and the bar hidden).
@@ -112,19 +101,20 @@ protected:
 
 private:
     QWidget* BuildButtonPanel();
-    void ReadSettings();
+    void ReadStoredState();
     void FillRecentMenu();
     void FirstShowing();
+    void OpenChosen(const QString& fileName);
 
+    SessionViewModel& model_;
+    WindowSettings& stored_;
     PeriodicTableWindow* mendeleev_ = nullptr;
     SettingsDialog* settings_ = nullptr;
     BarChartWindow* barChart_ = nullptr;
     ResultsWindow* results_ = nullptr;
-    std::unique_ptr<SpectrumPipeline> pipeline_;
-    OverlaySeries ElementSpectra_;
+    OverlaySeries elementSpectra_;
     QMenu* recentMenu_ = nullptr;
     QString dialogDir_;
     bool shown_ = false;
     bool fitOnDraw_ = true;
-    bool framesRun_ = false;
 };

@@ -1,6 +1,7 @@
 #include "gui/periodic_grid.h"
 
 #include "elements/element.h"
+#include "elements/periodic_table.h"
 #include "gui/element_renderer.h"
 
 #include <QKeyEvent>

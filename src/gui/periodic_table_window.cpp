@@ -1,14 +1,15 @@
 #include "gui/periodic_table_window.h"
 
-#include "config/ini_file.h"
-#include "config/settings_file.h"
 #include "base/number_format.h"
-#include "elements/element.h"
-#include "elements/element_database.h"
+#include "elements/line_database.h"
 #include "gui/colors.h"
 #include "gui/guarded.h"
 #include "gui/periodic_grid.h"
 #include "gui/spectrum_chart.h"
+#include "elements/element_table.h"
+#include "elements/periodic_table.h"
+#include "elements/roman.h"
+#include "gui/session_view_model.h"
 
 #include <qcustomplot.h>
 
@@ -31,7 +32,8 @@ constexpr int kElementRole = Qt::UserRole;
 constexpr int kIonRole = Qt::UserRole + 1;
 }  // namespace
 
-PeriodicTableWindow::PeriodicTableWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
+PeriodicTableWindow::PeriodicTableWindow(SessionViewModel& model, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), model_(model)
 {
     setObjectName(QStringLiteral("Mendeleev"));
     setWindowTitle(QStringLiteral("Periodic Table of the Elements"));
@@ -108,27 +110,30 @@ PeriodicTableWindow::PeriodicTableWindow(QWidget* parent) : QWidget(parent, Qt::
     connect(IonBox, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { IonBoxClickCheck(item); });
     connect(CheckAll, &QCheckBox::clicked, this, [this] { CheckAllClick(); });
 
-    elements_ = std::make_unique<ElementTable>();
-    table_ = std::make_unique<PeriodicTable>(*elements_);
-    Grid->SetTable(table_.get());
-    StartElementDatabase(*elements_, *table_, SettingsFile(), [this] { ShowElementDetails(elements_->ByNumber(1)); });
+    Grid->SetTable(&MendeleevTable());
+    ShowElementDetails(Elements().ByNumber(1));
 }
 
-PeriodicTableWindow::~PeriodicTableWindow()
+PeriodicTableWindow::~PeriodicTableWindow() = default;
+
+ElementTable& PeriodicTableWindow::Elements()
 {
-    if (IniFile* ini = SettingsFile())
-        RunGuarded(nullptr, [&] { elements_->SaveState(*ini); });
+    return model_.Model().Elements();
 }
 
-void PeriodicTableWindow::ApplyOptions(QObject*)
+const PeriodicTable& PeriodicTableWindow::MendeleevTable() const
 {
-    elements_->CreateIndex();
-    elements_->CreatePseudoSpectra(nullptr);
+    return model_.Model().Layout();
 }
 
-std::vector<Element*> PeriodicTableWindow::GetEnabledElements() const
+void PeriodicTableWindow::SelectionChanged(Element* e)
 {
-    return elements_->GetEnabledElements();
+    model_.ElementChanged(e);
+}
+
+void PeriodicTableWindow::EnabledChanged()
+{
+    model_.ElementsEnabledChanged(this);
 }
 
 void PeriodicTableWindow::ShowElementDetails(const Element& e)
@@ -142,29 +147,28 @@ void PeriodicTableWindow::ShowElementDetails(const Element& e)
 void PeriodicTableWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous() || !OnSelectElement)
+    if (event->spontaneous())
         return;
-    for (auto& e : elements_->Items)
-        OnSelectElement(e.get());
+    for (auto& e : Elements().Items)
+        SelectionChanged(e.get());
 }
 
 bool PeriodicTableWindow::GridSelectCell(int col, int row)
 {
-    Element* e = table_->At(col + 1, row + 1);
+    Element* e = MendeleevTable().At(col + 1, row + 1);
     if (!e)
         return false;
     ShowElementDetails(*e);
     if (e->IonCount() == 0 || !e->Enabled())
         return false;
     e->Selected = !e->Selected;
-    if (OnSelectElement)
-        OnSelectElement(e);
+    SelectionChanged(e);
     return true;
 }
 
 void PeriodicTableWindow::GridMouseUp(Qt::MouseButton button, int col, int row, QPoint globalPos)
 {
-    Element* e = col >= 0 ? table_->At(col + 1, row + 1) : nullptr;
+    Element* e = col >= 0 ? MendeleevTable().At(col + 1, row + 1) : nullptr;
     if (button == Qt::LeftButton) {
         filling_ = true;
         IonBox->clear();
@@ -176,8 +180,7 @@ void PeriodicTableWindow::GridMouseUp(Qt::MouseButton button, int col, int row, 
         menuElement_ = e;
         EnabledItem->setChecked(e->Enabled());
         ElementMenu->exec(globalPos);
-        if (OnSelectElement)
-            OnSelectElement(e);
+        SelectionChanged(e);
     }
 }
 
@@ -211,7 +214,7 @@ void PeriodicTableWindow::IonBoxClick()
         return;
     Ion& ion = ListedElement()->IonAt(item->data(kIonRole).toInt());
     QVector<double> x, y;
-    const FloatVector& value = ion.Value();
+    const FloatVector& value = ion.Value(model_.Model().CurrentSettings().SpectrumType);
     for (int k = 0; k < ion.Count() && k < static_cast<int>(value.size()); ++k) {
         x << ion.WL[static_cast<size_t>(k)];
         y << value[static_cast<size_t>(k)];
@@ -228,10 +231,8 @@ void PeriodicTableWindow::IonBoxClickCheck(QListWidgetItem* item)
         return;
     Element* e = ListedElement();
     e->IonAt(item->data(kIonRole).toInt()).Checked = item->checkState() == Qt::Checked;
-    if (OnSelectElement)
-        OnSelectElement(e);
-    if (OnEnableElement)
-        OnEnableElement(nullptr);
+    SelectionChanged(e);
+    EnabledChanged();
 }
 
 void PeriodicTableWindow::CheckAllClick()
@@ -246,8 +247,7 @@ void PeriodicTableWindow::CheckAllClick()
         return;
     for (auto& ion : e->Ions)
         ion->Checked = on;
-    if (OnSelectElement)
-        OnSelectElement(e);
+    SelectionChanged(e);
 }
 
 void PeriodicTableWindow::EnabledClick(bool checked)
@@ -257,31 +257,27 @@ void PeriodicTableWindow::EnabledClick(bool checked)
         return;
     e->SetEnabled(checked);
     Grid->update();
-    if (OnEnableElement)
-        OnEnableElement(nullptr);
-    if (!e->Enabled() && OnSelectElement)
-        OnSelectElement(e);
+    EnabledChanged();
+    if (!e->Enabled())
+        SelectionChanged(e);
 }
 
 void PeriodicTableWindow::EnableAllClick()
 {
-    for (auto& e : elements_->Items)
+    for (auto& e : Elements().Items)
         e->SetEnabled(true);
     Grid->update();
-    if (OnEnableElement)
-        OnEnableElement(nullptr);
+    EnabledChanged();
 }
 
 void PeriodicTableWindow::EnableNoneClick()
 {
-    for (auto& e : elements_->Items) {
+    for (auto& e : Elements().Items) {
         e->SetEnabled(false);
-        if (OnSelectElement)
-            OnSelectElement(e.get());
+        SelectionChanged(e.get());
     }
     Grid->update();
-    if (OnEnableElement)
-        OnEnableElement(nullptr);
+    EnabledChanged();
 }
 
 void PeriodicTableWindow::ColorClick()

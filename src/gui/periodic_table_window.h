@@ -18,27 +18,19 @@ class QMenu;
 class Element;
 class ElementTable;
 class PeriodicTable;
+class SessionViewModel;
 
-// "Periodic Table of the Elements": owns the element table, lets the user enable, colour and select
-// elements and check their ions, and shows the lines of the chosen ion.
+// "Periodic Table of the Elements": lets the user enable, colour and select the elements of the
+// session's element table and check their ions, and shows the lines of the chosen ion.
 class PeriodicTableWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit PeriodicTableWindow(QWidget* parent = nullptr);
+    explicit PeriodicTableWindow(SessionViewModel& model, QWidget* parent = nullptr);
     ~PeriodicTableWindow() override;
 
-    // Raised when an element's selection or ion choice may have changed.
-    std::function<void(Element*)> OnSelectElement;
-    // Raised (without sender) when the set of enabled elements or checked ions changed.
-    std::function<void(QObject*)> OnEnableElement;
+    ElementTable& Elements();
+    const PeriodicTable& MendeleevTable() const;
 
-    ElementTable& elements() { return *elements_; }
-    PeriodicTable& MendeleevTable() { return *table_; }
-
-    // The line index and the unmasked pseudo-spectra on the current grid.
-    void ApplyOptions(QObject* sender = nullptr);
-    // The enabled elements in table order (not owned).
-    std::vector<Element*> GetEnabledElements() const;
     void ShowElementDetails(const Element& e);
 
     // The popup menu's actions on the element it was opened for.
@@ -74,8 +66,12 @@ private:
     void CheckAllClick();
     Element* ListedElement() const;
 
-    std::unique_ptr<ElementTable> elements_;
-    std::unique_ptr<PeriodicTable> table_;
+    // An element's selection, colour or ions changed (the overlays follow); the set of enabled
+    // elements or checked ions changed (the analysis follows).
+    void SelectionChanged(Element* e);
+    void EnabledChanged();
+
+    SessionViewModel& model_;
     Element* menuElement_ = nullptr;
     bool filling_ = false;
 };

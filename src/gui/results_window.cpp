@@ -1,7 +1,7 @@
 #include "gui/results_window.h"
 
 #include "analysis/element_analysis.h"
-#include "config/settings.h"
+#include "gui/session_view_model.h"
 #include "elements/element.h"
 #include "gui/colors.h"
 
@@ -35,7 +35,7 @@ const QColor kSeriesColors[] = {QColor(255, 64, 64),  QColor(0, 255, 0),    QCol
 
 }  // namespace
 
-ResultsWindow::ResultsWindow(QWidget* parent) : QDockWidget(parent), Analysis_(std::make_unique<ElementAnalysis>())
+ResultsWindow::ResultsWindow(SessionViewModel& model, QWidget* parent) : QDockWidget(parent), model_(model)
 {
     setObjectName(QStringLiteral("Elements"));
     setWindowTitle(QStringLiteral("Elements"));
@@ -85,10 +85,8 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QDockWidget(parent), Analysis_(s
     floatingSize_ = kFloatingSize;
     resize(kFloatingSize);
 
-    connect(BlackMassBox, &QCheckBox::clicked, this, [this] {
-        if (OnRerun)
-            OnRerun(this);
-    });
+    connect(BlackMassBox, &QCheckBox::clicked, this, [this](bool on) { model_.SetBlackMass(on, this); });
+    connect(&model_, &SessionViewModel::ResultsChanged, this, &ResultsWindow::ShowAnalysis);
     connect(CopyBtn, &QPushButton::clicked, this, [this] { CopyBtnClick(); });
     connect(DockBtn, &QPushButton::clicked, this, [this] { DockBtnClick(); });
     connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
@@ -105,11 +103,15 @@ ResultsWindow::~ResultsWindow()
     ClearSeries();
 }
 
-void ResultsWindow::ShowAnalysis(QCustomPlot* chart)
+const ElementAnalysis& ResultsWindow::Analysis() const
+{
+    return model_.Model().Analysis();
+}
+
+void ResultsWindow::ShowAnalysis()
 {
     ClearSeries();
-    Chart = chart;
-    setWindowTitle(Analysis_->BlackMass ? QStringLiteral("Black Mass") : QStringLiteral("Elements"));
+    setWindowTitle(Analysis().BlackMass ? QStringLiteral("Black Mass") : QStringLiteral("Elements"));
     BuildColumns();
     FillSummary();
     FillTable();
@@ -118,7 +120,7 @@ void ResultsWindow::ShowAnalysis(QCustomPlot* chart)
 
 void ResultsWindow::BuildColumns()
 {
-    columns_ = ::BuildColumns(Analysis_->BlackMass);
+    columns_ = ::BuildColumns(Analysis().BlackMass);
     Table->setColumnCount(static_cast<int>(columns_.size()));
     QStringList captions;
     for (Column c : columns_)
@@ -131,20 +133,20 @@ void ResultsWindow::BuildColumns()
 void ResultsWindow::FillSummary()
 {
     QStringList lines;
-    for (const std::string& line : SummaryLines(*Analysis_))
+    for (const std::string& line : SummaryLines(Analysis()))
         lines << QString::fromStdString(line);
     Summary->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 void ResultsWindow::FillTable()
 {
-    const auto rows = TableRows(*Analysis_, columns_);  // the caption row first
+    const auto rows = TableRows(Analysis(), columns_);  // the caption row first
     const int dataRows = std::max(1, static_cast<int>(rows.size()) - 1);
     Table->clearContents();
     Table->setRowCount(dataRows);
     const QPalette pal = Table->palette();
     for (int r = 0; r < dataRows; ++r) {
-        const ElementResult* result = r < Analysis_->Count() ? &(*Analysis_)[r] : nullptr;
+        const ElementResult* result = r < Analysis().Count() ? &(Analysis())[r] : nullptr;
         QColor back = pal.color(QPalette::Base);
         QColor text = pal.color(QPalette::Text);
         if (result) {
@@ -207,14 +209,15 @@ void ResultsWindow::ShowElementSeries(int row, bool show)
         curve->setPen(QPen(kSeriesColors[colorIndex_++ % std::size(kSeriesColors)]));
         QVector<double> x, y;
         if (!r->Signal.empty()) {
+            const WavelengthGrid grid = model_.Model().Grid();
             for (size_t j = 0; j < r->Signal.size(); ++j) {
-                x << WaveLength(static_cast<int>(j));
+                x << grid.WaveLength(static_cast<int>(j));
                 y << r->Signal[j];
             }
         } else {
-            const double h = 0.1 * Analysis_->MaxPeak;
+            const double h = 0.1 * Analysis().MaxPeak;
             for (const LineMatch& line : r->Lines) {
-                const double wl = line.WL + Analysis_->Offset;
+                const double wl = line.WL + Analysis().Offset;
                 x << wl << wl << wl;
                 y << 0 << h << 0;
             }
@@ -249,7 +252,7 @@ void ResultsWindow::ClearSeries()
 
 void ResultsWindow::CopyBtnClick()
 {
-    QApplication::clipboard()->setText(QString::fromStdString(CopyText(*Analysis_)));
+    QApplication::clipboard()->setText(QString::fromStdString(CopyText(Analysis())));
 }
 
 void ResultsWindow::closeEvent(QCloseEvent* event)

@@ -17,26 +17,27 @@ class QPushButton;
 class QTableWidget;
 class ElementAnalysis;
 class ElementResult;
+class SessionViewModel;
 
-// "Elements" (or "Black Mass"): the identification results with a summary, a coloured table, the
-// black-mass switch, a copy to the clipboard, and per-element drawing on the main chart. It owns
-// the identification engine. It docks into the main window's bottom dock area or floats.
+// "Elements" (or "Black Mass"): the session's identification results with a summary, a coloured
+// table, the black-mass switch, a copy to the clipboard, and per-element drawing on the main chart.
+// It docks into the main window's bottom dock area or floats.
 class ResultsWindow : public QDockWidget {
     Q_OBJECT
 public:
-    explicit ResultsWindow(QWidget* parent = nullptr);
+    explicit ResultsWindow(SessionViewModel& model, QWidget* parent = nullptr);
     ~ResultsWindow() override;
 
-    ElementAnalysis& Analysis() { return *Analysis_; }
+    const ElementAnalysis& Analysis() const;
 
-    // Set by the main window: runs the whole analysis again.
-    std::function<void(QObject* sender)> OnRerun;
     // Called when the window docks (true) or floats (false).
     std::function<void(bool docked)> OnDockChanged;
 
-    // Shows the engine's last run: removes the drawn series, rebuilds columns, summary and rows,
-    // and shows the window. Chart is where the rows' elements are drawn.
-    void ShowAnalysis(QCustomPlot* chart);
+    // The chart the rows' elements are drawn on.
+    void SetChart(QCustomPlot* chart) { Chart = chart; }
+    // Shows the session's last run: removes the drawn series, rebuilds columns, summary and rows,
+    // and shows the window.
+    void ShowAnalysis();
 
     // A click in table row `row` (from 0): draws the row's element on the chart, or removes it.
     void TableClick(int row);
@@ -70,7 +71,7 @@ private:
     void ShowElementSeries(int row, bool show);
     void UpdateDockButton();
 
-    std::unique_ptr<ElementAnalysis> Analysis_;
+    SessionViewModel& model_;
     QPointer<QCustomPlot> Chart;
     struct Drawn {
         QCPAbstractPlottable* series;

@@ -1,6 +1,6 @@
 #include "gui/series_list.h"
 
-#include "config/settings.h"
+#include "spectrum/wavelength_grid.h"
 #include "elements/element.h"
 
 #include <qcustomplot.h>
@@ -12,7 +12,7 @@ OverlaySeries::~OverlaySeries()
     Detach();
 }
 
-int OverlaySeries::Add(Element* e)
+int OverlaySeries::Add(Element* e, const WavelengthGrid& grid)
 {
     Delete(e);
     if (!e->Selected || e->IonCheckedCount() <= 0)
@@ -22,7 +22,7 @@ int OverlaySeries::Add(Element* e)
     s->Color = ToQColor(e->Color);
     s->Title = QString::fromStdString(e->Name);
     items_.push_back(std::move(s));
-    Redraw();
+    Redraw(grid);
     // Redraw re-attaches, which may drop series of elements deselected meanwhile.
     for (int i = 0; i < Count(); ++i)
         if (items_[static_cast<size_t>(i)]->Owner == e)
@@ -34,18 +34,18 @@ void OverlaySeries::Delete(Element* e)
 {
     for (auto it = items_.begin(); it != items_.end();) {
         if ((*it)->Owner == e) {
-            if ((*it)->Graph && fParent)
-                fParent->removeGraph((*it)->Graph);
+            if ((*it)->Graph && parent_)
+                parent_->removeGraph((*it)->Graph);
             it = items_.erase(it);
         } else {
             ++it;
         }
     }
-    if (fParent)
-        fParent->replot(QCustomPlot::rpQueuedReplot);
+    if (parent_)
+        parent_->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void OverlaySeries::Redraw()
+void OverlaySeries::Redraw(const WavelengthGrid& grid)
 {
     for (auto& s : items_) {
         s->X.clear();
@@ -64,16 +64,16 @@ void OverlaySeries::Redraw()
         }
         s->X.reserve(sum.size());
         for (size_t j = 0; j < sum.size(); ++j)
-            s->X.push_back(WaveLength(static_cast<int>(j)));
+            s->X.push_back(grid.WaveLength(static_cast<int>(j)));
         s->Y = std::move(sum);
     }
-    SetParent(fParent);
+    SetParent(parent_);
 }
 
 void OverlaySeries::SetParent(QCustomPlot* chart)
 {
     Detach();
-    fParent = chart;
+    parent_ = chart;
     if (chart) {
         std::erase_if(items_, [](const std::unique_ptr<Series>& s) { return !s->Owner->Selected; });
         const double m = MaxY();
@@ -114,21 +114,21 @@ double OverlaySeries::MinY() const
 void OverlaySeries::Detach()
 {
     for (auto& s : items_) {
-        if (s->Graph && fParent)
-            fParent->removeGraph(s->Graph);
+        if (s->Graph && parent_)
+            parent_->removeGraph(s->Graph);
         s->Graph = nullptr;
     }
 }
 
 void OverlaySeries::Attach()
 {
-    if (!fParent)
+    if (!parent_)
         return;
     for (auto& s : items_) {
-        s->Graph = fParent->addGraph();
+        s->Graph = parent_->addGraph();
         s->Graph->setName(s->Title);
         s->Graph->setPen(QPen(s->Color));
         s->Graph->setData(QVector<double>(s->X.begin(), s->X.end()), QVector<double>(s->Y.begin(), s->Y.end()), true);
     }
-    fParent->replot(QCustomPlot::rpQueuedReplot);
+    parent_->replot(QCustomPlot::rpQueuedReplot);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Element;
+struct WavelengthGrid;
 
 // The overlay line series of the selected elements on the main chart: one series per element, the
 // sum of the pseudo-spectra of its checked ions, scaled so that the tallest overlay reaches ChartMax.
@@ -35,15 +36,16 @@ public:
 
     // Replaces e's series: a new one when e is selected with a checked ion (then Redraw, and its
     // position is returned), none otherwise (-1).
-    int Add(Element* e);
+    int Add(Element* e, const WavelengthGrid& grid);
     // Removes every series of e.
     void Delete(Element* e);
-    // Rebuilds every series from the current pseudo-spectra, then attaches to the parent again.
-    void Redraw();
+    // Rebuilds every series from the current pseudo-spectra on `grid`, then attaches to the parent
+    // again.
+    void Redraw(const WavelengthGrid& grid);
     // Attaches to a chart (or detaches with nullptr): drops the series of unselected elements and
     // scales every series by ChartMax over the current maximum.
     void SetParent(QCustomPlot* chart);
-    QCustomPlot* Parent() const { return fParent; }
+    QCustomPlot* Parent() const { return parent_; }
 
     double MaxY() const;
     double MinY() const;
@@ -54,6 +56,6 @@ private:
     void Detach();
     void Attach();
 
-    QPointer<QCustomPlot> fParent;
+    QPointer<QCustomPlot> parent_;
     std::vector<std::unique_ptr<Series>> items_;
 };

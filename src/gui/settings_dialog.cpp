@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/number_format.h"
 #include "gui/guarded.h"
+#include "gui/session_view_model.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -45,7 +46,7 @@ int ReadInt(const QLineEdit* edit)
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(QWidget* parent) : QWidget(parent, Qt::Window)
+SettingsDialog::SettingsDialog(SessionViewModel& model, QWidget* parent) : QWidget(parent, Qt::Window), model_(model)
 {
     setObjectName(QStringLiteral("Settings"));
     setWindowTitle(QStringLiteral("Settings"));
@@ -93,11 +94,15 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(Apply, &QPushButton::clicked, this, [this] { ApplyClick(); });
     connect(Default, &QPushButton::clicked, this, [this] { DefaultClick(); });
     connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
+    connect(&model_, &SessionViewModel::GridChanged, this, [this] {
+        if (isVisible())
+            SetOptions(model_.Model().CurrentSettings());
+    });
 }
 
 void SettingsDialog::Execute()
 {
-    SetOptions(Options);
+    SetOptions(model_.Model().CurrentSettings());
     show();
     raise();
     activateWindow();
@@ -143,31 +148,24 @@ bool SettingsDialog::GetOptions(Settings& o, QString* why) const
             *why = bad;
         return false;
     }
-    r.UpdateStep();
     o = r;
     return true;
 }
 
 bool SettingsDialog::ApplyClick()
 {
-    Settings o = Options;
+    Settings o = model_.Model().CurrentSettings();
     QString why;
     if (!GetOptions(o, &why)) {
         ShowError(this, why);
         return false;
     }
-    const bool applied = RunGuarded(this, [&] {
-        Options = o;
-        SaveOptions();
-        if (OnApply)
-            OnApply(this);
-    });
-    return applied;
+    return model_.ApplySettings(o, this);
 }
 
 void SettingsDialog::DefaultClick()
 {
-    SetOptions(DefaultOptions);
+    SetOptions(model_.Model().DefaultSettings());
 }
 
 void SettingsDialog::CloseBtnClick()

@@ -1,26 +1,25 @@
 #pragma once
 #include "config/settings.h"
 
+class SessionViewModel;
+
 #include <QWidget>
 
-#include <functional>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-// "Settings": edits the settings record. "Apply" takes the values over, stores them and tells the
-// owner through OnApply; "Default" shows the default values without taking them over; "Close" hides
-// the dialog. Shown without blocking the main window.
+// "Settings": edits the session's settings record. "Apply" hands the values to the session, which
+// stores them and analyses again; "Default" shows the default values without taking them over;
+// "Close" hides the dialog. Shown without blocking the main window; while shown, it follows the
+// grid the session adopts from an opened spectrum.
 class SettingsDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingsDialog(QWidget* parent = nullptr);
+    explicit SettingsDialog(SessionViewModel& model, QWidget* parent = nullptr);
 
-    // Set by the owner before the dialog is shown.
-    std::function<void(QObject* sender)> OnApply;
-
-    // Fills the fields from Options and shows the dialog.
+    // Fills the fields from the session's settings and shows the dialog.
     void Execute();
     // Converts every field first; a field that does not convert, or a grid without a step, is shown
     // with its label and the reason, and nothing changes. Returns whether the values were taken over.
@@ -44,4 +43,7 @@ public:
     QPushButton* Apply;
     QPushButton* CloseBtn;
     QPushButton* Default;
+
+private:
+    SessionViewModel& model_;
 };

@@ -1,8 +1,8 @@
 // The peak signal on the common grid, and the mask of the grid points it covers.
 #include "processing/grid_signal.h"
 
-#include "config/settings.h"
 #include "spectrum/spectrum.h"
+#include "spectrum/wavelength_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,16 +14,16 @@ bool NonDecreasing(const Vector& wl)
 }
 }  // namespace
 
-void CreatePseudo(Spectrum& s)
+void CreatePseudo(Spectrum& s, const WavelengthGrid& grid)
 {
     s.Pseudo.clear();
     if (s.Peaks.empty() || s.Peaks.size() != s.WL.size())
         return;
-    const int dim = Options.SpectrumDim;
+    const int dim = grid.Dim;
     s.Pseudo.resize(static_cast<size_t>(std::max(dim, 0)));
-    if (Options.Step < 0 || !NonDecreasing(s.WL)) {
+    if (grid.Step < 0 || !NonDecreasing(s.WL)) {
         for (int i = 0; i < dim; ++i)
-            s.Pseudo[static_cast<size_t>(i)] = s.Intensity(Options.WaveLength(i), s.Peaks);
+            s.Pseudo[static_cast<size_t>(i)] = s.Intensity(grid.WaveLength(i), s.Peaks);
         return;
     }
     // Both axes ascend, so the pair of points around each grid wavelength only moves forward:
@@ -31,7 +31,7 @@ void CreatePseudo(Spectrum& s)
     const size_t n = s.WL.size();
     size_t lo = 0;
     for (int i = 0; i < dim; ++i) {
-        const double w = Options.WaveLength(i);
+        const double w = grid.WaveLength(i);
         double value;
         if (w <= s.WL[0]) {
             value = s.Peaks[0];

@@ -1,6 +1,5 @@
 #include "readers/spectrum_reader.h"
 
-#include <iostream>
 
 const char* FormatName(FileFormat format)
 {
@@ -18,8 +17,6 @@ void ReadContext::Show(const std::string& text) const
 {
     if (Messages)
         Messages(text);
-    else
-        ShowMessage(text);
 }
 
 void TextSpectrumReader::Read(const std::string& fileName, Spectrum& target, const ReadContext&) const

@@ -1,5 +1,5 @@
 #pragma once
-#include "base/messages.h"
+#include "base/message_sink.h"
 #include "base/text_file.h"
 
 #include <string>
@@ -18,7 +18,7 @@ enum class FileFormat {
 // "CSV table", "Andor SIF file", ... for messages.
 const char* FormatName(FileFormat format);
 
-// What a reader hands on besides the spectrum: the texts it shows the user.
+// What a reader hands on besides the spectrum: the texts it shows the user (dropped without a sink).
 struct ReadContext {
     MessageSink Messages;
     void Show(const std::string& text) const;

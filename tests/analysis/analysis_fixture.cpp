@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-GridScope::GridScope(double minWl, double maxWl, int dim) : saved_(Options)
+GridScope::GridScope(double minWl, double maxWl, int dim) : saved_(TestSettings)
 {
     grid_.LineSigma = 0.075;
     grid_.MaxAccuracy = 3.0;
@@ -13,16 +13,14 @@ GridScope::GridScope(double minWl, double maxWl, int dim) : saved_(Options)
 
 GridScope::~GridScope()
 {
-    Options = saved_;
+    TestSettings = saved_;
 }
 
 void GridScope::Set(double minWl, double maxWl, int dim)
 {
-    grid_.MinWaveLength = minWl;
-    grid_.MaxWaveLength = maxWl;
-    grid_.SpectrumDim = dim;
-    grid_.UpdateStep();
-    Options = grid_;
+    grid_.SetGrid(minWl, maxWl, dim);
+    points_ = WavelengthGrid::Of(grid_);
+    TestSettings = grid_;
 }
 
 void TestDatabase::BuildIndex()
@@ -32,24 +30,24 @@ void TestDatabase::BuildIndex()
         for (int i = 0; i < e->IonCount(); ++i) {
             const Ion& ion = e->IonAt(i);
             for (int k = 0; k < ion.Count(); ++k)
-                db.Index.Add(IndexedLine{ion.WL[static_cast<size_t>(k)], ion.Value()[static_cast<size_t>(k)], e.get(), i});
+                db.Index.Add(IndexedLine{ion.WL[static_cast<size_t>(k)], ion.Value(TestSettings.SpectrumType)[static_cast<size_t>(k)], e.get(), i});
         }
     std::stable_sort(db.Index.Items.begin(), db.Index.Items.end(),
-                     [](const IndexedLine& a, const IndexedLine& b) { return a.wl < b.wl; });
+                     [](const IndexedLine& a, const IndexedLine& b) { return a.WL < b.WL; });
 }
 
 Vector GridSignal(const std::vector<std::pair<double, double>>& lines)
 {
     // Each line drawn over the grid points within three line widths, rounded outward, as the
     // line profiles of the identification are.
-    const double sigma = Options.LineSigma;
-    Vector s(static_cast<size_t>(Options.SpectrumDim), 0.0);
+    const double sigma = TestSettings.LineSigma;
+    const WavelengthGrid grid = WavelengthGrid::Of(TestSettings);
+    Vector s(static_cast<size_t>(grid.Dim), 0.0);
     for (const auto& [c, h] : lines) {
-        const int first = std::max(0, static_cast<int>(std::floor((c - 3 * sigma - Options.MinWaveLength) / Options.Step)));
-        const int last = std::min(Options.SpectrumDim - 1,
-                                  static_cast<int>(std::ceil((c + 3 * sigma - Options.MinWaveLength) / Options.Step)));
+        const int first = std::max(0, static_cast<int>(std::floor((c - 3 * sigma - grid.Min) / grid.Step)));
+        const int last = std::min(grid.Dim - 1, static_cast<int>(std::ceil((c + 3 * sigma - grid.Min) / grid.Step)));
         for (int j = first; j <= last; ++j) {
-            const double z = (WaveLength(j) - c) / sigma;
+            const double z = (grid.WaveLength(j) - c) / sigma;
             s[static_cast<size_t>(j)] += h * std::exp(-0.5 * z * z);
         }
     }
@@ -59,8 +57,9 @@ Vector GridSignal(const std::vector<std::pair<double, double>>& lines)
 std::unique_ptr<Spectrum> GridSpectrum(const Vector& signal, const std::vector<std::pair<double, double>>& peaks)
 {
     auto sp = std::make_unique<Spectrum>();
-    for (int j = 0; j < Options.SpectrumDim; ++j)
-        sp->LoadedWL.push_back(WaveLength(j));
+    const WavelengthGrid grid = WavelengthGrid::Of(TestSettings);
+    for (int j = 0; j < grid.Dim; ++j)
+        sp->LoadedWL.push_back(grid.WaveLength(j));
     sp->WL = sp->LoadedWL;
     sp->Int = signal;
     sp->Filtered = signal;

@@ -221,7 +221,7 @@ TEST(LabelPeaksTest, BeforeAnyRunThereAreNoLabelsAndARunWithoutPeaksLabelsNothin
     ElementAnalysis a;
     EXPECT_TRUE(a.LabelPeaks().empty());
     TestDatabase data;
-    a.Run(spectrum.get(), &data.db, false);
+    a.Run(spectrum.get(), &data.db, TestSettings, false);
     EXPECT_EQ(a.LabelPeaks(), std::vector<const Ion*>(1, nullptr));
 }
 

@@ -4,6 +4,7 @@
 #include "analysis_fixture.h"
 #include "support/test_support.h"
 #include "grid_spectrum.h"
+#include "elements/element_table.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ protected:
     static void SetUpTestSuite()
     {
         elements = new ElementTable;
-        loaded = orvessa::synth::LoadLineDatabase(*elements);
+        loaded = orvessa::synth::LoadLineDatabase(*elements, (BinDir() / "elements").string() + "/");
     }
     static void TearDownTestSuite()
     {
@@ -40,9 +41,9 @@ protected:
     }
     std::unique_ptr<Spectrum> Draw(const std::vector<orvessa::synth::Emitter>& emitters, double shift = 0) const
     {
-        auto sp = orvessa::synth::GridSpectrum(*elements, emitters, {.MinRelative = 0.2});
+        auto sp = orvessa::synth::GridSpectrum(*elements, emitters, TestSettings, {.MinRelative = 0.2});
         sp->SetShift(shift);
-        orvessa::synth::Process(*sp);
+        orvessa::synth::Process(*sp, WavelengthGrid::Of(TestSettings));
         return sp;
     }
     ElementStatus StatusOf(const char* symbol) const
@@ -95,7 +96,7 @@ TEST_F(IdentificationTest, KeyLinesAreLinesOfTheirIonInTheDatabase)
 TEST_F(IdentificationTest, DetectsTheEmittersAmongAllElements)
 {
     auto sp = Draw({{"Ca", 3000}, {"Na", 2000}, {"Cu", 1500}, {"Al", 1000}});
-    a.Run(sp.get(), elements, false);
+    a.Run(sp.get(), elements, TestSettings, false);
     ASSERT_GT(a.PeakCount(), 100);
     EXPECT_FALSE(a.Defaulted);
     std::set<std::string> leaders;
@@ -124,7 +125,7 @@ TEST_F(IdentificationTest, FindsAWavelengthOffsetOfTheSpectrum)
     const std::set<std::string> chosen = {"Ca", "Na", "Cu", "Al", "Fe", "Ni", "Li", "Mg", "Sr", "Ba"};
     for (auto& e : elements->Items)
         e->SetEnabled(chosen.count(e->Symbol()) > 0);
-    a.Run(sp.get(), elements, false);
+    a.Run(sp.get(), elements, TestSettings, false);
     EXPECT_NEAR(a.Offset, 0.3, 0.015);  // peak positions are grid points
     for (const char* present : {"Ca", "Na", "Cu", "Al"})
         EXPECT_EQ(StatusOf(present), esDetected) << present;
@@ -135,7 +136,7 @@ TEST_F(IdentificationTest, BlackMassWithoutAChoiceAnalysesTheBatteryElements)
 {
     auto sp = Draw({{"Ni", 1500}, {"Co", 1200}, {"Mn", 1000}, {"Al", 800}, {"Cu", 800}, {"C", 400}, {"Na", 600}});
     EnableAll(false);
-    a.Run(sp.get(), elements, true);
+    a.Run(sp.get(), elements, TestSettings, true);
     EXPECT_TRUE(a.Defaulted);
     std::set<std::string> symbols;
     for (const auto& r : a.Results)
@@ -172,9 +173,9 @@ TEST_F(IdentificationTest, AReusedEngineForgetsThePreviousRun)
     auto black = Draw({{"Ni", 1500}, {"Co", 1200}, {"Mn", 1000}});
     auto other = Draw({{"Ca", 3000}, {"Na", 2000}});
     ElementAnalysis fresh;
-    fresh.Run(other.get(), elements, false);
-    a.Run(black.get(), elements, true);
-    a.Run(other.get(), elements, false);
+    fresh.Run(other.get(), elements, TestSettings, false);
+    a.Run(black.get(), elements, TestSettings, true);
+    a.Run(other.get(), elements, TestSettings, false);
     ASSERT_EQ(a.Count(), fresh.Count());
     for (int i = 0; i < a.Count(); ++i) {
         EXPECT_EQ(a[i].Analyte, fresh[i].Analyte);
@@ -224,9 +225,9 @@ TEST_F(IdentificationTest, BlackMassSetOnMeasuredMeteoriteSpectra)
         auto sp = MeasuredSpectrum(c.file);
         ASSERT_GT(sp->Count(), 50000) << c.file << ": shared LIBS sample missing";
         grid.Set(sp->WL.front(), sp->WL.back(), sp->Count());
-        orvessa::synth::Process(*sp);
+        orvessa::synth::Process(*sp, WavelengthGrid::Of(TestSettings));
         EnableAll(false);
-        a.Run(sp.get(), elements, true);
+        a.Run(sp.get(), elements, TestSettings, true);
         EXPECT_TRUE(a.Defaulted);
         EXPECT_GT(a.PeakCount(), 1000) << c.file;
         for (const char* symbol : c.detected)

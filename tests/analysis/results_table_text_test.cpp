@@ -3,6 +3,7 @@
 #include "analysis/element_analysis.h"
 #include "base/number_format.h"
 #include "elements/element.h"
+#include "elements/element_table.h"
 
 #include <gtest/gtest.h>
 

@@ -47,16 +47,16 @@ TEST_F(RunTest, UnsuitableSpectraLeaveNoPeaksAndNoResults)
     };
     for (const auto& [name, change] : damage) {
         auto sp = MakeSpectrum();
-        a.Run(sp.get(), &data.db, false);
+        a.Run(sp.get(), &data.db, TestSettings, false);
         ASSERT_EQ(a.Count(), 1) << name;  // the previous run's results are discarded below
         change(*sp);
-        a.Run(sp.get(), &data.db, false);
+        a.Run(sp.get(), &data.db, TestSettings, false);
         EXPECT_EQ(a.PeakCount(), 0) << name;
         EXPECT_EQ(a.Count(), 0) << name;
         EXPECT_TRUE(a.Fitted.empty()) << name;
         EXPECT_EQ(a.Source, sp.get()) << name;
     }
-    a.Run(nullptr, &data.db, false);
+    a.Run(nullptr, &data.db, TestSettings, false);
     EXPECT_EQ(a.Count(), 0);
 }
 
@@ -64,7 +64,7 @@ TEST_F(RunTest, AllZeroIntensitiesGiveAnEmptyDataRange)
 {
     auto sp = MakeSpectrum();
     std::fill(sp->Int.begin(), sp->Int.end(), 0.0);
-    a.Run(sp.get(), &data.db, false);
+    a.Run(sp.get(), &data.db, TestSettings, false);
     EXPECT_GT(a.DataMin, a.DataMax);
 }
 
@@ -73,16 +73,16 @@ TEST_F(RunTest, GridWithoutPointsOrWidthLeavesNoResults)
     auto sp = MakeSpectrum();
     grid.Set(300, 400, 0);
     sp->Pseudo.clear();
-    a.Run(sp.get(), &data.db, false);
+    a.Run(sp.get(), &data.db, TestSettings, false);
     EXPECT_EQ(a.PeakCount(), 0);
     EXPECT_EQ(a.Count(), 0);
     grid.Set(300, 400, 1);
     sp->Pseudo = {1.0};
-    a.Run(sp.get(), &data.db, false);
+    a.Run(sp.get(), &data.db, TestSettings, false);
     EXPECT_EQ(a.Count(), 0);
     grid.Set(300, 300, 1001);
     sp->Pseudo = sp->Int;
-    a.Run(sp.get(), &data.db, false);
+    a.Run(sp.get(), &data.db, TestSettings, false);
     EXPECT_EQ(a.Count(), 0);
 }
 
@@ -92,7 +92,7 @@ TEST_F(RunTest, DataRangeSkipsLeadingAndTrailingZerosAndKeepsPeaksOnItsEdges)
     for (size_t i = 0; i < sp->Int.size(); ++i)
         sp->Int[i] = i < 100 || i > 900 ? 0 : sp->Int[i] + 1;
     sp->PeakList = {{grid.WL(99), 5}, {grid.WL(100), 5}, {350, 100}, {grid.WL(900), 5}, {grid.WL(901), 5}};
-    a.Run(sp.get(), &data.db, false);
+    a.Run(sp.get(), &data.db, TestSettings, false);
     EXPECT_EQ(a.DataMin, grid.WL(100));
     EXPECT_EQ(a.DataMax, grid.WL(900));
     ASSERT_EQ(a.PeakCount(), 3);

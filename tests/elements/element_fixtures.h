@@ -6,34 +6,18 @@
 #include <initializer_list>
 #include <memory>
 
-// Restores this thread's settings record and its defaults when the test ends.
-class OptionsGuard {
-public:
-    OptionsGuard() : options_(Options), defaults_(DefaultOptions) {}
-    ~OptionsGuard()
-    {
-        Options = options_;
-        DefaultOptions = defaults_;
-    }
-
-private:
-    Settings options_;
-    Settings defaults_;
-};
-
-// Points the line files at a fresh temporary folder while alive.
+// A fresh temporary folder for line files, named as the line files' folder is (with a separator).
 class LineFolder {
 public:
-    LineFolder() { SetLineFileFolder(dir.path().string()); }
-    ~LineFolder() { SetLineFileFolder(""); }
+    std::string Path() const { return dir.path().string() + "/"; }
     std::filesystem::path File(const Element& e) const { return dir / (e.Name + ".db"); }
     TempDir dir;
 };
 
 struct LineSpec {
-    float wl;
-    float value = 1;
-    float accuracy = 1;
+    float WL;
+    float Value = 1;
+    float Accuracy = 1;
 };
 
 // An ion of the given stage whose lines carry `value` in all three measures.
@@ -46,11 +30,11 @@ inline Ion& AddIon(Element& e, int stage, std::initializer_list<LineSpec> lines,
     ion->SetCount(static_cast<int>(lines.size()));
     size_t k = 0;
     for (const LineSpec& l : lines) {
-        ion->WL[k] = l.wl;
-        ion->IntensityObserved[k] = l.value;
-        ion->aki[k] = l.value;
-        ion->strength[k] = l.value;
-        ion->accuracy[k] = l.accuracy;
+        ion->WL[k] = l.WL;
+        ion->IntensityObserved[k] = l.Value;
+        ion->Aki[k] = l.Value;
+        ion->Strength[k] = l.Value;
+        ion->Accuracy[k] = l.Accuracy;
         ++k;
     }
     e.Ions.push_back(std::move(ion));
@@ -58,10 +42,7 @@ inline Ion& AddIon(Element& e, int stage, std::initializer_list<LineSpec> lines,
 }
 
 // A grid of `dim` points from min with the given step.
-inline void SetGrid(double min, double step, int dim)
+inline void SetGrid(Settings& settings, double min, double step, int dim)
 {
-    Options.MinWaveLength = min;
-    Options.SpectrumDim = dim;
-    Options.MaxWaveLength = min + step * (dim - 1);
-    Options.Step = step;
+    settings.SetGrid(min, min + step * (dim - 1), dim);
 }

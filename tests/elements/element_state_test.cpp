@@ -1,5 +1,6 @@
 #include "config/ini_file.h"
 #include "element_fixtures.h"
+#include "elements/element_table.h"
 
 #include <gtest/gtest.h>
 

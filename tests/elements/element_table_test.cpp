@@ -1,6 +1,8 @@
 #include "base/errors.h"
 #include "base/number_format.h"
 #include "element_fixtures.h"
+#include "elements/element_table.h"
+#include "elements/periodic_table.h"
 
 #include <gtest/gtest.h>
 

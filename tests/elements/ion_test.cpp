@@ -1,4 +1,5 @@
 #include "element_fixtures.h"
+#include "elements/roman.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,16 @@ TEST(Ion, NormAllGivesUnitNormAndKeepsTheFactor)
     Element e;
     Ion& ion = AddIon(e, 1, {{400, 0}, {401, 0}});
     ion.IntensityObserved = {3, 4};
-    ion.aki = {0, 2};
-    ion.strength = {0, 0};
+    ion.Aki = {0, 2};
+    ion.Strength = {0, 0};
     ion.NormAll();
     EXPECT_FLOAT_EQ(ion.IntensityObserved[0], 0.6f);
     EXPECT_FLOAT_EQ(ion.IntensityObserved[1], 0.8f);
     EXPECT_DOUBLE_EQ(ion.ScaleInt, 5);
-    EXPECT_EQ(ion.aki, (FloatVector{0, 1}));
+    EXPECT_EQ(ion.Aki, (FloatVector{0, 1}));
     EXPECT_DOUBLE_EQ(ion.ScaleAki, 2);
     // Nothing to divide by: the values stay and the factor is 1.
-    EXPECT_EQ(ion.strength, (FloatVector{0, 0}));
+    EXPECT_EQ(ion.Strength, (FloatVector{0, 0}));
     EXPECT_DOUBLE_EQ(ion.ScaleStrength, 1);
 
     Ion empty;
@@ -26,11 +27,11 @@ TEST(Ion, NormAllGivesUnitNormAndKeepsTheFactor)
 
 TEST(Ion, ValueAndScaleFollowTheSpectrumType)
 {
-    OptionsGuard guard;
+    Settings settings;
     Ion ion;
     ion.IntensityObserved = {1};
-    ion.aki = {2};
-    ion.strength = {3};
+    ion.Aki = {2};
+    ion.Strength = {3};
     ion.ScaleInt = 10;
     ion.ScaleAki = 20;
     ion.ScaleStrength = 30;
@@ -38,11 +39,11 @@ TEST(Ion, ValueAndScaleFollowTheSpectrumType)
         uint8_t type;
         const FloatVector* value;
         double scale;
-    } cases[] = {{0, &ion.IntensityObserved, 10}, {1, &ion.aki, 20}, {2, &ion.strength, 30}};
+    } cases[] = {{0, &ion.IntensityObserved, 10}, {1, &ion.Aki, 20}, {2, &ion.Strength, 30}};
     for (const auto& c : cases) {
-        Options.SpectrumType = c.type;
-        EXPECT_EQ(&ion.Value(), c.value);
-        EXPECT_EQ(ion.Scale(), c.scale);
+        settings.SpectrumType = c.type;
+        EXPECT_EQ(&ion.Value(settings.SpectrumType), c.value);
+        EXPECT_EQ(ion.Scale(settings.SpectrumType), c.scale);
     }
 }
 
@@ -53,11 +54,11 @@ TEST(Ion, SetCountKeepsTheLinesAndAppendsZeros)
     ion.SetCount(5);
     EXPECT_EQ(ion.Count(), 5);
     EXPECT_EQ(ion.WL, (FloatVector{400, 401, 402, 0, 0}));
-    for (const FloatVector* a : {&ion.IntensityObserved, &ion.aki, &ion.strength})
+    for (const FloatVector* a : {&ion.IntensityObserved, &ion.Aki, &ion.Strength})
         EXPECT_EQ(*a, (FloatVector{1, 1, 1, 0, 0}));
-    EXPECT_EQ(ion.accuracy, (FloatVector{2, 2, 2, 0, 0}));
+    EXPECT_EQ(ion.Accuracy, (FloatVector{2, 2, 2, 0, 0}));
     ion.SetCount(1);
-    EXPECT_EQ(ion.accuracy.size(), 1u);
+    EXPECT_EQ(ion.Accuracy.size(), 1u);
     EXPECT_EQ(ion.WL, (FloatVector{400}));
 }
 

@@ -1,8 +1,11 @@
 // The line files built from the shared NIST tables by the `linefiles` target.
 #include "config/ini_file.h"
 #include "element_fixtures.h"
-#include "elements/element_database.h"
+#include "elements/line_database.h"
 #include "pseudo_reference.h"
+#include "elements/element_table.h"
+#include "elements/periodic_table.h"
+#include "elements/roman.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +25,10 @@ protected:
     {
         if (!std::filesystem::exists(BuiltLineFiles() / "Iron.db"))
             GTEST_SKIP() << "no line files in " << BuiltLineFiles() << " (the shared line tables are missing)";
-        SetLineFileFolder(BuiltLineFiles().string());
     }
-    void TearDown() override { SetLineFileFolder(""); }
 
-    OptionsGuard guard;
+    Settings settings;
+    const std::string folder = BuiltLineFiles().string() + "/";
 };
 
 // The ion of a stage and the index of its line nearest to wl.
@@ -62,7 +64,7 @@ TEST_F(LineDatabase, WellKnownLinesArePresentAndStrong)
     } lines[] = {{26, 1, 371.9935, 8000, 2}, {20, 2, 393.3663, 230, 3}, {11, 1, 588.995, 80000, 1}};
     for (const auto& l : lines) {
         Element& e = elements.ByNumber(l.number);
-        ASSERT_TRUE(e.LoadFromFile()) << e.Name;
+        ASSERT_TRUE(e.LoadFromFile(folder)) << e.Name;
         EXPECT_TRUE(e.Enabled());
         const FoundLine found = Nearest(e, l.stage, l.wl);
         ASSERT_NE(found.ion, nullptr) << e.Symbol() << " " << IntToRoman(l.stage);
@@ -70,11 +72,11 @@ TEST_F(LineDatabase, WellKnownLinesArePresentAndStrong)
         EXPECT_TRUE(ion.Checked);
         EXPECT_NEAR(ion.WL[found.k], l.wl, 0.005) << e.Symbol();
         EXPECT_NEAR(ion.IntensityObserved[found.k] * ion.ScaleInt, l.relInt, l.relInt * 1e-6) << e.Symbol();
-        EXPECT_EQ(ion.accuracy[found.k], l.accuracy) << e.Symbol();
+        EXPECT_EQ(ion.Accuracy[found.k], l.accuracy) << e.Symbol();
         // Among the strongest lines of its ion.
         const float strongest = *std::max_element(ion.IntensityObserved.begin(), ion.IntensityObserved.end());
         EXPECT_GE(ion.IntensityObserved[found.k], 0.5f * strongest) << e.Symbol();
-        EXPECT_GT(ion.aki[found.k], 0) << e.Symbol();
+        EXPECT_GT(ion.Aki[found.k], 0) << e.Symbol();
     }
 }
 
@@ -82,7 +84,7 @@ TEST_F(LineDatabase, IonsInStageOrderWithTheHigherStagesUnchecked)
 {
     ElementTable elements;
     for (auto& e : elements.Items) {
-        ASSERT_TRUE(e->LoadFromFile()) << e->Name;
+        ASSERT_TRUE(e->LoadFromFile(folder)) << e->Name;
         EXPECT_EQ(e->Enabled(), e->IonCount() > 0) << e->Name;
         for (int i = 0; i < e->IonCount(); ++i) {
             const Ion& ion = e->IonAt(i);
@@ -101,18 +103,16 @@ TEST_F(LineDatabase, RebuildGivesTheBitsOfThePlainDrawing)
 {
     ElementTable elements;
     for (auto& e : elements.Items)
-        e->LoadFromFile();
-    Options = Settings{};
-    Options.UpdateStep();
-    BoolVector mask(static_cast<size_t>(Options.SpectrumDim));
+        e->LoadFromFile(folder);
+    BoolVector mask(static_cast<size_t>(settings.SpectrumDim));
     for (size_t j = 0; j < mask.size(); ++j)
         mask[j] = (j / 9) % 5 == 0;
     for (const BoolVector* m : std::initializer_list<const BoolVector*>{nullptr, &mask}) {
-        elements.CreatePseudoSpectra(m);
+        elements.CreatePseudoSpectra(settings, m);
         for (auto& e : elements.Items) {
             for (const auto& ion : e->Ions) {
                 Vector expected;
-                ReferencePseudo(*ion, m, expected);
+                ReferencePseudo(*ion, settings, m, expected);
                 ASSERT_EQ(ion->Pseudo.size(), expected.size());
                 ASSERT_EQ(0, std::memcmp(ion->Pseudo.data(), expected.data(), expected.size() * sizeof(double)))
                     << e->Symbol() << " " << IntToRoman(ion->Number) << (m ? " masked" : "");
@@ -124,20 +124,21 @@ TEST_F(LineDatabase, RebuildGivesTheBitsOfThePlainDrawing)
 namespace {
 // The start-up of the element database on a folder of line files, with a settings file.
 struct StartUp {
-    explicit StartUp(const std::filesystem::path& folder)
+    explicit StartUp(const std::filesystem::path& folder) : folder(folder.string() + "/")
     {
-        SetLineFileFolder(folder.string());
         layout = std::make_unique<PeriodicTable>(elements);
     }
-    bool Run(const IniFile* settings)
+    bool Run(const IniFile* states)
     {
-        return StartElementDatabase(elements, *layout, settings, [this] {
+        return StartElementDatabase(elements, *layout, folder, states, 0, messages.Sink(), [this] {
             ionsAtStep3 = 0;
             for (const auto& e : elements.Items)
                 ionsAtStep3 += e->IonCount();
             ++step3Runs;
         });
     }
+    std::string folder;
+    MessageCollector messages;
     ElementTable elements;
     std::unique_ptr<PeriodicTable> layout;
     int ionsAtStep3 = -1;
@@ -145,19 +146,15 @@ struct StartUp {
 };
 }  // namespace
 
-TEST_F(LineDatabase, StartUpLoadsEveryElementAndTakesTheGridRangeFromTheLines)
+TEST_F(LineDatabase, StartUpLoadsEveryElementAndTheIndexGivesTheGridRange)
 {
     TempDir dir;
-    WriteFile(dir / "s.ini",
-              "[Options]\nMinWaveLength=200\nMaxWaveLength=700\nSpectrumDim=4000\n[Iron]\nEnabled=0\n[Sodium]\nIon0=0\n");
+    WriteFile(dir / "s.ini", "[Iron]\nEnabled=0\n[Sodium]\nIon0=0\n");
     IniFile ini((dir / "s.ini").string());
-    LoadOptions(ini);
-    ASSERT_EQ(Options.MinWaveLength, 200);
 
     StartUp s(BuiltLineFiles());
-    MessageCollector messages;
     ASSERT_TRUE(s.Run(&ini));
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(s.messages.messages.empty());
     EXPECT_EQ(s.step3Runs, 1);
     EXPECT_EQ(s.ionsAtStep3, 0);  // before any line file
 
@@ -173,25 +170,15 @@ TEST_F(LineDatabase, StartUpLoadsEveryElementAndTakesTheGridRangeFromTheLines)
     EXPECT_FALSE(s.elements.ByNumber(26).Enabled());
     EXPECT_FALSE(s.elements.ByNumber(11).IonAt(0).Checked);
 
-    // The grid spans the index, rounded to 4 decimals, in the settings record and its defaults.
+    // The grid range spans the index, rounded to 4 decimals.
     const LineIndex& index = s.elements.Index;
     ASSERT_GE(index.Count(), 2);
-    EXPECT_EQ(Options.MinWaveLength, std::round(index[0].wl * 1e4) / 1e4);
-    EXPECT_EQ(Options.MaxWaveLength, std::round(index[index.Count() - 1].wl * 1e4) / 1e4);
-    EXPECT_NEAR(Options.MinWaveLength, 180, 1);
-    EXPECT_NEAR(Options.MaxWaveLength, 1000, 1);
-    EXPECT_EQ(DefaultOptions.MinWaveLength, Options.MinWaveLength);
-    EXPECT_EQ(DefaultOptions.MaxWaveLength, Options.MaxWaveLength);
-    EXPECT_EQ(Options.SpectrumDim, 4000);
-    EXPECT_DOUBLE_EQ(Options.Step, (Options.MaxWaveLength - Options.MinWaveLength) / 3999);
-
-    // The unmasked pseudo-spectra are built on that grid.
-    const Ion& feOne = s.elements.ByNumber(26).IonAt(0);
-    ASSERT_EQ(feOne.Pseudo.size(), 4000u);
-    double sum = 0;
-    for (double p : feOne.Pseudo)
-        sum += p * p;
-    EXPECT_NEAR(sum, 1, 1e-9);
+    const auto range = IndexRange(index);
+    ASSERT_TRUE(range.has_value());
+    EXPECT_EQ(range->Min, std::round(index[0].WL * 1e4) / 1e4);
+    EXPECT_EQ(range->Max, std::round(index[index.Count() - 1].WL * 1e4) / 1e4);
+    EXPECT_NEAR(range->Min, 180, 1);
+    EXPECT_NEAR(range->Max, 1000, 1);
 }
 
 TEST_F(LineDatabase, StartUpStopsAtTheFirstMissingOrDamagedLineFile)
@@ -209,17 +196,14 @@ TEST_F(LineDatabase, StartUpStopsAtTheFirstMissingOrDamagedLineFile)
         TempDir dir;
         WriteFile(dir / "s.ini", "[Boron]\nEnabled=0\n");
         IniFile ini((dir / "s.ini").string());
-        const Settings before = Options;
         StartUp s(folder.path());
-        MessageCollector messages;
         EXPECT_FALSE(s.Run(&ini)) << damage;
-        EXPECT_EQ(messages.messages, std::vector<std::string>{"NO DATABASE FOUND"}) << damage;
+        EXPECT_EQ(s.messages.messages, std::vector<std::string>{"NO DATABASE FOUND"}) << damage;
         EXPECT_TRUE(s.elements.ByNumber(5).Enabled()) << damage;  // loaded, but no settings read
         EXPECT_TRUE(s.elements.ByNumber(6).Ions.empty()) << damage;
         EXPECT_TRUE(s.elements.ByNumber(7).Ions.empty()) << damage;
         EXPECT_TRUE(s.elements.ByNumber(26).Ions.empty()) << damage;
         EXPECT_TRUE(s.elements.Index.Empty()) << damage;
-        EXPECT_EQ(Options.MinWaveLength, before.MinWaveLength) << damage;
-        EXPECT_TRUE(s.elements.ByNumber(1).IonAt(0).Pseudo.empty()) << damage;
+        EXPECT_FALSE(IndexRange(s.elements.Index).has_value()) << damage;
     }
 }

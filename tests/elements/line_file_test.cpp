@@ -73,9 +73,9 @@ void ExpectSameIons(const Element& a, const Element& b)
         EXPECT_EQ(std::bit_cast<uint64_t>(x.ScaleStrength), std::bit_cast<uint64_t>(y.ScaleStrength));
         EXPECT_TRUE(SameBits(x.WL, y.WL));
         EXPECT_TRUE(SameBits(x.IntensityObserved, y.IntensityObserved));
-        EXPECT_TRUE(SameBits(x.aki, y.aki));
-        EXPECT_TRUE(SameBits(x.strength, y.strength));
-        EXPECT_TRUE(SameBits(x.accuracy, y.accuracy));
+        EXPECT_TRUE(SameBits(x.Aki, y.Aki));
+        EXPECT_TRUE(SameBits(x.Strength, y.Strength));
+        EXPECT_TRUE(SameBits(x.Accuracy, y.Accuracy));
     }
 }
 
@@ -84,8 +84,8 @@ void FillIron(Element& e)
 {
     e.Name = "Iron";
     Ion& one = AddIon(e, 1, {{371.9935f, 0.75f, 2}, {404.5813f, 1e-30f, 3}}, true);
-    one.aki[1] = std::bit_cast<float>(0x7FC01234u);  // a not-a-number with a payload
-    one.strength[0] = -0.0f;
+    one.Aki[1] = std::bit_cast<float>(0x7FC01234u);  // a not-a-number with a payload
+    one.Strength[0] = -0.0f;
     one.ScaleInt = 8000.125;
     one.ScaleAki = 1.62e7;
     one.ScaleStrength = std::bit_cast<double>(0x0000000000000001ull);  // smallest subnormal
@@ -100,7 +100,7 @@ TEST(LineFile, SaveAndLoadRestoreEveryFieldBitForBit)
     LineFolder folder;
     Element saved;
     FillIron(saved);
-    saved.SaveToFile();
+    saved.SaveToFile(folder.Path());
 
     const std::string bytes = ReadFile(folder.File(saved));
     ByteReader header(bytes);
@@ -115,14 +115,14 @@ TEST(LineFile, SaveAndLoadRestoreEveryFieldBitForBit)
 
     Element loaded;
     loaded.Name = "Iron";
-    ASSERT_TRUE(loaded.LoadFromFile());
+    ASSERT_TRUE(loaded.LoadFromFile(folder.Path()));
     ExpectSameIons(saved, loaded);
     EXPECT_TRUE(loaded.Enabled());
     for (const auto& ion : loaded.Ions)
         EXPECT_EQ(ion->Owner, &loaded);
 
     // Written again, the file is the same byte for byte.
-    loaded.SaveToFile();
+    loaded.SaveToFile(folder.Path());
     EXPECT_EQ(ReadFile(folder.File(loaded)), bytes);
 }
 
@@ -132,7 +132,7 @@ TEST(LineFile, FileWithoutIonsLoadsAndLeavesTheElementDisabled)
     Element e;
     e.Name = "Berkelium";
     WriteFile(folder.File(e), FileHeader(0));
-    EXPECT_TRUE(e.LoadFromFile());
+    EXPECT_TRUE(e.LoadFromFile(folder.Path()));
     EXPECT_TRUE(e.Ions.empty());
     EXPECT_FALSE(e.Enabled());
 }
@@ -143,7 +143,7 @@ TEST(LineFile, MissingFileReturnsFalseAndDisables)
     Element e;
     e.Name = "Iron";
     e.Selected = true;
-    EXPECT_FALSE(e.LoadFromFile());
+    EXPECT_FALSE(e.LoadFromFile(folder.Path()));
     EXPECT_FALSE(e.Enabled());
     EXPECT_FALSE(e.Selected);
 }
@@ -161,7 +161,7 @@ TEST(LineFile, VersionOneRecordWithExtendedScales)
     const std::string entries = LineEntries({{588.995f, 0.9f, 0.8f, 0.7f, 1}, {589.5924f, 0.4f, 0.3f, 0.2f, 2}});
     WriteFile(folder.File(e), FileHeader(1) + record + entries);
 
-    ASSERT_TRUE(e.LoadFromFile());
+    ASSERT_TRUE(e.LoadFromFile(folder.Path()));
     ASSERT_EQ(e.IonCount(), 1);
     const Ion& ion = e.IonAt(0);
     EXPECT_EQ(ion.Number, 1);
@@ -171,9 +171,9 @@ TEST(LineFile, VersionOneRecordWithExtendedScales)
     EXPECT_EQ(ion.ScaleStrength, 0.0);
     EXPECT_EQ(ion.WL, (FloatVector{588.995f, 589.5924f}));
     EXPECT_EQ(ion.IntensityObserved, (FloatVector{0.9f, 0.4f}));
-    EXPECT_EQ(ion.aki, (FloatVector{0.8f, 0.3f}));
-    EXPECT_EQ(ion.strength, (FloatVector{0.7f, 0.2f}));
-    EXPECT_EQ(ion.accuracy, (FloatVector{1, 2}));
+    EXPECT_EQ(ion.Aki, (FloatVector{0.8f, 0.3f}));
+    EXPECT_EQ(ion.Strength, (FloatVector{0.7f, 0.2f}));
+    EXPECT_EQ(ion.Accuracy, (FloatVector{1, 2}));
 }
 
 TEST(LineFile, RecordVersionAboveTwoUsesDoublesAndAnyNonZeroByteIsChecked)
@@ -182,7 +182,7 @@ TEST(LineFile, RecordVersionAboveTwoUsesDoublesAndAnyNonZeroByteIsChecked)
     Element e;
     e.Name = "Calcium";
     WriteFile(folder.File(e), FileHeader(1) + Record2(2, 7, 1, LineEntries({{393.3663f, 1, 1, 1, 3}}), 5));
-    ASSERT_TRUE(e.LoadFromFile());
+    ASSERT_TRUE(e.LoadFromFile(folder.Path()));
     EXPECT_TRUE(e.IonAt(0).Checked);
     EXPECT_EQ(e.IonAt(0).ScaleStrength, 3.0);
     EXPECT_EQ(e.IonAt(0).WL, (FloatVector{393.3663f}));
@@ -232,7 +232,7 @@ protected:
     {
         good.Name = "Iron";
         FillIron(good);
-        good.SaveToFile();
+        good.SaveToFile(folder.Path());
         goodBytes = ReadFile(folder.File(good));
     }
 
@@ -242,17 +242,17 @@ protected:
         WriteFile(folder.File(good), bytes);
         Element fresh;
         fresh.Name = "Iron";
-        EXPECT_FALSE(fresh.LoadFromFile()) << what;
+        EXPECT_FALSE(fresh.LoadFromFile(folder.Path())) << what;
         EXPECT_TRUE(fresh.Ions.empty()) << what;
         EXPECT_FALSE(fresh.Enabled()) << what;
 
         Element loaded;
         loaded.Name = "Iron";
         WriteFile(folder.File(good), goodBytes);
-        ASSERT_TRUE(loaded.LoadFromFile());
+        ASSERT_TRUE(loaded.LoadFromFile(folder.Path()));
         loaded.Selected = true;
         WriteFile(folder.File(good), bytes);
-        EXPECT_FALSE(loaded.LoadFromFile()) << what;
+        EXPECT_FALSE(loaded.LoadFromFile(folder.Path())) << what;
         ExpectSameIons(good, loaded);
         EXPECT_TRUE(loaded.Enabled()) << what;
         EXPECT_TRUE(loaded.Selected) << what;

@@ -1,4 +1,5 @@
 #include "element_fixtures.h"
+#include "elements/element_table.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,10 @@ protected:
         AddIon(*na, 1, {{lo, 1}, {below, 1}, {hi, 1}, {above, 1}});
         for (Element* e : {fe, ca, na})
             e->SetEnabled(true);
-        elements.CreateIndex();
+        elements.CreateIndex(settings.SpectrumType);
     }
 
-    OptionsGuard guard;
+    Settings settings;
     ElementTable elements;
     Element* fe = nullptr;
     Element* ca = nullptr;
@@ -45,7 +46,7 @@ std::vector<Line> Lines(const LineIndex& index)
 {
     std::vector<Line> lines;
     for (const IndexedLine& item : index.Items)
-        lines.push_back({item.wl, item.e->Number(), item.IonInd});
+        lines.push_back({item.WL, item.Owner->Number(), item.IonIndex});
     return lines;
 }
 
@@ -71,14 +72,14 @@ TEST_F(LineIndexTest, ItemsCarryTheValueOfTheSpectrumTypeAtBuildTime)
 {
     const auto itemAt500 = [&] {
         return *std::find_if(elements.Index.Items.begin(), elements.Index.Items.end(),
-                             [](const IndexedLine& i) { return i.wl == 500; });
+                             [](const IndexedLine& i) { return i.WL == 500; });
     };
     EXPECT_EQ(itemAt500().Int, 0.5f);
-    fe->IonAt(0).aki = {7, 8};
-    Options.SpectrumType = 1;
-    elements.CreateIndex();
+    fe->IonAt(0).Aki = {7, 8};
+    settings.SpectrumType = 1;
+    elements.CreateIndex(settings.SpectrumType);
     EXPECT_EQ(itemAt500().Int, 7);
-    Options.SpectrumType = 0;
+    settings.SpectrumType = 0;
     EXPECT_EQ(itemAt500().Int, 7);  // until the index is rebuilt
 }
 
@@ -86,7 +87,7 @@ TEST_F(LineIndexTest, IndexHoldsDisabledElementsAndUncheckedIons)
 {
     ca->SetEnabled(false);
     fe->IonAt(1).Checked = false;
-    elements.CreateIndex();
+    elements.CreateIndex(settings.SpectrumType);
     EXPECT_EQ(elements.Index.Count(), 10);
 }
 

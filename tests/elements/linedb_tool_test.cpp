@@ -1,4 +1,5 @@
 #include "element_fixtures.h"
+#include "elements/element_table.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,9 @@ int RunTool(const TempDir& dir, const std::string& args)
 // The elements of the table, loaded from a folder of line files.
 std::unique_ptr<ElementTable> LoadAll(const std::filesystem::path& folder)
 {
-    SetLineFileFolder(folder.string());
     auto elements = std::make_unique<ElementTable>();
     for (auto& e : elements->Items)
-        EXPECT_TRUE(e->LoadFromFile()) << e->Name;
-    SetLineFileFolder("");
+        EXPECT_TRUE(e->LoadFromFile(folder.string() + "/")) << e->Name;
     return elements;
 }
 
@@ -78,11 +77,11 @@ TEST_F(LineDbTool, ReadsTheExportOfTheNistLinesForm)
     const double intensities[] = {8000, 700, 10000};
     for (size_t k = 0; k < 3; ++k)
         EXPECT_NEAR(one.IntensityObserved[k] * one.ScaleInt, intensities[k], 1e-2);
-    EXPECT_NEAR(one.aki[0] * one.ScaleAki, 1.62e7, 10);
-    EXPECT_EQ(one.aki[1], 0);
-    EXPECT_NEAR(one.strength[2] * one.ScaleStrength, 2.48, 1e-5);
-    EXPECT_EQ(one.accuracy, (FloatVector{1, 3, 2}));
-    EXPECT_EQ(fe.IonAt(1).accuracy, (FloatVector{5}));
+    EXPECT_NEAR(one.Aki[0] * one.ScaleAki, 1.62e7, 10);
+    EXPECT_EQ(one.Aki[1], 0);
+    EXPECT_NEAR(one.Strength[2] * one.ScaleStrength, 2.48, 1e-5);
+    EXPECT_EQ(one.Accuracy, (FloatVector{1, 3, 2}));
+    EXPECT_EQ(fe.IonAt(1).Accuracy, (FloatVector{5}));
     EXPECT_NEAR(std::hypot(one.IntensityObserved[0], one.IntensityObserved[1], one.IntensityObserved[2]), 1, 1e-6);
 
     // Every element gets a file; one without lines holds no ion.
@@ -108,7 +107,7 @@ TEST_F(LineDbTool, AccuracyGrades)
     const Ion& ion = elements->ByNumber(11).IonAt(0);
     ASSERT_EQ(ion.Count(), static_cast<int>(std::size(grades)));
     for (size_t k = 0; k < std::size(grades); ++k)
-        EXPECT_EQ(ion.accuracy[k], grades[k].second) << "grade \"" << grades[k].first << "\"";
+        EXPECT_EQ(ion.Accuracy[k], grades[k].second) << "grade \"" << grades[k].first << "\"";
 }
 
 TEST_F(LineDbTool, RefusesAFileThatIsNoLineTable)

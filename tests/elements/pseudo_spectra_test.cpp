@@ -1,6 +1,7 @@
 #include "base/errors.h"
 #include "element_fixtures.h"
 #include "pseudo_reference.h"
+#include "elements/element_table.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,10 @@ class PseudoSpectra : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetGrid(400, 0.05, 201);
-        Options.LineSigma = 0.075;
-        Options.MaxAccuracy = 3;
-        Options.SpectrumType = 0;
+        SetGrid(settings, 400, 0.05, 201);
+        settings.LineSigma = 0.075;
+        settings.MaxAccuracy = 3;
+        settings.SpectrumType = 0;
     }
 
     static double Norm(const Vector& v)
@@ -28,7 +29,7 @@ protected:
         return std::sqrt(sum);
     }
 
-    OptionsGuard guard;
+    Settings settings;
     Element element;
 };
 
@@ -48,7 +49,7 @@ void ExpectSameBits(const Vector& a, const Vector& b)
 TEST_F(PseudoSpectra, OneLineAtAGridWavelength)
 {
     Ion& ion = AddIon(element, 1, {{401}});  // grid point 20
-    const double norm = ion.CreatePseudoSpectra();
+    const double norm = ion.CreatePseudoSpectra(settings);
     ASSERT_EQ(ion.Pseudo.size(), 201u);
     EXPECT_EQ(ArgMax(ion.Pseudo), 20u);
     EXPECT_NEAR(Norm(ion.Pseudo), 1, 1e-12);
@@ -68,17 +69,17 @@ TEST_F(PseudoSpectra, AccuracyUpToMaxAccuracyContributes)
 {
     Ion& equal = AddIon(element, 1, {{402, 1, 3}});
     Ion& above = AddIon(element, 2, {{402, 1, std::nextafter(3.0f, 4.0f)}});
-    EXPECT_GT(equal.CreatePseudoSpectra(), 0);
-    EXPECT_EQ(above.CreatePseudoSpectra(), 0);
+    EXPECT_GT(equal.CreatePseudoSpectra(settings), 0);
+    EXPECT_EQ(above.CreatePseudoSpectra(settings), 0);
     EXPECT_EQ(above.Pseudo, Vector(201, 0.0));
 }
 
 TEST_F(PseudoSpectra, MaskFalseEverywhereGivesZerosAndTheUnmaskedNorm)
 {
     Ion& ion = AddIon(element, 1, {{401}, {405, 0.5f}});
-    const double unmasked = ion.CreatePseudoSpectra();
+    const double unmasked = ion.CreatePseudoSpectra(settings);
     const BoolVector mask(201, false);
-    EXPECT_EQ(ion.CreatePseudoSpectra(&mask), unmasked);
+    EXPECT_EQ(ion.CreatePseudoSpectra(settings, &mask), unmasked);
     EXPECT_EQ(ion.Pseudo, Vector(201, 0.0));
 }
 
@@ -86,46 +87,46 @@ TEST_F(PseudoSpectra, MaskKeepsWholeLinesAndDividesByTheUnmaskedNorm)
 {
     Ion& ion = AddIon(element, 1, {{401}, {401.2f, 0.5f}});
     Ion& alone = AddIon(element, 2, {{401}});
-    const double full = ion.CreatePseudoSpectra();
-    alone.CreatePseudoSpectra();
+    const double full = ion.CreatePseudoSpectra(settings);
+    alone.CreatePseudoSpectra(settings);
     const Vector single = alone.Pseudo;
-    const double singleNorm = alone.CreatePseudoSpectra();
+    const double singleNorm = alone.CreatePseudoSpectra(settings);
 
     BoolVector mask(201, false);
     mask[20] = true;  // the first line's point only; the second line's window reaches it too
-    EXPECT_EQ(ion.CreatePseudoSpectra(&mask), full);
+    EXPECT_EQ(ion.CreatePseudoSpectra(settings, &mask), full);
     for (size_t j = 0; j < 201; ++j)
         EXPECT_NEAR(ion.Pseudo[j], single[j] * singleNorm / full, 1e-15) << j;
     EXPECT_LT(Norm(ion.Pseudo), 1);
 
     const BoolVector none;  // an empty mask is no mask
-    ion.CreatePseudoSpectra(&none);
+    ion.CreatePseudoSpectra(settings, &none);
     EXPECT_NEAR(Norm(ion.Pseudo), 1, 1e-12);
 }
 
 TEST_F(PseudoSpectra, LineAtTheGridStartAndFarOutside)
 {
     Ion& start = AddIon(element, 1, {{400}});
-    start.CreatePseudoSpectra();
+    start.CreatePseudoSpectra(settings);
     EXPECT_EQ(ArgMax(start.Pseudo), 0u);
     EXPECT_GT(start.Pseudo[5], 0);
     EXPECT_EQ(start.Pseudo[6], 0);
 
     Ion& outside = AddIon(element, 2, {{300}, {900}});
-    EXPECT_EQ(outside.CreatePseudoSpectra(), 0);
+    EXPECT_EQ(outside.CreatePseudoSpectra(settings), 0);
     EXPECT_EQ(outside.Pseudo, Vector(201, 0.0));
 
     Ion& empty = AddIon(element, 3, {});
-    EXPECT_EQ(empty.CreatePseudoSpectra(), 0);
+    EXPECT_EQ(empty.CreatePseudoSpectra(settings), 0);
     EXPECT_EQ(empty.Pseudo.size(), 201u);
 }
 
 TEST_F(PseudoSpectra, UsesTheMeasureOfTheSpectrumType)
 {
     Ion& ion = AddIon(element, 1, {{401}, {405}});
-    ion.aki = {0, 1};
-    Options.SpectrumType = 1;
-    ion.CreatePseudoSpectra();
+    ion.Aki = {0, 1};
+    settings.SpectrumType = 1;
+    ion.CreatePseudoSpectra(settings);
     EXPECT_EQ(ArgMax(ion.Pseudo), 100u);
     EXPECT_EQ(ion.Pseudo[20], 0);
 }
@@ -134,15 +135,15 @@ TEST_F(PseudoSpectra, MaskShorterThanTheGridIsRefused)
 {
     Ion& ion = AddIon(element, 1, {{401}});
     const BoolVector mask(200, true);
-    EXPECT_THROW(ion.CreatePseudoSpectra(&mask), RangeError);
+    EXPECT_THROW(ion.CreatePseudoSpectra(settings, &mask), RangeError);
 }
 
 TEST_F(PseudoSpectra, FollowsTheGridSize)
 {
     Ion& ion = AddIon(element, 1, {{401}});
-    ion.CreatePseudoSpectra();
-    SetGrid(400, 0.1, 50);
-    ion.CreatePseudoSpectra();
+    ion.CreatePseudoSpectra(settings);
+    SetGrid(settings, 400, 0.1, 50);
+    ion.CreatePseudoSpectra(settings);
     EXPECT_EQ(ion.Pseudo.size(), 50u);
     EXPECT_EQ(ArgMax(ion.Pseudo), 10u);
 }
@@ -158,14 +159,14 @@ TEST_F(PseudoSpectra, SameBitsAsDrawingEveryLineStraightOntoTheGrid)
         ion.SetCount(k + 1);
         ion.WL[static_cast<size_t>(k)] = wl(random);
         ion.IntensityObserved[static_cast<size_t>(k)] = value(random);
-        ion.accuracy[static_cast<size_t>(k)] = accuracy(random);
+        ion.Accuracy[static_cast<size_t>(k)] = accuracy(random);
     }
-    ion.accuracy[7] = NAN;
+    ion.Accuracy[7] = NAN;
     Ion& sorted = AddIon(element, 2, {});
     sorted.WL = ion.WL;
     std::sort(sorted.WL.begin(), sorted.WL.end());
     sorted.IntensityObserved = ion.IntensityObserved;
-    sorted.aki = sorted.strength = sorted.accuracy = FloatVector(sorted.WL.size(), 1);
+    sorted.Aki = sorted.Strength = sorted.Accuracy = FloatVector(sorted.WL.size(), 1);
 
     BoolVector mask(201);
     for (size_t j = 0; j < mask.size(); ++j)
@@ -173,8 +174,8 @@ TEST_F(PseudoSpectra, SameBitsAsDrawingEveryLineStraightOntoTheGrid)
     for (Ion* i : {&ion, &sorted}) {
         for (const BoolVector* m : std::initializer_list<const BoolVector*>{nullptr, &mask}) {
             Vector expected;
-            const double expectedNorm = ReferencePseudo(*i, m, expected);
-            EXPECT_EQ(i->CreatePseudoSpectra(m), expectedNorm);
+            const double expectedNorm = ReferencePseudo(*i, settings, m, expected);
+            EXPECT_EQ(i->CreatePseudoSpectra(settings, m), expectedNorm);
             ExpectSameBits(i->Pseudo, expected);
         }
     }
@@ -187,13 +188,13 @@ TEST_F(PseudoSpectra, ElementAndTableFormsRebuildEveryIon)
     AddIon(fe, 1, {{401}});
     AddIon(fe, 2, {{402}});
     AddIon(elements.ByNumber(1), 1, {{403}});  // not enabled: rebuilt all the same
-    elements.CreatePseudoSpectra();
+    elements.CreatePseudoSpectra(settings);
     for (Element* e : {&fe, &elements.ByNumber(1)})
         for (const auto& ion : e->Ions)
             EXPECT_NEAR(Norm(ion->Pseudo), 1, 1e-12);
     EXPECT_TRUE(elements.ByNumber(2).Ions.empty());
 
     const BoolVector mask(201, false);
-    fe.CreatePseudoSpectra(&mask);
+    fe.CreatePseudoSpectra(settings, &mask);
     EXPECT_EQ(fe.IonAt(1).Pseudo, Vector(201, 0.0));
 }

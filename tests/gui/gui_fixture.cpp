@@ -1,8 +1,7 @@
 #include "gui_fixture.h"
 
 #include "config/ini_file.h"
-#include "config/settings_file.h"
-#include "config/settings.h"
+#include "config/settings_io.h"
 #include "gui/guarded.h"
 
 #include <QApplication>
@@ -10,37 +9,43 @@
 #include <QImage>
 #include <QWidget>
 
-#include <memory>
-
-namespace {
-
-QApplication& App()
+std::string LineFiles()
 {
-    // Made by the test program's main before any test runs.
-    return *qobject_cast<QApplication*>(QCoreApplication::instance());
+    return (BinDir() / "elements").string() + "/";
 }
-
-}  // namespace
 
 void GuiTest::SetUp()
 {
-    App();
-    SetSettingsFile(std::make_unique<IniFile>((dir / "Orvessa.ini").string()));
-    Options = Settings{};
-    Options.UpdateStep();
-    DefaultOptions = Settings{};
+    // Made by the test program's main before any test runs.
+    ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
     SetErrorDisplay([this](QWidget*, const QString& text) { errors.push_back(text); });
+    SetInformationDisplay([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
 }
 
 void GuiTest::TearDown()
 {
+    model_.reset();
     SetErrorDisplay(nullptr);
-    SetSettingsFile(nullptr);
+    SetInformationDisplay(nullptr);
 }
 
 std::string GuiTest::IniText() const
 {
-    return ReadFile(dir / "Orvessa.ini");
+    return ReadFile(IniPath());
+}
+
+SessionViewModel& GuiTest::Model()
+{
+    if (!model_) {
+        ini_ = std::make_unique<IniFile>(IniPath());
+        stored_ = std::make_unique<WindowSettings>(ini_.get());
+        SessionConfig config;
+        config.StartSettings = ReadSettings(*ini_);
+        config.LineFileFolder = LineFiles();
+        config.ElementStates = ini_.get();
+        model_ = std::make_unique<SessionViewModel>(config, *stored_);
+    }
+    return *model_;
 }
 
 QImage Screenshot(QWidget* w, const QString& name)

@@ -8,8 +8,8 @@
 #include "gui/bar_chart_window.h"
 #include "gui/periodic_grid.h"
 #include "gui/settings_dialog.h"
-#include "gui/window_state.h"
-#include "config/settings_file.h"
+#include "config/ini_file.h"
+#include "config/settings_location.h"
 #include "gui/main_window.h"
 #include "gui/periodic_table_window.h"
 #include "gui/results_window.h"
@@ -54,26 +54,38 @@ protected:
 
     void Open()
     {
-        windows = std::make_unique<Windows>();
+        desktop = std::make_unique<Desktop>(std::make_unique<IniFile>(IniPath()),
+                                            ComputeAppPaths((BinDir() / "orvessa").string()), LineFiles());
+        windows = &desktop->Shown();
         main = windows->Main;
         results = windows->Results;
-        for (auto& e : windows->Mendeleev->elements().Items)
+        for (auto& e : Session().Elements().Items)
             e->SetEnabled(false);
         for (int z : {6, 14, 22, 23, 24, 25, 26, 27, 28, 29, 42})
-            windows->Mendeleev->elements().ByNumber(z).SetEnabled(true);
+            Session().Elements().ByNumber(z).SetEnabled(true);
         main->show();
         QApplication::processEvents();
     }
 
     void OpenExample() { main->OpenSpectrum(QString::fromStdString(Example().string())); }
 
+    // As at the end of the program and a new start on the same settings file.
     void Restart()
     {
-        windows.reset();
+        desktop.reset();
         Open();
     }
 
-    std::unique_ptr<Windows> windows;
+    void TearDown() override
+    {
+        desktop.reset();
+        GuiTest::TearDown();
+    }
+
+    ::Session& Session() { return desktop->Model().Model(); }
+
+    std::unique_ptr<Desktop> desktop;
+    Windows* windows = nullptr;
     MainWindow* main = nullptr;
     ResultsWindow* results = nullptr;
 };
@@ -83,12 +95,12 @@ TEST_F(MainWindowTest, OpeningTheExampleFillsTheChartTheLabelsAndTheResults)
     EXPECT_EQ(main->windowTitle(), "Orvessa Version: 1.5");
     OpenExample();
     EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(messages.empty());
 
     EXPECT_TRUE(main->Chart->Title().endsWith("steel_spectrometer_2.txt")) << main->Chart->Title().toStdString();
     EXPECT_TRUE(main->BlueSigma->text().startsWith("Blue "));
     EXPECT_TRUE(main->RedSigma->text().startsWith("Red "));
-    EXPECT_EQ(main->Combined->data()->size(), Options.SpectrumDim);  // peaks mode: the grid
+    EXPECT_EQ(main->Combined->data()->size(), Session().CurrentSettings().SpectrumDim);  // peaks mode: the grid
     EXPECT_GT(main->Theor->data()->size(), 0);
     ASSERT_GT(main->Chart->CalloutCount(), 0);
     EXPECT_TRUE(main->Chart->CalloutText(0).contains(' '));
@@ -109,7 +121,7 @@ TEST_F(MainWindowTest, OpeningTheExampleFillsTheChartTheLabelsAndTheResults)
 TEST_F(MainWindowTest, TheThreeDrawingModes)
 {
     OpenExample();
-    const Spectrum& s = *main->Pipeline()->Spectrum12;
+    const Spectrum& s = Session().Current();
     main->FilteredBox->click();  // both checked: still the peaks
     EXPECT_EQ(main->Combined->data()->size(), static_cast<int>(s.Pseudo.size()));
     main->PeaksBox->click();
@@ -127,7 +139,7 @@ TEST_F(MainWindowTest, TheThreeDrawingModes)
 TEST_F(MainWindowTest, TheIonTableFollowsTheCursor)
 {
     OpenExample();
-    main->tolerance->setText("0.05");
+    main->Tolerance->setText("0.05");
     main->Chart->SetCursorX(371.99);
     ASSERT_GT(main->IonTable->rowCount(), 0);
     bool iron = false;
@@ -138,8 +150,8 @@ TEST_F(MainWindowTest, TheIonTableFollowsTheCursor)
 
     // A click on a row whose line is out of view brings it to the middle under the cursor, and
     // the table stays as it is.
-    main->tolerance->setText("3");
-    QTest::keyClick(main->tolerance, Qt::Key_Return);
+    main->Tolerance->setText("3");
+    QTest::keyClick(main->Tolerance, Qt::Key_Return);
     const int rows = main->IonTable->rowCount();
     main->Chart->xAxis->setRange(371, 373);
     ASSERT_EQ(main->IonTable->rowCount(), rows);
@@ -150,8 +162,8 @@ TEST_F(MainWindowTest, TheIonTableFollowsTheCursor)
     EXPECT_EQ(main->IonTable->rowCount(), rows);
 
     // A tolerance that does not convert is reported and the table keeps its rows.
-    QTest::keyClicks(main->tolerance, "x");
-    QTest::keyClick(main->tolerance, Qt::Key_Return);
+    QTest::keyClicks(main->Tolerance, "x");
+    QTest::keyClick(main->Tolerance, Qt::Key_Return);
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(main->IonTable->rowCount(), rows);
     EXPECT_NE(IniText().find("Tolerance=3x"), std::string::npos);
@@ -187,7 +199,7 @@ TEST_F(MainWindowTest, ARowClickDrawsOrRemovesItsElement)
     EXPECT_EQ(results->DrawnCount(), 1);
     EXPECT_EQ(results->Table->item(0, 0)->text(), "");
 
-    main->Reanalyse();  // a new analysis removes every drawn element
+    desktop->Model().Reanalyse(main);  // a new analysis removes every drawn element
     EXPECT_EQ(results->DrawnCount(), 0);
     EXPECT_EQ(main->Chart->plottableCount(), before);
 }
@@ -200,7 +212,14 @@ TEST_F(MainWindowTest, SettingsOfTheWindowSurviveARestart)
     results->Undock();
     EXPECT_TRUE(results->isFloating());
     EXPECT_EQ(results->DockBtn->text(), "Dock");
+    Session().Elements().ByNumber(26).Selected = true;
     Restart();
+    // The element states and the settings record are stored at the end.
+    const std::string ini = IniText();
+    const size_t iron = ini.find("[Iron]");
+    ASSERT_NE(iron, std::string::npos);
+    EXPECT_EQ(ini.find("Selected=1", iron), ini.find("Selected", iron));
+    EXPECT_NE(ini.find("[Options]"), std::string::npos);
     EXPECT_FALSE(main->SumBox->isChecked());
     EXPECT_FALSE(main->Theor->visible());
     EXPECT_TRUE(results->isFloating());
@@ -241,14 +260,14 @@ TEST_F(MainWindowTest, ADroppedFileOpensAndJoinsTheRecentFiles)
     QApplication::sendEvent(main, &drop);
     QApplication::processEvents();
     EXPECT_TRUE(main->Chart->Title().endsWith("steel_spectrometer_2.txt"));
-    const auto recent = RecentFiles(*SettingsFile());
+    const auto recent = desktop->Stored().RecentFiles();
     ASSERT_EQ(recent.size(), 1u);
     EXPECT_TRUE(recent[0].ends_with("steel_spectrometer_1.txt"));
     EXPECT_NE(IniText().find("DataDir="), std::string::npos);
 
     main->ElementsBtnClick();
     EXPECT_TRUE(results->isVisible());
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainWindowTest, SelectedElementsAreOverlaidAtTheHeightOfTheSpectrum)
@@ -258,7 +277,7 @@ TEST_F(MainWindowTest, SelectedElementsAreOverlaidAtTheHeightOfTheSpectrum)
     PeriodicTableWindow* table = windows->Mendeleev;
     ASSERT_TRUE(table->Grid->SelectCell(7, 3));  // iron
     ASSERT_EQ(main->ElementSpectra().Count(), 1);
-    const Spectrum& s = *main->Pipeline()->Spectrum12;
+    const Spectrum& s = Session().Current();
     EXPECT_NEAR(main->ElementSpectra().MaxY(), *std::max_element(s.Peaks.begin(), s.Peaks.end()), 1e-6);
     bool shown = false;
     for (int i = 0; i < main->Chart->graphCount(); ++i)
@@ -276,21 +295,21 @@ TEST_F(MainWindowTest, AppliedSettingsPutTheSpectrumOnTheNewGrid)
     main->OptionsBtnClick();
     windows->SettingsEditor->ESpectrumDim->setText("4000");
     ASSERT_TRUE(windows->SettingsEditor->ApplyClick());
-    EXPECT_EQ(Options.SpectrumDim, 4000);
-    EXPECT_EQ(main->Pipeline()->Spectrum12->Pseudo.size(), 4000u);
+    EXPECT_EQ(Session().CurrentSettings().SpectrumDim, 4000);
+    EXPECT_EQ(Session().Current().Pseudo.size(), 4000u);
     EXPECT_EQ(main->Combined->data()->size(), 4000);
     EXPECT_GT(results->Analysis().Count(), 0);
 
     // Opening a spectrum gives the grid its own size again, and the open dialog shows it.
     OpenExample();
-    EXPECT_NE(Options.SpectrumDim, 4000);
-    EXPECT_EQ(windows->SettingsEditor->ESpectrumDim->text().toInt(), Options.SpectrumDim);
+    EXPECT_NE(Session().CurrentSettings().SpectrumDim, 4000);
+    EXPECT_EQ(windows->SettingsEditor->ESpectrumDim->text().toInt(), Session().CurrentSettings().SpectrumDim);
 }
 
 TEST_F(MainWindowTest, ElementsAsksForASpectrumFirst)
 {
     main->ElementsBtnClick();
-    EXPECT_EQ(messages.messages, (std::vector<std::string>{"Open a spectrum first"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Open a spectrum first"}));
 }
 
 TEST_F(MainWindowTest, Pictures)

@@ -24,11 +24,12 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        window = std::make_unique<PeriodicTableWindow>();
-        window->OnSelectElement = [this](Element* e) { events.push_back(e->Symbol()); };
-        window->OnEnableElement = [this](QObject*) { events.push_back("enable"); };
-        fe = &window->elements().ByNumber(26);
-        cu = &window->elements().ByNumber(29);
+        window = std::make_unique<PeriodicTableWindow>(Model());
+        QObject::connect(&Model(), &SessionViewModel::ElementSelectionChanged,
+                         [this](Element* e) { events.push_back(e->Symbol()); });
+        QObject::connect(&Model(), &SessionViewModel::EnabledElementsChanged, [this] { events.push_back("enable"); });
+        fe = &window->Elements().ByNumber(26);
+        cu = &window->Elements().ByNumber(29);
         fe->SetEnabled(true);
         cu->SetEnabled(false);
     }
@@ -83,8 +84,8 @@ TEST_F(PeriodicTableTest, ADisabledElementShowsItsDetailsOnly)
 
 TEST_F(PeriodicTableTest, ArrowKeysSelectEveryElementTheyPass)
 {
-    auto* mn = &window->elements().ByNumber(25);
-    auto* co = &window->elements().ByNumber(27);
+    auto* mn = &window->Elements().ByNumber(25);
+    auto* co = &window->Elements().ByNumber(27);
     mn->SetEnabled(true);
     co->SetEnabled(true);
     ClickCell(kFeCol - 1, kFeRow);
@@ -126,7 +127,7 @@ TEST_F(PeriodicTableTest, PopupMenuEnablesAndDisables)
 
     events.clear();
     window->EnableAllClick();
-    for (const auto& e : window->elements().Items)
+    for (const auto& e : window->Elements().Items)
         EXPECT_EQ(e->Enabled(), e->IonCount() > 0) << e->Name;
     EXPECT_EQ(events, (std::vector<std::string>{"enable"}));
 
@@ -136,27 +137,21 @@ TEST_F(PeriodicTableTest, PopupMenuEnablesAndDisables)
     EXPECT_EQ(events.front(), "H");
     EXPECT_EQ(events[102], "Lr");
     EXPECT_EQ(events.back(), "enable");
-    for (const auto& e : window->elements().Items)
+    for (const auto& e : window->Elements().Items)
         EXPECT_FALSE(e->Enabled() || e->Selected);
 }
 
-TEST_F(PeriodicTableTest, ShowingRaisesTheSelectionOfEveryElementAndClosingKeepsTheStates)
+TEST_F(PeriodicTableTest, ShowingRaisesTheSelectionOfEveryElement)
 {
     window->show();
     EXPECT_EQ(events.size(), 103u);
-    fe->Selected = true;
-    window.reset();
-    const std::string ini = IniText();
-    const size_t iron = ini.find("[Iron]");
-    ASSERT_NE(iron, std::string::npos);
-    EXPECT_EQ(ini.find("Selected=1", iron), ini.find("Selected", iron));
 }
 
 TEST_F(PeriodicTableTest, Picture)
 {
     for (int z : {1, 3, 11, 19, 26, 29, 30, 13, 14, 57, 92})
-        window->elements().ByNumber(z).SetEnabled(true);
-    window->elements().ByNumber(29).Color = 0x00A5FF;
+        window->Elements().ByNumber(z).SetEnabled(true);
+    window->Elements().ByNumber(29).Color = 0x00A5FF;
     window->show();
     ClickCell(kFeCol, kFeRow);
     window->IonBox->setCurrentRow(0);

@@ -1,6 +1,6 @@
 #include "gui_fixture.h"
 
-#include "config/settings.h"
+#include "spectrum/wavelength_grid.h"
 #include "elements/element.h"
 #include "gui/series_list.h"
 
@@ -39,14 +39,14 @@ double MaxOf(const Vector& v)
 
 class SeriesListTest : public GuiTest {
 protected:
-    void SetUp() override
+    static WavelengthGrid Grid()
     {
-        GuiTest::SetUp();
-        Options.SpectrumDim = 5;
-        Options.MinWaveLength = 200;
-        Options.MaxWaveLength = 204;
-        Options.UpdateStep();
+        Settings o;
+        o.SetGrid(200, 204, 5);
+        return WavelengthGrid::Of(o);
     }
+
+    const WavelengthGrid grid = Grid();
     QCustomPlot chart;
     OverlaySeries list;
 };
@@ -57,13 +57,13 @@ TEST_F(SeriesListTest, OverlaysReachTheReferenceHeightWithoutAccumulating)
     auto cu = MakeElement("Copper", {{0, 0, 0.25, 0.2, 0}});
     list.ChartMax = 1000;
     list.SetParent(&chart);
-    EXPECT_EQ(list.Add(fe.get()), 0);
-    EXPECT_EQ(list.Add(cu.get()), 1);
+    EXPECT_EQ(list.Add(fe.get(), grid), 0);
+    EXPECT_EQ(list.Add(cu.get(), grid), 1);
     EXPECT_DOUBLE_EQ(MaxOf(list[0].Y), 1000);
     EXPECT_DOUBLE_EQ(MaxOf(list[1].Y), 500);
 
-    list.Redraw();
-    list.Redraw();
+    list.Redraw(grid);
+    list.Redraw(grid);
     list.SetParent(&chart);
     EXPECT_DOUBLE_EQ(MaxOf(list[0].Y), 1000);
     EXPECT_DOUBLE_EQ(MaxOf(list[1].Y), 500);
@@ -78,7 +78,7 @@ TEST_F(SeriesListTest, WithoutAReferenceHeightTheFirstAttachTakesTheOverlaysOwn)
     auto fe = MakeElement("Iron", {{0, 0.5, 0.1, 0, 0}});
     EXPECT_DOUBLE_EQ(list.MaxY(), 0);
     EXPECT_DOUBLE_EQ(list.MinY(), 0);
-    list.Add(fe.get());
+    list.Add(fe.get(), grid);
     list.SetParent(&chart);
     EXPECT_DOUBLE_EQ(list.ChartMax, 0.5);
     EXPECT_DOUBLE_EQ(MaxOf(list[0].Y), 0.5);
@@ -90,7 +90,7 @@ TEST_F(SeriesListTest, OneSeriesPerElementIsTheSumOfItsCheckedIons)
     fe->IonAt(2).Checked = false;
     list.ChartMax = 2;
     list.SetParent(&chart);
-    list.Add(fe.get());
+    list.Add(fe.get(), grid);
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list[0].Y, (Vector{0, 1, 2, 0, 0}));
     EXPECT_EQ(list[0].Title, "Iron");
@@ -105,10 +105,10 @@ TEST_F(SeriesListTest, AnElementWithoutCheckedIonsOrSelectionLosesItsSeries)
     auto fe = MakeElement("Iron", {{0, 1, 0, 0, 0}});
     auto cu = MakeElement("Copper", {{0, 0, 1, 0, 0}});
     list.SetParent(&chart);
-    list.Add(fe.get());
-    list.Add(cu.get());
+    list.Add(fe.get(), grid);
+    list.Add(cu.get(), grid);
     fe->IonAt(0).Checked = false;
-    EXPECT_EQ(list.Add(fe.get()), -1);
+    EXPECT_EQ(list.Add(fe.get(), grid), -1);
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list[0].Owner, cu.get());
 

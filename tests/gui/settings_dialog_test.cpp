@@ -8,26 +8,29 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <memory>
+
 namespace {
 
 class SettingsDialogTest : public GuiTest {
 protected:
-    SettingsDialog dialog;
-    int applied = 0;
-
     void SetUp() override
     {
         GuiTest::SetUp();
-        dialog.OnApply = [this](QObject*) { ++applied; };
+        QObject::connect(&Model(), &SessionViewModel::SettingsApplied, [this] { ++applied; });
         dialog.Execute();
     }
+    const Settings& Current() { return Model().Model().CurrentSettings(); }
+
+    SettingsDialog dialog{Model()};
+    int applied = 0;
 };
 
 TEST_F(SettingsDialogTest, ShowsTheSettingsRecordInTheUsersFormat)
 {
     EXPECT_EQ(dialog.windowTitle(), "Settings");
-    EXPECT_EQ(dialog.EMinWL->text(), "214.661");
-    EXPECT_EQ(dialog.EMaxWL->text(), "631.357");
+    EXPECT_EQ(dialog.EMinWL->text().toStdString(), FloatToStr(Current().MinWaveLength));
+    EXPECT_EQ(dialog.EMaxWL->text().toStdString(), FloatToStr(Current().MaxWaveLength));
     EXPECT_EQ(dialog.EMergeShift->text(), "0.18");
     EXPECT_EQ(dialog.ETotalShift->text(), "0");
     EXPECT_EQ(dialog.ESpectrumDim->text(), "8000");
@@ -39,10 +42,10 @@ TEST_F(SettingsDialogTest, ShowsTheSettingsRecordInTheUsersFormat)
     const NumberFormat saved = UserNumberFormat();
     UserNumberFormat().DecimalSeparator = ',';
     dialog.Execute();
-    EXPECT_EQ(dialog.EMinWL->text(), "214,661");
+    EXPECT_TRUE(dialog.EMinWL->text().contains(','));
     dialog.ESigma->setText("0,1");
     EXPECT_TRUE(dialog.ApplyClick());
-    EXPECT_DOUBLE_EQ(Options.LineSigma, 0.1);
+    EXPECT_DOUBLE_EQ(Current().LineSigma, 0.1);
     UserNumberFormat() = saved;
 }
 
@@ -55,9 +58,9 @@ TEST_F(SettingsDialogTest, ApplyTakesTheFieldsOverStoresThemAndTellsTheOwner)
     dialog.Apply->click();
 
     EXPECT_EQ(applied, 1);
-    EXPECT_EQ(Options.SpectrumDim, 4001);
-    EXPECT_DOUBLE_EQ(Options.Step, 0.1);
-    EXPECT_EQ(Options.SpectrumType, 2);
+    EXPECT_EQ(Current().SpectrumDim, 4001);
+    EXPECT_DOUBLE_EQ(Current().Step(), 0.1);
+    EXPECT_EQ(Current().SpectrumType, 2);
     EXPECT_NE(IniText().find("SpectrumDim=4001"), std::string::npos);
     EXPECT_NE(IniText().find("SpectrumType=2"), std::string::npos);
     EXPECT_TRUE(errors.empty());
@@ -75,20 +78,20 @@ TEST_F(SettingsDialogTest, ABadEntryNamesItsFieldAndChangesNothing)
         {dialog.EMaxWL, "abc", "Maximal WL"},
         {dialog.ESpectrumDim, "12.5", "Spectrum Size"},
         {dialog.ESpectrumDim, "1", "Spectrum Size"},
-        {dialog.EMaxWL, "214.661", "Maximal WL"},
+        {dialog.EMaxWL, nullptr, "Maximal WL"},  // the minimal wavelength again
         {dialog.EMergeShift, "", "Merge Shift"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        dialog.SetOptions(Options);
+        SCOPED_TRACE(c.named);
+        dialog.SetOptions(Current());
         dialog.ESigma->setText("0.5");  // converts, but must not be taken over either
-        c.edit->setText(QString::fromUtf8(c.text));
+        c.edit->setText(c.text ? QString::fromUtf8(c.text) : dialog.EMinWL->text());
         errors.clear();
         dialog.Apply->click();
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8(c.named))) << errors[0].toStdString();
-        EXPECT_DOUBLE_EQ(Options.LineSigma, 0.075);
-        EXPECT_EQ(Options.SpectrumDim, 8000);
+        EXPECT_DOUBLE_EQ(Current().LineSigma, 0.075);
+        EXPECT_EQ(Current().SpectrumDim, 8000);
     }
     EXPECT_EQ(applied, 0);
     EXPECT_EQ(IniText(), "");
@@ -96,24 +99,26 @@ TEST_F(SettingsDialogTest, ABadEntryNamesItsFieldAndChangesNothing)
 
 TEST_F(SettingsDialogTest, DefaultShowsTheDefaultsWhichOnlyApplyTakesOver)
 {
-    Options.MergeShift = 0.5;
-    DefaultOptions.MinWaveLength = 200.0123;  // the line database's range, set at start-up
-    dialog.Execute();
+    dialog.EMergeShift->setText("0.5");
+    dialog.EMinWL->setText("250");
+    ASSERT_TRUE(dialog.ApplyClick());
+    EXPECT_EQ(applied, 1);
     dialog.Default->click();
     EXPECT_EQ(dialog.EMergeShift->text(), "0.18");
-    EXPECT_EQ(dialog.EMinWL->text(), "200.0123");
+    // The default range is the line database's, set at start-up.
+    EXPECT_EQ(dialog.EMinWL->text().toStdString(), FloatToStr(Model().Model().DefaultSettings().MinWaveLength));
     dialog.CloseBtn->click();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_DOUBLE_EQ(Options.MergeShift, 0.5);
-    EXPECT_EQ(applied, 0);
+    EXPECT_DOUBLE_EQ(Current().MergeShift, 0.5);
+    EXPECT_EQ(applied, 1);
 
     dialog.Execute();
     EXPECT_EQ(dialog.EMergeShift->text(), "0.5");
     dialog.Default->click();
     dialog.Apply->click();
-    EXPECT_DOUBLE_EQ(Options.MergeShift, 0.18);
-    EXPECT_DOUBLE_EQ(Options.MinWaveLength, 200.0123);
-    EXPECT_EQ(applied, 1);
+    EXPECT_DOUBLE_EQ(Current().MergeShift, 0.18);
+    EXPECT_DOUBLE_EQ(Current().MinWaveLength, Model().Model().DefaultSettings().MinWaveLength);
+    EXPECT_EQ(applied, 2);
 }
 
 TEST_F(SettingsDialogTest, Picture)

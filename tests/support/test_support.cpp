@@ -1,8 +1,7 @@
 #include "support/test_support.h"
 
-#include "base/messages.h"
-
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -48,17 +47,22 @@ std::string ReadFile(const std::filesystem::path& file)
     return s.str();
 }
 
-struct MessageCollector::Impl {
-    explicit Impl(std::vector<std::string>& out)
-        : capture([&out](const std::string& m) { out.push_back(m); })
-    {
-    }
-    ScopedMessageCapture capture;
-};
-
-MessageCollector::MessageCollector() : impl_(new Impl(messages)) {}
-
-MessageCollector::~MessageCollector()
+ScopedEnv::ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name)
 {
-    delete impl_;
+    if (const char* old = std::getenv(name))
+        old_ = old;
+    Set(value);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    Set(old_);
+}
+
+void ScopedEnv::Set(const std::optional<std::string>& value)
+{
+    if (value)
+        ::setenv(name_, value->c_str(), 1);
+    else
+        ::unsetenv(name_);
 }

@@ -1,5 +1,9 @@
 #pragma once
+#include "base/message_sink.h"
+#include "base/number_format.h"
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,14 +30,40 @@ private:
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& file);
 
-// Collects every message shown while alive.
-class MessageCollector {
+// Sets or removes an environment variable for the lifetime of the object, then restores it.
+class ScopedEnv {
 public:
-    MessageCollector();
-    ~MessageCollector();
-    std::vector<std::string> messages;
+    ScopedEnv(const char* name, const std::optional<std::string>& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
-    struct Impl;
-    Impl* impl_;
+    void Set(const std::optional<std::string>& value);
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Sets the user's number format for one test and restores the previous one.
+class UserFormatGuard {
+public:
+    explicit UserFormatGuard(char decimalSeparator, char thousandSeparator = ',') : saved_(UserNumberFormat())
+    {
+        UserNumberFormat() = NumberFormat{decimalSeparator, thousandSeparator};
+    }
+    ~UserFormatGuard() { UserNumberFormat() = saved_; }
+    UserFormatGuard(const UserFormatGuard&) = delete;
+    UserFormatGuard& operator=(const UserFormatGuard&) = delete;
+
+private:
+    NumberFormat saved_;
+};
+
+// Keeps every message handed to its sink.
+struct MessageCollector {
+    std::vector<std::string> messages;
+    MessageSink Sink()
+    {
+        return [this](const std::string& m) { messages.push_back(m); };
+    }
 };

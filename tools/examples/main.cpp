@@ -6,6 +6,7 @@
 #include "sample_lines.h"
 
 #include "elements/element.h"
+#include "elements/element_table.h"
 
 #include <cstdio>
 #include <exception>
@@ -62,12 +63,12 @@ std::string Composition(const Sample& s)
 
 // A spectrometer text file: header lines (not data: they hold letters), then "wavelength,counts".
 void WriteSpectrometerFile(const fs::path& file, const Sample& s, const char* which, const Instrument& instrument,
-                           ElementTable& elements, uint64_t seed)
+                           ElementTable& elements, const std::string& lineFolder, uint64_t seed)
 {
     const std::vector<double> wl = PixelWavelengths(instrument);
     Noise noise(seed);
     const std::vector<double> counts =
-        DrawSpectrum(instrument, wl, SampleLines(elements, s.Components, wl.front() - 1, wl.back() + 1, kPeak), kContinuum,
+        DrawSpectrum(instrument, wl, SampleLines(elements, lineFolder, s.Components, wl.front() - 1, wl.back() + 1, kPeak), kContinuum,
                      1.0, noise);
     auto f = Create(file);
     std::fprintf(f.get(), "Synthetic LIBS spectrum drawn by orvessa-examples: %s\n", s.Title);
@@ -80,10 +81,10 @@ void WriteSpectrometerFile(const fs::path& file, const Sample& s, const char* wh
 
 // A CSV table of several shots on one wavelength axis; the plasma varies from shot to shot.
 void WriteCsvFile(const fs::path& file, const Sample& s, const Instrument& instrument, ElementTable& elements,
-                  uint64_t seed)
+                  const std::string& lineFolder, uint64_t seed)
 {
     const std::vector<double> wl = PixelWavelengths(instrument);
-    const std::vector<EmissionLine> lines = SampleLines(elements, s.Components, wl.front() - 1, wl.back() + 1, kPeak);
+    const std::vector<EmissionLine> lines = SampleLines(elements, lineFolder, s.Components, wl.front() - 1, wl.back() + 1, kPeak);
     const double scale[] = {1.00, 0.88, 1.09};
     Noise noise(seed);
     std::vector<std::vector<double>> shots;
@@ -112,15 +113,15 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        SetLineFileFolder(lineDb);
+        const std::string folder = lineDb.back() == '/' ? lineDb : lineDb + "/";
         ElementTable elements;
         fs::create_directories(out);
         const fs::path dir(out);
-        WriteSpectrometerFile(dir / "steel_spectrometer_1.txt", kSteel, "1 (blue)", kBlue, elements, 1101);
-        WriteSpectrometerFile(dir / "steel_spectrometer_2.txt", kSteel, "2 (red)", kRed, elements, 1102);
-        WriteSpectrometerFile(dir / "blackmass_spectrometer_1.txt", kBlackMass, "1 (blue)", kBlue, elements, 2101);
-        WriteSpectrometerFile(dir / "blackmass_spectrometer_2.txt", kBlackMass, "2 (red)", kRed, elements, 2102);
-        WriteCsvFile(dir / "brass.csv", kBrass, kBroad, elements, 3101);
+        WriteSpectrometerFile(dir / "steel_spectrometer_1.txt", kSteel, "1 (blue)", kBlue, elements, folder, 1101);
+        WriteSpectrometerFile(dir / "steel_spectrometer_2.txt", kSteel, "2 (red)", kRed, elements, folder, 1102);
+        WriteSpectrometerFile(dir / "blackmass_spectrometer_1.txt", kBlackMass, "1 (blue)", kBlue, elements, folder, 2101);
+        WriteSpectrometerFile(dir / "blackmass_spectrometer_2.txt", kBlackMass, "2 (red)", kRed, elements, folder, 2102);
+        WriteCsvFile(dir / "brass.csv", kBrass, kBroad, elements, folder, 3101);
     } catch (const std::exception& e) {
         std::cerr << "orvessa-examples: " << e.what() << '\n';
         return 1;

@@ -3,6 +3,7 @@
 #include "instrument.h"
 #include "sample_lines.h"
 #include "sif_writer.h"
+#include "elements/element_table.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -83,13 +84,13 @@ std::vector<synth::Component> DrawSample(synth::Noise& r)
 }
 
 // The lines of the sample between lo and hi; elements without lines there are left out.
-std::vector<synth::EmissionLine> Lines(ElementTable& elements, const std::vector<synth::Component>& sample, double lo,
-                                       double hi, double peak)
+std::vector<synth::EmissionLine> Lines(ElementTable& elements, const std::string& lineFolder,
+                                       const std::vector<synth::Component>& sample, double lo, double hi, double peak)
 {
     std::vector<synth::EmissionLine> lines;
     for (const synth::Component& c : sample) {
         try {
-            const auto some = synth::SampleLines(elements, {c}, lo, hi, peak);
+            const auto some = synth::SampleLines(elements, lineFolder, {c}, lo, hi, peak);
             lines.insert(lines.end(), some.begin(), some.end());
         } catch (const std::runtime_error&) {
         }
@@ -164,7 +165,7 @@ void WriteAsc(const fs::path& file, const std::vector<double>& wl, const std::ve
     std::fprintf(f.get(), "\nDate and Time: Synthetic\nExposure Time (secs): 0.01\nNumber of Accumulations: 1\n");
 }
 
-Entry SingleFile(ElementTable& elements, synth::Noise& r, const fs::path& folder, const std::string& name, int kind)
+Entry SingleFile(ElementTable& elements, const std::string& lineFolder, synth::Noise& r, const fs::path& folder, const std::string& name, int kind)
 {
     const auto sample = DrawSample(r);
     synth::Instrument in = SingleInstrument(r);
@@ -183,7 +184,7 @@ Entry SingleFile(ElementTable& elements, synth::Noise& r, const fs::path& folder
         in.Cal1 = (in.WaveLength(1499) - in.Cal0) / 1024;
     }
     const std::vector<double> wl = synth::PixelWavelengths(in);
-    const auto lines = Lines(elements, sample, wl.front() - 1, wl.back() + 1, peak);
+    const auto lines = Lines(elements, lineFolder, sample, wl.front() - 1, wl.back() + 1, peak);
     synth::Noise noise(static_cast<uint64_t>(r.Uniform() * 1e9));
     std::vector<std::vector<double>> drawn;
     for (double k : scale)
@@ -216,7 +217,7 @@ Entry SingleFile(ElementTable& elements, synth::Noise& r, const fs::path& folder
     return e;
 }
 
-Entry Pair(ElementTable& elements, synth::Noise& r, const fs::path& folder, const std::string& name)
+Entry Pair(ElementTable& elements, const std::string& lineFolder, synth::Noise& r, const fs::path& folder, const std::string& name)
 {
     const auto sample = DrawSample(r);
     synth::Instrument blue{4096, 214.70, 0.05090, -2.0e-7, 0.0, 0.040, 330, 80, 0.25, 800, 6, 1.5};
@@ -233,7 +234,7 @@ Entry Pair(ElementTable& elements, synth::Noise& r, const fs::path& folder, cons
     e.Name = "synthetic/" + name;
     for (const auto* in : {&blue, &red}) {
         const std::vector<double> wl = synth::PixelWavelengths(*in);
-        const auto lines = Lines(elements, sample, wl.front() - 1, wl.back() + 1, peak);
+        const auto lines = Lines(elements, lineFolder, sample, wl.front() - 1, wl.back() + 1, peak);
         const auto counts = synth::DrawSpectrum(*in, wl, lines, continuum, 1.0, noise);
         const fs::path file = folder / (name + (in == &blue ? "_spectrometer_1.txt" : "_spectrometer_2.txt"));
         WriteSpectrometer(file, Written(*in, wl), counts);
@@ -283,7 +284,8 @@ std::vector<Entry> RealFileEntries(const fs::path& testdata)
     return entries;
 }
 
-std::vector<Entry> SyntheticEntries(ElementTable& elements, const fs::path& folder, int count)
+std::vector<Entry> SyntheticEntries(ElementTable& elements, const std::string& lineFolder, const fs::path& folder,
+                                    int count)
 {
     fs::create_directories(folder);
     std::vector<Entry> entries;
@@ -292,8 +294,8 @@ std::vector<Entry> SyntheticEntries(ElementTable& elements, const fs::path& fold
         char name[16];
         std::snprintf(name, sizeof name, "s%03d", i);
         const int kind = i % 10;
-        entries.push_back(kind == 5 || kind == 6 ? Pair(elements, r, folder, name)
-                                                 : SingleFile(elements, r, folder, name, kind));
+        entries.push_back(kind == 5 || kind == 6 ? Pair(elements, lineFolder, r, folder, name)
+                                                 : SingleFile(elements, lineFolder, r, folder, name, kind));
     }
     return entries;
 }

@@ -22,8 +22,9 @@ struct Entry {
 std::vector<Entry> ExampleEntries(const std::filesystem::path& examples);
 // Every file of the shared test data, with every element and with a short list.
 std::vector<Entry> RealFileEntries(const std::filesystem::path& testdata);
-// Draws the synthetic spectra into `folder` (CSV tables, spectrometer pairs, Andor ASCII exports and
+// Draws the synthetic spectra from the line files of `lineFolder` into `folder` (CSV tables, spectrometer pairs, Andor ASCII exports and
 // multi-frame SIF files) and returns their entries. The same seeds give the same files.
-std::vector<Entry> SyntheticEntries(ElementTable& elements, const std::filesystem::path& folder, int count);
+std::vector<Entry> SyntheticEntries(ElementTable& elements, const std::string& lineFolder,
+                                    const std::filesystem::path& folder, int count);
 
 }  // namespace orvessa::golden

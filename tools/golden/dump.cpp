@@ -5,9 +5,10 @@
 #include "cli/report.h"
 #include "cli/worker.h"
 #include "config/ini_file.h"
-#include "config/settings.h"
-#include "pipeline/pipeline.h"
+#include "config/settings_io.h"
+#include "pipeline/session.h"
 #include "elements/element.h"
+#include "elements/element_table.h"
 
 #include <nlohmann/json.hpp>
 
@@ -64,10 +65,10 @@ json SpectrumSignals(const Spectrum& s)
 
 json Signals(const FileView& view)
 {
-    const SpectrumPipeline& p = *view.Pipeline;
+    const Session& p = *view.Pipeline;
     json models = json::object();
     json signal = json::object();
-    const ElementAnalysis& a = const_cast<SpectrumPipeline&>(p).Analysis();
+    const ElementAnalysis& a = p.Analysis();
     for (int i = 0; i < a.Count(); ++i) {
         const ElementResult& r = a[i];
         const std::string symbol = r.Analyte ? r.Analyte->Symbol() : "";
@@ -78,13 +79,13 @@ json Signals(const FileView& view)
     }
     // The overlays draw the pseudo-spectra of the ions.
     std::vector<double> overlays;
-    ElementTable& elements = const_cast<SpectrumPipeline&>(p).Elements();
+    const ElementTable& elements = p.Elements();
     for (const auto& e : elements.Items)
         for (const auto& ion : e->Ions)
             overlays.insert(overlays.end(), ion->Pseudo.begin(), ion->Pseudo.end());
-    return {{"blue", SpectrumSignals(*p.Spectrum1)},
-            {"red", SpectrumSignals(*p.Spectrum2)},
-            {"current", SpectrumSignals(*p.Spectrum12)},
+    return {{"blue", SpectrumSignals(p.Blue())},
+            {"red", SpectrumSignals(p.Red())},
+            {"current", SpectrumSignals(p.Current())},
             {"fitted", Digest(a.Fitted)},
             {"models", std::move(models)},
             {"element_signals", std::move(signal)},
@@ -117,13 +118,10 @@ std::string DumpLine(CliWorker& worker, const Entry& entry, const std::vector<st
 
 }  // namespace
 
-void WriteDump(const std::vector<Entry>& entries, const std::string& settingsFile,
+void WriteDump(const std::vector<Entry>& entries, const std::string& settingsFile, const std::string& lineFolder,
                const std::vector<std::pair<std::string, std::string>>& folders, std::ostream& out)
 {
     const IniFile settings(settingsFile);
-    LoadOptions(settings);
-    const Settings loaded = Options;
-    const Settings defaults = DefaultOptions;
 
     // The entries of one way of analysing share a worker, so the line files load once for each;
     // the lines still come out in the order of the entries.
@@ -133,12 +131,10 @@ void WriteDump(const std::vector<Entry>& entries, const std::string& settingsFil
     std::vector<std::string> lines(entries.size());
     for (const auto& [key, members] : groups) {
         const Entry& first = entries[members.front()];
-        Options = loaded;
-        DefaultOptions = defaults;
         RunSettings run;
-        run.Options = loaded;
-        run.DefaultOptions = defaults;
-        run.StatesFile = &settings;
+        run.Session.StartSettings = ReadSettings(settings);
+        run.Session.LineFileFolder = lineFolder;
+        run.Session.ElementStates = &settings;
         if (first.Elements)
             run.Elements = SplitSymbols(*first.Elements);
         run.BlackMass = first.BlackMass;

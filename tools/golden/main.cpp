@@ -8,6 +8,7 @@
 #include "dump.h"
 
 #include "elements/element.h"
+#include "elements/element_table.h"
 
 #include <exception>
 #include <filesystem>
@@ -35,7 +36,9 @@ int Write(const std::map<std::string, std::string>& o)
         if (!o.contains(key))
             return Usage();
     const int count = o.contains("--synthetic") ? std::stoi(o.at("--synthetic")) : 240;
-    SetLineFileFolder(o.at("--line-db"));
+    std::string lineFolder = o.at("--line-db");
+    if (lineFolder.back() != '/')
+        lineFolder += '/';
     const fs::path work = fs::absolute(o.at("--work"));
     const fs::path examples = fs::absolute(o.at("--examples"));
     const fs::path testdata = fs::absolute(o.at("--testdata"));
@@ -46,13 +49,13 @@ int Write(const std::map<std::string, std::string>& o)
         entries.push_back(std::move(e));
     {
         ElementTable elements;
-        for (Entry& e : SyntheticEntries(elements, work / "synthetic", count))
+        for (Entry& e : SyntheticEntries(elements, lineFolder, work / "synthetic", count))
             entries.push_back(std::move(e));
     }
     const std::string settings = (work / "empty.ini").string();
     std::ofstream(settings).close();
     std::ofstream out(o.at("--out"));
-    WriteDump(entries, settings,
+    WriteDump(entries, settings, lineFolder,
               {{(work / "synthetic").string(), "<synthetic>"},
                {examples.string(), "<examples>"},
                {testdata.string(), "<testdata>"}},

@@ -3,6 +3,7 @@
 #include "accuracy_grade.h"
 #include "base/errors.h"
 #include "elements/element.h"
+#include "elements/element_table.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,12 +24,12 @@ std::unique_ptr<Ion> MakeIon(int stage, std::vector<const LineRow*> lines, Build
         const LineRow& row = *lines[k];
         ion->WL[k] = static_cast<float>(row.wl);
         ion->IntensityObserved[k] = static_cast<float>(row.relInt);
-        ion->aki[k] = static_cast<float>(row.aki);
-        ion->strength[k] = static_cast<float>(row.s);
+        ion->Aki[k] = static_cast<float>(row.aki);
+        ion->Strength[k] = static_cast<float>(row.s);
         const auto accuracy = AccuracyValue(row.accuracy);
         if (!accuracy)
             ++report.unknownGrades;
-        ion->accuracy[k] = accuracy.value_or(kUngradedAccuracy);
+        ion->Accuracy[k] = accuracy.value_or(kUngradedAccuracy);
     }
     ion->NormAll();
     return ion;
@@ -54,7 +55,7 @@ BuildReport WriteLineFiles(const std::vector<LineRow>& rows, const std::string& 
     std::filesystem::create_directories(folder, ec);
     if (ec)
         throw FileError("Cannot create the folder " + folder + ": " + ec.message());
-    SetLineFileFolder(folder);
+    const std::string target = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     for (auto& element : elements.Items) {
         const auto found = bySymbol.find(element->Symbol());
         if (found != bySymbol.end()) {
@@ -66,7 +67,7 @@ BuildReport WriteLineFiles(const std::vector<LineRow>& rows, const std::string& 
             }
             ++report.elementsWithLines;
         }
-        element->SaveToFile();
+        element->SaveToFile(target);
         ++report.files;
     }
     return report;

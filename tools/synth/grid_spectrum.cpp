@@ -4,6 +4,7 @@
 #include "processing/filter.h"
 #include "processing/peaks.h"
 #include "processing/grid_signal.h"
+#include "elements/element_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,23 +12,24 @@
 
 namespace orvessa::synth {
 
-bool LoadLineDatabase(ElementTable& elements)
+bool LoadLineDatabase(ElementTable& elements, const std::string& folder)
 {
     bool any = false;
     for (auto& e : elements.Items)
-        any = e->LoadFromFile() || any;
-    elements.CreateIndex();
+        any = e->LoadFromFile(folder) || any;
+    elements.CreateIndex(0);
     return any;
 }
 
 std::unique_ptr<Spectrum> GridSpectrum(const ElementTable& elements, const std::vector<Emitter>& emitters,
-                                       const GridSpectrumShape& shape)
+                                       const Settings& settings, const GridSpectrumShape& shape)
 {
-    const int n = Options.SpectrumDim;
-    const double sigma = Options.LineSigma;
+    const WavelengthGrid grid = WavelengthGrid::Of(settings);
+    const int n = grid.Dim;
+    const double sigma = settings.LineSigma;
     auto sp = std::make_unique<Spectrum>();
     for (int j = 0; j < n; ++j)
-        sp->LoadedWL.push_back(WaveLength(j));
+        sp->LoadedWL.push_back(grid.WaveLength(j));
     sp->WL = sp->LoadedWL;
     std::mt19937 rng(shape.Seed);
     std::normal_distribution<double> gauss(0, shape.Noise);
@@ -45,7 +47,7 @@ std::unique_ptr<Spectrum> GridSpectrum(const ElementTable& elements, const std::
                 const FloatVector& v = ion->IntensityObserved;
                 float strongest = 0;
                 for (size_t k = 0; k < v.size(); ++k)
-                    if (ion->WL[k] >= Options.MinWaveLength && ion->WL[k] <= Options.MaxWaveLength)
+                    if (ion->WL[k] >= grid.Min && ion->WL[k] <= grid.Max)
                         strongest = std::max(strongest, v[k]);
                 if (strongest <= 0)
                     continue;
@@ -54,10 +56,10 @@ std::unique_ptr<Spectrum> GridSpectrum(const ElementTable& elements, const std::
                     if (v[k] < shape.MinRelative * strongest)
                         continue;
                     const double c = ion->WL[k];
-                    const int first = std::max(0, WaveIndex(c - 6 * sigma));
-                    const int last = std::min(n - 1, WaveIndex(c + 6 * sigma));
+                    const int first = std::max(0, grid.WaveIndex(c - 6 * sigma));
+                    const int last = std::min(n - 1, grid.WaveIndex(c + 6 * sigma));
                     for (int j = first; j <= last; ++j) {
-                        const double z = (WaveLength(j) - c) / sigma;
+                        const double z = (grid.WaveLength(j) - c) / sigma;
                         sp->Int[static_cast<size_t>(j)] += scale * v[k] * std::exp(-0.5 * z * z);
                     }
                 }
@@ -66,11 +68,11 @@ std::unique_ptr<Spectrum> GridSpectrum(const ElementTable& elements, const std::
     return sp;
 }
 
-void Process(Spectrum& spectrum)
+void Process(Spectrum& spectrum, const WavelengthGrid& grid)
 {
     Filter(spectrum, 41);
     CreatePeakList(spectrum);
-    CreatePseudo(spectrum);
+    CreatePseudo(spectrum, grid);
     CreateMask(spectrum);
 }
 

@@ -2,8 +2,11 @@
 // A LIBS-like spectrum made from the lines of the line database: the lines of chosen elements as
 // Gaussians of the line width on a flat continuum with noise, sampled on the common grid. Quick to
 // make and free of instrument effects: the tests and benchmarks of the identification use it.
+#include "config/settings.h"
 #include "spectrum/spectrum.h"
+#include "spectrum/wavelength_grid.h"
 #include "elements/element.h"
+#include "elements/element_table.h"
 
 #include <memory>
 #include <string>
@@ -23,15 +26,15 @@ struct GridSpectrumShape {
     unsigned Seed = 1;
 };
 
-// Loads every line file and builds the line index; false when the line files are missing.
-bool LoadLineDatabase(ElementTable& elements);
+// Loads every line file of `folder` and builds the line index; false when the line files are missing.
+bool LoadLineDatabase(ElementTable& elements, const std::string& folder);
 
-// The spectrum on the common grid (WL, Int) of the emitters' stage I and II lines, each ion's
-// lines scaled to its strongest line inside the grid. Not processed.
+// The spectrum on the grid of `settings` (WL, Int) of the emitters' stage I and II lines with its
+// line width, each ion's lines scaled to its strongest line inside the grid. Not processed.
 std::unique_ptr<Spectrum> GridSpectrum(const ElementTable& elements, const std::vector<Emitter>& emitters,
-                                       const GridSpectrumShape& shape = {});
+                                       const Settings& settings, const GridSpectrumShape& shape = {});
 
 // The processing chain of an opened spectrum: smoothing width 41, peak list, grid signal, mask.
-void Process(Spectrum& spectrum);
+void Process(Spectrum& spectrum, const WavelengthGrid& grid);
 
 }  // namespace orvessa::synth

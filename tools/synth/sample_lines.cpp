@@ -1,6 +1,7 @@
 #include "sample_lines.h"
 
 #include "elements/element.h"
+#include "elements/element_table.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -22,14 +23,14 @@ constexpr double kFaintest = 1e-4;
 
 }  // namespace
 
-std::vector<EmissionLine> SampleLines(ElementTable& elements, const std::vector<Component>& sample, double lo,
-                                       double hi, double peak)
+std::vector<EmissionLine> SampleLines(ElementTable& elements, const std::string& lineFolder,
+                                      const std::vector<Component>& sample, double lo, double hi, double peak)
 {
     std::vector<EmissionLine> lines;
     for (const Component& c : sample) {
         Element& e = FindElement(elements, c.Symbol);
-        if (e.IonCount() == 0 && !e.LoadFromFile())
-            throw std::runtime_error("no line file for " + e.Name + " in " + LineFileFolder());
+        if (e.IonCount() == 0 && !e.LoadFromFile(lineFolder))
+            throw std::runtime_error("no line file for " + e.Name + " in " + lineFolder);
         bool any = false;
         for (int i = 0; i < e.IonCount(); ++i) {
             const Ion& ion = e.IonAt(i);

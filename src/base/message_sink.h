@@ -1,0 +1,7 @@
+#pragma once
+#include <functional>
+#include <string>
+
+// Where the fixed texts for the user go ("No spectrum found in ..."): the desktop application shows
+// a message box, the command line collects them per file, tests keep them.
+using MessageSink = std::function<void(const std::string&)>;

@@ -1,0 +1,44 @@
+#pragma once
+#include "base/vectors.h"
+#include "elements/element.h"
+#include "elements/line_index.h"
+
+#include <memory>
+#include <vector>
+
+class IniFile;
+struct Settings;
+
+// The element table: 103 elements in ascending atomic number, plus the line index of all lines.
+class ElementTable {
+public:
+    ElementTable();  // reads the compiled-in element table; no lines yet
+    ElementTable(const ElementTable&) = delete;
+    ElementTable& operator=(const ElementTable&) = delete;
+
+    std::vector<std::unique_ptr<Element>> Items;
+    LineIndex Index;
+
+    int Count() const { return static_cast<int>(Items.size()); }
+    Element& operator[](int position) { return *Items.at(static_cast<size_t>(position)); }
+    const Element& operator[](int position) const { return *Items.at(static_cast<size_t>(position)); }
+    // The element of an atomic number; RangeError outside 1..Count.
+    Element& ByNumber(int atomicNumber);
+    const Element& ByNumber(int atomicNumber) const;
+    // The element with exactly this symbol, or null.
+    Element* BySymbol(const std::string& symbol) const;
+
+    void LoadState(const IniFile& ini);
+    void SaveState(IniFile& ini) const;
+
+    // The index of every line of every ion, each with its value of the measure `spectrumType`.
+    void CreateIndex(uint8_t spectrumType);
+    // The usable lines (enabled element, checked ion) within tolerance of wl, in index order.
+    LineIndex GetElements(double wl, double tolerance) const;
+    void CreatePseudoSpectra(const Settings& settings, const BoolVector* mask = nullptr);
+    // The enabled elements in table order (not owned).
+    std::vector<Element*> GetEnabledElements() const;
+
+private:
+    void LoadFromResource();
+};

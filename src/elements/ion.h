@@ -1,0 +1,48 @@
+#pragma once
+#include "base/vectors.h"
+
+#include <cstdint>
+
+class ByteReader;
+class ByteWriter;
+class Element;
+struct Settings;
+
+// One ionisation stage of an element with its line list. The five line arrays always have the
+// same length; they hold the values as stored in the line file (normalised per ion), the
+// unnormalised magnitude is the stored value times the matching scale.
+class Ion {
+public:
+    Element* Owner = nullptr;  // owning element (not owned)
+    int32_t Number = 0;        // stage: 1 neutral, 2 singly ionised, ...
+    bool Checked = false;      // takes part in look-up, overlays and identification
+    FloatVector WL;            // line wavelengths in nm
+    Vector Pseudo;             // theoretical spectrum on the common grid
+    FloatVector IntensityObserved;
+    FloatVector Aki;
+    FloatVector Strength;
+    FloatVector Accuracy;      // larger is poorer
+    double ScaleInt = 0;
+    double ScaleAki = 0;
+    double ScaleStrength = 0;
+
+    int Count() const { return static_cast<int>(WL.size()); }
+    void SetCount(int n);  // resizes all five arrays, new entries zero
+
+    // The measure of a settings record's SpectrumType (0 intensity, 1 transition probability,
+    // 2 line strength; anything else intensity) and its scale.
+    const FloatVector& Value(uint8_t spectrumType) const;
+    double Scale(uint8_t spectrumType) const;
+
+    // One ion record of a line file: SaveToStream writes version 2; LoadFromStream reads version 1
+    // (extended-precision scales) or 2 (double scales). A record that is cut short or has a
+    // negative line count leaves the ion unchanged and gives false.
+    void SaveToStream(ByteWriter& st) const;
+    bool LoadFromStream(ByteReader& st);
+
+    void NormAll();
+    // Rebuilds Pseudo on the grid of `settings` with its line width, accuracy limit and measure;
+    // returns the norm of the unmasked pseudo-spectrum. A null or empty mask means no mask; a mask
+    // shorter than the grid raises RangeError.
+    double CreatePseudoSpectra(const Settings& settings, const BoolVector* mask = nullptr);
+};

@@ -1,0 +1,59 @@
+#include "elements/line_database.h"
+
+#include "config/settings.h"
+#include "elements/element_table.h"
+#include "elements/periodic_table.h"
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+double RoundTo4Decimals(double x)
+{
+    return std::round(x * 1e4) / 1e4;
+}
+}  // namespace
+
+std::string ProgramLineFileFolder()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return "elements/";
+    return (exe.parent_path() / "elements").string() + "/";
+}
+
+bool StartElementDatabase(ElementTable& elements, const PeriodicTable& layout, const std::string& folder,
+                          const IniFile* states, uint8_t spectrumType, const MessageSink& messages,
+                          const std::function<void()>& afterLayout)
+{
+    if (afterLayout)
+        afterLayout();
+    for (int row = 1; row <= 9; ++row) {
+        for (int col = 1; col <= 18; ++col) {
+            Element* element = layout.At(col, row);
+            if (element && !element->LoadFromFile(folder)) {
+                if (messages)
+                    messages("NO DATABASE FOUND");
+                return false;
+            }
+        }
+    }
+    if (states)
+        elements.LoadState(*states);
+    elements.CreateIndex(spectrumType);
+    return true;
+}
+
+std::optional<GridRange> IndexRange(const LineIndex& index)
+{
+    if (index.Count() < 2)
+        return std::nullopt;
+    const double minWl = RoundTo4Decimals(index[0].WL);
+    const double maxWl = RoundTo4Decimals(index[index.Count() - 1].WL);
+    // A database whose lines all round to one wavelength gives no grid with a step.
+    if (!(minWl != maxWl))
+        return std::nullopt;
+    return GridRange{minWl, maxWl};
+}

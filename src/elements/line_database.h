@@ -1,0 +1,31 @@
+#pragma once
+#include "base/message_sink.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class IniFile;
+class ElementTable;
+class LineIndex;
+class PeriodicTable;
+
+// The folder of the line files beside the running program: "<its folder>/elements/".
+std::string ProgramLineFileFolder();
+
+// Start-up of the element database, in its binding order: the table and layout exist already;
+// afterLayout runs first (the window shows element 1); then the line files of the layout's cells
+// row by row from `folder` ("NO DATABASE FOUND" once and stop on a missing file), the element states
+// from `states` (when given) and the line index of the measure `spectrumType`. Returns false when a
+// line file was missing.
+bool StartElementDatabase(ElementTable& elements, const PeriodicTable& layout, const std::string& folder,
+                          const IniFile* states, uint8_t spectrumType, const MessageSink& messages,
+                          const std::function<void()>& afterLayout = {});
+
+// The range of the index's lines, rounded to 4 decimals: the grid until a spectrum gives one. None
+// for fewer than 2 lines or lines that all round to one wavelength.
+struct GridRange {
+    double Min;
+    double Max;
+};
+std::optional<GridRange> IndexRange(const LineIndex& index);

@@ -1,0 +1,122 @@
+#include "pipeline/session.h"
+
+#include "elements/line_database.h"
+#include "processing/filter.h"
+#include "processing/grid_signal.h"
+#include "processing/peaks.h"
+
+Session::Session(const SessionConfig& config, SessionListener* listener)
+    : settings_(config.StartSettings), layout_(elements_), listener_(listener)
+{
+    databaseComplete_ =
+        StartElementDatabase(elements_, layout_, config.LineFileFolder, config.ElementStates, settings_.SpectrumType,
+                             [this](const std::string& text) { Show(text); });
+    if (databaseComplete_) {
+        // Until a spectrum gives the grid its range, the grid spans the lines of the database.
+        if (const auto range = IndexRange(elements_.Index)) {
+            defaults_.MinWaveLength = settings_.MinWaveLength = range->Min;
+            defaults_.MaxWaveLength = settings_.MaxWaveLength = range->Max;
+        }
+        elements_.CreatePseudoSpectra(settings_);
+    }
+    startSettings_ = settings_;
+    Restart();
+}
+
+Session::~Session()
+{
+    // The engine keeps a reference to the spectrum of its last run; it must not outlive it.
+    analysis_.Source = nullptr;
+}
+
+void Session::Restart()
+{
+    settings_ = startSettings_;
+    analysis_.Source = nullptr;
+    blue_ = std::make_unique<Spectrum>();
+    red_ = std::make_unique<Spectrum>();
+    current_ = std::make_unique<Spectrum>();
+    red_->SetShift(settings_.MergeShift);
+    labels_.clear();
+    analysed_ = false;
+}
+
+void Session::ApplySettings(const Settings& settings)
+{
+    settings_ = settings;
+    CreatePseudo(*current_, Grid());
+    CreateMask(*current_);
+    ApplyOptions();
+    Reanalyse();
+}
+
+ReadContext Session::ReaderContext()
+{
+    return ReadContext{[this](const std::string& text) { Show(text); }};
+}
+
+void Session::ReplaceCurrent()
+{
+    if (analysis_.Source == current_.get())
+        analysis_.Source = nullptr;
+    current_ = std::make_unique<Spectrum>();
+    labels_.clear();
+}
+
+void Session::Process(int width)
+{
+    Filter(*current_, width);
+    CreatePeakList(*current_);
+    CreatePseudo(*current_, Grid());
+    CreateMask(*current_);
+    labels_.clear();
+}
+
+void Session::AdoptGrid()
+{
+    const int count = current_->Count();
+    if (count < 2)
+        return;
+    const double first = current_->WL[0];
+    const double last = current_->WL[static_cast<size_t>(count) - 1];
+    // A spectrum whose first and last wavelength coincide has no step; the grid stays.
+    if (!Settings::ValidGrid(count, first, last))
+        return;
+    settings_.SetGrid(first, last, count);
+    Listener().GridAdopted();
+}
+
+void Session::SelectSpectrum(int n)
+{
+    current_->SelectFrame(n);
+    Process(41);
+}
+
+void Session::ApplyOptions()
+{
+    elements_.CreateIndex(settings_.SpectrumType);
+    elements_.CreatePseudoSpectra(settings_);
+}
+
+void Session::Analyse()
+{
+    if (current_->Count() == 0)
+        return;
+    elements_.CreatePseudoSpectra(settings_, &current_->Mask);
+    analysis_.Run(current_.get(), &elements_, settings_, blackMass_);
+    analysed_ = true;
+    labels_ = analysis_.LabelPeaks();
+    Listener().AnalysisDone();
+}
+
+void Session::Reanalyse()
+{
+    Analyse();
+    Listener().Redraw();
+}
+
+double Session::ElementShare(const Element& e) const
+{
+    const ElementResult* r = analysis_.Find(e.Symbol());
+    return r ? 100 * r->Share : 0;
+}

@@ -1,0 +1,153 @@
+#pragma once
+#include "analysis/element_analysis.h"
+#include "config/settings.h"
+#include "elements/element_table.h"
+#include "elements/periodic_table.h"
+#include "readers/spectrum_reader.h"
+#include "spectrum/spectrum.h"
+#include "spectrum/wavelength_grid.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class IniFile;
+
+// Mean and spread of every enabled element's share over the frames of a multi-frame file, in
+// percent, one entry per label.
+struct FrameStatistics {
+    std::vector<std::string> Labels;
+    std::vector<double> Mean;
+    std::vector<double> Spread;
+};
+
+// What a session tells the faces over it (windows, command line). Every method does nothing by
+// default, so a listener implements only what it shows.
+class SessionListener {
+public:
+    virtual ~SessionListener() = default;
+
+    // A text for the user ("No spectrum found in ...", "NO DATABASE FOUND").
+    virtual void Message(const std::string& /*text*/) {}
+    // The chart title of the opened spectrum.
+    virtual void ChartTitle(const std::string& /*title*/) {}
+    // The noise labels of a spectrometer pair, complete texts ("Blue 12", "Red 1.235E4").
+    virtual void BlueNoise(const std::string& /*text*/) {}
+    virtual void RedNoise(const std::string& /*text*/) {}
+    // The grid of the settings has just been replaced by the spectrum's.
+    virtual void GridAdopted() {}
+    // An identification run has finished: the results have changed.
+    virtual void AnalysisDone() {}
+    // How far the analysis of the frames of a multi-frame file is, 0 to 100 (100: done).
+    virtual void Progress(int /*percent*/) {}
+    virtual void FramesAnalysed(const FrameStatistics& /*statistics*/) {}
+    // The chart should be refilled from the spectra.
+    virtual void Redraw() {}
+};
+
+// How a session starts: the settings record read from the settings file, the folder of the line
+// files and the element states (the settings file, only read; none: every element with lines).
+struct SessionConfig {
+    Settings StartSettings;
+    std::string LineFileFolder;
+    const IniFile* ElementStates = nullptr;
+};
+
+// One analyst's work: the settings record, the three spectra (blue and red spectrometer, current
+// spectrum), the element table with its periodic layout, and the identification engine with its
+// last results. It opens a file, pairs and merges a spectrometer pair, processes the spectrum,
+// adopts its grid, rebuilds the element data on it and runs the identification, always in the same
+// order, and tells its listener what changed. The windows and the command line drive it.
+class Session {
+public:
+    explicit Session(const SessionConfig& config, SessionListener* listener = nullptr);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void SetListener(SessionListener* listener) { listener_ = listener; }
+
+    // The settings record in use, and the values the settings dialog offers as defaults.
+    const Settings& CurrentSettings() const { return settings_; }
+    const Settings& DefaultSettings() const { return defaults_; }
+    WavelengthGrid Grid() const { return WavelengthGrid::Of(settings_); }
+    // Takes a new settings record over: the current spectrum's grid signal and mask, the line index
+    // and the element spectra are rebuilt on its grid, then the spectrum is analysed again.
+    void ApplySettings(const Settings& settings);
+    // Back to the state right after start-up: its settings, no spectra, no results.
+    void Restart();
+
+    ElementTable& Elements() { return elements_; }
+    const ElementTable& Elements() const { return elements_; }
+    const PeriodicTable& Layout() const { return layout_; }
+    // Whether every line file was found at start-up.
+    bool DatabaseComplete() const { return databaseComplete_; }
+
+    const Spectrum& Blue() const { return *blue_; }
+    const Spectrum& Red() const { return *red_; }
+    const Spectrum& Current() const { return *current_; }
+
+    // Opens a spectrum file: CSV table, Andor SIF, Andor ASC, a spectrometer pair or a single
+    // spectrometer file, chosen by the name. A read or conversion error ends the call with its
+    // exception.
+    void OpenSpectrum(const std::string& fileName);
+    // Makes frame n the current intensity and processes it (smoothing width 41).
+    void SelectSpectrum(int n);
+    // The line index and the unmasked element spectra on the current grid.
+    void ApplyOptions();
+    // Masked element spectra, identification run and peak labels; nothing for an empty spectrum.
+    void Analyse();
+    // Analyse, then the chart is redrawn. Called when the enabled elements or ions change.
+    void Reanalyse();
+
+    // The black-mass switch passed to every identification run.
+    bool BlackMass() const { return blackMass_; }
+    void SetBlackMass(bool on) { blackMass_ = on; }
+
+    const ElementAnalysis& Analysis() const { return analysis_; }
+    // Whether the last OpenSpectrum ran the identification at least once.
+    bool Analysed() const { return analysed_; }
+    // The ion each peak of the current spectrum's peak list was put down to by the last analysis
+    // (null for none); empty until an analysis of the current peak list.
+    const std::vector<const Ion*>& PeakLabels() const { return labels_; }
+    // 100 x the share of the element in the last run; 0 when it has no result.
+    double ElementShare(const Element& e) const;
+
+private:
+    SessionListener& Listener() { return listener_ ? *listener_ : silent_; }
+    void Show(const std::string& text) { Listener().Message(text); }
+    ReadContext ReaderContext();
+
+    void ReplaceCurrent();
+    void Process(int width);
+    void AdoptGrid();
+    void CombineSpectra();
+    void OpenTable(const std::string& fileName);
+    void OpenSingle(const std::string& fileName);
+    void OpenSif(const std::string& fileName);
+    void OpenAscii(const std::string& fileName);
+    void OpenText(const std::string& fileName);
+    void OpenPair(const std::string& fileName);
+    void MergePair(const std::string& title);
+    void AnalyseFrames();
+
+    Settings settings_;
+    Settings defaults_;
+    Settings startSettings_;
+    ElementTable elements_;
+    PeriodicTable layout_;
+    bool databaseComplete_ = false;
+    ElementAnalysis analysis_;
+    std::unique_ptr<Spectrum> blue_;
+    std::unique_ptr<Spectrum> red_;
+    std::unique_ptr<Spectrum> current_;
+    std::vector<const Ion*> labels_;
+    bool blackMass_ = false;
+    bool analysed_ = false;
+    SessionListener* listener_;
+    SessionListener silent_;
+};
+
+// The noise label number: the user's number format with thousands separators, 4 significant digits
+// and no decimals; values from 10 000 on in exponent notation ("1.235E4").
+std::string FormatNoise(double value);

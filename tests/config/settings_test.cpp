@@ -1,0 +1,113 @@
+#include "config/settings.h"
+
+#include "base/number_format.h"
+#include "config/ini_file.h"
+#include "config/settings_io.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { UserNumberFormat() = kInvariantFormat; }
+    void TearDown() override { UserNumberFormat() = savedFormat_; }
+
+    // The record read from a settings file holding `text`.
+    Settings Read(const std::string& text, const Settings& defaults = {})
+    {
+        WriteFile(path, text);
+        return ReadSettings(IniFile(path.string()), defaults);
+    }
+
+    TempDir dir;
+    std::filesystem::path path = dir / "Orvessa.ini";
+
+private:
+    NumberFormat savedFormat_ = UserNumberFormat();
+};
+
+void ExpectDefaults(const Settings& o)
+{
+    EXPECT_EQ(o.MaxAccuracy, 3.0);
+    EXPECT_EQ(o.LineSigma, 0.075);
+    EXPECT_EQ(o.SpectrumDim, 8000);
+    EXPECT_EQ(o.MinWaveLength, 214.661);
+    EXPECT_EQ(o.MaxWaveLength, 631.357);
+    EXPECT_EQ(o.MergeShift, 0.18);
+    EXPECT_EQ(o.Shift, 0.0);
+    EXPECT_EQ(o.SpectrumType, 0);
+}
+
+}  // namespace
+
+TEST_F(SettingsTest, EmptyFileGivesTheDefaultsAndTheirStep)
+{
+    const Settings o = Read("");
+    ExpectDefaults(o);
+    EXPECT_EQ(o.Step(), (631.357 - 214.661) / 7999);
+    // Missing keys take the defaults handed in, whatever they are.
+    Settings defaults;
+    defaults.MaxAccuracy = 9;
+    defaults.MinWaveLength = 300;
+    EXPECT_EQ(Read("", defaults).MaxAccuracy, 9.0);
+    EXPECT_EQ(Read("", defaults).MinWaveLength, 300.0);
+}
+
+TEST_F(SettingsTest, ValuesThatDoNotConvertGiveTheirDefaults)
+{
+    UserNumberFormat() = NumberFormat{',', '.'};
+    const Settings o =
+        Read("[options]\nmaxaccuracy=2,5\nLineSigma=0.1\nSpectrumDim=4k\nMinWaveLength=\nMaxWaveLength=700\n"
+             "MergeShift=x\nShift=-0,25\nSpectrumType=0x102\n");
+    EXPECT_EQ(o.MaxAccuracy, 2.5);
+    EXPECT_EQ(o.LineSigma, 0.075);  // a decimal point under a decimal comma
+    EXPECT_EQ(o.SpectrumDim, 8000);
+    EXPECT_EQ(o.MinWaveLength, 214.661);
+    EXPECT_EQ(o.MaxWaveLength, 700.0);
+    EXPECT_EQ(o.MergeShift, 0.18);
+    EXPECT_EQ(o.Shift, -0.25);
+    EXPECT_EQ(o.SpectrumType, 2);  // low 8 bits
+    EXPECT_DOUBLE_EQ(o.Step(), (700 - 214.661) / 7999);
+}
+
+TEST_F(SettingsTest, GridWithoutAStepIsRefused)
+{
+    const char* files[] = {
+        "[Options]\nSpectrumDim=1\nMinWaveLength=300\nMaxWaveLength=400\nShift=0.5\n",
+        "[Options]\nSpectrumDim=-5\nMinWaveLength=300\nMaxWaveLength=400\nShift=0.5\n",
+        "[Options]\nSpectrumDim=100\nMinWaveLength=300\nMaxWaveLength=300\nShift=0.5\n",
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        const Settings o = Read(text);
+        EXPECT_EQ(o.SpectrumDim, 8000);
+        EXPECT_EQ(o.MinWaveLength, 214.661);
+        EXPECT_EQ(o.MaxWaveLength, 631.357);
+        EXPECT_EQ(o.Shift, 0.5);  // the other keys are still taken
+    }
+    const Settings descending = Read("[Options]\nSpectrumDim=2\nMinWaveLength=400\nMaxWaveLength=300\n");
+    EXPECT_EQ(descending.SpectrumDim, 2);
+    EXPECT_EQ(descending.Step(), -100.0);
+}
+
+TEST_F(SettingsTest, WriteTheKeysInOrderAndReadThemBack)
+{
+    UserNumberFormat() = NumberFormat{',', '.'};
+    WriteFile(path, "[Main]\nDataDir=/d\n");
+    const Settings written{2.5, 0.1, 4001, 200.5, 600.25, -0.125, 1.0 / 3.0, 2};
+    IniFile ini(path.string());
+    WriteSettings(ini, written);
+    EXPECT_EQ(ReadFile(path), "[Main]\nDataDir=/d\n\n[Options]\nMaxAccuracy=2,5\nLineSigma=0,1\nSpectrumDim=4001\n"
+                              "MinWaveLength=200,5\nMaxWaveLength=600,25\nMergeShift=-0,125\n"
+                              "Shift=0,333333333333333\nSpectrumType=2\n");
+    const Settings read = ReadSettings(ini);
+    EXPECT_EQ(read.SpectrumDim, 4001);
+    EXPECT_EQ(read.MinWaveLength, 200.5);
+    EXPECT_EQ(read.MaxWaveLength, 600.25);
+    EXPECT_EQ(read.Step(), written.Step());
+    EXPECT_EQ(read.MergeShift, -0.125);
+    EXPECT_NEAR(read.Shift, 1.0 / 3.0, 1e-15);
+    EXPECT_EQ(read.SpectrumType, 2);
+}

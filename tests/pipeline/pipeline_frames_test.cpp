@@ -1,0 +1,90 @@
+#include "pipeline_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace pipeline_fixture;
+
+namespace {
+
+std::string SifFile(const char* name)
+{
+    return (SharedDir() / "testdata" / "sif" / name).string();
+}
+
+// Na, Fe and Cu are the enabled elements, in table order.
+TEST_F(PipelineTest, MultiFrameSifIsAnalysedFrameByFrameAndShowsMeanAndSpread)
+{
+    recorder.Watched = {"Na", "Fe", "Cu"};
+    Session& p = Start();
+    p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
+
+    // 20 frames from the last down to the first, then the mean.
+    ASSERT_EQ(p.Current().FrameCount(), 21);
+    EXPECT_EQ(recorder.Analyses, 21);
+    EXPECT_EQ(p.Current().CurrentFrame(), 0);
+    EXPECT_EQ(recorder.Title, "sifparser_issue33_measurement.1024");
+    ASSERT_TRUE(recorder.Frames);
+    EXPECT_EQ(recorder.Frames->Labels, (std::vector<std::string>{"Na", "Fe", "Cu"}));
+    // The progress climbs with every frame and ends at 100.
+    ASSERT_EQ(recorder.Percents.size(), 22u);
+    EXPECT_TRUE(std::is_sorted(recorder.Percents.begin(), recorder.Percents.end()));
+    EXPECT_EQ(recorder.Percents.back(), 100);
+    for (size_t i = 0; i < 3; ++i) {
+        double sum = 0, squares = 0;
+        for (int run = 0; run < 20; ++run)
+            sum += recorder.Shares[static_cast<size_t>(run)][i];
+        const double mean = sum / 20;
+        for (int run = 0; run < 20; ++run)
+            squares += std::pow(recorder.Shares[static_cast<size_t>(run)][i] - mean, 2);
+        EXPECT_NEAR(recorder.Frames->Mean[i], mean, 1e-9);
+        EXPECT_NEAR(recorder.Frames->Spread[i], std::sqrt(squares / 19), 1e-9);
+    }
+    EXPECT_EQ(recorder.Events.back(), "redraw");
+    // The mean frame stays the current spectrum, processed and analysed.
+    EXPECT_FALSE(p.Current().Pseudo.empty());
+    EXPECT_EQ(p.Analysis().Source, &p.Current());
+}
+
+TEST_F(PipelineTest, SingleFrameSifShowsItsValueAsSpread)
+{
+    recorder.Watched = {"Na", "Fe", "Cu"};
+    Session& p = Start();
+    p.OpenSpectrum(SifFile("sifparser_raman1.sif"));
+    EXPECT_EQ(recorder.Analyses, 2);
+    ASSERT_TRUE(recorder.Frames);
+    EXPECT_EQ(recorder.Frames->Mean, recorder.Shares[0]);
+    EXPECT_EQ(recorder.Frames->Spread, recorder.Shares[0]);
+}
+
+TEST_F(PipelineTest, SifWithoutEnabledElementsIsLoadedAndDrawnUnprocessed)
+{
+    Session& p = Start();
+    for (int z : {11, 26, 29})
+        p.Elements().ByNumber(z).SetEnabled(false);
+    p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
+    EXPECT_EQ(p.Current().Count(), 1024);
+    EXPECT_TRUE(p.Current().Filtered.empty());
+    EXPECT_EQ(recorder.Events, (std::vector<std::string>{"title", "grid", "redraw"}));
+    EXPECT_EQ(p.CurrentSettings().SpectrumDim, 1024);
+}
+
+TEST_F(PipelineTest, UnreadableSifWithEnabledElementsSkipsTheStatistics)
+{
+    WriteFile(dir / "broken.sif", "not a SIF file\n");
+    WriteSpectrometerFile(dir / "h_spectrometer_1.txt", Synthetic(300, 420, 1200, kLines));
+    Session& p = Start();
+    p.OpenSpectrum((dir / "h_spectrometer_1.txt").string());
+    recorder.Events.clear();
+    p.OpenSpectrum((dir / "broken.sif").string());
+    EXPECT_EQ(recorder.Messages, std::vector<std::string>{"Could not open File : " + (dir / "broken.sif").string() +
+                                                          "Error: 22003"});
+    EXPECT_EQ(p.Current().Count(), 0);
+    EXPECT_EQ(p.Blue().Count(), 1200);  // the previous pair stays
+    EXPECT_EQ(recorder.Events, (std::vector<std::string>{"title", "redraw"}));
+    EXPECT_EQ(recorder.Title, "broken.0");
+}
+
+}  // namespace

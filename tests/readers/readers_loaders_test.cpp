@@ -1,0 +1,167 @@
+#include "readers/andor_ascii_reader.h"
+#include "readers/csv_table_reader.h"
+#include "readers/spectrometer_text_reader.h"
+#include "base/errors.h"
+#include "spectrum/spectrum.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReadersLoaders : public testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const auto file = dir / name;
+        WriteFile(file, text);
+        return file.string();
+    }
+
+    UserFormatGuard format{'.'};
+    TempDir dir;
+    Spectrum s;
+};
+
+}  // namespace
+
+TEST_F(ReadersLoaders, SpectrometerFileAveragesItsIntensityColumns)
+{
+    const std::string f = Write("a_spectrometer_1.txt",
+                                "Spectrometer 1, integration 10 ms\n"
+                                "wavelength,intensity\n"
+                                "250,10,20\r\n"
+                                "251\t7\n"       // tab-separated: not a data line
+                                "251.5\n"        // a single field: skipped
+                                " 252.5 , 1E1 \n"
+                                "253,-4\n");
+    s.FileName = "before";
+    s.SetShift(0.5);  // the red spectrometer's merge shift, set before loading
+    SpectrometerTextReader().Read(f, s, {});
+    EXPECT_EQ(s.LoadedWL, (Vector{250, 252.5, 253}));
+    EXPECT_EQ(s.Int, (Vector{15, 10, -4}));
+    EXPECT_EQ(s.WL, (Vector{250.5, 253, 253.5}));
+    EXPECT_EQ(s.FileName, "before");
+    EXPECT_EQ(s.FrameCount(), 0);
+}
+
+TEST_F(ReadersLoaders, ConversionErrorNamesFileAndLineAndKeepsEarlierLines)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool asc;
+        int lineNo;
+        int kept;
+    };
+    const std::vector<Case> cases = {
+        {"trailing comma", "250,10,20\n251,11,21\n\n252,10,\n253,1\n", false, 4, 2},
+        {"empty field inside", "# s\n250,,20\n", false, 2, 0},
+        {"exponent without digits", "250,1E\n", false, 1, 0},
+        {"ASC line starting with a separator", "1\t2\n\t250\t10\n", true, 2, 1},
+        {"ASC intensity unconvertible", "1\t2\r\r\n3\t-\n", true, 3, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string f = Write("bad.txt", c.text);
+        try {
+            c.asc ? AndorAsciiReader().Read(f, s, {}) : SpectrometerTextReader().Read(f, s, {});
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const ConvertError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find(f + ", line " + std::to_string(c.lineNo) + ": '"), std::string::npos)
+                << c.name << ": " << msg;
+            EXPECT_NE(msg.find("is not a valid floating point value"), std::string::npos) << msg;
+        }
+        EXPECT_EQ(s.LoadedWL.size(), static_cast<size_t>(c.kept)) << c.name;
+        EXPECT_EQ(s.Int.size(), s.LoadedWL.size()) << c.name;
+        EXPECT_EQ(s.WL.size(), s.LoadedWL.size()) << c.name;
+    }
+}
+
+TEST_F(ReadersLoaders, UserDecimalSeparatorAppliesToTextFilesButNotToCsv)
+{
+    UserFormatGuard comma(',', '.');
+    // Under a decimal comma the comma still separates fields, so a decimal point does not convert.
+    EXPECT_THROW(SpectrometerTextReader().Read(Write("p.txt", "250.5,10\n"), s, {}), ConvertError);
+    AndorAsciiReader().Read(Write("c.asc", "250\t10\t11,5\n"), s, {});  // fields 250, 10, 11, 5
+    EXPECT_EQ(s.Int, (Vector{(10 + 11 + 5) / 3.0}));
+    CsvTableReader().Read(Write("c.csv", "250.5;1.5\n251.5;2.5\n"), s, {});
+    EXPECT_EQ(s.LoadedWL, (Vector{250.5, 251.5}));
+    EXPECT_EQ(s.Int, (Vector{1.5, 2.5}));
+}
+
+TEST_F(ReadersLoaders, AsciiExportSkipsEmptyFieldsFromTheThirdOn)
+{
+    const std::string f = Write("x.asc",
+                                "Date and Time: Wed Oct 2 16:27:52 2024\n"
+                                "Exposure Time (secs): 0.01\n"
+                                "250\t10\t\t30\t\r\n"
+                                "251 1 2 3 \n"
+                                "252,4\n"
+                                "\n"
+                                "Calibration data for frame 1 : 425.36, 0.0483309\r\r\n");
+    s.SetShift(2);
+    s.FileName = "before";
+    AndorAsciiReader().Read(f, s, {});
+    EXPECT_EQ(s.LoadedWL, (Vector{250, 251, 252}));
+    EXPECT_EQ(s.Int, (Vector{20, 2, 4}));
+    EXPECT_EQ(s.Shift(), 0);
+    EXPECT_EQ(s.WL, s.LoadedWL);
+    EXPECT_EQ(s.FileName, "before");
+}
+
+TEST_F(ReadersLoaders, CsvKeepsTheRowsOfTheFirstRowsColumnCount)
+{
+    const std::string f = Write("t.csv", "wl;a;b\n200;1;3\n201;2;4\n202;5\n");
+    s.SetShift(1);
+    CsvTableReader().Read(f, s, {});
+    EXPECT_EQ(s.LoadedWL, (Vector{200, 201}));
+    EXPECT_EQ(s.Int, (Vector{2, 3}));
+    ASSERT_EQ(s.FrameCount(), 3);
+    EXPECT_EQ(s.Frames[0], s.Int);
+    EXPECT_EQ(s.Frames[1], (Vector{1, 2}));
+    EXPECT_EQ(s.Frames[2], (Vector{3, 4}));
+    EXPECT_EQ(s.WL, s.LoadedWL);
+    EXPECT_EQ(s.FileName, f);
+}
+
+TEST_F(ReadersLoaders, CsvSkipsLinesThatDoNotConvertAndEmptyFields)
+{
+    // A single column; comments, a text cell, an empty cell and a row without values.
+    const std::string f = Write("one.csv",
+                                "# exported 2024-01-02\n"
+                                "wavelength,counts\n"
+                                "300.25,\t7.5\n"
+                                "301,,8\n"
+                                "302,n/a\n"
+                                "303,\n"
+                                "304 , 1e1 ,\r\n");
+    s.Frames.Add({1, 2, 3});  // frames of an earlier file go
+    CsvTableReader().Read(f, s, {});
+    EXPECT_EQ(s.LoadedWL, (Vector{300.25, 301, 304}));
+    EXPECT_EQ(s.Int, (Vector{7.5, 8, 10}));
+    ASSERT_EQ(s.FrameCount(), 1);
+    EXPECT_EQ(s.Frames[0], s.Int);
+}
+
+TEST_F(ReadersLoaders, SpectrometerFileInUtf16)
+{
+    // "250,10,20" CR LF "251,2,4" in UTF-16 LE with its byte-order mark.
+    std::string bytes = "\xFF\xFE";
+    for (char c : std::string("250,10,20\r\n251,2,4"))
+        bytes += std::string{c, '\0'};
+    SpectrometerTextReader().Read(Write("u.txt", bytes), s, {});
+    EXPECT_EQ(s.LoadedWL, (Vector{250, 251}));
+    EXPECT_EQ(s.Int, (Vector{15, 3}));
+}
+
+TEST_F(ReadersLoaders, MissingFileRaisesAndLeavesTheSpectrum)
+{
+    s.LoadedWL = {1, 2};
+    s.SetShift(0);
+    const std::string missing = (dir / "none.txt").string();
+    EXPECT_THROW(SpectrometerTextReader().Read(missing, s, {}), FileError);
+    EXPECT_THROW(AndorAsciiReader().Read(missing, s, {}), FileError);
+    EXPECT_THROW(CsvTableReader().Read(missing, s, {}), FileError);
+    EXPECT_EQ(s.Count(), 2);
+}

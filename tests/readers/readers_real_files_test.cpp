@@ -1,0 +1,86 @@
+// Vendor exports and public LIBS data read as the user would open them.
+#include "readers/andor_ascii_reader.h"
+#include "readers/csv_table_reader.h"
+#include "spectrum/spectrum.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string AscFile(const std::string& name)
+{
+    return (SharedDir() / "testdata" / "asc" / name).string();
+}
+
+struct AscCase {
+    const char* file;
+    int points;
+    double firstX, lastX;
+    double firstInt;
+};
+
+}  // namespace
+
+TEST(ReadersRealFiles, EveryAndorExportReads)
+{
+    UserFormatGuard format('.');
+    const std::vector<AscCase> cases = {
+        // Footer of "Key: value" lines after the data, tab with a trailing tab, CR LF.
+        {"sifparser_raman1.asc", 1024, 405.23318, 454.55334, 280099},
+        // Echelle LIBS spectrum, no header.
+        {"sifparser_echelle_boron_0.asc", 23430, 199.51445, 856.49835, 0},
+        // 38 header lines before the data.
+        {"sifparser_step_and_glue.asc", 4711, 150.0, 850.00006, 0},
+        // Space separated, 51 image rows averaged, trailing space.
+        {"sifreader_test_spectrum.asc", 151, 736.28574, 740.77849, 30664.0 / 51},
+        {"sifreader_test_image.asc", 151, 900, 1050, 30692.0 / 51},
+        // Three frames stacked: the x column runs 900..1050 three times.
+        {"sifreader_test_sequence.asc", 453, 900, 1050, 30754.0 / 51},
+        // Ten frames of pixel indices 1..1024, CR CR LF in the footer.
+        {"sifparser_nd_lum_image_no_glue.asc", 10240, 1, 1024, 472.0 / 101},
+    };
+    for (const AscCase& c : cases) {
+        Spectrum s;
+        ASSERT_NO_THROW(AndorAsciiReader().Read(AscFile(c.file), s, {})) << c.file;
+        ASSERT_EQ(s.Count(), c.points) << c.file;
+        EXPECT_EQ(s.Int.size(), s.LoadedWL.size()) << c.file;
+        EXPECT_DOUBLE_EQ(s.WL.front(), c.firstX) << c.file;
+        EXPECT_DOUBLE_EQ(s.WL.back(), c.lastX) << c.file;
+        EXPECT_NEAR(s.Int.front(), c.firstInt, 1e-9) << c.file;
+        EXPECT_EQ(s.FrameCount(), 0) << c.file;
+    }
+}
+
+TEST(ReadersRealFiles, AndorExportValues)
+{
+    UserFormatGuard format('.');
+    Spectrum raman;
+    AndorAsciiReader().Read(AscFile("sifparser_raman1.asc"), raman, {});
+    EXPECT_DOUBLE_EQ(raman.Int[212], 1.01126e+06);  // large counts in exponent notation
+
+    Spectrum boron;
+    AndorAsciiReader().Read(AscFile("sifparser_echelle_boron_0.asc"), boron, {});
+    EXPECT_DOUBLE_EQ(boron.LoadedWL[21828], 777.245);
+    EXPECT_DOUBLE_EQ(boron.Int[21828], 110016);
+
+    // The frames of a series follow each other on one axis that starts again at each frame.
+    Spectrum seq;
+    AndorAsciiReader().Read(AscFile("sifreader_test_sequence.asc"), seq, {});
+    EXPECT_DOUBLE_EQ(seq.LoadedWL[150], 1050);
+    EXPECT_DOUBLE_EQ(seq.LoadedWL[151], 900);
+    EXPECT_DOUBLE_EQ(seq.LoadedWL[302], 900);
+}
+
+TEST(ReadersRealFiles, RowWiseLibsTableHoldsNoColumnSpectrum)
+{
+    // The toolkit's table holds one spectrum per row under a wavelength header row; no row starts
+    // with a number, so a column-wise reader finds no data and the caller reports the file.
+    UserFormatGuard format('.');
+    const std::string f = (SharedDir() / "testdata" / "libs" / "pyhat_LIBS_TEST_test_data.csv").string();
+    Spectrum s;
+    CsvTableReader().Read(f, s, {});
+    EXPECT_EQ(s.Count(), 0);
+    EXPECT_EQ(s.FrameCount(), 0);
+    EXPECT_EQ(s.FileName, f);
+}

@@ -1,0 +1,167 @@
+// Damaged, truncated and wrong files fail with a status and the loader's message, never with a
+// crash, an escaping exception or a read outside the file.
+#include "readers/andor_sif_reader.h"
+#include "readers/sif/atsif.h"
+#include "readers/andor_sif_reader.h"
+#include "spectrum/spectrum.h"
+#include "readers/spectrum_files.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+std::string SifFile(const std::string& name)
+{
+    return (SharedDir() / "testdata" / "sif" / name).string();
+}
+
+struct ReadResult {
+    bool ok = false;
+    std::vector<std::string> messages;
+};
+
+ReadResult Read(const std::string& name)
+{
+    ReadResult r;
+    MessageCollector collector;
+    std::vector<double> x;
+    std::vector<std::vector<float>> frames;
+    std::vector<std::string> props;
+    r.ok = ReadSif(name, &props, x, frames, ReadContext{collector.Sink()});
+    r.messages = collector.messages;
+    return r;
+}
+
+// Every call of the library on whatever the current file is; only the statuses matter.
+void ExerciseCurrentFile()
+{
+    char value[260];
+    for (AT_32 source = ATSIF_Signal; source <= ATSIF_Source; ++source) {
+        const auto src = static_cast<ATSIF_DataSource>(source);
+        for (std::string_view name : SifPropertyNames)
+            ATSIF_GetPropertyValue(src, std::string(name).c_str(), value, sizeof value);
+        AT_U32 frames = 0, size = 0;
+        if (ATSIF_GetNumberFrames(src, &frames) != ATSIF_SUCCESS || ATSIF_GetFrameSize(src, &size) != ATSIF_SUCCESS)
+            continue;
+        double x = 0;
+        for (AT_U32 p = 1; p <= size; p += 1 + size / 64)
+            ATSIF_GetPixelCalibration(src, ATSIF_CalibX, static_cast<AT_32>(p), &x);
+        std::vector<float> frame(size);
+        for (AT_U32 f = 0; f < frames; ++f)
+            if (ATSIF_GetFrame(src, f, frame.data(), size) != ATSIF_SUCCESS)
+                break;
+    }
+}
+
+}  // namespace
+
+// The public sample whose header promises 4 frames of which only 2 are in the file.
+TEST(SifDamagedFiles, CorruptSampleReportsTheFirstMissingFrame)
+{
+    Spectrum s;
+    s.LoadedWL = {1, 2};
+    s.SetShift(0);
+    s.Int = {5, 6};
+    s.FileName = "before.sif";
+    MessageCollector messages;
+    AndorSifReader().Read(SifFile("sifparser_corrupt_c0rrupt.sif"), s, ReadContext{messages.Sink()});
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0], "Could not Get Frame #2. Error: 22007");
+    // The spectrum is left as it was; only the property list is the new file's.
+    EXPECT_EQ(s.Count(), 2);
+    EXPECT_EQ(s.Int, (Vector{5, 6}));
+    EXPECT_EQ(s.FileName, "before.sif");
+    EXPECT_EQ(s.FrameCount(), 0);
+    EXPECT_FALSE(s.SifProperties.empty());
+}
+
+TEST(SifDamagedFiles, MissingEmptyAndForeignFilesGiveTheOpenMessage)
+{
+    TempDir dir;
+    const std::string missing = (dir / "missing.sif").string();
+    ReadResult r = Read(missing);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.messages, std::vector<std::string>{"Could not open File : " + missing + "Error: 22005"});
+
+    const std::string text = (dir / "spectrum.sif").string();
+    WriteFile(text, "250,10,20\n251,11,21\n");
+    r = Read(text);
+    EXPECT_EQ(r.messages, std::vector<std::string>{"Could not open File : " + text + "Error: 22003"});
+
+    WriteFile(text, "");
+    r = Read(text);
+    EXPECT_EQ(r.messages, std::vector<std::string>{"Could not open File : " + text + "Error: 22003"});
+
+    r = Read(dir.path().string());
+    EXPECT_EQ(r.messages, std::vector<std::string>{"Could not open File : " + dir.path().string() + "Error: 22006"});
+
+    // No name at all: nothing to open and nothing to say.
+    r = Read("  \t ");
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.messages.empty());
+}
+
+TEST(SifDamagedFiles, NameIsTrimmedBeforeOpening)
+{
+    EXPECT_TRUE(Read("  " + SifFile("sifparser_raman1.sif") + " \t").ok);
+}
+
+// Copies of a 3-frame series cut at every byte of the header and at many points in its
+// pixels: the header cuts cannot be opened, the pixel cuts name the first incomplete frame,
+// cuts after the pixels (in the section flags) read fine.
+TEST(SifDamagedFiles, TruncatedCopiesFailCleanlyAtEveryCutPoint)
+{
+    const std::string whole = ReadFile(SifFile("sifreader_test_sequence.sif"));
+    ASSERT_EQ(whole.size(), 95115u);
+    ASSERT_EQ(whole.substr(whole.size() - 8), "0\n0\n0\n0\n");
+    const std::size_t frameBytes = 151 * 51 * 4;
+    const std::size_t dataEnd = whole.size() - 8;
+    const std::size_t dataStart = dataEnd - 3 * frameBytes;
+
+    std::vector<std::size_t> cuts;
+    for (std::size_t cut = 0; cut < dataStart + 16; ++cut)
+        cuts.push_back(cut);
+    for (std::size_t cut = dataStart + 16; cut < whole.size(); cut += 1009)
+        cuts.push_back(cut);
+    for (std::size_t k = 1; k <= 3; ++k)
+        cuts.insert(cuts.end(), {dataStart + k * frameBytes - 1, dataStart + k * frameBytes});
+
+    TempDir dir;
+    for (std::size_t cut : cuts) {
+        // A new file per cut: truncating one file over and over waits for the disk each time.
+        const std::string name = (dir / ("cut" + std::to_string(cut) + ".sif")).string();
+        WriteFile(name, whole.substr(0, cut));
+        const ReadResult r = Read(name);
+        std::vector<std::string> expected;
+        if (cut < dataStart + frameBytes)
+            expected = {"Could not open File : " + name + "Error: 22003"};
+        else if (cut < dataEnd)
+            expected = {"Could not Get Frame #" + std::to_string((cut - dataStart) / frameBytes) + ". Error: 22007"};
+        ASSERT_EQ(r.ok, expected.empty()) << "cut at " << cut;
+        ASSERT_EQ(r.messages, expected) << "cut at " << cut;
+    }
+}
+
+// Random byte changes in a real file: whatever the reader makes of them, every call returns.
+TEST(SifDamagedFiles, RandomlyDamagedBytesNeverBreakTheReader)
+{
+    const std::string whole = ReadFile(SifFile("sifparser_raman1.sif"));
+    std::mt19937 random(20240611);
+    // The header and the first pixels, where a changed byte changes the structure.
+    std::uniform_int_distribution<std::size_t> position(0, 3200);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const char interesting[] = {'\n', ' ', '0', '1', '9', '-', '\0'};
+    for (int round = 0; round < 400; ++round) {
+        std::string damaged = whole;
+        for (int k = 0; k < 1 + round % 4; ++k) {
+            const int b = byte(random);
+            damaged[position(random)] = b < 64 ? interesting[b % sizeof interesting] : static_cast<char>(b);
+        }
+        const auto* bytes = reinterpret_cast<const AT_U8*>(damaged.data());
+        if (ATSIF_ReadFromByteArray(bytes, static_cast<AT_U32>(damaged.size())) == ATSIF_SUCCESS)
+            ExerciseCurrentFile();
+    }
+}
