@@ -1,7 +1,7 @@
 // One identification run on a realistic merged spectrum: 8000 grid points and a few hundred peaks
 // made from the real line database, with every element that has lines enabled, and once in
 // black-mass mode with the default set.
-#include "analysis/element_analysis.h"
+#include "analysis/identification.h"
 #include "config/settings.h"
 #include "spectrum/spectrum.h"
 #include "elements/element.h"
@@ -44,16 +44,16 @@ void Run(benchmark::State& state, bool blackMass)
     }
     for (auto& e : s.elements.Items)
         e->SetEnabled(!blackMass);  // every element with lines, or none: the default black-mass set
-    ElementAnalysis analysis;
+    Identification analysis;
     for (auto _ : state) {
-        analysis.Run(s.spectrum.get(), &s.elements, s.settings, blackMass);
+        analysis = RunIdentification(*s.spectrum, s.elements, s.settings, blackMass);
         benchmark::DoNotOptimize(analysis.Results.data());
     }
     state.counters["peaks"] = analysis.PeakCount();
     state.counters["results"] = analysis.Count();
     int plausible = 0;
     for (const auto& r : analysis.Results)
-        plausible += r->Status >= esPossible;
+        plausible += r->Status >= ElementStatus::Possible;
     state.counters["plausible"] = plausible;
 }
 

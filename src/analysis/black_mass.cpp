@@ -1,4 +1,6 @@
-#include "analysis/element_analysis.h"
+#include "analysis/black_mass.h"
+
+#include "analysis/identification.h"
 
 // The elements of battery black mass in the order of the default black-mass results.
 const BlackMassRow BlackMassTable[16] = {
@@ -20,19 +22,21 @@ const BlackMassRow BlackMassTable[16] = {
     {"Zn", "Impurity"},
 };
 
-bool ElementAnalysis::IsDetected(const std::string& symbol) const
+namespace {
+bool IsDetected(const Identification& a, const std::string& symbol)
 {
-    const ElementResult* r = Find(symbol);
-    return r != nullptr && r->Status == esDetected;
+    const ElementResult* r = a.Find(symbol);
+    return r != nullptr && r->Status == ElementStatus::Detected;
 }
+}  // namespace
 
-std::string ElementAnalysis::Cathode() const
+std::string Cathode(const Identification& a)
 {
-    const bool ni = IsDetected("Ni");
-    const bool co = IsDetected("Co");
-    const bool mn = IsDetected("Mn");
-    const bool fe = IsDetected("Fe");
-    const bool p = IsDetected("P");
+    const bool ni = IsDetected(a, "Ni");
+    const bool co = IsDetected(a, "Co");
+    const bool mn = IsDetected(a, "Mn");
+    const bool fe = IsDetected(a, "Fe");
+    const bool p = IsDetected(a, "P");
 
     std::string text;
     if (ni && co && mn)

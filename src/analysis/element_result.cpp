@@ -1,17 +1,20 @@
-#include "analysis/element_analysis.h"
+#include "analysis/results.h"
+
+#include "analysis/black_mass.h"
 
 #include "base/number_format.h"
 #include "elements/element.h"
 #include "elements/roman.h"
 
-std::string StatusText(int status)
+std::string StatusText(ElementStatus status)
 {
     switch (status) {
-    case esNotFound: return "Not found";
-    case esPossible: return "Possible";
-    case esDetected: return "Detected";
-    default: return "Out of range";
+    case ElementStatus::NotFound: return "Not found";
+    case ElementStatus::Possible: return "Possible";
+    case ElementStatus::Detected: return "Detected";
+    case ElementStatus::OutOfRange: break;
     }
+    return "Out of range";
 }
 
 std::string IonName(const Ion* ion)
@@ -22,7 +25,7 @@ std::string IonName(const Ion* ion)
     return symbol + " " + IntToRoman(ion->Number);
 }
 
-ElementResult::ElementResult(Element* e) : Analyte(e), Role("Other")
+ElementResult::ElementResult(const Element* e) : Analyte(e), Role("Other")
 {
     if (e == nullptr)
         return;

@@ -1,34 +1,33 @@
-#include "analysis/element_analysis.h"
+#include "analysis/line_matching.h"
 
-#include "config/settings.h"
 #include "spectrum/spectrum.h"
 
 #include <algorithm>
 #include <cmath>
 
-void ElementAnalysis::MatchLines(ElementResult& r) const
+void MatchLines(ElementResult& r, const PeakTable& peaks, double offset, const Spectrum& spectrum, double lineSigma)
 {
     r.Outside = 0;
     std::vector<LineMatch> kept;
     kept.reserve(r.Lines.size());
     for (const LineMatch& line : r.Lines) {
-        if (InRange(line.WL + Offset))
+        if (peaks.Range.Contains(line.WL + offset))
             kept.push_back(line);
         else
             ++r.Outside;
     }
     r.Lines = std::move(kept);
-    if (Peaks.empty())
+    if (peaks.List.empty())
         return;
 
     for (LineMatch& line : r.Lines) {
-        const double c = line.WL + Offset;
-        const AnalysisPeak& p = Peaks[static_cast<size_t>(NearestPeak(c))];
+        const double c = line.WL + offset;
+        const AnalysisPeak& p = peaks.List[static_cast<size_t>(peaks.Nearest(c))];
         line.Found = p.Tol >= std::abs(p.WL - c);
         if (line.Found)
             line.Height = p.Int;
         double height = 0;
-        line.Reversed = SelfReversed(c, height);
+        line.Reversed = SelfReversed(peaks, spectrum, lineSigma, c, height);
         if (line.Reversed) {
             line.Found = true;
             line.Height = height;
@@ -36,29 +35,30 @@ void ElementAnalysis::MatchLines(ElementResult& r) const
     }
 }
 
-bool ElementAnalysis::SelfReversed(double x, double& height) const
+bool SelfReversed(const PeakTable& peaks, const Spectrum& spectrum, double lineSigma, double x, double& height)
 {
+    const std::vector<AnalysisPeak>& list = peaks.List;
     // A self-absorbed line shows as two close peaks with a dip at its own position.
     height = 0;
-    if (Peaks.empty() || Source == nullptr)
+    if (list.empty())
         return false;
-    int i = NearestPeak(x);
-    if (Peaks[static_cast<size_t>(i)].WL > x)
+    int i = peaks.Nearest(x);
+    if (list[static_cast<size_t>(i)].WL > x)
         --i;
     const int j = i + 1;
-    if (i < 0 || j >= static_cast<int>(Peaks.size()))
+    if (i < 0 || j >= static_cast<int>(list.size()))
         return false;
-    const AnalysisPeak& lower = Peaks[static_cast<size_t>(i)];
-    const AnalysisPeak& upper = Peaks[static_cast<size_t>(j)];
+    const AnalysisPeak& lower = list[static_cast<size_t>(i)];
+    const AnalysisPeak& upper = list[static_cast<size_t>(j)];
     if (x - lower.WL > 0.5 || upper.WL - x > 0.5)
         return false;
-    if (x - lower.WL < settings_.LineSigma || upper.WL - x < settings_.LineSigma)
+    if (x - lower.WL < lineSigma || upper.WL - x < lineSigma)
         return false;
-    if (std::min(lower.Int, upper.Int) < 0.1 * MaxPeak)
+    if (std::min(lower.Int, upper.Int) < 0.1 * peaks.MaxPeak)
         return false;
-    const Vector& in = Source->Int;
-    const double g = std::min(Source->Intensity(lower.WL, in), Source->Intensity(upper.WL, in));
-    const double d = Source->Intensity(x, in);
+    const Vector& in = spectrum.Int;
+    const double g = std::min(spectrum.Intensity(lower.WL, in), spectrum.Intensity(upper.WL, in));
+    const double d = spectrum.Intensity(x, in);
     if (!(0.5 * g < d && d < 0.95 * g))
         return false;
     height = std::max(lower.Int, upper.Int);

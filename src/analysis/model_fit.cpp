@@ -1,13 +1,21 @@
-#include "analysis/element_analysis.h"
+#include "analysis/model_fit.h"
 
 #include "analysis/analysis_math.h"
 #include "analysis/ion_lines.h"
 #include "config/settings.h"
+#include "spectrum/wavelength_grid.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// A range of grid indices, first to last inclusive.
+struct GridSpan {
+    int first = 0;
+    int last = 0;
+};
+
 // Merges grid index ranges [first, last] into ascending, disjoint ranges.
 void MergeSpans(std::vector<GridSpan>& spans)
 {
@@ -41,48 +49,41 @@ double SpanDot(const Vector& a, const std::vector<GridSpan>& sa, const Vector& b
     }
     return sum;
 }
-}  // namespace
 
-Vector ElementAnalysis::IonModel(const Ion& ion) const
+// IonModel with the ascending grid ranges outside which it is 0. M holds the lines that stand on a
+// peak of y, F all usable lines; M is scaled as a part of the unit-norm F. F is a scratch profile
+// that comes in and goes out all zeros.
+void BuildIonModel(const Ion& ion, const Vector& y, double offset, const Settings& settings, Vector& M, Vector& F,
+                   std::vector<GridSpan>& spans)
 {
-    Vector M;
-    Vector F;
-    std::vector<GridSpan> spans;
-    BuildIonModel(ion, M, F, spans);
-    return M;
-}
-
-void ElementAnalysis::BuildIonModel(const Ion& ion, Vector& M, Vector& F, std::vector<GridSpan>& spans) const
-{
-    // M holds the lines that stand on a peak of y, F all usable lines; M is scaled as a part of
-    // the unit-norm F. F is a scratch profile that comes in and goes out all zeros.
-    const int dim = settings_.SpectrumDim;
-    const double sigma = settings_.LineSigma;
-    const double minWl = settings_.MinWaveLength;
-    const double step = grid_.Step;
+    const WavelengthGrid grid = WavelengthGrid::Of(settings);
+    const int dim = grid.Dim;
+    const double sigma = settings.LineSigma;
+    const double minWl = grid.Min;
+    const double step = grid.Step;
     M.assign(static_cast<size_t>(std::max(dim, 0)), 0.0);
     F.resize(M.size(), 0.0);
     spans.clear();
     std::vector<GridSpan> all;
-    const FloatVector& value = ion.Value(settings_.SpectrumType);
+    const FloatVector& value = ion.Value(settings.SpectrumType);
     const size_t count = LineCount(ion, value);
     for (size_t k = 0; k < count; ++k) {
-        if (!(ion.Accuracy[k] <= settings_.MaxAccuracy))
+        if (!(ion.Accuracy[k] <= settings.MaxAccuracy))
             continue;
         const double v = value[k];
-        const double c = ion.WL[k] + Offset;
+        const double c = ion.WL[k] + offset;
         const double first = std::max(0.0, std::floor((c - 3 * sigma - minWl) / step));
         const double last = std::min(static_cast<double>(dim - 1), std::ceil((c + 3 * sigma - minWl) / step));
         if (!(first <= last))
             continue;
         const GridSpan span{static_cast<int>(first), static_cast<int>(last)};
-        const size_t index = static_cast<size_t>(grid_.WaveIndex(c));
+        const size_t index = static_cast<size_t>(grid.WaveIndex(c));
         const bool visible = index < y.size() && y[index] != 0;
         all.push_back(span);
         if (visible)
             spans.push_back(span);
         for (int j = span.first; j <= span.last; ++j) {
-            const double z = (grid_.WaveLength(j) - c) / sigma;
+            const double z = (grid.WaveLength(j) - c) / sigma;
             const double g = v * std::exp(-0.5 * z * z);
             F[static_cast<size_t>(j)] += g;
             if (visible)
@@ -100,26 +101,37 @@ void ElementAnalysis::BuildIonModel(const Ion& ion, Vector& M, Vector& F, std::v
                 M[static_cast<size_t>(j)] /= norm;
 }
 
-void ElementAnalysis::FitModels()
+}  // namespace
+
+Vector IonModel(const Ion& ion, const Vector& signal, double offset, const Settings& settings)
 {
-    for (auto& r : Results) {
+    Vector M;
+    Vector F;
+    std::vector<GridSpan> spans;
+    BuildIonModel(ion, signal, offset, settings, M, F, spans);
+    return M;
+}
+
+Vector FitModels(ResultList& results, const Vector& y, double offset, const Settings& settings)
+{
+    for (auto& r : results) {
         r->Model.clear();
         r->FitIon = nullptr;
     }
     // One unknown per tested ion of every plausible element.
-    std::vector<Ion*> ions;
+    std::vector<const Ion*> ions;
     std::vector<ElementResult*> owners;
-    for (auto& r : Results)
-        if (r->Status >= esPossible)
-            for (Ion* ion : r->Ions) {
+    for (auto& r : results)
+        if (r->Status >= ElementStatus::Possible)
+            for (const Ion* ion : r->Ions) {
                 ions.push_back(ion);
                 owners.push_back(r.get());
             }
     const size_t n = ions.size();
     if (n == 0)
-        return;
+        return {};
     const size_t dim = y.size();
-    Fitted.assign(dim, 0.0);
+    Vector fitted(dim, 0.0);
 
     // The profiles are 0 outside a few narrow ranges around their lines: the products below run
     // over those ranges only.
@@ -127,7 +139,7 @@ void ElementAnalysis::FitModels()
     std::vector<std::vector<GridSpan>> spans(n);
     Vector scratch;
     for (size_t i = 0; i < n; ++i)
-        BuildIonModel(*ions[i], M[i], scratch, spans[i]);
+        BuildIonModel(*ions[i], y, offset, settings, M[i], scratch, spans[i]);
     const std::vector<GridSpan> whole{{0, static_cast<int>(dim) - 1}};
     std::vector<Vector> G(n, Vector(n, 0.0));
     Vector b(n, 0.0);
@@ -151,7 +163,7 @@ void ElementAnalysis::FitModels()
                 const size_t u = static_cast<size_t>(j);
                 const double part = x[i] * M[i][u];
                 r.Model[u] += part;
-                Fitted[u] += part;
+                fitted[u] += part;
                 sum += M[i][u];
             }
         area[i] = x[i] * sum;
@@ -163,4 +175,5 @@ void ElementAnalysis::FitModels()
         if (r.FitIon == nullptr || area[i] > area[current])
             r.FitIon = ions[i];
     }
+    return fitted;
 }

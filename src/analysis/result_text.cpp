@@ -1,6 +1,7 @@
 #include "analysis/result_text.h"
 
-#include "analysis/element_analysis.h"
+#include "analysis/black_mass.h"
+#include "analysis/identification.h"
 #include "base/number_format.h"
 #include "elements/element.h"
 
@@ -39,53 +40,53 @@ std::string JoinLine(const std::vector<std::string>& cells, size_t from)
 
 const char* ColumnCaption(Column column)
 {
-    return kColumns[column].Caption;
+    return kColumns[static_cast<int>(column)].Caption;
 }
 
 int ColumnWidth(Column column)
 {
-    return kColumns[column].Width;
+    return kColumns[static_cast<int>(column)].Width;
 }
 
 std::vector<Column> BuildColumns(bool blackMass)
 {
     std::vector<Column> columns;
-    for (int c = colCheck; c <= colNote; ++c)
-        if (c != colRole || blackMass)
+    for (int c = static_cast<int>(Column::Check); c <= static_cast<int>(Column::Note); ++c)
+        if (static_cast<Column>(c) != Column::Role || blackMass)
             columns.push_back(static_cast<Column>(c));
     return columns;
 }
 
-std::string CellText(const ElementAnalysis& /*analysis*/, const ElementResult& r, Column column)
+std::string CellText(const Identification& /*analysis*/, const ElementResult& r, Column column)
 {
     switch (column) {
-    case colCheck:
+    case Column::Check:
         return "";
-    case colElement:
+    case Column::Element:
         return r.Analyte ? r.Analyte->Name + " (" + r.Analyte->Symbol() + ")" : "";
-    case colRole:
+    case Column::Role:
         return r.Role;
-    case colStatus:
+    case Column::Status:
         return StatusText(r.Status);
-    case colSignal:
-        return r.Status >= esPossible ? FormatFixed(r.Share * 100, 1) : "";
-    case colLines:
+    case Column::Signal:
+        return r.Status >= ElementStatus::Possible ? FormatFixed(r.Share * 100, 1) : "";
+    case Column::Lines:
         return r.LinesText();
-    case colConfidence:
-        return r.Status != esOutOfRange ? FormatFixed(r.Confidence * 100, 0) + " %" : "";
-    case colKeyLine:
+    case Column::Confidence:
+        return r.Status != ElementStatus::OutOfRange ? FormatFixed(r.Confidence * 100, 0) + " %" : "";
+    case Column::KeyLine:
         return r.KeyLineText();
-    case colHeight: {
+    case Column::Height: {
         const LineMatch key = r.KeyLine();
         return key.Found ? FormatFixed(key.Height, 0) : "";
     }
-    case colNote:
+    case Column::Note:
         return r.Note;
     }
     return "";
 }
 
-std::vector<std::string> SummaryLines(const ElementAnalysis& a)
+std::vector<std::string> SummaryLines(const Identification& a)
 {
     if (a.PeakCount() == 0)
         return {"Nothing to analyse: open a spectrum with peaks first."};
@@ -101,11 +102,11 @@ std::vector<std::string> SummaryLines(const ElementAnalysis& a)
                                         " nm, found from the key lines and corrected for this analysis"
                                   : "Wavelength offset: none found");
     lines.push_back(std::to_string(a.PeakCount()) + " peaks above the noise. A key line is found when a peak is within " +
-                    FormatFixed(a.Tolerance, 2) + " nm of it; a random line would land on one with " +
+                    FormatFixed(a.Peaks.Tolerance, 2) + " nm of it; a random line would land on one with " +
                     FormatFixed(a.Chance * 100, 0) + " % chance, Confidence is measured against that");
     lines.push_back(FormatFixed(a.Accounted * 100, 0) + " % of the peak signal is on the lines of the elements found");
     if (a.BlackMass)
-        lines.push_back("Cathode: " + a.Cathode());
+        lines.push_back("Cathode: " + Cathode(a));
     if (!a.Unassigned.empty()) {
         std::string s = "Strongest peaks left unexplained, nm: ";
         for (size_t i = 0; i < a.Unassigned.size(); ++i) {
@@ -123,7 +124,7 @@ std::vector<std::string> SummaryLines(const ElementAnalysis& a)
     return lines;
 }
 
-std::vector<std::vector<std::string>> TableRows(const ElementAnalysis& a, const std::vector<Column>& columns)
+std::vector<std::vector<std::string>> TableRows(const Identification& a, const std::vector<Column>& columns)
 {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> captions;
@@ -141,7 +142,7 @@ std::vector<std::vector<std::string>> TableRows(const ElementAnalysis& a, const 
     return rows;
 }
 
-std::string CopyText(const ElementAnalysis& a, const std::string& lineEnd)
+std::string CopyText(const Identification& a, const std::string& lineEnd)
 {
     std::string text;
     for (const std::string& line : SummaryLines(a))

@@ -1,30 +1,32 @@
-#include "analysis/element_analysis.h"
+#include "analysis/significance.h"
 
 #include "analysis/analysis_math.h"
+#include "analysis/line_matching.h"
 #include "base/number_format.h"
 
 #include <algorithm>
 #include <cmath>
 
-double ElementAnalysis::CoveredFraction(double lo, double hi, double minInt) const
+double CoveredFraction(const PeakTable& peaks, double lo, double hi, double minInt)
 {
-    lo = std::max(lo, DataMin);
-    hi = std::min(hi, DataMax);
+    const std::vector<AnalysisPeak>& list = peaks.List;
+    lo = std::max(lo, peaks.Range.Min);
+    hi = std::min(hi, peaks.Range.Max);
     if (!(lo < hi))
         return 1;  // nothing to test there: a line counts as sure to hit by chance
-    if (Peaks.empty())
+    if (list.empty())
         return 0;
 
     // Sweep the windows from left to right; pos is the right end of what is already counted, so
     // overlapping windows of neighbouring peaks count once.
     double covered = 0;
     double pos = lo;
-    int i = NearestPeak(lo);
-    while (i > 0 && Peaks[static_cast<size_t>(i)].WL + Peaks[static_cast<size_t>(i)].Tol > lo)
+    int i = peaks.Nearest(lo);
+    while (i > 0 && list[static_cast<size_t>(i)].WL + list[static_cast<size_t>(i)].Tol > lo)
         --i;
-    const int count = static_cast<int>(Peaks.size());
-    for (; i < count && Peaks[static_cast<size_t>(i)].WL - Peaks[static_cast<size_t>(i)].Tol < hi; ++i) {
-        const AnalysisPeak& p = Peaks[static_cast<size_t>(i)];
+    const int count = static_cast<int>(list.size());
+    for (; i < count && list[static_cast<size_t>(i)].WL - list[static_cast<size_t>(i)].Tol < hi; ++i) {
+        const AnalysisPeak& p = list[static_cast<size_t>(i)];
         if (p.Int < minInt)
             continue;
         const double s = std::max(p.WL - p.Tol, pos);
@@ -37,39 +39,34 @@ double ElementAnalysis::CoveredFraction(double lo, double hi, double minInt) con
     return covered / (hi - lo);
 }
 
-void ElementAnalysis::ComputeChance()
-{
-    Chance = CoveredFraction(DataMin, DataMax, 0);
-}
-
-ElementStatus ElementAnalysis::Verdict(double confidence, int found, int expected, bool tested)
+ElementStatus Verdict(double confidence, int found, int expected, bool tested)
 {
     // Detection needs two found lines where the set has two.
     if (!tested)
-        return esOutOfRange;
+        return ElementStatus::OutOfRange;
     if (confidence >= 0.95 && found >= std::min(expected, 2))
-        return esDetected;
+        return ElementStatus::Detected;
     if (confidence >= 0.8)
-        return esPossible;
-    return esNotFound;
+        return ElementStatus::Possible;
+    return ElementStatus::NotFound;
 }
 
-void ElementAnalysis::Score(ElementResult& r) const
+void Score(ElementResult& r, const PeakTable& peaks, double offset, const Spectrum& spectrum, double lineSigma)
 {
-    MatchLines(r);
+    MatchLines(r, peaks, offset, spectrum, lineSigma);
 
     // The local chance of every line: a found line competes with the peaks at least as high as
     // the one it hit within 10 nm, a missing line with all of them.
     std::vector<double> local(r.Lines.size());
     for (size_t i = 0; i < r.Lines.size(); ++i) {
         const LineMatch& line = r.Lines[i];
-        const double c = line.WL + Offset;
-        local[i] = CoveredFraction(c - 10, c + 10, line.Found ? line.Height : 0);
+        const double c = line.WL + offset;
+        local[i] = CoveredFraction(peaks, c - 10, c + 10, line.Found ? line.Height : 0);
     }
 
     const int ionCount = static_cast<int>(r.Ions.size());
     int withLines = 0;
-    for (Ion* ion : r.Ions)
+    for (const Ion* ion : r.Ions)
         if (std::any_of(r.Lines.begin(), r.Lines.end(), [ion](const LineMatch& l) { return l.Emitter == ion; }))
             ++withLines;
 
@@ -84,7 +81,7 @@ void ElementAnalysis::Score(ElementResult& r) const
         const bool combined = l == ionCount;
         if (combined && withLines <= 1)
             break;
-        Ion* ion = combined ? nullptr : r.Ions[static_cast<size_t>(l)];
+        const Ion* ion = combined ? nullptr : r.Ions[static_cast<size_t>(l)];
         p.clear();
         int m = 0;
         for (size_t i = 0; i < r.Lines.size(); ++i) {
@@ -116,7 +113,7 @@ void ElementAnalysis::Score(ElementResult& r) const
     for (const LineMatch& line : r.Lines)
         if (line.Reversed)
             r.AddNote(FormatFixed(line.WL, 2) + " self-reversed, the signal reads low");
-    if (r.Status == esOutOfRange)
+    if (r.Status == ElementStatus::OutOfRange)
         r.AddNote("no key line inside the spectrum");
     else if (r.Expected == 1)
         r.AddNote("one key line only");
@@ -142,17 +139,17 @@ bool Before(const ElementResult& a, const ElementResult& b)
 }
 }  // namespace
 
-void ElementAnalysis::SortResults()
+void SortResults(ResultList& results)
 {
     // The tolerant comparison is not a strict weak order, which the library sorts require; a
     // plain insertion sort stays well defined with it (and there are only a few dozen results).
-    for (size_t i = 1; i < Results.size(); ++i) {
-        std::unique_ptr<ElementResult> item = std::move(Results[i]);
+    for (size_t i = 1; i < results.size(); ++i) {
+        std::unique_ptr<ElementResult> item = std::move(results[i]);
         size_t j = i;
-        while (j > 0 && Before(*item, *Results[j - 1])) {
-            Results[j] = std::move(Results[j - 1]);
+        while (j > 0 && Before(*item, *results[j - 1])) {
+            results[j] = std::move(results[j - 1]);
             --j;
         }
-        Results[j] = std::move(item);
+        results[j] = std::move(item);
     }
 }

@@ -1,28 +1,38 @@
-#include "analysis/element_analysis.h"
+#include "analysis/unexplained_peaks.h"
 
-#include "elements/element.h"
+#include "analysis/line_value_cache.h"
+#include "analysis/peak_table.h"
 #include "elements/element_table.h"
 
 #include <algorithm>
 
-std::string ElementAnalysis::Candidates(const ElementTable& Elements, double x)
+const ElementResult* FindResult(const ResultList& results, const std::string& symbol)
+{
+    for (const auto& r : results)
+        if (r->Analyte != nullptr && r->Analyte->Symbol() == symbol)
+            return r.get();
+    return nullptr;
+}
+
+std::string Candidates(const ElementTable& elements, const ResultList& results, const Spectrum& spectrum,
+                       double tolerance, double x, LineValueCache& values)
 {
     // Ions of the elements that have not had their chance yet whose lines in the peak's window
     // reach 20 % of the ion's strongest usable line; each ion once, with its strongest such line.
-    const double tol = PeakTolerance(x);
+    const double tol = PeakTolerance(spectrum, tolerance, x);
     std::vector<std::pair<std::string, double>> names;  // in order of first appearance
-    const std::vector<IndexedLine>& items = Elements.Index.Items;
-    for (size_t i = static_cast<size_t>(Elements.Index.LowerBound(x - tol)); i < items.size() && !(items[i].WL > x + tol); ++i) {
+    const std::vector<IndexedLine>& items = elements.Index.Items;
+    for (size_t i = static_cast<size_t>(elements.Index.LowerBound(x - tol)); i < items.size() && !(items[i].WL > x + tol); ++i) {
         const IndexedLine& item = items[i];
         if (item.Owner == nullptr || item.IonIndex < 0 || item.IonIndex >= item.Owner->IonCount())
             continue;
-        const ElementResult* r = Find(item.Owner->Symbol());
-        if (r != nullptr && r->Status >= esPossible)
+        const ElementResult* r = FindResult(results, item.Owner->Symbol());
+        if (r != nullptr && r->Status >= ElementStatus::Possible)
             continue;
         const Ion& ion = *item.Owner->Ions[static_cast<size_t>(item.IonIndex)];
         if (ion.Number > 2)
             continue;
-        const double m = MaxLineValue(ion);
+        const double m = values.MaxLineValue(ion);
         if (!(m > 0))
             continue;
         const double q = item.Int / m;

@@ -1,6 +1,7 @@
 #include "cli/report.h"
 
-#include "analysis/element_analysis.h"
+#include "analysis/black_mass.h"
+#include "analysis/identification.h"
 #include "analysis/result_text.h"
 #include "base/number_format.h"
 #include "config/settings.h"
@@ -37,7 +38,7 @@ std::string AlignedTable(const std::vector<std::vector<std::string>>& rows)
     return text;
 }
 
-std::string AnalysisText(const ElementAnalysis& a, bool aligned)
+std::string AnalysisText(const Identification& a, bool aligned)
 {
     if (!aligned)
         return CopyText(a, "\n");
@@ -102,7 +103,7 @@ json ResultJson(const ElementResult& r)
             {"lines", std::move(lines)}};
 }
 
-json AnalysisJson(const ElementAnalysis& a)
+json AnalysisJson(const Identification& a)
 {
     json results = json::array();
     for (int i = 0; i < a.Count(); ++i)
@@ -111,16 +112,16 @@ json AnalysisJson(const ElementAnalysis& a)
     for (const UnassignedPeak& u : a.Unassigned)
         unassigned.push_back({{"wl", u.WL}, {"int", u.Int}, {"candidates", u.Candidates}});
     return {{"peak_count", a.PeakCount()},
-            {"data_min", a.DataMin},
-            {"data_max", a.DataMax},
+            {"data_min", a.Peaks.Range.Min},
+            {"data_max", a.Peaks.Range.Max},
             {"offset", a.Offset},
-            {"tolerance", a.Tolerance},
+            {"tolerance", a.Peaks.Tolerance},
             {"chance", a.Chance},
             {"accounted", a.Accounted},
-            {"max_peak", a.MaxPeak},
+            {"max_peak", a.Peaks.MaxPeak},
             {"black_mass", a.BlackMass},
             {"defaulted", a.Defaulted},
-            {"cathode", a.Cathode()},
+            {"cathode", Cathode(a)},
             {"results", std::move(results)},
             {"unassigned", std::move(unassigned)}};
 }

@@ -1,6 +1,6 @@
 #include "gui/main_window.h"
 
-#include "analysis/element_analysis.h"
+#include "analysis/identification.h"
 #include "base/number_format.h"
 #include "elements/element.h"
 #include "elements/roman.h"

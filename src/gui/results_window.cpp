@@ -1,6 +1,6 @@
 #include "gui/results_window.h"
 
-#include "analysis/element_analysis.h"
+#include "analysis/identification.h"
 #include "gui/session_view_model.h"
 #include "elements/element.h"
 #include "gui/colors.h"
@@ -103,7 +103,7 @@ ResultsWindow::~ResultsWindow()
     ClearSeries();
 }
 
-const ElementAnalysis& ResultsWindow::Analysis() const
+const Identification& ResultsWindow::Analysis() const
 {
     return model_.Model().Analysis();
 }
@@ -150,13 +150,13 @@ void ResultsWindow::FillTable()
         QColor back = pal.color(QPalette::Base);
         QColor text = pal.color(QPalette::Text);
         if (result) {
-            if (result->Status == esPossible)
+            if (result->Status == ElementStatus::Possible)
                 back = ToQColor(Colors::PaleYellow);
-            else if (result->Status == esDetected)
+            else if (result->Status == ElementStatus::Detected)
                 back = ToQColor(Colors::PaleGreen);
-            if (result->Status == esOutOfRange || result->Status == esNotFound)
+            if (result->Status == ElementStatus::OutOfRange || result->Status == ElementStatus::NotFound)
                 text = pal.color(QPalette::Disabled, QPalette::Text);
-            else if (result->Status == esPossible || result->Status == esDetected)
+            else if (result->Status == ElementStatus::Possible || result->Status == ElementStatus::Detected)
                 text = Qt::black;  // the pale rows stay readable under a dark theme
         }
         for (int c = 0; c < Table->columnCount(); ++c) {
@@ -166,7 +166,7 @@ void ResultsWindow::FillTable()
             item->setForeground(text);
             if (c == 0)
                 item->setData(kResultRole, QVariant::fromValue(static_cast<const void*>(result)));
-            if (columns_[static_cast<size_t>(c)] == colNote)
+            if (columns_[static_cast<size_t>(c)] == Column::Note)
                 item->setToolTip(item->text());
             Table->setItem(r, c, item);
         }
@@ -215,7 +215,7 @@ void ResultsWindow::ShowElementSeries(int row, bool show)
                 y << r->Signal[j];
             }
         } else {
-            const double h = 0.1 * Analysis().MaxPeak;
+            const double h = 0.1 * Analysis().Peaks.MaxPeak;
             for (const LineMatch& line : r->Lines) {
                 const double wl = line.WL + Analysis().Offset;
                 x << wl << wl << wl;

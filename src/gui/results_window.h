@@ -15,7 +15,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
-class ElementAnalysis;
+struct Identification;
 class ElementResult;
 class SessionViewModel;
 
@@ -28,7 +28,7 @@ public:
     explicit ResultsWindow(SessionViewModel& model, QWidget* parent = nullptr);
     ~ResultsWindow() override;
 
-    const ElementAnalysis& Analysis() const;
+    const Identification& Analysis() const;
 
     // Called when the window docks (true) or floats (false).
     std::function<void(bool docked)> OnDockChanged;

@@ -131,8 +131,6 @@ void Session::MergePair(const std::string& title)
 
 void Session::CombineSpectra()
 {
-    if (analysis_.Source == current_.get())
-        analysis_.Source = nullptr;
     current_.reset();
     labels_.clear();
     red_->SetShift(settings_.MergeShift);

@@ -23,16 +23,11 @@ Session::Session(const SessionConfig& config, SessionListener* listener)
     Restart();
 }
 
-Session::~Session()
-{
-    // The engine keeps a reference to the spectrum of its last run; it must not outlive it.
-    analysis_.Source = nullptr;
-}
+Session::~Session() = default;
 
 void Session::Restart()
 {
     settings_ = startSettings_;
-    analysis_.Source = nullptr;
     blue_ = std::make_unique<Spectrum>();
     red_ = std::make_unique<Spectrum>();
     current_ = std::make_unique<Spectrum>();
@@ -57,8 +52,6 @@ ReadContext Session::ReaderContext()
 
 void Session::ReplaceCurrent()
 {
-    if (analysis_.Source == current_.get())
-        analysis_.Source = nullptr;
     current_ = std::make_unique<Spectrum>();
     labels_.clear();
 }
@@ -103,9 +96,9 @@ void Session::Analyse()
     if (current_->Count() == 0)
         return;
     elements_.CreatePseudoSpectra(settings_, &current_->Mask);
-    analysis_.Run(current_.get(), &elements_, settings_, blackMass_);
+    analysis_ = RunIdentification(*current_, elements_, settings_, blackMass_);
     analysed_ = true;
-    labels_ = analysis_.LabelPeaks();
+    labels_ = LabelPeaks(analysis_, current_->PeakList.size());
     Listener().AnalysisDone();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "analysis/element_analysis.h"
+#include "analysis/identification.h"
 #include "config/settings.h"
 #include "elements/element_table.h"
 #include "elements/periodic_table.h"
@@ -104,7 +104,7 @@ public:
     bool BlackMass() const { return blackMass_; }
     void SetBlackMass(bool on) { blackMass_ = on; }
 
-    const ElementAnalysis& Analysis() const { return analysis_; }
+    const Identification& Analysis() const { return analysis_; }
     // Whether the last OpenSpectrum ran the identification at least once.
     bool Analysed() const { return analysed_; }
     // The ion each peak of the current spectrum's peak list was put down to by the last analysis
@@ -137,7 +137,7 @@ private:
     ElementTable elements_;
     PeriodicTable layout_;
     bool databaseComplete_ = false;
-    ElementAnalysis analysis_;
+    Identification analysis_;
     std::unique_ptr<Spectrum> blue_;
     std::unique_ptr<Spectrum> red_;
     std::unique_ptr<Spectrum> current_;

@@ -1,78 +1,35 @@
 #pragma once
-// Hand-built elements, ions, spectra and engine state for the identification tests.
-#include "analysis/element_analysis.h"
+// Hand-built elements, ions, spectra and peak tables for the identification tests.
+#include "analysis/identification.h"
 #include "base/number_format.h"
 #include "config/settings.h"
-#include "spectrum/spectrum.h"
-#include "spectrum/wavelength_grid.h"
 #include "elements/element.h"
 #include "elements/element_table.h"
+#include "spectrum/spectrum.h"
+#include "spectrum/wavelength_grid.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-// The settings the tests run the engine with; GridScope sets its grid.
-inline Settings TestSettings;
-
-// Access to the engine's single stages, run with TestSettings.
-struct ElementAnalysisProbe {
-    ElementAnalysis& engine;
-    struct Engine {
-        ElementAnalysis& e;
-        ElementAnalysis* operator->() const
-        {
-            e.settings_ = TestSettings;
-            e.grid_ = WavelengthGrid::Of(TestSettings);
-            return &e;
-        }
-    };
-    Engine a{engine};
-
-    bool InRange(double wl) const { return a->InRange(wl); }
-    int NearestPeak(double x) const { return a->NearestPeak(x); }
-    void FindDataRange() { a->FindDataRange(); }
-    void CollectPeaks() { a->CollectPeaks(); }
-    void CreateResults(const ElementTable& e) { a->CreateResults(e); }
-    void CollectLines(ElementResult& r) const { a->CollectLines(r); }
-    void EstimateOffset() { a->EstimateOffset(); }
-    double OffsetScore(const std::vector<double>& lines, double x) const { return a->OffsetScore(lines, x); }
-    void MatchLines(ElementResult& r) const { a->MatchLines(r); }
-    bool SelfReversed(double x, double& h) const { return a->SelfReversed(x, h); }
-    double CoveredFraction(double lo, double hi, double minInt) const { return a->CoveredFraction(lo, hi, minInt); }
-    void Score(ElementResult& r) const { a->Score(r); }
-    static ElementStatus Verdict(double confidence, int found, int expected, bool tested)
-    {
-        return ElementAnalysis::Verdict(confidence, found, expected, tested);
-    }
-    void SortResults() { a->SortResults(); }
-    Vector IonModel(const Ion& ion) const { return a->IonModel(ion); }
-    void FitModels() { a->FitModels(); }
-    void Attribute(const ElementTable& e) { a->Attribute(e); }
-    void AddSignal(ElementResult& r, int index, double weight) const { a->AddSignal(r, index, weight); }
-    double MaxLineValue(const Ion& ion) { return a->MaxLineValue(ion); }
-    std::string Candidates(const ElementTable& e, double x) { return a->Candidates(e, x); }
-};
-
-// Sets the common grid for one test and restores the settings afterwards. Tests convert between
-// wavelengths and grid points through it rather than through the global settings record.
-class GridScope {
+// The settings of a test: a grid of `dim` points from minWl to maxWl, lines 0.075 nm wide, accuracy
+// up to 3, intensities.
+class TestGrid {
 public:
-    GridScope(double minWl, double maxWl, int dim);
-    ~GridScope();
-    GridScope(const GridScope&) = delete;
-    GridScope& operator=(const GridScope&) = delete;
+    TestGrid(double minWl, double maxWl, int dim) { Set(minWl, maxWl, dim); }
 
-    // Changes the grid of the settings record (also to grids the engine must refuse).
-    void Set(double minWl, double maxWl, int dim);
-    int Index(double wl) const { return points_.WaveIndex(wl); }
-    double WL(int i) const { return points_.WaveLength(i); }
-    int Dim() const { return grid_.SpectrumDim; }
+    // Changes the grid (also to grids the engine must refuse).
+    void Set(double minWl, double maxWl, int dim)
+    {
+        settings.SetGrid(minWl, maxWl, dim);
+        points = WavelengthGrid::Of(settings);
+    }
+    int Index(double wl) const { return points.WaveIndex(wl); }
+    double WL(int i) const { return points.WaveLength(i); }
+    int Dim() const { return settings.SpectrumDim; }
 
-private:
-    Settings saved_;
-    Settings grid_;
-    WavelengthGrid points_;
+    Settings settings;
+    WavelengthGrid points;
 };
 
 // Sets the user's decimal separator for one test.
@@ -88,9 +45,9 @@ private:
 };
 
 struct TestLine {
-    double wl;
-    double value;
-    double accuracy = 1;
+    double WL;
+    double Value;
+    double Accuracy = 1;
 };
 
 inline Ion* AddIon(Element& e, int number, bool checked, const std::vector<TestLine>& lines = {})
@@ -100,11 +57,11 @@ inline Ion* AddIon(Element& e, int number, bool checked, const std::vector<TestL
     ion->Number = number;
     ion->Checked = checked;
     for (const TestLine& l : lines) {
-        ion->WL.push_back(static_cast<float>(l.wl));
-        ion->IntensityObserved.push_back(static_cast<float>(l.value));
-        ion->Aki.push_back(static_cast<float>(l.value));
-        ion->Strength.push_back(static_cast<float>(l.value));
-        ion->Accuracy.push_back(static_cast<float>(l.accuracy));
+        ion->WL.push_back(static_cast<float>(l.WL));
+        ion->IntensityObserved.push_back(static_cast<float>(l.Value));
+        ion->Aki.push_back(static_cast<float>(l.Value));
+        ion->Strength.push_back(static_cast<float>(l.Value));
+        ion->Accuracy.push_back(static_cast<float>(l.Accuracy));
     }
     e.Ions.push_back(std::move(ion));
     return e.Ions.back().get();
@@ -122,7 +79,11 @@ inline std::unique_ptr<Element> MakeElement(const std::string& symbol, int numbe
 // An element table holding only the given elements (the compiled-in ones are dropped).
 class TestDatabase {
 public:
-    TestDatabase() { db.Items.clear(); db.Index.Clear(); }
+    TestDatabase()
+    {
+        db.Items.clear();
+        db.Index.Clear();
+    }
     Element& Add(const std::string& symbol, int number = 1)
     {
         db.Items.push_back(MakeElement(symbol, number));
@@ -133,7 +94,14 @@ public:
     ElementTable db;
 };
 
-// A spectrum on the common grid: Int, Peaks and Pseudo from the given signal, and the given peaks.
-std::unique_ptr<Spectrum> GridSpectrum(const Vector& signal, const std::vector<std::pair<double, double>>& peaks);
-// Gaussian lines (centre, height) of width LineSigma on the common grid, within three widths.
-Vector GridSignal(const std::vector<std::pair<double, double>>& lines);
+// A measured peak with its matching window.
+AnalysisPeak MakePeak(double wl, double height, double tol = 0.15);
+// A peak table over the data range lo .. hi with these peaks, the tolerance 0.15 and the highest
+// peak as MaxPeak.
+PeakTable MakeTable(double lo, double hi, std::vector<AnalysisPeak> peaks);
+
+// A spectrum on the grid: Int, Peaks and Pseudo from the given signal, and the given peaks.
+std::unique_ptr<Spectrum> GridSpectrum(const TestGrid& grid, const Vector& signal,
+                                       const std::vector<std::pair<double, double>>& peaks);
+// Gaussian lines (centre, height) of width LineSigma on the grid, within three widths.
+Vector GridSignal(const TestGrid& grid, const std::vector<std::pair<double, double>>& lines);

@@ -1,4 +1,5 @@
 // The cathode chemistry named from the detected black-mass elements.
+#include "analysis/black_mass.h"
 #include "analysis_fixture.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,15 @@ class CathodeTest : public ::testing::TestWithParam<CathodeCase> {};
 TEST_P(CathodeTest, NamesTheChemistry)
 {
     std::vector<std::unique_ptr<Element>> elements;
-    ElementAnalysis a;
+    Identification a;
     for (const char* symbol : {"Ni", "Co", "Mn", "Fe", "P", "Li"}) {
         elements.push_back(MakeElement(symbol));
         auto r = std::make_unique<ElementResult>(elements.back().get());
         // Possible counts as not detected.
-        r->Status = GetParam().detected.count(symbol) ? esDetected : esPossible;
+        r->Status = GetParam().detected.count(symbol) ? ElementStatus::Detected : ElementStatus::Possible;
         a.Results.push_back(std::move(r));
     }
-    EXPECT_EQ(a.Cathode(), GetParam().cathode);
+    EXPECT_EQ(Cathode(a), GetParam().cathode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CathodeWithoutResultsTest, NothingIdentified)
 {
-    ElementAnalysis a;
-    EXPECT_EQ(a.Cathode(), "not identified");
+    Identification a;
+    EXPECT_EQ(Cathode(a), "not identified");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Runs of the engine on spectra made from the real line database and processed like an opened
 // spectrum.
+#include "analysis/black_mass.h"
 #include "analysis/key_line_table.h"
 #include "analysis_fixture.h"
 #include "support/test_support.h"
@@ -41,21 +42,21 @@ protected:
     }
     std::unique_ptr<Spectrum> Draw(const std::vector<orvessa::synth::Emitter>& emitters, double shift = 0) const
     {
-        auto sp = orvessa::synth::GridSpectrum(*elements, emitters, TestSettings, {.MinRelative = 0.2});
+        auto sp = orvessa::synth::GridSpectrum(*elements, emitters, grid.settings, {.MinRelative = 0.2});
         sp->SetShift(shift);
-        orvessa::synth::Process(*sp, WavelengthGrid::Of(TestSettings));
+        orvessa::synth::Process(*sp, grid.points);
         return sp;
     }
     ElementStatus StatusOf(const char* symbol) const
     {
         const ElementResult* r = a.Find(symbol);
-        return r != nullptr ? r->Status : esOutOfRange;
+        return r != nullptr ? r->Status : ElementStatus::OutOfRange;
     }
     // The relations between peaks, results and ions that hold after every run.
     void ExpectConsistent() const
     {
         const size_t dim = static_cast<size_t>(grid.Dim());
-        for (const AnalysisPeak& p : a.Peaks) {
+        for (const AnalysisPeak& p : a.Peaks.List) {
             if (p.Owner == nullptr)
                 continue;
             EXPECT_TRUE(std::any_of(a.Results.begin(), a.Results.end(), [&p](const auto& r) { return r.get() == p.Owner; }));
@@ -72,8 +73,8 @@ protected:
         EXPECT_TRUE(a.Fitted.empty() || a.Fitted.size() == dim);
     }
 
-    GridScope grid{214.661, 631.357, 8000};
-    ElementAnalysis a;
+    TestGrid grid{214.661, 631.357, 8000};
+    Identification a;
     static inline ElementTable* elements = nullptr;
     static inline bool loaded = false;
 };
@@ -96,7 +97,7 @@ TEST_F(IdentificationTest, KeyLinesAreLinesOfTheirIonInTheDatabase)
 TEST_F(IdentificationTest, DetectsTheEmittersAmongAllElements)
 {
     auto sp = Draw({{"Ca", 3000}, {"Na", 2000}, {"Cu", 1500}, {"Al", 1000}});
-    a.Run(sp.get(), elements, TestSettings, false);
+    a = RunIdentification(*sp, *elements, grid.settings, false);
     ASSERT_GT(a.PeakCount(), 100);
     EXPECT_FALSE(a.Defaulted);
     std::set<std::string> leaders;
@@ -104,7 +105,7 @@ TEST_F(IdentificationTest, DetectsTheEmittersAmongAllElements)
     for (int i = 0; i < 4; ++i) {
         leaders.insert(a[i].Analyte->Symbol());
         share += a[i].Share;
-        EXPECT_EQ(a[i].Status, esDetected) << a[i].Analyte->Symbol();
+        EXPECT_EQ(a[i].Status, ElementStatus::Detected) << a[i].Analyte->Symbol();
     }
     EXPECT_EQ(leaders, (std::set<std::string>{"Ca", "Na", "Cu", "Al"}));
     EXPECT_GT(share, 0.75);
@@ -113,7 +114,7 @@ TEST_F(IdentificationTest, DetectsTheEmittersAmongAllElements)
     // Elements with reference lines that are absent. (Si and Zn are left out: lines of Na II and
     // Cu I fall on their reference lines.)
     for (const char* absent : {"Li", "C", "F", "Mg", "P", "Mn", "Fe", "Co", "Ni"})
-        EXPECT_LT(StatusOf(absent), esDetected) << absent;
+        EXPECT_LT(StatusOf(absent), ElementStatus::Detected) << absent;
     ExpectConsistent();
 }
 
@@ -125,10 +126,10 @@ TEST_F(IdentificationTest, FindsAWavelengthOffsetOfTheSpectrum)
     const std::set<std::string> chosen = {"Ca", "Na", "Cu", "Al", "Fe", "Ni", "Li", "Mg", "Sr", "Ba"};
     for (auto& e : elements->Items)
         e->SetEnabled(chosen.count(e->Symbol()) > 0);
-    a.Run(sp.get(), elements, TestSettings, false);
+    a = RunIdentification(*sp, *elements, grid.settings, false);
     EXPECT_NEAR(a.Offset, 0.3, 0.015);  // peak positions are grid points
     for (const char* present : {"Ca", "Na", "Cu", "Al"})
-        EXPECT_EQ(StatusOf(present), esDetected) << present;
+        EXPECT_EQ(StatusOf(present), ElementStatus::Detected) << present;
     ExpectConsistent();
 }
 
@@ -136,7 +137,7 @@ TEST_F(IdentificationTest, BlackMassWithoutAChoiceAnalysesTheBatteryElements)
 {
     auto sp = Draw({{"Ni", 1500}, {"Co", 1200}, {"Mn", 1000}, {"Al", 800}, {"Cu", 800}, {"C", 400}, {"Na", 600}});
     EnableAll(false);
-    a.Run(sp.get(), elements, TestSettings, true);
+    a = RunIdentification(*sp, *elements, grid.settings, true);
     EXPECT_TRUE(a.Defaulted);
     std::set<std::string> symbols;
     for (const auto& r : a.Results)
@@ -147,20 +148,20 @@ TEST_F(IdentificationTest, BlackMassWithoutAChoiceAnalysesTheBatteryElements)
     EXPECT_EQ(symbols, table);
     EXPECT_EQ(a.Count(), 16);
     for (const char* present : {"Ni", "Co", "Mn", "Al", "Cu"})
-        EXPECT_EQ(StatusOf(present), esDetected) << present;
+        EXPECT_EQ(StatusOf(present), ElementStatus::Detected) << present;
     for (const char* absent : {"Li", "Fe", "P", "F", "Mg", "Ti"})
-        EXPECT_LT(StatusOf(absent), esDetected) << absent;
+        EXPECT_LT(StatusOf(absent), ElementStatus::Detected) << absent;
     EXPECT_EQ(a.Find("Co")->Role, "Cathode NMC, NCA, LCO");
-    EXPECT_EQ(a.Cathode(), "NMC");
+    EXPECT_EQ(Cathode(a), "NMC");
     ExpectConsistent();
 
     // Every peak gets a label: its owner's ion when it has one.
-    const std::vector<const Ion*> labels = a.LabelPeaks();
+    const std::vector<const Ion*> labels = LabelPeaks(a, sp->PeakList.size());
     ASSERT_EQ(labels.size(), sp->PeakList.size());
     const auto labelled = std::count_if(labels.begin(), labels.end(), [](const Ion* ion) { return ion != nullptr; });
-    const auto owned = std::count_if(a.Peaks.begin(), a.Peaks.end(), [](const AnalysisPeak& p) { return p.Owner != nullptr; });
+    const auto owned = std::count_if(a.Peaks.List.begin(), a.Peaks.List.end(), [](const AnalysisPeak& p) { return p.Owner != nullptr; });
     EXPECT_EQ(labelled, owned);
-    for (const AnalysisPeak& p : a.Peaks)
+    for (const AnalysisPeak& p : a.Peaks.List)
         if (p.Owner != nullptr) {
             const Ion* label = labels[static_cast<size_t>(p.Index)];
             EXPECT_EQ(label, p.OwnerIon);
@@ -168,14 +169,13 @@ TEST_F(IdentificationTest, BlackMassWithoutAChoiceAnalysesTheBatteryElements)
         }
 }
 
-TEST_F(IdentificationTest, AReusedEngineForgetsThePreviousRun)
+TEST_F(IdentificationTest, ARunDoesNotDependOnTheRunsBeforeIt)
 {
     auto black = Draw({{"Ni", 1500}, {"Co", 1200}, {"Mn", 1000}});
     auto other = Draw({{"Ca", 3000}, {"Na", 2000}});
-    ElementAnalysis fresh;
-    fresh.Run(other.get(), elements, TestSettings, false);
-    a.Run(black.get(), elements, TestSettings, true);
-    a.Run(other.get(), elements, TestSettings, false);
+    const Identification fresh = RunIdentification(*other, *elements, grid.settings, false);
+    a = RunIdentification(*black, *elements, grid.settings, true);
+    a = RunIdentification(*other, *elements, grid.settings, false);
     ASSERT_EQ(a.Count(), fresh.Count());
     for (int i = 0; i < a.Count(); ++i) {
         EXPECT_EQ(a[i].Analyte, fresh[i].Analyte);
@@ -225,15 +225,15 @@ TEST_F(IdentificationTest, BlackMassSetOnMeasuredMeteoriteSpectra)
         auto sp = MeasuredSpectrum(c.file);
         ASSERT_GT(sp->Count(), 50000) << c.file << ": shared LIBS sample missing";
         grid.Set(sp->WL.front(), sp->WL.back(), sp->Count());
-        orvessa::synth::Process(*sp, WavelengthGrid::Of(TestSettings));
+        orvessa::synth::Process(*sp, grid.points);
         EnableAll(false);
-        a.Run(sp.get(), elements, TestSettings, true);
+        a = RunIdentification(*sp, *elements, grid.settings, true);
         EXPECT_TRUE(a.Defaulted);
         EXPECT_GT(a.PeakCount(), 1000) << c.file;
         for (const char* symbol : c.detected)
-            EXPECT_EQ(StatusOf(symbol), esDetected) << c.file << " " << symbol;
+            EXPECT_EQ(StatusOf(symbol), ElementStatus::Detected) << c.file << " " << symbol;
         for (const char* symbol : c.absent)
-            EXPECT_LT(StatusOf(symbol), esDetected) << c.file << " " << symbol;
+            EXPECT_LT(StatusOf(symbol), ElementStatus::Detected) << c.file << " " << symbol;
         EXPECT_EQ(a[0].Analyte->Symbol(), "Fe") << c.file;  // the largest share
         ExpectConsistent();
     }

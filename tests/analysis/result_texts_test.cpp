@@ -1,4 +1,5 @@
 // The result record, its texts and the black-mass table.
+#include "analysis/black_mass.h"
 #include "analysis_fixture.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +8,11 @@ namespace {
 
 TEST(StatusTextTest, NamesEveryStatusAndFallsBackToOutOfRange)
 {
-    EXPECT_EQ(StatusText(esOutOfRange), "Out of range");
-    EXPECT_EQ(StatusText(esNotFound), "Not found");
-    EXPECT_EQ(StatusText(esPossible), "Possible");
-    EXPECT_EQ(StatusText(esDetected), "Detected");
-    EXPECT_EQ(StatusText(-1), "Out of range");
-    EXPECT_EQ(StatusText(4), "Out of range");
+    EXPECT_EQ(StatusText(ElementStatus::OutOfRange), "Out of range");
+    EXPECT_EQ(StatusText(ElementStatus::NotFound), "Not found");
+    EXPECT_EQ(StatusText(ElementStatus::Possible), "Possible");
+    EXPECT_EQ(StatusText(ElementStatus::Detected), "Detected");
+    EXPECT_EQ(StatusText(static_cast<ElementStatus>(4)), "Out of range");
 }
 
 TEST(ElementResultTest, TestsTheCheckedStagesOneAndTwo)
@@ -22,9 +22,9 @@ TEST(ElementResultTest, TestsTheCheckedStagesOneAndTwo)
     Ion* fe2 = AddIon(*fe, 2, true);
     AddIon(*fe, 3, true);
     ElementResult r(fe.get());
-    EXPECT_EQ(r.Ions, std::vector<Ion*>{fe2});
+    EXPECT_EQ(r.Ions, std::vector<const Ion*>{fe2});
     EXPECT_EQ(r.Role, "Cathode LFP, casing");
-    EXPECT_EQ(r.Status, esOutOfRange);
+    EXPECT_EQ(r.Status, ElementStatus::OutOfRange);
 }
 
 TEST(ElementResultTest, TestsAllStagesOneAndTwoWhenNoneIsChecked)
@@ -34,7 +34,7 @@ TEST(ElementResultTest, TestsAllStagesOneAndTwoWhenNoneIsChecked)
     Ion* fe2 = AddIon(*fe, 2, false);
     AddIon(*fe, 3, true);
     ElementResult r(fe.get());
-    EXPECT_EQ(r.Ions, (std::vector<Ion*>{fe1, fe2}));
+    EXPECT_EQ(r.Ions, (std::vector<const Ion*>{fe1, fe2}));
 }
 
 TEST(ElementResultTest, HigherStagesOnlyLeaveNothingToTest)
@@ -132,7 +132,7 @@ TEST(IonNameTest, SymbolAndRomanStage)
 TEST(ElementAnalysisTest, FindIsCaseSensitiveAndTakesTheFirst)
 {
     auto fe = MakeElement("Fe", 26);
-    ElementAnalysis a;
+    Identification a;
     a.Results.push_back(std::make_unique<ElementResult>(fe.get()));
     a.Results.push_back(std::make_unique<ElementResult>(fe.get()));
     EXPECT_EQ(a.Find("Fe"), a.Results[0].get());

@@ -1,6 +1,6 @@
 #include "analysis/result_text.h"
 
-#include "analysis/element_analysis.h"
+#include "analysis/identification.h"
 #include "base/number_format.h"
 #include "elements/element.h"
 #include "elements/element_table.h"
@@ -22,8 +22,8 @@ protected:
         ion->Number = 1;
         feI = ion.get();
         fe->Ions.push_back(std::move(ion));
-        a.Peaks.resize(42);
-        a.Tolerance = 0.15;
+        a.Peaks.List.resize(42);
+        a.Peaks.Tolerance = 0.15;
         a.Chance = 0.351;
         a.Accounted = 0.876;
         a.Offset = -0.03;
@@ -42,12 +42,12 @@ protected:
     ElementTable elements;
     Element* fe = nullptr;
     Ion* feI = nullptr;
-    ElementAnalysis a;
+    Identification a;
 };
 
 TEST_F(ResultText, SingleLineSummariesWithoutPeaksOrResults)
 {
-    ElementAnalysis empty;
+    Identification empty;
     EXPECT_EQ(SummaryLines(empty), (std::vector<std::string>{"Nothing to analyse: open a spectrum with peaks first."}));
     EXPECT_EQ(SummaryLines(a).size(), 1u);
     EXPECT_EQ(SummaryLines(a)[0].rfind("No element is enabled in the periodic table: enable the ones to look for, or "
@@ -61,7 +61,7 @@ TEST_F(ResultText, SingleLineSummariesWithoutPeaksOrResults)
 
 TEST_F(ResultText, SummaryAndRowsOfARun)
 {
-    ElementResult& r = AddResult(esDetected);
+    ElementResult& r = AddResult(ElementStatus::Detected);
     r.Share = 0.3012;
     r.Confidence = 0.9749;
     r.Found = 3;
@@ -69,7 +69,7 @@ TEST_F(ResultText, SummaryAndRowsOfARun)
     r.BestIon = feI;
     r.Lines = {{feI, 371.99, false, false, 0}, {feI, 373.49, true, false, 812.6}};
     r.Note = "one key line only";
-    ElementResult& missing = AddResult(esOutOfRange);
+    ElementResult& missing = AddResult(ElementStatus::OutOfRange);
     missing.Confidence = 0.5;
     missing.Share = 0.2;
 
@@ -90,7 +90,7 @@ TEST_F(ResultText, SummaryAndRowsOfARun)
 
 TEST_F(ResultText, OffsetSignAndUnexplainedPeaks)
 {
-    AddResult(esNotFound);
+    AddResult(ElementStatus::NotFound);
     a.Offset = 0.03;
     a.Unassigned = {{547.684, 900, ""}, {523.311, 800, "La I, Ce II"}};
     const std::vector<std::string> lines = SummaryLines(a);
@@ -106,7 +106,7 @@ TEST_F(ResultText, BlackMassShowsRoleAndCathode)
 {
     a.BlackMass = true;
     a.Defaulted = true;
-    AddResult(esNotFound);
+    AddResult(ElementStatus::NotFound);
     const std::vector<std::string> lines = SummaryLines(a);
     EXPECT_EQ(lines[0], "Elements: the 1 a black mass is made of (none chosen in the periodic table)");
     EXPECT_EQ(lines[4], "Cathode: not identified");
@@ -119,9 +119,9 @@ TEST_F(ResultText, BlackMassShowsRoleAndCathode)
 TEST_F(ResultText, NumbersUseTheUsersDecimalSeparator)
 {
     UserNumberFormat() = NumberFormat{',', '.'};
-    ElementResult& r = AddResult(esPossible);
+    ElementResult& r = AddResult(ElementStatus::Possible);
     r.Share = 0.1234;
-    EXPECT_EQ(CellText(a, r, colSignal), "12,3");
+    EXPECT_EQ(CellText(a, r, Column::Signal), "12,3");
     EXPECT_EQ(SummaryLines(a)[1].substr(0, 24), "Wavelength offset: -0,03");
 }
 

@@ -1,4 +1,8 @@
 // The run's input checks, data range, peaks, candidates, key lines, offset and line matching.
+#include "analysis/candidates.h"
+#include "analysis/key_lines.h"
+#include "analysis/line_matching.h"
+#include "analysis/offset.h"
 #include "analysis_fixture.h"
 
 #include <gtest/gtest.h>
@@ -7,21 +11,11 @@
 
 namespace {
 
-AnalysisPeak Peak(double wl, double height, double tol = 0.15)
-{
-    AnalysisPeak p;
-    p.WL = wl;
-    p.Int = height;
-    p.Tol = tol;
-    return p;
-}
-
 // A grid of 1001 points from 300 to 400 nm (step 0.1) and a strontium with two lines on peaks.
 class RunTest : public ::testing::Test {
 protected:
-    GridScope grid{300, 400, 1001};
+    TestGrid grid{300, 400, 1001};
     TestDatabase data;
-    ElementAnalysis a;
 
     void SetUp() override
     {
@@ -32,12 +26,14 @@ protected:
     }
     std::unique_ptr<Spectrum> MakeSpectrum() const
     {
-        return GridSpectrum(GridSignal({{350, 100}, {360, 50}}), {{350, 100}, {360, 50}});
+        return GridSpectrum(grid, GridSignal(grid, {{350, 100}, {360, 50}}), {{350, 100}, {360, 50}});
     }
+    Identification Run(const Spectrum& s) const { return RunIdentification(s, data.db, grid.settings, false); }
 };
 
 TEST_F(RunTest, UnsuitableSpectraLeaveNoPeaksAndNoResults)
 {
+    ASSERT_EQ(Run(*MakeSpectrum()).Count(), 1);
     const std::vector<std::pair<const char*, std::function<void(Spectrum&)>>> damage = {
         {"two samples", [](Spectrum& s) { s.WL.resize(2); }},
         {"no pseudo vector", [](Spectrum& s) { s.Pseudo.clear(); }},
@@ -47,25 +43,21 @@ TEST_F(RunTest, UnsuitableSpectraLeaveNoPeaksAndNoResults)
     };
     for (const auto& [name, change] : damage) {
         auto sp = MakeSpectrum();
-        a.Run(sp.get(), &data.db, TestSettings, false);
-        ASSERT_EQ(a.Count(), 1) << name;  // the previous run's results are discarded below
         change(*sp);
-        a.Run(sp.get(), &data.db, TestSettings, false);
+        const Identification a = Run(*sp);
         EXPECT_EQ(a.PeakCount(), 0) << name;
         EXPECT_EQ(a.Count(), 0) << name;
         EXPECT_TRUE(a.Fitted.empty()) << name;
-        EXPECT_EQ(a.Source, sp.get()) << name;
+        EXPECT_TRUE(LabelPeaks(a, sp->PeakList.size()) == std::vector<const Ion*>(sp->PeakList.size())) << name;
     }
-    a.Run(nullptr, &data.db, TestSettings, false);
-    EXPECT_EQ(a.Count(), 0);
 }
 
 TEST_F(RunTest, AllZeroIntensitiesGiveAnEmptyDataRange)
 {
     auto sp = MakeSpectrum();
     std::fill(sp->Int.begin(), sp->Int.end(), 0.0);
-    a.Run(sp.get(), &data.db, TestSettings, false);
-    EXPECT_GT(a.DataMin, a.DataMax);
+    const Identification a = Run(*sp);
+    EXPECT_GT(a.Peaks.Range.Min, a.Peaks.Range.Max);
 }
 
 TEST_F(RunTest, GridWithoutPointsOrWidthLeavesNoResults)
@@ -73,17 +65,14 @@ TEST_F(RunTest, GridWithoutPointsOrWidthLeavesNoResults)
     auto sp = MakeSpectrum();
     grid.Set(300, 400, 0);
     sp->Pseudo.clear();
-    a.Run(sp.get(), &data.db, TestSettings, false);
-    EXPECT_EQ(a.PeakCount(), 0);
-    EXPECT_EQ(a.Count(), 0);
+    EXPECT_EQ(Run(*sp).PeakCount(), 0);
+    EXPECT_EQ(Run(*sp).Count(), 0);
     grid.Set(300, 400, 1);
     sp->Pseudo = {1.0};
-    a.Run(sp.get(), &data.db, TestSettings, false);
-    EXPECT_EQ(a.Count(), 0);
+    EXPECT_EQ(Run(*sp).Count(), 0);
     grid.Set(300, 300, 1001);
     sp->Pseudo = sp->Int;
-    a.Run(sp.get(), &data.db, TestSettings, false);
-    EXPECT_EQ(a.Count(), 0);
+    EXPECT_EQ(Run(*sp).Count(), 0);
 }
 
 TEST_F(RunTest, DataRangeSkipsLeadingAndTrailingZerosAndKeepsPeaksOnItsEdges)
@@ -92,28 +81,28 @@ TEST_F(RunTest, DataRangeSkipsLeadingAndTrailingZerosAndKeepsPeaksOnItsEdges)
     for (size_t i = 0; i < sp->Int.size(); ++i)
         sp->Int[i] = i < 100 || i > 900 ? 0 : sp->Int[i] + 1;
     sp->PeakList = {{grid.WL(99), 5}, {grid.WL(100), 5}, {350, 100}, {grid.WL(900), 5}, {grid.WL(901), 5}};
-    a.Run(sp.get(), &data.db, TestSettings, false);
-    EXPECT_EQ(a.DataMin, grid.WL(100));
-    EXPECT_EQ(a.DataMax, grid.WL(900));
+    const Identification a = Run(*sp);
+    EXPECT_EQ(a.Peaks.Range.Min, grid.WL(100));
+    EXPECT_EQ(a.Peaks.Range.Max, grid.WL(900));
     ASSERT_EQ(a.PeakCount(), 3);
-    EXPECT_EQ(a.Peaks[0].Index, 1);
-    EXPECT_EQ(a.Peaks[2].Index, 3);
-    EXPECT_EQ(a.MaxPeak, 100);
-    EXPECT_NEAR(a.Peaks[0].Tol, 0.15, 1e-9);  // max(2 LineSigma, 1.5 x step 0.1)
+    EXPECT_EQ(a.Peaks.List[0].Index, 1);
+    EXPECT_EQ(a.Peaks.List[2].Index, 3);
+    EXPECT_EQ(a.Peaks.MaxPeak, 100);
+    EXPECT_NEAR(a.Peaks.List[0].Tol, 0.15, 1e-9);  // max(2 LineSigma, 1.5 x step 0.1)
 }
 
 TEST(NearestPeakTest, UpperPeakWinsTiesAndTheEndsClamp)
 {
-    ElementAnalysis a;
-    ElementAnalysisProbe probe{a};
-    a.Peaks = {Peak(300, 1), Peak(300.5, 1), Peak(301, 1)};
-    EXPECT_EQ(probe.NearestPeak(300.25), 1);
-    EXPECT_EQ(probe.NearestPeak(300.24), 0);
-    EXPECT_EQ(probe.NearestPeak(300.75), 2);
-    EXPECT_EQ(probe.NearestPeak(100), 0);
-    EXPECT_EQ(probe.NearestPeak(900), 2);
-    a.Peaks = {Peak(300, 1)};
-    EXPECT_EQ(probe.NearestPeak(250), 0);
+    PeakTable t = MakeTable(0, 1000, {MakePeak(300, 1), MakePeak(300.5, 1), MakePeak(301, 1)});
+    EXPECT_EQ(t.Nearest(300.25), 1);
+    EXPECT_EQ(t.Nearest(300.24), 0);
+    EXPECT_EQ(t.Nearest(300.75), 2);
+    EXPECT_EQ(t.Nearest(100), 0);
+    EXPECT_EQ(t.Nearest(900), 2);
+    t.List = {MakePeak(300, 1)};
+    EXPECT_EQ(t.Nearest(250), 0);
+    t.List.clear();
+    EXPECT_EQ(t.Nearest(250), -1);
 }
 
 // Candidate elements: a black-mass pair stored against table order, an other element, an element
@@ -126,8 +115,7 @@ protected:
     Element& ar = data.Add("Ar", 18);
     Element& sr = data.Add("Sr", 38);
     Element& he = data.Add("He", 2);
-    ElementAnalysis a;
-    ElementAnalysisProbe probe{a};
+    bool defaulted = false;
 
     void SetUp() override
     {
@@ -140,11 +128,8 @@ protected:
     {
         for (auto& e : data.db.Items)
             e->SetEnabled(std::find(enabled.begin(), enabled.end(), e.get()) != enabled.end());
-        a.Results.clear();
-        a.BlackMass = blackMass;
-        probe.CreateResults(data.db);
         std::vector<std::string> symbols;
-        for (auto& r : a.Results)
+        for (auto& r : CreateResults(data.db, blackMass, defaulted))
             symbols.push_back(r->Analyte->Symbol());
         return symbols;
     }
@@ -154,35 +139,28 @@ TEST_F(CandidateTest, BlackMassWithoutAChoiceTakesTheTableElementsInTableOrder)
 {
     using V = std::vector<std::string>;
     EXPECT_EQ(Candidates(true, {}), (V{"Li", "Ni"}));
-    EXPECT_TRUE(a.Defaulted);
+    EXPECT_TRUE(defaulted);
     EXPECT_EQ(Candidates(true, {&ni, &li, &ar, &sr}), (V{"Li", "Ni"}));
-    EXPECT_TRUE(a.Defaulted);
+    EXPECT_TRUE(defaulted);
     // Exactly the black-mass elements enabled is a choice.
     EXPECT_EQ(Candidates(true, {&ni, &li}), (V{"Ni", "Li"}));
-    EXPECT_FALSE(a.Defaulted);
+    EXPECT_FALSE(defaulted);
     EXPECT_EQ(Candidates(true, {&sr}), (V{"Sr"}));
-    EXPECT_FALSE(a.Defaulted);
+    EXPECT_FALSE(defaulted);
 }
 
 TEST_F(CandidateTest, OutsideBlackMassTheEnabledElementsWithTestableStages)
 {
     using V = std::vector<std::string>;
     EXPECT_EQ(Candidates(false, {&ni, &li, &ar, &sr}), (V{"Ni", "Li", "Sr"}));
-    EXPECT_FALSE(a.Defaulted);
+    EXPECT_FALSE(defaulted);
     EXPECT_EQ(Candidates(false, {}), V{});
 }
 
 class KeyLinesTest : public ::testing::Test {
 protected:
-    GridScope grid{300, 400, 1001};
-    ElementAnalysis a;
-    ElementAnalysisProbe probe{a};
-    void SetUp() override
-    {
-        a.DataMin = 300;
-        a.DataMax = 400;
-        a.Tolerance = 0.15;
-    }
+    const Settings settings;
+    const PeakTable peaks = MakeTable(300, 400, {});
 };
 
 TEST_F(KeyLinesTest, TableElementsTakeTheirRowsInTableOrder)
@@ -191,7 +169,7 @@ TEST_F(KeyLinesTest, TableElementsTakeTheirRowsInTableOrder)
     Ion* fe1 = AddIon(*fe, 1, true, {{371.99, 1}});
     Ion* fe2 = AddIon(*fe, 2, true, {{259.94, 1}});
     ElementResult r(fe.get());
-    probe.CollectLines(r);
+    CollectKeyLines(r, peaks, settings);
     const std::vector<double> wl = {371.99, 373.49, 374.56, 382.04, 385.99, 404.58, 438.35, 239.56, 259.94};
     ASSERT_EQ(r.Lines.size(), wl.size());
     for (size_t i = 0; i < wl.size(); ++i) {
@@ -207,18 +185,18 @@ TEST_F(KeyLinesTest, WithoutTableRowsTheFiveStrongestUsableLinesPerIon)
     auto li = MakeElement("Li", 3);
     AddIon(*li, 1, false, {{370, 1}});
     Ion* li2 = AddIon(*li, 2, true,
-                       {{310, 0.5},
-                        {320, 0.95, 4},  // poorer than MaxAccuracy
-                        {450, 1.0},      // outside the data range
-                        {330.0, 0.6},
-                        {330.2, 0.9},
-                        {330.35, 0.9},  // within the (inclusive) tolerance of 330.2: left out
-                        {340, 0.6},
-                        {350, 0.4},
-                        {360, 0.3}});
+                      {{310, 0.5},
+                       {320, 0.95, 4},  // poorer than MaxAccuracy
+                       {450, 1.0},      // outside the data range
+                       {330.0, 0.6},
+                       {330.2, 0.9},
+                       {330.35, 0.9},  // within the (inclusive) tolerance of 330.2: left out
+                       {340, 0.6},
+                       {350, 0.4},
+                       {360, 0.3}});
     ElementResult r(li.get());
-    ASSERT_EQ(r.Ions, std::vector<Ion*>{li2});
-    probe.CollectLines(r);
+    ASSERT_EQ(r.Ions, std::vector<const Ion*>{li2});
+    CollectKeyLines(r, peaks, settings);
     std::vector<float> wl;
     for (const LineMatch& l : r.Lines)
         wl.push_back(static_cast<float>(l.WL));
@@ -232,7 +210,7 @@ TEST_F(KeyLinesTest, ChoosingStopsAtLinesWithoutValue)
     AddIon(*sr, 1, true, {{310, 0.5}, {320, 0}, {330, 0}});
     AddIon(*sr, 2, true, {{340, 0}});
     ElementResult r(sr.get());
-    probe.CollectLines(r);
+    CollectKeyLines(r, peaks, settings);
     ASSERT_EQ(r.Lines.size(), 1u);
     EXPECT_EQ(r.Lines[0].WL, 310);
 }
@@ -240,30 +218,28 @@ TEST_F(KeyLinesTest, ChoosingStopsAtLinesWithoutValue)
 // Three lines at 300, 310 and 320 nm; the peaks sit at the lines plus a shift.
 class OffsetTest : public ::testing::Test {
 protected:
-    GridScope grid{290, 340, 501};
     std::unique_ptr<Element> sr = MakeElement("Sr", 38);
     Ion* ion = AddIon(*sr, 1, true);
-    ElementAnalysis a;
-    ElementAnalysisProbe probe{a};
+    ResultList results;
+    PeakTable peaks = MakeTable(290, 340, {});
+    const double sigma = 0.075;
     const std::vector<double> lines = {300, 310, 320};
 
     void SetUp() override
     {
-        a.DataMin = 290;
-        a.DataMax = 340;
         auto r = std::make_unique<ElementResult>(sr.get());
         for (double w : lines)
             r->Lines.push_back(LineMatch{ion, w, false, false, 0});
-        a.Results.push_back(std::move(r));
+        results.push_back(std::move(r));
     }
-    double OffsetFor(const std::vector<double>& peaks)
+    double OffsetFor(const std::vector<double>& at)
     {
-        a.Peaks.clear();
-        for (double p : peaks)
-            a.Peaks.push_back(Peak(p, 1));
-        probe.EstimateOffset();
-        return a.Offset;
+        peaks.List.clear();
+        for (double p : at)
+            peaks.List.push_back(MakePeak(p, 1));
+        return EstimateOffset(results, peaks, sigma);
     }
+    double Score(double x) const { return OffsetScore(lines, peaks, sigma, x); }
 };
 
 TEST_F(OffsetTest, SmallOffsetsSurviveAnyGainLargeOnesNeedFifteenPercent)
@@ -273,10 +249,10 @@ TEST_F(OffsetTest, SmallOffsetsSurviveAnyGainLargeOnesNeedFifteenPercent)
     EXPECT_DOUBLE_EQ(OffsetFor({299.95, 309.95, 319.95}), -0.05);
     // The best trial, 0.04 nm, gains less than 15 % over no offset.
     EXPECT_EQ(OffsetFor({300.038, 310.038, 320.038}), 0);
-    const double base = probe.OffsetScore(lines, 0);
-    const double best = probe.OffsetScore(lines, 4 * 0.01);
-    EXPECT_GT(best, probe.OffsetScore(lines, 3 * 0.01));
-    EXPECT_GT(best, probe.OffsetScore(lines, 5 * 0.01));
+    const double base = Score(0);
+    const double best = Score(4 * 0.01);
+    EXPECT_GT(best, Score(3 * 0.01));
+    EXPECT_GT(best, Score(5 * 0.01));
     EXPECT_GT(best, base);
     EXPECT_LT(best, 1.15 * base);
 }
@@ -291,10 +267,9 @@ TEST_F(OffsetTest, EqualScoresKeepZeroOrTheMostNegativeTrial)
 
 TEST_F(OffsetTest, LinesNearTheRangeEdgesDoNotCount)
 {
-    a.DataMin = 299.6;
-    a.DataMax = 320.4;
+    peaks.Range = {299.6, 320.4};
     EXPECT_DOUBLE_EQ(OffsetFor({300.05, 310.05, 320.05}), 0.05);  // 310 alone decides
-    a.DataMax = 310.4;
+    peaks.Range.Max = 310.4;
     EXPECT_EQ(OffsetFor({300.05, 310.05, 320.05}), 0);
 }
 
@@ -302,35 +277,32 @@ TEST_F(OffsetTest, LinesNearTheRangeEdgesDoNotCount)
 // intensity is 100 and 80 at the flanks.
 class MatchTest : public ::testing::Test {
 protected:
-    GridScope grid{290, 310, 201};
     std::unique_ptr<Element> sr = MakeElement("Sr", 38);
     Ion* ion = AddIon(*sr, 1, true);
     Spectrum spectrum;
-    ElementAnalysis a;
-    ElementAnalysisProbe probe{a};
+    PeakTable peaks = MakeTable(290, 310, {});
+    const double sigma = 0.075;
 
     void SetUp() override
     {
-        a.DataMin = 290;
-        a.DataMax = 310;
-        a.Source = &spectrum;
         Flanks(299.91, 50, 300.11, 80);
         Dip(60);
     }
     void Flanks(double lo, double loHeight, double hi, double hiHeight)
     {
-        a.Peaks = {Peak(lo, loHeight), Peak(hi, hiHeight)};
-        a.MaxPeak = std::max(loHeight, hiHeight);
+        peaks.List = {MakePeak(lo, loHeight), MakePeak(hi, hiHeight)};
+        peaks.MaxPeak = std::max(loHeight, hiHeight);
         spectrum.WL = {290, lo, 300, hi, 310};
     }
     void Dip(double d) { spectrum.Int = {0, 100, d, 80, 0}; }
-    LineMatch Match(double wl)
+    LineMatch Match(double wl, double offset = 0)
     {
         ElementResult r(sr.get());
         r.Lines = {LineMatch{ion, wl, false, false, 0}};
-        probe.MatchLines(r);
+        MatchLines(r, peaks, offset, spectrum, sigma);
         return r.Lines.at(0);
     }
+    bool Reversed(double x, double& height) const { return SelfReversed(peaks, spectrum, sigma, x, height); }
 };
 
 TEST_F(MatchTest, ReversedLineTakesTheLargerFlank)
@@ -357,26 +329,26 @@ TEST_F(MatchTest, FlanksMustBeCloseButApartAndStrong)
 {
     double height = 0;
     Flanks(299.93, 50, 300.07, 80);  // closer than one line width
-    EXPECT_FALSE(probe.SelfReversed(300, height));
+    EXPECT_FALSE(Reversed(300, height));
     Flanks(299.4, 50, 300.11, 80);  // farther than 0.5 nm
-    EXPECT_FALSE(probe.SelfReversed(300, height));
+    EXPECT_FALSE(Reversed(300, height));
     Flanks(299.91, 50, 300.11, 80);
-    a.MaxPeak = 501;  // the weaker flank under a tenth of the strongest peak
-    EXPECT_FALSE(probe.SelfReversed(300, height));
-    a.MaxPeak = 500;
-    EXPECT_TRUE(probe.SelfReversed(300, height));
+    peaks.MaxPeak = 501;  // the weaker flank under a tenth of the strongest peak
+    EXPECT_FALSE(Reversed(300, height));
+    peaks.MaxPeak = 500;
+    EXPECT_TRUE(Reversed(300, height));
     EXPECT_EQ(height, 80);
-    a.Peaks.pop_back();  // no peak above
-    EXPECT_FALSE(probe.SelfReversed(300, height));
+    peaks.List.pop_back();  // no peak above
+    EXPECT_FALSE(Reversed(300, height));
     EXPECT_EQ(height, 0);
 }
 
 TEST_F(MatchTest, LineHalfwayBetweenPeaksIsComparedWithTheUpperOne)
 {
     Dip(0);
-    a.Peaks = {Peak(300, 50, 0.3), Peak(300.5, 50, 0.2)};
+    peaks.List = {MakePeak(300, 50, 0.3), MakePeak(300.5, 50, 0.2)};
     EXPECT_FALSE(Match(300.25).Found);
-    a.Peaks = {Peak(300, 50, 0.25)};
+    peaks.List = {MakePeak(300, 50, 0.25)};
     EXPECT_TRUE(Match(300.25).Found);  // exactly on the window's edge
 }
 
@@ -385,8 +357,7 @@ TEST_F(MatchTest, LinesOutsideTheRangeAfterTheOffsetAreDropped)
     ElementResult r(sr.get());
     r.Lines = {LineMatch{ion, 289.95, false, false, 0}, LineMatch{ion, 300, false, false, 0},
                LineMatch{ion, 309.95, false, false, 0}};
-    a.Offset = 0.1;
-    probe.MatchLines(r);
+    MatchLines(r, peaks, 0.1, spectrum, sigma);
     EXPECT_EQ(r.Outside, 1);
     ASSERT_EQ(r.Lines.size(), 2u);
     EXPECT_EQ(r.Lines[0].WL, 289.95);

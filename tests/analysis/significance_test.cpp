@@ -1,5 +1,7 @@
 // Significance of the matched lines, confidence, status, notes, the model fit and the final order.
 #include "analysis/analysis_math.h"
+#include "analysis/model_fit.h"
+#include "analysis/significance.h"
 #include "analysis_fixture.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +9,6 @@
 #include <random>
 
 namespace {
-
-AnalysisPeak Peak(double wl, double height, double tol)
-{
-    AnalysisPeak p;
-    p.WL = wl;
-    p.Int = height;
-    p.Tol = tol;
-    return p;
-}
 
 TEST(ChanceAtLeastTest, KnownValues)
 {
@@ -93,60 +86,50 @@ TEST(SolveNonNegativeTest, MeetsTheOptimalityConditions)
 
 class CoveredFractionTest : public ::testing::Test {
 protected:
-    ElementAnalysis a;
-    ElementAnalysisProbe probe{a};
-    void SetUp() override
-    {
-        a.DataMin = 300;
-        a.DataMax = 400;
-        a.Peaks = {Peak(340.05, 10, 0.125), Peak(350, 10, 0.125), Peak(350.125, 5, 0.125), Peak(380, 20, 0.25)};
-    }
+    const PeakTable peaks = MakeTable(300, 400, {MakePeak(340.05, 10, 0.125), MakePeak(350, 10, 0.125),
+                                                 MakePeak(350.125, 5, 0.125), MakePeak(380, 20, 0.25)});
+    double Covered(double lo, double hi, double minInt) const { return CoveredFraction(peaks, lo, hi, minInt); }
 };
 
 TEST_F(CoveredFractionTest, WindowsOutsideOrEmptyAfterClippingAreSureHits)
 {
-    EXPECT_EQ(probe.CoveredFraction(500, 520, 0), 1);
-    EXPECT_EQ(probe.CoveredFraction(400, 410, 0), 1);
-    EXPECT_EQ(probe.CoveredFraction(290, 300, 0), 1);
+    EXPECT_EQ(Covered(500, 520, 0), 1);
+    EXPECT_EQ(Covered(400, 410, 0), 1);
+    EXPECT_EQ(Covered(290, 300, 0), 1);
 }
 
 TEST_F(CoveredFractionTest, CountsOverlapsOnceAndPeaksOfTheMinimumHeight)
 {
-    EXPECT_EQ(probe.CoveredFraction(300, 320, 0), 0);
+    EXPECT_EQ(Covered(300, 320, 0), 0);
     // From 340: the part of the first window above 340 (0.175) and the union of the next two
     // windows, 349.875 to 350.25 (0.375).
-    EXPECT_NEAR(probe.CoveredFraction(340, 360, 0), (0.175 + 0.375) / 20, 1e-12);
-    EXPECT_NEAR(probe.CoveredFraction(340, 360, 10), (0.175 + 0.25) / 20, 1e-12);
-    EXPECT_NEAR(probe.CoveredFraction(370, 410, 20), 0.5 / 30, 1e-12);
-    EXPECT_EQ(probe.CoveredFraction(370, 410, 20.001), 0);
+    EXPECT_NEAR(Covered(340, 360, 0), (0.175 + 0.375) / 20, 1e-12);
+    EXPECT_NEAR(Covered(340, 360, 10), (0.175 + 0.25) / 20, 1e-12);
+    EXPECT_NEAR(Covered(370, 410, 20), 0.5 / 30, 1e-12);
+    EXPECT_EQ(Covered(370, 410, 20.001), 0);
 }
 
 // The scoring of hand-placed lines against hand-placed peaks in a 300 to 400 nm data range.
 class ScoreTest : public ::testing::Test {
 protected:
-    GridScope grid{300, 400, 1001};
     std::unique_ptr<Element> sr = MakeElement("Sr", 38);
     Ion* sr1 = AddIon(*sr, 1, true);
     Ion* sr2 = AddIon(*sr, 2, true);
     Spectrum spectrum;
-    ElementAnalysis a;
-    ElementAnalysisProbe probe{a};
+    PeakTable peaks = MakeTable(300, 400, {});
     ElementResult r{sr.get()};
 
     void SetUp() override
     {
-        a.DataMin = 300;
-        a.DataMax = 400;
-        a.Source = &spectrum;
         spectrum.WL = {300, 400};
         spectrum.Int = {0, 0};
     }
     void SetPeaks(const std::vector<double>& wl)
     {
-        a.Peaks.clear();
+        peaks.List.clear();
         for (double w : wl)
-            a.Peaks.push_back(Peak(w, 10, 0.1));
-        a.MaxPeak = 10;
+            peaks.List.push_back(MakePeak(w, 10, 0.1));
+        peaks.MaxPeak = 10;
     }
     void SetLines(const std::vector<std::pair<Ion*, double>>& lines)
     {
@@ -154,16 +137,17 @@ protected:
         for (const auto& [ion, wl] : lines)
             r.Lines.push_back(LineMatch{ion, wl, false, false, 0});
     }
-    double Local(double c, double h) const { return probe.CoveredFraction(c - 10, c + 10, h); }
+    void ScoreIt() { Score(r, peaks, 0, spectrum, 0.075); }
+    double Local(double c, double h) const { return CoveredFraction(peaks, c - 10, c + 10, h); }
 };
 
 TEST_F(ScoreTest, NoLineInRangeIsOutOfRange)
 {
     SetPeaks({350});
     SetLines({{sr1, 250}, {sr2, 450}});
-    probe.Score(r);
+    ScoreIt();
     EXPECT_EQ(r.Outside, 2);
-    EXPECT_EQ(r.Status, esOutOfRange);
+    EXPECT_EQ(r.Status, ElementStatus::OutOfRange);
     EXPECT_EQ(r.Confidence, 0);
     EXPECT_EQ(r.Expected, 0);
     EXPECT_EQ(r.Note, "no key line inside the spectrum");
@@ -174,9 +158,9 @@ TEST_F(ScoreTest, SingleFoundLineOfLowChanceIsDetected)
 {
     SetPeaks({350});
     SetLines({{sr1, 350}});
-    probe.Score(r);
+    ScoreIt();
     EXPECT_NEAR(r.Confidence, 0.99, 1e-9);  // local chance 0.2 nm of 20 nm, one test
-    EXPECT_EQ(r.Status, esDetected);
+    EXPECT_EQ(r.Status, ElementStatus::Detected);
     EXPECT_EQ(r.BestIon, sr1);
     EXPECT_EQ(r.Found, 1);
     EXPECT_EQ(r.Expected, 1);
@@ -187,7 +171,7 @@ TEST_F(ScoreTest, TwoIonsWithSeveralLinesAreTestedThreeTimes)
 {
     SetPeaks({320, 330, 350});
     SetLines({{sr1, 320}, {sr1, 350}, {sr2, 330}, {sr2, 370}});
-    probe.Score(r);
+    ScoreIt();
     const double p1 = ChanceAtLeast(2, {Local(320, 10), Local(350, 10)});
     const double p2 = ChanceAtLeast(1, {Local(330, 10), Local(370, 0)});
     const double all = ChanceAtLeast(3, {Local(320, 10), Local(350, 10), Local(330, 10), Local(370, 0)});
@@ -202,7 +186,7 @@ TEST_F(ScoreTest, SingleLineIonIsOnlyTestedWithTheOthers)
 {
     SetPeaks({320, 330, 340, 350});
     SetLines({{sr1, 320}, {sr2, 330}, {sr2, 340}, {sr2, 370}});
-    probe.Score(r);
+    ScoreIt();
     const double p2 = ChanceAtLeast(2, {Local(330, 10), Local(340, 10), Local(370, 0)});
     const double all = ChanceAtLeast(3, {Local(320, 10), Local(330, 10), Local(340, 10), Local(370, 0)});
     ASSERT_LT(all, p2);
@@ -215,24 +199,23 @@ TEST_F(ScoreTest, OneFoundLineOfFiveIsAtMostPossible)
 {
     SetPeaks({350});
     SetLines({{sr1, 350}, {sr1, 320}, {sr1, 330}, {sr1, 370}, {sr1, 380}});
-    probe.Score(r);
+    ScoreIt();
     EXPECT_GE(r.Confidence, 0.95);
     EXPECT_EQ(r.Found, 1);
     EXPECT_EQ(r.Expected, 5);
-    EXPECT_EQ(r.Status, esPossible);
+    EXPECT_EQ(r.Status, ElementStatus::Possible);
     EXPECT_EQ(r.Note, "");
 }
 
 TEST(VerdictTest, ThresholdsAreInclusive)
 {
-    using P = ElementAnalysisProbe;
-    EXPECT_EQ(P::Verdict(0.95, 2, 5, true), esDetected);
-    EXPECT_EQ(P::Verdict(0.9499999, 2, 5, true), esPossible);
-    EXPECT_EQ(P::Verdict(0.97, 1, 5, true), esPossible);
-    EXPECT_EQ(P::Verdict(0.97, 1, 1, true), esDetected);
-    EXPECT_EQ(P::Verdict(0.8, 0, 5, true), esPossible);
-    EXPECT_EQ(P::Verdict(0.7999999, 5, 5, true), esNotFound);
-    EXPECT_EQ(P::Verdict(0, 0, 0, false), esOutOfRange);
+    EXPECT_EQ(Verdict(0.95, 2, 5, true), ElementStatus::Detected);
+    EXPECT_EQ(Verdict(0.9499999, 2, 5, true), ElementStatus::Possible);
+    EXPECT_EQ(Verdict(0.97, 1, 5, true), ElementStatus::Possible);
+    EXPECT_EQ(Verdict(0.97, 1, 1, true), ElementStatus::Detected);
+    EXPECT_EQ(Verdict(0.8, 0, 5, true), ElementStatus::Possible);
+    EXPECT_EQ(Verdict(0.7999999, 5, 5, true), ElementStatus::NotFound);
+    EXPECT_EQ(Verdict(0, 0, 0, false), ElementStatus::OutOfRange);
 }
 
 TEST_F(ScoreTest, SelfReversalNotesComeFirst)
@@ -242,7 +225,7 @@ TEST_F(ScoreTest, SelfReversalNotesComeFirst)
     spectrum.Int = {0, 100, 60, 80, 0, 100, 60, 80, 0};
     SetPeaks({309.91, 310.11, 319.91, 320.11});
     SetLines({{sr1, 310}, {sr1, 320}});
-    probe.Score(r);
+    ScoreIt();
     EXPECT_TRUE(r.Lines[0].Reversed);
     EXPECT_TRUE(r.Lines[1].Reversed);
     EXPECT_EQ(r.Note.rfind("310.00 self-reversed, the signal reads low; 320.00 self-reversed, the signal reads low", 0), 0u)
@@ -252,40 +235,42 @@ TEST_F(ScoreTest, SelfReversalNotesComeFirst)
 // Model fit on a 300 to 400 nm grid of step 0.1 nm.
 class FitTest : public ::testing::Test {
 protected:
-    GridScope grid{300, 400, 1001};
+    TestGrid grid{300, 400, 1001};
     std::unique_ptr<Element> sr = MakeElement("Sr", 38);
     std::unique_ptr<Element> ba = MakeElement("Ba", 56);
     Ion* sr1 = AddIon(*sr, 1, true, {{320, 1.0}, {390, 0.3}});  // 390 nm stands on no peak
     Ion* sr2 = AddIon(*sr, 2, true, {{340, 0.5}});
     Ion* ba1 = AddIon(*ba, 1, true, {{360, 1.0}});
-    ElementAnalysis a;
-    ElementAnalysisProbe probe{a};
+    ResultList results;
+    Vector y;
+    Vector fitted;
 
     ElementResult& Add(Element* e, ElementStatus status)
     {
-        a.Results.push_back(std::make_unique<ElementResult>(e));
-        a.Results.back()->Status = status;
-        return *a.Results.back();
+        results.push_back(std::make_unique<ElementResult>(e));
+        results.back()->Status = status;
+        return *results.back();
     }
+    void Fit() { fitted = FitModels(results, y, 0, grid.settings); }
 };
 
 TEST_F(FitTest, WithoutPlausibleElementsNothingIsFitted)
 {
-    a.y = GridSignal({{320, 3}});
-    ElementResult& r = Add(sr.get(), esNotFound);
-    r.Model = a.y;
+    y = GridSignal(grid, {{320, 3}});
+    ElementResult& r = Add(sr.get(), ElementStatus::NotFound);
+    r.Model = y;
     r.FitIon = sr1;
-    probe.FitModels();
-    EXPECT_TRUE(a.Fitted.empty());
+    Fit();
+    EXPECT_TRUE(fitted.empty());
     EXPECT_TRUE(r.Model.empty());
     EXPECT_EQ(r.FitIon, nullptr);
 }
 
 TEST_F(FitTest, ProfilesKeepTheVisibleLinesAtTheirShareOfTheUnitNorm)
 {
-    a.y = GridSignal({{320, 3}});
-    const Vector m = probe.IonModel(*sr1);
-    const Vector full = GridSignal({{320, 1.0}, {390, 0.3f}});  // the line values are singles
+    y = GridSignal(grid, {{320, 3}});
+    const Vector m = IonModel(*sr1, y, 0, grid.settings);
+    const Vector full = GridSignal(grid, {{320, 1.0}, {390, 0.3f}});  // the line values are singles
     const double norm = std::sqrt(DotProduct(full, full));
     const size_t at320 = static_cast<size_t>(grid.Index(320));
     EXPECT_NEAR(m[at320], 1.0 / norm, 1e-12);
@@ -294,15 +279,15 @@ TEST_F(FitTest, ProfilesKeepTheVisibleLinesAtTheirShareOfTheUnitNorm)
 
 TEST_F(FitTest, FitsTheProfilesAndNamesTheIonOfLargestArea)
 {
-    a.y = GridSignal({{320, 3}, {340, 5}});
-    ElementResult& strontium = Add(sr.get(), esDetected);
-    ElementResult& barium = Add(ba.get(), esPossible);  // its line stands on no peak
-    probe.FitModels();
-    ASSERT_EQ(a.Fitted.size(), a.y.size());
-    ASSERT_EQ(strontium.Model.size(), a.y.size());
-    for (size_t j = 0; j < a.y.size(); ++j) {
-        EXPECT_NEAR(strontium.Model[j], a.y[j], 1e-6) << j;
-        EXPECT_NEAR(a.Fitted[j], a.y[j], 1e-6) << j;
+    y = GridSignal(grid, {{320, 3}, {340, 5}});
+    ElementResult& strontium = Add(sr.get(), ElementStatus::Detected);
+    ElementResult& barium = Add(ba.get(), ElementStatus::Possible);  // its line stands on no peak
+    Fit();
+    ASSERT_EQ(fitted.size(), y.size());
+    ASSERT_EQ(strontium.Model.size(), y.size());
+    for (size_t j = 0; j < y.size(); ++j) {
+        EXPECT_NEAR(strontium.Model[j], y[j], 1e-6) << j;
+        EXPECT_NEAR(fitted[j], y[j], 1e-6) << j;
     }
     EXPECT_EQ(strontium.FitIon, sr2);
     EXPECT_TRUE(barium.Model.empty());
@@ -312,27 +297,26 @@ TEST_F(FitTest, FitsTheProfilesAndNamesTheIonOfLargestArea)
 TEST(SortResultsTest, StatusThenShareThenConfidenceWithToleranceForEqualDoubles)
 {
     std::vector<std::unique_ptr<Element>> elements;
-    ElementAnalysis a;
-    ElementAnalysisProbe probe{a};
+    ResultList results;
     const struct {
         const char* symbol;
         ElementStatus status;
         double share;
         double confidence;
-    } rows[] = {{"A", esPossible, 0.5, 0.9},    {"B", esOutOfRange, 0, 0}, {"C", esDetected, 0.1, 0.99},
-                {"D", esNotFound, 0.2, 0.5},    {"E", esDetected, 0.3, 0.96},
-                {"F", esDetected, 0.3 - 1e-13, 0.97}, {"G", esNotFound, 0.2, 0.6}};
+    } rows[] = {{"A", ElementStatus::Possible, 0.5, 0.9},    {"B", ElementStatus::OutOfRange, 0, 0}, {"C", ElementStatus::Detected, 0.1, 0.99},
+                {"D", ElementStatus::NotFound, 0.2, 0.5},    {"E", ElementStatus::Detected, 0.3, 0.96},
+                {"F", ElementStatus::Detected, 0.3 - 1e-13, 0.97}, {"G", ElementStatus::NotFound, 0.2, 0.6}};
     for (const auto& row : rows) {
         elements.push_back(MakeElement(row.symbol));
         auto r = std::make_unique<ElementResult>(elements.back().get());
         r->Status = row.status;
         r->Share = row.share;
         r->Confidence = row.confidence;
-        a.Results.push_back(std::move(r));
+        results.push_back(std::move(r));
     }
-    probe.SortResults();
+    SortResults(results);
     std::string order;
-    for (const auto& r : a.Results)
+    for (const auto& r : results)
         order += r->Analyte->Symbol();
     EXPECT_EQ(order, "FECAGDB");
 }

@@ -1,6 +1,6 @@
 #include "gui_fixture.h"
 
-#include "analysis/element_analysis.h"
+#include "analysis/identification.h"
 #include "analysis/result_text.h"
 #include "config/settings.h"
 #include "elements/element.h"
@@ -105,16 +105,16 @@ TEST_F(MainWindowTest, OpeningTheExampleFillsTheChartTheLabelsAndTheResults)
     ASSERT_GT(main->Chart->CalloutCount(), 0);
     EXPECT_TRUE(main->Chart->CalloutText(0).contains(' '));
 
-    const ElementAnalysis& a = results->Analysis();
+    const Identification& a = results->Analysis();
     ASSERT_GT(a.Count(), 0);
     EXPECT_EQ(results->Table->rowCount(), a.Count());
     EXPECT_EQ(results->windowTitle(), "Elements");
     EXPECT_EQ(results->Table->horizontalHeaderItem(1)->text(), "Element");
-    EXPECT_EQ(results->Table->item(0, 1)->text().toStdString(), CellText(a, a[0], colElement));
+    EXPECT_EQ(results->Table->item(0, 1)->text().toStdString(), CellText(a, a[0], Column::Element));
     EXPECT_TRUE(results->Summary->toPlainText().startsWith("Elements: the 11 enabled in the periodic table"));
     bool detected = false;
     for (int i = 0; i < a.Count(); ++i)
-        detected = detected || (a[i].Status == esDetected && a[i].Analyte->Symbol() == "Fe");
+        detected = detected || (a[i].Status == ElementStatus::Detected && a[i].Analyte->Symbol() == "Fe");
     EXPECT_TRUE(detected);
 }
 

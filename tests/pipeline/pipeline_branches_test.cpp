@@ -82,9 +82,8 @@ TEST_F(PipelineTest, PairOpenedFromTheRedFileMergesBothWithTheMergeShift)
     // Analysed once, the peaks labelled with their owners, then drawn.
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"blue", "red", "title", "grid", "analysis", "redraw"}));
     EXPECT_TRUE(p.Analysed());
-    EXPECT_EQ(p.Analysis().Source, &p.Current());
     ASSERT_NE(p.Analysis().Find("Cu"), nullptr);
-    EXPECT_EQ(p.Analysis().Find("Cu")->Status, esDetected);
+    EXPECT_EQ(p.Analysis().Find("Cu")->Status, ElementStatus::Detected);
     EXPECT_EQ(p.PeakLabels().size(), p.Current().PeakList.size());
 }
 
@@ -144,7 +143,7 @@ TEST_F(PipelineTest, TwoColumnTextIsOpenedAsASpectrumOfItsOwn)
         EXPECT_EQ(p.CurrentSettings().SpectrumDim, 1500);
         EXPECT_TRUE(p.Analysed());
         ASSERT_NE(p.Analysis().Find("Cu"), nullptr);
-        EXPECT_EQ(p.Analysis().Find("Cu")->Status, esDetected);
+        EXPECT_EQ(p.Analysis().Find("Cu")->Status, ElementStatus::Detected);
         recorder = Recorder{};
     }
 }
@@ -273,7 +272,7 @@ TEST_F(PipelineTest, NewSettingsRebuildTheGridSignalAndAnalyseAgain)
     EXPECT_EQ(p.Current().Mask.size(), 600u);
     EXPECT_EQ(p.Elements().ByNumber(26).IonAt(0).Pseudo.size(), 600u);
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"analysis", "redraw"}));
-    EXPECT_EQ(p.Analysis().Tolerance, 0.2);
+    EXPECT_EQ(p.Analysis().Peaks.Tolerance, 0.2);
 }
 
 TEST_F(PipelineTest, RestartGoesBackToTheStartSettingsWithoutSpectra)

@@ -45,7 +45,7 @@ TEST_F(PipelineTest, MultiFrameSifIsAnalysedFrameByFrameAndShowsMeanAndSpread)
     EXPECT_EQ(recorder.Events.back(), "redraw");
     // The mean frame stays the current spectrum, processed and analysed.
     EXPECT_FALSE(p.Current().Pseudo.empty());
-    EXPECT_EQ(p.Analysis().Source, &p.Current());
+    EXPECT_EQ(p.PeakLabels().size(), p.Current().PeakList.size());
 }
 
 TEST_F(PipelineTest, SingleFrameSifShowsItsValueAsSpread)

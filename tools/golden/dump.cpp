@@ -1,6 +1,6 @@
 #include "dump.h"
 
-#include "analysis/element_analysis.h"
+#include "analysis/identification.h"
 #include "cli/cli_options.h"
 #include "cli/report.h"
 #include "cli/worker.h"
@@ -68,7 +68,7 @@ json Signals(const FileView& view)
     const Session& p = *view.Pipeline;
     json models = json::object();
     json signal = json::object();
-    const ElementAnalysis& a = p.Analysis();
+    const Identification& a = p.Analysis();
     for (int i = 0; i < a.Count(); ++i) {
         const ElementResult& r = a[i];
         const std::string symbol = r.Analyte ? r.Analyte->Symbol() : "";

@@ -1,0 +1,26 @@
+#include "analysis/line_value_cache.h"
+
+#include "analysis/ion_lines.h"
+#include "config/settings.h"
+
+#include <algorithm>
+
+LineValueCache::LineValueCache(const DataRange& range, const Settings& settings)
+    : range_(range), maxAccuracy_(settings.MaxAccuracy), spectrumType_(settings.SpectrumType)
+{
+}
+
+double LineValueCache::MaxLineValue(const Ion& ion)
+{
+    const auto found = values_.find(&ion);
+    if (found != values_.end())
+        return found->second;
+    const FloatVector& value = ion.Value(spectrumType_);
+    const size_t count = LineCount(ion, value);
+    double v = 0;
+    for (size_t k = 0; k < count; ++k)
+        if (range_.Contains(ion.WL[k]) && ion.Accuracy[k] <= maxAccuracy_)
+            v = std::max(v, static_cast<double>(value[k]));
+    values_.emplace(&ion, v);
+    return v;
+}

@@ -1,0 +1,93 @@
+#include "analysis/offset.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kTrials = 101;  // trial offsets -0.5, -0.49, ..., 0.5 nm
+
+std::vector<double> TrialScores(const std::vector<double>& lines, const PeakTable& peaks, double lineSigma)
+{
+    const std::vector<AnalysisPeak>& list = peaks.List;
+    // OffsetScore of every trial offset at once: each line walks up the peaks while its trials
+    // rise, instead of a binary search per trial. The sums still run over the lines in order, so
+    // every score is the one OffsetScore gives. The walk needs ascending peaks, which the peak
+    // list has; anything else takes the search.
+    const bool ascending = std::is_sorted(list.begin(), list.end(),
+                                          [](const AnalysisPeak& a, const AnalysisPeak& b) { return a.WL < b.WL; });
+    std::vector<double> score(kTrials, 0.0);
+    if (!ascending) {
+        for (int k = -kTrials / 2; k <= kTrials / 2; ++k)
+            score[static_cast<size_t>(k + kTrials / 2)] = OffsetScore(lines, peaks, lineSigma, k * 0.01);
+        return score;
+    }
+    const double sigma = lineSigma;
+    const size_t last = list.size() - 1;
+    for (double w : lines) {
+        size_t lo = static_cast<size_t>(peaks.Nearest(w + (-kTrials / 2) * 0.01));
+        lo = lo > 0 ? lo - 1 : 0;  // back to the first peak not below the lowest trial
+        for (int k = -kTrials / 2; k <= kTrials / 2; ++k) {
+            const double x = k * 0.01;
+            const double t = w + x;
+            while (lo < last && t > list[lo].WL)
+                ++lo;
+            size_t i = lo;
+            if (lo >= 1 && std::abs(t - list[lo].WL) > std::abs(t - list[lo - 1].WL))
+                i = lo - 1;
+            const double z = (list[i].WL - w - x) / sigma;
+            const double e = 0.5 * z * z;
+            // Terms that cannot change the sum are left out: beyond e = 750 the exponential is 0,
+            // beyond e = 40 it is below 4.3e-18, less than half a unit in the last place of any
+            // sum of 1 or more.
+            double& s = score[static_cast<size_t>(k + kTrials / 2)];
+            if (e <= 750 && (e <= 40 || s < 1))
+                s += std::exp(-e);
+        }
+    }
+    return score;
+}
+
+}  // namespace
+
+double OffsetScore(const std::vector<double>& lines, const PeakTable& peaks, double lineSigma, double x)
+{
+    // How well the lines shifted by x sit on their nearest peaks: a Gaussian of the line width each.
+    const double sigma = lineSigma;
+    double score = 0;
+    for (double w : lines) {
+        const double p = peaks.List[static_cast<size_t>(peaks.Nearest(w + x))].WL;
+        const double z = (p - w - x) / sigma;
+        score += std::exp(-0.5 * z * z);
+    }
+    return score;
+}
+
+double EstimateOffset(const ResultList& results, const PeakTable& peaks, double lineSigma)
+{
+    double offset = 0;
+    std::vector<double> lines;
+    for (const auto& r : results)
+        for (const LineMatch& line : r->Lines)
+            if (peaks.Range.Contains(line.WL - 0.5) && peaks.Range.Contains(line.WL + 0.5))
+                lines.push_back(line.WL);
+    if (lines.empty() || peaks.List.empty())
+        return offset;
+
+    // Trial offsets from -0.5 to 0.5 nm; a trial replaces the best one only when strictly better,
+    // so the zero offset stands unless beaten and the most negative of equal trials wins.
+    const std::vector<double> score = TrialScores(lines, peaks, lineSigma);
+    const double base = score[kTrials / 2];  // the trial 0 x 0.01 is the zero offset
+    double best = base;
+    for (int k = -kTrials / 2; k <= kTrials / 2; ++k) {
+        const double s = score[static_cast<size_t>(k + kTrials / 2)];
+        if (s > best) {
+            best = s;
+            offset = k * 0.01;
+        }
+    }
+    // An offset beyond half a line width must improve the agreement by at least 15 %.
+    if (std::abs(offset) > lineSigma / 2 && best < 1.15 * base)
+        offset = 0;
+    return offset;
+}

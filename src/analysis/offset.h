@@ -1,0 +1,13 @@
+#pragma once
+#include "analysis/peak_table.h"
+
+#include <vector>
+
+// The wavelength offset of the spectrum, from the key lines of all results: of the trial offsets
+// -0.5, -0.49, ..., 0.5 nm the one under which the lines sit best on their nearest peaks (a
+// Gaussian of the line width each); the zero offset stands unless beaten, an offset beyond half a
+// line width only when it improves the agreement by at least 15 %.
+double EstimateOffset(const ResultList& results, const PeakTable& peaks, double lineSigma);
+
+// How well the lines shifted by x sit on their nearest peaks.
+double OffsetScore(const std::vector<double>& lines, const PeakTable& peaks, double lineSigma, double x);
