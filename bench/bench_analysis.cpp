@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+namespace orvessa {
 
 namespace {
 
@@ -64,3 +65,5 @@ void BM_RunBlackMass(benchmark::State& state) { Run(state, true); }
 
 BENCHMARK(BM_RunAllElements)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunBlackMass)->Unit(benchmark::kMillisecond);
+
+}  // namespace orvessa

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+namespace orvessa {
+
 namespace {
 
 std::vector<std::string> Files()
@@ -42,3 +44,5 @@ void BM_Batch(benchmark::State& state)
 BENCHMARK(BM_Batch)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
+
+}  // namespace orvessa

@@ -11,6 +11,8 @@
 #include <memory>
 #include <random>
 
+namespace orvessa {
+
 namespace {
 const std::string kLineFiles = std::string(ORVESSA_BIN_DIR) + "/elements/";
 
@@ -99,3 +101,5 @@ void BM_PseudoSpectraMasked(benchmark::State& state)
 }
 BENCHMARK(BM_PseudoSpectraMasked)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+}  // namespace orvessa

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace orvessa {
+
 namespace {
 
 const std::string kPair = std::string(ORVESSA_EXAMPLES_DIR) + "/steel_spectrometer_1.txt";
@@ -94,3 +96,5 @@ void BM_Analyse(benchmark::State& state)
 BENCHMARK(BM_Analyse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace orvessa

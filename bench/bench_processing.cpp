@@ -12,6 +12,8 @@
 #include <cmath>
 #include <random>
 
+namespace orvessa {
+
 namespace {
 constexpr int kPoints = 8000;
 constexpr double kFirst = 214.661;
@@ -142,3 +144,5 @@ void BM_Combine(benchmark::State& state)
 }
 BENCHMARK(BM_Combine)->Unit(benchmark::kMicrosecond);
 }  // namespace
+
+}  // namespace orvessa

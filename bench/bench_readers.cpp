@@ -14,6 +14,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace orvessa {
+
 namespace {
 
 constexpr int kPoints = 4000;
@@ -107,3 +109,5 @@ void BM_LoadPair(benchmark::State& state)
 BENCHMARK(BM_LoadPair);
 
 }  // namespace
+
+}  // namespace orvessa

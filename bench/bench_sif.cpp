@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+namespace orvessa {
+
 namespace {
 
 const std::string kFile = std::string(ORVESSA_SHARED_DIR) + "/testdata/sif/oestoolbox_Andor_kinetic.sif";
@@ -57,3 +59,5 @@ void BM_AndorLoadSIF(benchmark::State& state)
 BENCHMARK(BM_AndorLoadSIF);
 
 }  // namespace
+
+}  // namespace orvessa

@@ -15,6 +15,7 @@ file(WRITE "${OUTPUT}.tmp"
 "// Generated from ${name} at build time; do not edit.
 #include <string_view>
 
+namespace orvessa {
 namespace {
 constexpr unsigned char kBytes[${size}] = {
     ${bytes}
@@ -25,6 +26,8 @@ std::string_view ${FUNCTION}()
 {
     return {reinterpret_cast<const char*>(kBytes), sizeof kBytes};
 }
+
+}  // namespace orvessa
 ")
 # Only a changed table touches the source, so an unchanged one does not rebuild the library.
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvessa {
+
 double ChanceAtLeast(int m, const std::vector<double>& p)
 {
     // D[c]: probability that exactly c of the events seen so far occurred.
@@ -56,3 +58,5 @@ Vector SolveNonNegative(const std::vector<Vector>& G, const Vector& b)
     }
     return x;
 }
+
+}  // namespace orvessa

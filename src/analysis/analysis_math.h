@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace orvessa {
+
 // Probability that at least m of n independent events with the probabilities p occur (the upper
 // tail of the Poisson-binomial distribution). 1 for m <= 0, 0 for m > n.
 double ChanceAtLeast(int m, const std::vector<double>& p);
@@ -14,3 +16,5 @@ double DotProduct(const Vector& a, const Vector& b);
 // Gauss-Seidel sweeps (at most 10000; stops when no entry moves by more than 1e-9 of the largest).
 // G is square with rows of b's size; an unknown with a non-positive diagonal entry stays 0.
 Vector SolveNonNegative(const std::vector<Vector>& G, const Vector& b);
+
+}  // namespace orvessa

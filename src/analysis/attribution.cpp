@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvessa {
+
 namespace {
 
 // The claim of one plausible element on one peak.
@@ -172,3 +174,5 @@ void AddSignal(ElementResult& r, const Vector& y, int index, double weight)
     for (int j = left; j <= right; ++j)
         r.Signal[static_cast<size_t>(j)] += weight * y[static_cast<size_t>(j)];
 }
+
+}  // namespace orvessa

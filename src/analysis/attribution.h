@@ -1,6 +1,8 @@
 #pragma once
 #include "analysis/peak_table.h"
 
+namespace orvessa {
+
 class ElementTable;
 class LineValueCache;
 struct WavelengthGrid;
@@ -21,3 +23,5 @@ Attribution Attribute(ResultList& results, std::vector<AnalysisPeak>& peaks, con
 // Adds `weight` times the signal's peak around grid point `index` to the result's signal: from the
 // local maximum down both flanks while they fall and stay above 0.
 void AddSignal(ElementResult& r, const Vector& signal, int index, double weight);
+
+}  // namespace orvessa

@@ -2,6 +2,8 @@
 
 #include "analysis/identification.h"
 
+namespace orvessa {
+
 // The elements of battery black mass in the order of the default black-mass results.
 const BlackMassRow BlackMassTable[16] = {
     {"Li", "Cathode"},
@@ -60,3 +62,5 @@ std::string Cathode(const Identification& a)
         text = "not identified";
     return text;
 }
+
+}  // namespace orvessa

@@ -1,8 +1,9 @@
 #pragma once
+#include <string>
+
+namespace orvessa {
 
 struct Identification;
-
-#include <string>
 
 // One row of the black-mass element table.
 struct BlackMassRow {
@@ -16,3 +17,5 @@ extern const BlackMassRow BlackMassTable[16];
 // The cathode chemistry named from the detected elements of a black-mass run ("NMC", "LFP? ...",
 // "not identified").
 std::string Cathode(const Identification& identification);
+
+}  // namespace orvessa

@@ -3,6 +3,8 @@
 #include "analysis/black_mass.h"
 #include "elements/element_table.h"
 
+namespace orvessa {
+
 ResultList CreateResults(const ElementTable& elements, bool blackMass, bool& defaulted)
 {
     int withIons = 0;
@@ -31,3 +33,5 @@ ResultList CreateResults(const ElementTable& elements, bool blackMass, bool& def
             results.erase(results.begin() + static_cast<std::ptrdiff_t>(i));
     return results;
 }
+
+}  // namespace orvessa

@@ -6,6 +6,8 @@
 #include "elements/element.h"
 #include "elements/roman.h"
 
+namespace orvessa {
+
 std::string StatusText(ElementStatus status)
 {
     switch (status) {
@@ -83,3 +85,5 @@ std::string ElementResult::LinesText() const
         return text + IonName(BestIon);
     return text + (Analyte != nullptr ? Analyte->Symbol() : std::string()) + " I+II";
 }
+
+}  // namespace orvessa

@@ -12,6 +12,8 @@
 #include "spectrum/spectrum.h"
 #include "spectrum/wavelength_grid.h"
 
+namespace orvessa {
+
 const ElementResult* Identification::Find(const std::string& symbol) const
 {
     return FindResult(Results, symbol);
@@ -65,3 +67,5 @@ std::vector<const Ion*> LabelPeaks(const Identification& identification, size_t 
             labels[static_cast<size_t>(p.Index)] = p.OwnerIon;
     return labels;
 }
+
+}  // namespace orvessa

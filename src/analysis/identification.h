@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 class ElementTable;
 class Spectrum;
 struct Settings;
@@ -41,3 +43,5 @@ Identification RunIdentification(const Spectrum& spectrum, const ElementTable& e
 
 // The ion each peak of a peak list of `peakCount` peaks is put down to, null for none.
 std::vector<const Ion*> LabelPeaks(const Identification& identification, size_t peakCount);
+
+}  // namespace orvessa

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace orvessa {
+
 // One reference line of an element: symbol, ion stage (1 neutral, 2 singly ionised) and catalogue
 // wavelength in nm.
 struct KeyLineRow {
@@ -11,3 +13,5 @@ struct KeyLineRow {
 // The key lines of the elements the identification knows best; the row order is the order of a
 // result's lines.
 extern const KeyLineRow KeyLineTable[86];
+
+}  // namespace orvessa

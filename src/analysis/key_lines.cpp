@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace orvessa {
+
 void CollectKeyLines(ElementResult& r, const PeakTable& peaks, const Settings& settings)
 {
     r.Lines.clear();
@@ -58,3 +60,5 @@ void CollectKeyLines(ElementResult& r, const PeakTable& peaks, const Settings& s
         }
     }
 }
+
+}  // namespace orvessa

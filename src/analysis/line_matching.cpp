@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvessa {
+
 void MatchLines(ElementResult& r, const PeakTable& peaks, double offset, const Spectrum& spectrum, double lineSigma)
 {
     r.Outside = 0;
@@ -64,3 +66,5 @@ bool SelfReversed(const PeakTable& peaks, const Spectrum& spectrum, double lineS
     height = std::max(lower.Int, upper.Int);
     return true;
 }
+
+}  // namespace orvessa

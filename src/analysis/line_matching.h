@@ -1,6 +1,8 @@
 #pragma once
 #include "analysis/peak_table.h"
 
+namespace orvessa {
+
 class Spectrum;
 
 // Drops the key lines outside the data range (counted in Outside) and marks every other one found
@@ -11,3 +13,5 @@ void MatchLines(ElementResult& r, const PeakTable& peaks, double offset, const S
 // Whether a line at x sits in a dip between two close strong peaks; height gets the larger flank
 // height, or 0.
 bool SelfReversed(const PeakTable& peaks, const Spectrum& spectrum, double lineSigma, double x, double& height);
+
+}  // namespace orvessa

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace orvessa {
+
 LineValueCache::LineValueCache(const DataRange& range, const Settings& settings)
     : range_(range), maxAccuracy_(settings.MaxAccuracy), spectrumType_(settings.SpectrumType)
 {
@@ -24,3 +26,5 @@ double LineValueCache::MaxLineValue(const Ion& ion)
     values_.emplace(&ion, v);
     return v;
 }
+
+}  // namespace orvessa

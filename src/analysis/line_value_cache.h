@@ -3,6 +3,8 @@
 
 #include <map>
 
+namespace orvessa {
+
 class Ion;
 struct Settings;
 
@@ -19,3 +21,5 @@ private:
     uint8_t spectrumType_;
     std::map<const Ion*, double> values_;
 };
+
+}  // namespace orvessa

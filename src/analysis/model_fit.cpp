@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvessa {
+
 namespace {
 
 // A range of grid indices, first to last inclusive.
@@ -177,3 +179,5 @@ Vector FitModels(ResultList& results, const Vector& y, double offset, const Sett
     }
     return fitted;
 }
+
+}  // namespace orvessa

@@ -1,6 +1,8 @@
 #pragma once
 #include "analysis/results.h"
 
+namespace orvessa {
+
 struct Settings;
 
 // Fits the line profiles of every tested ion of the plausible results (Possible and better) to the
@@ -12,3 +14,5 @@ Vector FitModels(ResultList& results, const Vector& signal, double offset, const
 // stand on a point where the signal is not zero, scaled as a part of the unit-norm profile of all
 // its usable lines.
 Vector IonModel(const Ion& ion, const Vector& signal, double offset, const Settings& settings);
+
+}  // namespace orvessa

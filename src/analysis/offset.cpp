@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvessa {
+
 namespace {
 
 constexpr int kTrials = 101;  // trial offsets -0.5, -0.49, ..., 0.5 nm
@@ -91,3 +93,5 @@ double EstimateOffset(const ResultList& results, const PeakTable& peaks, double 
         offset = 0;
     return offset;
 }
+
+}  // namespace orvessa

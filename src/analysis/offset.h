@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace orvessa {
+
 // The wavelength offset of the spectrum, from the key lines of all results: of the trial offsets
 // -0.5, -0.49, ..., 0.5 nm the one under which the lines sit best on their nearest peaks (a
 // Gaussian of the line width each); the zero offset stands unless beaten, an offset beyond half a
@@ -11,3 +13,5 @@ double EstimateOffset(const ResultList& results, const PeakTable& peaks, double 
 
 // How well the lines shifted by x sit on their nearest peaks.
 double OffsetScore(const std::vector<double>& lines, const PeakTable& peaks, double lineSigma, double x);
+
+}  // namespace orvessa

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvessa {
+
 int PeakTable::Nearest(double x) const
 {
     if (List.empty())
@@ -68,3 +70,5 @@ PeakTable CollectPeaks(const Spectrum& spectrum, const DataRange& range, const S
     }
     return table;
 }
+
+}  // namespace orvessa

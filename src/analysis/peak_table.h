@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace orvessa {
+
 class Spectrum;
 struct Settings;
 struct WavelengthGrid;
@@ -34,3 +36,5 @@ DataRange FindDataRange(const Spectrum& spectrum, const WavelengthGrid& grid);
 double PeakTolerance(const Spectrum& spectrum, double tolerance, double wl);
 // The peaks of the spectrum inside its data range, with their windows.
 PeakTable CollectPeaks(const Spectrum& spectrum, const DataRange& range, const Settings& settings);
+
+}  // namespace orvessa

@@ -5,6 +5,8 @@
 #include "base/number_format.h"
 #include "elements/element.h"
 
+namespace orvessa {
+
 namespace {
 
 struct ColumnInfo {
@@ -153,3 +155,5 @@ std::string CopyText(const Identification& a, const std::string& lineEnd)
         text += JoinLine(row, 1) + lineEnd;
     return text;
 }
+
+}  // namespace orvessa

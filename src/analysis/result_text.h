@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 struct Identification;
 class ElementResult;
 
@@ -29,3 +31,5 @@ std::vector<std::vector<std::string>> TableRows(const Identification& analysis, 
 // from the caption row on with the columns after the mark column joined by tabs; every line,
 // the last one too, ends with `lineEnd`.
 std::string CopyText(const Identification& analysis, const std::string& lineEnd = "\r\n");
+
+}  // namespace orvessa

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 class Element;
 class ElementResult;
 class Ion;
@@ -80,3 +82,5 @@ using ResultList = std::vector<std::unique_ptr<ElementResult>>;
 
 // Ion name: symbol, blank, Roman stage ("Fe II").
 std::string IonName(const Ion* ion);
+
+}  // namespace orvessa

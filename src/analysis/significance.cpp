@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvessa {
+
 double CoveredFraction(const PeakTable& peaks, double lo, double hi, double minInt)
 {
     const std::vector<AnalysisPeak>& list = peaks.List;
@@ -153,3 +155,5 @@ void SortResults(ResultList& results)
         results[j] = std::move(item);
     }
 }
+
+}  // namespace orvessa

@@ -1,6 +1,8 @@
 #pragma once
 #include "analysis/peak_table.h"
 
+namespace orvessa {
+
 class Spectrum;
 
 // The part of lo .. hi (within the data range) covered by the matching windows of the peaks at
@@ -20,3 +22,5 @@ ElementStatus Verdict(double confidence, int found, int expected, bool tested);
 // Status descending, then share, then confidence (values within 1e-12 relative count as equal);
 // equal results keep their order.
 void SortResults(ResultList& results);
+
+}  // namespace orvessa

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace orvessa {
+
 const ElementResult* FindResult(const ResultList& results, const std::string& symbol)
 {
     for (const auto& r : results)
@@ -54,3 +56,5 @@ std::string Candidates(const ElementTable& elements, const ResultList& results, 
     }
     return text;
 }
+
+}  // namespace orvessa

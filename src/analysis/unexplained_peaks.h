@@ -1,6 +1,8 @@
 #pragma once
 #include "analysis/results.h"
 
+namespace orvessa {
+
 class ElementTable;
 class LineValueCache;
 class Spectrum;
@@ -13,3 +15,5 @@ std::string Candidates(const ElementTable& elements, const ResultList& results, 
 
 // The first result whose element symbol equals `symbol` exactly; nullptr when none.
 const ElementResult* FindResult(const ResultList& results, const std::string& symbol);
+
+}  // namespace orvessa

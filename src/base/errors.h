@@ -2,6 +2,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace orvessa {
+
 // Errors that end the current action and reach the user as that action's message.
 class Error : public std::runtime_error {
 public:
@@ -25,3 +27,5 @@ class RangeError : public Error {
 public:
     using Error::Error;
 };
+
+}  // namespace orvessa

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace orvessa {
+
 std::string LowerAscii(std::string text)
 {
     for (char& c : text)
@@ -26,3 +28,5 @@ bool IsRegularFile(const std::string& fileName)
     std::error_code ec;
     return !fileName.empty() && std::filesystem::is_regular_file(fileName, ec);
 }
+
+}  // namespace orvessa

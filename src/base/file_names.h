@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace orvessa {
+
 // ASCII letters in lower case, other bytes as they are (so positions stay those of the input).
 std::string LowerAscii(std::string text);
 // Whether the file name's extension, letter case ignored, is `extension` (".csv").
@@ -9,3 +11,5 @@ bool HasExtension(const std::string& fileName, const std::string& extension);
 std::string NameWithoutFolder(const std::string& fileName);
 // Whether a regular file (or a link to one) of that name exists.
 bool IsRegularFile(const std::string& fileName);
+
+}  // namespace orvessa

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace orvessa {
+
 namespace {
 
 std::string_view TrimBlanks(std::string_view s)
@@ -183,3 +185,5 @@ std::string FormatFixed(double value, int decimals, const NumberFormat& fs)
     std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
     return WithSeparator(buf, fs);
 }
+
+}  // namespace orvessa

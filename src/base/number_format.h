@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvessa {
+
 // Number texts in the user's format: the decimal and thousands separators of the user's locale
 // (LC_NUMERIC). Texts shown to the user, spectrometer text files, ASC files and the settings file
 // use it; CSV files and the compiled-in tables use the invariant format (decimal point).
@@ -31,3 +33,5 @@ int StrToInt(std::string_view text);
 std::string FloatToStr(double value, const NumberFormat& fs = UserNumberFormat());
 // Fixed notation with `decimals` digits after the separator, like printf's "%.Nf".
 std::string FormatFixed(double value, int decimals, const NumberFormat& fs = UserNumberFormat());
+
+}  // namespace orvessa

@@ -9,6 +9,8 @@
 #include <memory>
 #include <utility>
 
+namespace orvessa {
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -226,3 +228,5 @@ TextLines ReadTextLines(const std::string& fileName, TextEncoding* encoding)
     bytes.resize(used);
     return TextLines(DecodeText(std::move(bytes), encoding));
 }
+
+}  // namespace orvessa

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orvessa {
+
 // How the bytes of a text file were read.
 enum class TextEncoding { teUTF8, teUTF8Bom, teUTF16LE, teUTF16BE, teLatin1 };
 
@@ -38,3 +40,5 @@ private:
 // Reads a whole file in one go and returns its lines as UTF-8. Raises FileError naming the file
 // when it cannot be opened or read.
 TextLines ReadTextLines(const std::string& fileName, TextEncoding* encoding = nullptr);
+
+}  // namespace orvessa

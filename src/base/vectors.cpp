@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace orvessa {
+
 Vector& VectorList::Add(Vector v)
 {
     if (!owns_)
@@ -29,3 +31,5 @@ VectorList VectorList::Clone() const
         copy.items_.push_back(owns_ ? std::make_shared<Vector>(*item) : item);
     return copy;
 }
+
+}  // namespace orvessa

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+namespace orvessa {
+
 // A growable vector of doubles, indexed from 0.
 using Vector = std::vector<double>;
 // A dynamic array of single-precision values; the line database stores its line columns in it.
@@ -39,3 +41,5 @@ private:
     bool owns_;
     std::vector<std::shared_ptr<Vector>> items_;
 };
+
+}  // namespace orvessa

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+namespace orvessa {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -130,3 +132,5 @@ int RunCommandLine(int argc, char** argv)
         return 1;
     }
 }
+
+}  // namespace orvessa

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <thread>
 
+namespace orvessa {
+
 namespace {
 
 // The outputs of the files as the workers finish them, handed to the writing thread in order.
@@ -121,3 +123,5 @@ bool RunBatch(const std::vector<std::string>& files, const RunSettings& run, int
         std::rethrow_exception(failure);
     return ok;
 }
+
+}  // namespace orvessa

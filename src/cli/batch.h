@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 // Analyses the files on `jobs` workers (0: one per core, never more than files) and writes their
 // outputs in the order of the files. Progress goes to `err` when `progress` is set. Returns whether
 // every file was analysed.
 bool RunBatch(const std::vector<std::string>& files, const RunSettings& run, int jobs, std::ostream& out,
               std::ostream& err, bool progress);
+
+}  // namespace orvessa

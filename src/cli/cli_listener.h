@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 // Keeps what the session hands to the windows while one file is analysed.
 class CliListener : public SessionListener {
 public:
@@ -20,3 +22,5 @@ public:
     void RedNoise(const std::string& text) override { Red = text; }
     void FramesAnalysed(const FrameStatistics& statistics) override { Frames = statistics; }
 };
+
+}  // namespace orvessa

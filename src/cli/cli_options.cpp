@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+namespace orvessa {
+
 namespace {
 
 std::string Trim(const std::string& s)
@@ -136,3 +138,5 @@ std::string UsageText()
            "The settings file is only read, never written. Messages go to standard error. The exit status\n"
            "is 0 when every file was analysed, 1 when a file could not be, 2 on a usage error.\n";
 }
+
+}  // namespace orvessa

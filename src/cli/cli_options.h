@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 // What the command line asks for.
 struct CliOptions {
     std::vector<std::string> Files;
@@ -28,3 +30,5 @@ std::vector<std::string> SplitSymbols(const std::string& list);
 
 // The usage text of the program.
 std::string UsageText();
+
+}  // namespace orvessa

@@ -2,5 +2,5 @@
 
 int main(int argc, char** argv)
 {
-    return RunCommandLine(argc, argv);
+    return orvessa::RunCommandLine(argc, argv);
 }

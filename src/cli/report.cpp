@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace orvessa {
+
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -186,3 +188,5 @@ std::string JsonLine(const json& object)
 {
     return object.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
 }
+
+}  // namespace orvessa

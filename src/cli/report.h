@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 // What one analysed file left behind, read right after its OpenSpectrum.
 struct FileView {
     std::string File;          // the name as given
@@ -25,3 +27,5 @@ nlohmann::ordered_json JsonReport(const FileView& view);
 nlohmann::ordered_json JsonError(const std::string& file, const std::string& message);
 // One line of JSON Lines: compact, invalid UTF-8 in names replaced.
 std::string JsonLine(const nlohmann::ordered_json& object);
+
+}  // namespace orvessa

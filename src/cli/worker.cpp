@@ -2,6 +2,8 @@
 
 #include <exception>
 
+namespace orvessa {
+
 std::vector<std::string> EnableOnly(ElementTable& elements, const std::vector<std::string>& symbols)
 {
     std::vector<std::string> refused;
@@ -63,3 +65,5 @@ FileOutput CliWorker::Analyse(const std::string& file, const std::function<void(
     output.Out = run_.Json ? JsonLine(JsonReport(view)) : TextReport(view, run_.Aligned);
     return output;
 }
+
+}  // namespace orvessa

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 class IniFile;
 
 // How every file of a run is analysed.
@@ -50,3 +52,5 @@ private:
 // Enables exactly the elements of `symbols` (matched exactly); the others are disabled. Returns
 // the symbols that could not be enabled: unknown ones and elements without lines.
 std::vector<std::string> EnableOnly(ElementTable& elements, const std::vector<std::string>& symbols);
+
+}  // namespace orvessa

@@ -7,6 +7,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace orvessa {
+
 namespace {
 
 // The user's documents folder: the desktop's documents folder when the session names one, else
@@ -45,3 +47,5 @@ void SetDataDir(IniFile* ini, const std::string& path)
     if (!folder.empty() && ini)
         ini->WriteString("Main", "DataDir", folder);
 }
+
+}  // namespace orvessa

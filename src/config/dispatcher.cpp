@@ -1,5 +1,7 @@
 #include "config/dispatcher.h"
 
+namespace orvessa {
+
 void QueueDispatcher::Post(std::function<void()> task)
 {
     std::lock_guard<std::mutex> guard(lock_);
@@ -28,3 +30,5 @@ size_t QueueDispatcher::Pending() const
     std::lock_guard<std::mutex> guard(lock_);
     return tasks_.size();
 }
+
+}  // namespace orvessa

@@ -4,6 +4,8 @@
 #include <functional>
 #include <mutex>
 
+namespace orvessa {
+
 // Hands work from any thread to the main thread. Post returns at once; the task runs later on the
 // main thread, tasks in the order in which they were posted. The desktop application runs them
 // from its event loop.
@@ -26,3 +28,5 @@ private:
     mutable std::mutex lock_;
     std::deque<std::function<void()>> tasks_;
 };
+
+}  // namespace orvessa

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace orvessa {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -194,3 +196,5 @@ std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(cons
         value = CutToBuffer(std::move(value));
     return values;
 }
+
+}  // namespace orvessa

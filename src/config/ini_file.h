@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+namespace orvessa {
+
 // The settings file: INI text of [Section] lines and Key=Value lines. Sections and keys are matched
 // without regard to letter case. Nothing is cached: every read asks the file, every write goes to
 // disk at once (so settings survive a crash). A missing file, section or key reads as the caller's
@@ -41,3 +43,5 @@ public:
 private:
     std::string fileName_;
 };
+
+}  // namespace orvessa

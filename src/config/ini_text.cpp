@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orvessa {
+
 namespace {
 
 constexpr const char* kBlanks = " \t";
@@ -177,3 +179,5 @@ std::string IniText::Text() const
     }
     return text;
 }
+
+}  // namespace orvessa

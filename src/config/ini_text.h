@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace orvessa {
+
 // The text of one settings file, parsed into lines and edited in place. Lines that are neither
 // section nor key lines (comments, blank lines, anything else) pass through unchanged. Lines
 // before the first section belong to no section. When a section or key occurs twice, the first
@@ -36,3 +38,5 @@ private:
     std::string bom_;
     std::string eol_ = "\n";
 };
+
+}  // namespace orvessa

@@ -10,6 +10,8 @@
 #include <iostream>
 #include <filesystem>
 
+namespace orvessa {
+
 namespace fs = std::filesystem;
 
 
@@ -200,3 +202,5 @@ void Logger::HandOverStatus()
     } catch (...) {
     }
 }
+
+}  // namespace orvessa

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace orvessa {
+
 class MainThreadDispatcher;
 
 using LogHandler = std::function<void(const std::string& msg)>;
@@ -72,3 +74,5 @@ private:
     Clock clock_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+}  // namespace orvessa

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace orvessa {
+
 // The settings record: the common wavelength grid and the analysis parameters every subsystem
 // shares. A value: the session owns the current record and hands it down.
 struct Settings {
@@ -20,3 +22,5 @@ struct Settings {
     // Replaces the grid by `dim` points from minWl to maxWl.
     void SetGrid(double minWl, double maxWl, int32_t dim);
 };
+
+}  // namespace orvessa

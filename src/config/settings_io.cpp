@@ -2,6 +2,8 @@
 
 #include "config/ini_file.h"
 
+namespace orvessa {
+
 namespace {
 constexpr const char* kSection = "Options";
 }  // namespace
@@ -34,3 +36,5 @@ void WriteSettings(IniFile& ini, const Settings& settings)
     ini.WriteFloat(kSection, "Shift", settings.Shift);
     ini.WriteInteger(kSection, "SpectrumType", settings.SpectrumType);
 }
+
+}  // namespace orvessa

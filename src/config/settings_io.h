@@ -1,6 +1,8 @@
 #pragma once
 #include "config/settings.h"
 
+namespace orvessa {
+
 class IniFile;
 
 // Section "Options" of the settings file, keys in the order WriteSettings writes them. A missing
@@ -9,3 +11,5 @@ class IniFile;
 // fields take the defaults' values.
 Settings ReadSettings(const IniFile& ini, const Settings& defaults = {});
 void WriteSettings(IniFile& ini, const Settings& settings);
+
+}  // namespace orvessa

@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace orvessa {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -136,3 +138,5 @@ std::unique_ptr<IniFile> OpenSettingsFile(const AppPaths& paths)
         return std::make_unique<IniFile>(paths.ExeIniPath);
     }
 }
+
+}  // namespace orvessa

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+namespace orvessa {
+
 class IniFile;
 
 // Where the program keeps its files, computed once at start-up from the executable's path. Folder
@@ -34,3 +36,5 @@ void MigrateOldSettings(const AppPaths& paths);
 // Start-up of the settings file: migration, AppDataFolder, the seed copy from ExeIniPath, then the
 // file IniPath (ExeIniPath when any of that fails).
 std::unique_ptr<IniFile> OpenSettingsFile(const AppPaths& paths);
+
+}  // namespace orvessa

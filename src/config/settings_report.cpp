@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sstream>
 
+namespace orvessa {
+
 namespace {
 
 std::string SpectrumTypeText(uint8_t type)
@@ -48,3 +50,5 @@ std::string DescribeSettings(const Settings& o, const IniFile* ini)
       << FloatToStr(o.MaxWaveLength) << " nm, step " << FloatToStr(o.Step()) << " nm\n";
     return s.str();
 }
+
+}  // namespace orvessa

@@ -5,6 +5,8 @@
 #include <clocale>
 #include <filesystem>
 
+namespace orvessa {
+
 namespace fs = std::filesystem;
 
 std::string RunningExecutablePath(const char* argv0)
@@ -24,3 +26,5 @@ void UseUserLocale()
     LoadUserNumberFormat();
     std::setlocale(LC_NUMERIC, "C");
 }
+
+}  // namespace orvessa

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace orvessa {
+
 // The running executable's full path: the system's own record of it, else argv0 made absolute.
 std::string RunningExecutablePath(const char* argv0);
 
@@ -8,3 +10,5 @@ std::string RunningExecutablePath(const char* argv0);
 // library's own number format (LC_NUMERIC) stays "C", so that printf and strtod keep reading and
 // writing the decimal point that CSV files and the compiled-in tables use.
 void UseUserLocale();
+
+}  // namespace orvessa

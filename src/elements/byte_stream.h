@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvessa {
+
 // Little-endian reading of a byte buffer that is held in memory as a whole. Every read checks the
 // bytes left first, so a damaged file can never be read past its end: a failed read returns false
 // and leaves the position where it was.
@@ -92,3 +94,5 @@ private:
 // The 80-bit extended-precision value of 10 little-endian bytes (64-bit mantissa with explicit
 // integer bit, then sign and 15-bit exponent), rounded once to the nearest double.
 double ExtendedToDouble(const unsigned char bytes[10]);
+
+}  // namespace orvessa

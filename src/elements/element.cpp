@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orvessa {
+
 void Element::SetEnabled(bool v)
 {
     enabled_ = v && !Ions.empty();
@@ -19,3 +21,5 @@ void Element::NormAll()
     for (auto& ion : Ions)
         ion->NormAll();
 }
+
+}  // namespace orvessa

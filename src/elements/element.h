@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 class IniFile;
 struct Settings;
 
@@ -50,3 +52,5 @@ private:
     double weight_ = 0;
     bool enabled_ = false;
 };
+
+}  // namespace orvessa

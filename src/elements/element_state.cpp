@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace orvessa {
+
 // Each element keeps its state in the section named after it; absent keys keep the current values.
 void Element::LoadState(const IniFile& ini)
 {
@@ -34,3 +36,5 @@ void ElementTable::SaveState(IniFile& ini) const
     for (const auto& element : Items)
         element->SaveState(ini);
 }
+
+}  // namespace orvessa

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace orvessa {
+
 ElementTable::ElementTable()
 {
     LoadFromResource();
@@ -54,3 +56,5 @@ std::vector<Element*> ElementTable::GetEnabledElements() const
             enabled.push_back(element.get());
     return enabled;
 }
+
+}  // namespace orvessa

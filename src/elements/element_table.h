@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace orvessa {
+
 class IniFile;
 struct Settings;
 
@@ -42,3 +44,5 @@ public:
 private:
     void LoadFromResource();
 };
+
+}  // namespace orvessa

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace orvessa {
+
 // value = (-1)^sign * mantissa * 2^(exponent - 16383 - 63), the exponent field 0 standing for 1
 // (denormals). The mantissa is rounded once, half to even, to the bits a double keeps at that
 // magnitude (53, fewer when the result is subnormal); the final scaling by a power of two is exact.
@@ -47,3 +49,5 @@ double ExtendedToDouble(const unsigned char bytes[10])
     }
     return negative ? -value : value;
 }
+
+}  // namespace orvessa

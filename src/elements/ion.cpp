@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace orvessa {
+
 namespace {
 // Divides the entries by their Euclidean norm (summed in double) and returns the norm; an empty or
 // all-zero array has no norm to divide by and keeps its values with a factor of 1.
@@ -59,3 +61,5 @@ void Ion::NormAll()
     ScaleAki = NormalizeToUnitNorm(Aki);
     ScaleStrength = NormalizeToUnitNorm(Strength);
 }
+
+}  // namespace orvessa

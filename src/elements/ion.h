@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace orvessa {
+
 class ByteReader;
 class ByteWriter;
 class Element;
@@ -46,3 +48,5 @@ public:
     // shorter than the grid raises RangeError.
     double CreatePseudoSpectra(const Settings& settings, const BoolVector* mask = nullptr);
 };
+
+}  // namespace orvessa

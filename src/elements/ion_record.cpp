@@ -1,6 +1,8 @@
 #include "elements/byte_stream.h"
 #include "elements/ion.h"
 
+namespace orvessa {
+
 namespace {
 constexpr size_t kLineEntrySize = 20;  // five singles per line
 }  // namespace
@@ -68,3 +70,5 @@ bool Ion::LoadFromStream(ByteReader& st)
     Accuracy = std::move(read.Accuracy);
     return true;
 }
+
+}  // namespace orvessa

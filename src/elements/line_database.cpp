@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace orvessa {
+
 namespace {
 double RoundTo4Decimals(double x)
 {
@@ -57,3 +59,5 @@ std::optional<GridRange> IndexRange(const LineIndex& index)
         return std::nullopt;
     return GridRange{minWl, maxWl};
 }
+
+}  // namespace orvessa

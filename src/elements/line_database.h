@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace orvessa {
+
 class IniFile;
 class ElementTable;
 class LineIndex;
@@ -29,3 +31,5 @@ struct GridRange {
     double Max;
 };
 std::optional<GridRange> IndexRange(const LineIndex& index);
+
+}  // namespace orvessa

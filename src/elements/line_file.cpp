@@ -7,6 +7,8 @@
 #include <optional>
 #include <sstream>
 
+namespace orvessa {
+
 namespace {
 std::string LineFilePath(const std::string& folder, const Element& element)
 {
@@ -76,3 +78,5 @@ void Element::SaveToFile(const std::string& folder) const
     if (!out)
         throw FileError("Cannot write the line file " + path);
 }
+
+}  // namespace orvessa

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace orvessa {
+
 namespace {
 int AtomicNumber(const IndexedLine& item)
 {
@@ -97,3 +99,5 @@ LineIndex ElementTable::GetElements(double wl, double tolerance) const
     }
     return result;
 }
+
+}  // namespace orvessa

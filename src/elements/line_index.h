@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace orvessa {
+
 class Element;
 
 // One line of the line index: copied by value.
@@ -31,3 +33,5 @@ public:
     // The position of the first line whose wavelength is not below x.
     int LowerBound(double x) const;
 };
+
+}  // namespace orvessa

@@ -5,6 +5,8 @@
 #include "elements/element_table.h"
 #include "elements/embedded_tables.h"
 
+namespace orvessa {
+
 PeriodicTable::PeriodicTable(ElementTable& elements)
 {
     for (const auto& fields : TableRows(MendeleevTableText())) {
@@ -29,3 +31,5 @@ Element* PeriodicTable::At(int col, int row) const
         return nullptr;
     return cells_[col - 1][row - 1];
 }
+
+}  // namespace orvessa

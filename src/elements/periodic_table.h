@@ -1,5 +1,7 @@
 #pragma once
 
+namespace orvessa {
+
 class Element;
 class ElementTable;
 
@@ -13,3 +15,5 @@ public:
 private:
     Element* cells_[18][9] = {};  // [column - 1][row - 1]
 };
+
+}  // namespace orvessa

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+namespace orvessa {
+
 // Each line's Gaussian is evaluated once per rebuild into a scratch list of terms; the unmasked
 // sum, its norm and the masked sum are then formed from those terms. The sums add the terms line by
 // line in the ion's line order and the norm adds the squares in ascending grid order, so the
@@ -161,3 +163,5 @@ void ElementTable::CreatePseudoSpectra(const Settings& settings, const BoolVecto
     for (auto& element : Items)
         element->CreatePseudoSpectra(settings, mask);
 }
+
+}  // namespace orvessa

@@ -1,5 +1,7 @@
 #include "elements/roman.h"
 
+namespace orvessa {
+
 std::string IntToRoman(int n)
 {
     static constexpr struct {
@@ -16,3 +18,5 @@ std::string IntToRoman(int n)
     }
     return text;
 }
+
+}  // namespace orvessa

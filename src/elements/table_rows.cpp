@@ -1,5 +1,7 @@
 #include "elements/embedded_tables.h"
 
+namespace orvessa {
+
 std::vector<std::vector<std::string>> TableRows(std::string_view text)
 {
     std::vector<std::vector<std::string>> rows;
@@ -26,3 +28,5 @@ std::vector<std::vector<std::string>> TableRows(std::string_view text)
     }
     return rows;
 }
+
+}  // namespace orvessa

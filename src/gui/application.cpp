@@ -19,6 +19,8 @@
 
 #include <exception>
 
+namespace orvessa {
+
 Windows::Windows(SessionViewModel& model, const AppPaths& paths) : stored_(model.Stored())
 {
     Main = new MainWindow(model);
@@ -106,3 +108,5 @@ int RunOrvessa(int argc, char* argv[])
     }
     return rc;
 }
+
+}  // namespace orvessa

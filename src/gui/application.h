@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace orvessa {
+
 class BarChartWindow;
 class IniFile;
 class MainWindow;
@@ -59,3 +61,5 @@ private:
 // The desktop application: start-up, the windows, the event loop, shut-down. A file named on the
 // command line is opened once the main window shows.
 int RunOrvessa(int argc, char* argv[]);
+
+}  // namespace orvessa

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace orvessa {
+
 namespace {
 
 // The chart of this window opens the chart editor on a double click.
@@ -83,3 +85,5 @@ void BarChartWindow::ShowBars(const std::vector<std::string>& Labels, const Vect
     show();
     raise();
 }
+
+}  // namespace orvessa

@@ -10,6 +10,8 @@ class QCustomPlot;
 class QCPBars;
 class QCPErrorBars;
 
+namespace orvessa {
+
 // "BarChart": one bar per label with its error bar, the labels on the bottom axis. Shows the frame
 // statistics of a multi-frame file and the weights of the unmixer.
 class BarChartWindow : public QWidget {
@@ -30,3 +32,5 @@ private:
     QCPBars* bars_;
     QCPErrorBars* errors_;
 };
+
+}  // namespace orvessa

@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace orvessa {
+
 namespace {
 
 enum { colVisible, colColor, colTitle };
@@ -179,3 +181,5 @@ void ChartDialog::SaveAs()
     if (!SaveChart(plot_, file))
         ShowError(this, QStringLiteral("Cannot write ") + file);
 }
+
+}  // namespace orvessa

@@ -6,6 +6,8 @@ class QCPTextElement;
 class QLineEdit;
 class QTableWidget;
 
+namespace orvessa {
+
 // The chart editor: which series are shown, their colours and titles, the chart title, the axis
 // ranges, and saving the chart as a PNG, SVG or PDF file.
 class ChartDialog : public QDialog {
@@ -33,3 +35,5 @@ private:
     QCustomPlot* plot_;
     QCPTextElement* title_ = nullptr;
 };
+
+}  // namespace orvessa

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSvgGenerator>
 
+namespace orvessa {
+
 bool SaveChart(QCustomPlot* plot, const QString& fileName)
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();
@@ -26,3 +28,5 @@ bool SaveChart(QCustomPlot* plot, const QString& fileName)
     }
     return plot->savePng(fileName, w, h, plot->devicePixelRatioF());
 }
+
+}  // namespace orvessa

@@ -2,6 +2,8 @@
 #include <QColor>
 #include <cstdint>
 
+namespace orvessa {
+
 // Colour values as the settings file and the element table keep them: 0x00BBGGRR, red in the low byte.
 using ColorRef = uint32_t;
 
@@ -27,3 +29,5 @@ inline constexpr ColorRef SelectedGreen = 32768;   // selected element square
 inline constexpr ColorRef PaleYellow = 12513535;   // possible element row
 inline constexpr ColorRef PaleGreen = 13168840;    // detected element row
 }  // namespace Colors
+
+}  // namespace orvessa

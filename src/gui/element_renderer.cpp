@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPalette>
 
+namespace orvessa {
+
 void DrawElementBackground(QPainter& p, const QRect& cell, const Element* e, bool selectedCell, const QPalette& pal)
 {
     if (!e) {
@@ -56,3 +58,5 @@ void DrawElement(QPainter& p, const QRect& cell, const Element& e)
     p.fillRect(numberRect, Qt::black);
     p.drawText(QPoint(numberRect.left(), numberRect.top() + nm.ascent()), number);
 }
+
+}  // namespace orvessa

@@ -3,6 +3,9 @@
 
 class QPainter;
 class QPalette;
+
+namespace orvessa {
+
 class Element;
 
 // Drawing of one cell of the periodic table grid.
@@ -12,3 +15,5 @@ void DrawElementBackground(QPainter& p, const QRect& cell, const Element* e, boo
 // The element: a green square low in the cell when it is selected, its symbol in its colour, and
 // its atomic number in the top left corner.
 void DrawElement(QPainter& p, const QRect& cell, const Element& e);
+
+}  // namespace orvessa

@@ -7,6 +7,8 @@
 #include <exception>
 #include <utility>
 
+namespace orvessa {
+
 namespace {
 
 void ErrorBox(QWidget* parent, const QString& text)
@@ -67,3 +69,5 @@ bool RunGuarded(QWidget* parent, const std::function<void()>& action)
     }
     return false;
 }
+
+}  // namespace orvessa

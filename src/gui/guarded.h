@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace orvessa {
+
 // Runs one user action. An error that ends the action (a number that does not convert, a file that
 // cannot be read) is shown in an error box over `parent`, the way every action reports its failure;
 // the program goes on. Returns whether the action ran to its end.
@@ -20,3 +22,5 @@ void ShowInformation(QWidget* parent, const QString& text);
 using ErrorDisplay = std::function<void(QWidget*, const QString&)>;
 ErrorDisplay SetErrorDisplay(ErrorDisplay display);
 ErrorDisplay SetInformationDisplay(ErrorDisplay display);
+
+}  // namespace orvessa

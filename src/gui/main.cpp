@@ -2,5 +2,5 @@
 
 int main(int argc, char* argv[])
 {
-    return RunOrvessa(argc, argv);
+    return orvessa::RunOrvessa(argc, argv);
 }

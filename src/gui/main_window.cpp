@@ -38,6 +38,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvessa {
+
 namespace {
 
 
@@ -537,3 +539,5 @@ void MainWindow::Redraw()
     elementSpectra_.Redraw(model_.Model().Grid());
     DrawSpectra();
 }
+
+}  // namespace orvessa

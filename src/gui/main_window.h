@@ -15,6 +15,9 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
+
+namespace orvessa {
+
 class SpectrumChart;
 class ResultsWindow;
 class BarChartWindow;
@@ -118,3 +121,5 @@ private:
     bool shown_ = false;
     bool fitOnDraw_ = true;
 };
+
+}  // namespace orvessa

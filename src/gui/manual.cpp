@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace orvessa {
+
 namespace {
 
 // The manual folder: the installed one under the shared documents, else the one built two folder
@@ -36,3 +38,5 @@ void ShowManual(QWidget* parent, const AppPaths& paths)
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(root + "index.html")).absoluteFilePath()));
 }
+
+}  // namespace orvessa

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace orvessa {
+
 PeriodicGrid::PeriodicGrid(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -92,3 +94,5 @@ void PeriodicGrid::keyPressEvent(QKeyEvent* event)
     }
     SelectCell(c, r);
 }
+
+}  // namespace orvessa

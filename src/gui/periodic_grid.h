@@ -3,6 +3,8 @@
 
 #include <functional>
 
+namespace orvessa {
+
 class PeriodicTable;
 
 // The 18 x 9 draw grid of the periodic table: cells 32 x 40 pixels with 1-pixel grid lines. It asks
@@ -47,3 +49,5 @@ private:
     int col_ = 0;
     int row_ = 0;
 };
+
+}  // namespace orvessa

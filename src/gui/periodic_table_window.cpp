@@ -27,6 +27,8 @@
 
 #include <algorithm>
 
+namespace orvessa {
+
 namespace {
 constexpr int kElementRole = Qt::UserRole;
 constexpr int kIonRole = Qt::UserRole + 1;
@@ -291,3 +293,5 @@ void PeriodicTableWindow::ColorClick()
     e->Color = FromQColor(c);
     Grid->update();
 }
+
+}  // namespace orvessa

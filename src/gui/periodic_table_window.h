@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-class PeriodicGrid;
 class QCheckBox;
 class QCustomPlot;
 class QCPGraph;
@@ -15,6 +14,10 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+
+namespace orvessa {
+
+class PeriodicGrid;
 class Element;
 class ElementTable;
 class PeriodicTable;
@@ -75,3 +78,5 @@ private:
     Element* menuElement_ = nullptr;
     bool filling_ = false;
 };
+
+}  // namespace orvessa

@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 
+namespace orvessa {
+
 void QtDispatcher::Post(std::function<void()> task)
 {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
 }
+
+}  // namespace orvessa

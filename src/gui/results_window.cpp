@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace orvessa {
+
 namespace {
 
 constexpr int kResultRole = Qt::UserRole;
@@ -120,7 +122,7 @@ void ResultsWindow::ShowAnalysis()
 
 void ResultsWindow::BuildColumns()
 {
-    columns_ = ::BuildColumns(Analysis().BlackMass);
+    columns_ = orvessa::BuildColumns(Analysis().BlackMass);
     Table->setColumnCount(static_cast<int>(columns_.size()));
     QStringList captions;
     for (Column c : columns_)
@@ -301,3 +303,5 @@ void ResultsWindow::Undock()
     setGeometry(r);
     show();
 }
+
+}  // namespace orvessa

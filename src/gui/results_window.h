@@ -15,6 +15,9 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+
+namespace orvessa {
+
 struct Identification;
 class ElementResult;
 class SessionViewModel;
@@ -82,3 +85,5 @@ private:
     int colorIndex_ = 0;
     QSize floatingSize_;
 };
+
+}  // namespace orvessa

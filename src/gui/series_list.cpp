@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace orvessa {
+
 OverlaySeries::~OverlaySeries()
 {
     Detach();
@@ -132,3 +134,5 @@ void OverlaySeries::Attach()
     }
     parent_->replot(QCustomPlot::rpQueuedReplot);
 }
+
+}  // namespace orvessa

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace orvessa {
+
 class Element;
 struct WavelengthGrid;
 
@@ -59,3 +61,5 @@ private:
     QPointer<QCustomPlot> parent_;
     std::vector<std::unique_ptr<Series>> items_;
 };
+
+}  // namespace orvessa

@@ -3,6 +3,8 @@
 #include "gui/guarded.h"
 #include "gui/window_settings.h"
 
+namespace orvessa {
+
 SessionViewModel::SessionViewModel(const SessionConfig& config, WindowSettings& stored, QObject* parent)
     : QObject(parent), stored_(stored), session_(config, this)
 {
@@ -96,3 +98,5 @@ void SessionViewModel::Redraw()
 {
     Q_EMIT RedrawRequested();
 }
+
+}  // namespace orvessa

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+namespace orvessa {
+
 class WindowSettings;
 
 // The session as the windows see it: it owns the session, turns what the session tells into Qt
@@ -63,3 +65,5 @@ private:
     WindowSettings& stored_;
     Session session_;
 };
+
+}  // namespace orvessa

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace orvessa {
+
 namespace {
 
 QString FloatText(double v)
@@ -172,3 +174,5 @@ void SettingsDialog::CloseBtnClick()
 {
     hide();
 }
+
+}  // namespace orvessa

@@ -1,14 +1,16 @@
 #pragma once
 #include "config/settings.h"
 
-class SessionViewModel;
-
 #include <QWidget>
-
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+
+namespace orvessa {
+
+class SessionViewModel;
+
 
 // "Settings": edits the session's settings record. "Apply" hands the values to the session, which
 // stores them and analyses again; "Default" shows the default values without taking them over;
@@ -47,3 +49,5 @@ public:
 private:
     SessionViewModel& model_;
 };
+
+}  // namespace orvessa

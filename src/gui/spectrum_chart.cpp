@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvessa {
+
 namespace {
 
 const QColor kWall(16, 16, 16);
@@ -301,3 +303,5 @@ void SpectrumChart::mouseDoubleClickEvent(QMouseEvent* event)
     QCustomPlot::mouseDoubleClickEvent(event);
     Q_EMIT EditRequested();
 }
+
+}  // namespace orvessa

@@ -3,6 +3,8 @@
 
 #include <QRubberBand>
 
+namespace orvessa {
+
 // A wavelength chart on a dark wall: line series, a vertical cursor with its wavelength shown on the
 // bottom axis, and arrow callouts drawn above the series. Left drag down and right zooms into the
 // rectangle, up and left shows everything again; right drag pans; the wheel zooms the wavelength
@@ -75,3 +77,5 @@ private:
 
 // The look every chart of the application shares: dark wall, light axes and grid.
 void ApplyChartStyle(QCustomPlot* plot);
+
+}  // namespace orvessa

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace orvessa {
+
 namespace {
 constexpr const char* kWindows = "Windows";
 constexpr const char* kRecent = "Recent Files";
@@ -87,7 +89,7 @@ std::string WindowSettings::DataDir() const
 
 void WindowSettings::SetDataDir(const std::string& path)
 {
-    ::SetDataDir(file_, path);
+    orvessa::SetDataDir(file_, path);
 }
 
 uint32_t WindowSettings::SeriesColor(const char* key, uint32_t def) const
@@ -112,3 +114,5 @@ void WindowSettings::SaveElementStates(const ElementTable& elements)
     if (file_)
         elements.SaveState(*file_);
 }
+
+}  // namespace orvessa

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
+namespace orvessa {
+
 class ElementTable;
 class IniFile;
-class QWidget;
 struct Settings;
 
 // Everything the windows keep in the settings file, in one place: the window geometry (section
@@ -49,3 +52,5 @@ public:
 private:
     IniFile* file_;
 };
+
+}  // namespace orvessa

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace orvessa {
+
 void Session::AnalyseFrames()
 {
     const std::vector<Element*> enabled = elements_.GetEnabledElements();
@@ -49,3 +51,5 @@ void Session::AnalyseFrames()
     }
     Listener().FramesAnalysed(statistics);
 }
+
+}  // namespace orvessa

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+namespace orvessa {
+
 namespace {
 constexpr int kPrecision = 4;  // significant digits
 }
@@ -75,3 +77,5 @@ std::string FormatNoise(double value)
     }
     return text;
 }
+
+}  // namespace orvessa

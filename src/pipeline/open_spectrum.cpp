@@ -13,6 +13,8 @@
 
 #include <filesystem>
 
+namespace orvessa {
+
 namespace {
 // Smoothing width of the main chain; ASC files take the narrow one.
 constexpr int kWidth = 41;
@@ -141,3 +143,5 @@ void Session::CombineSpectra()
     CreatePseudo(*current_, Grid());
     CreateMask(*current_);
 }
+
+}  // namespace orvessa

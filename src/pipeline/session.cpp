@@ -5,6 +5,8 @@
 #include "processing/grid_signal.h"
 #include "processing/peaks.h"
 
+namespace orvessa {
+
 Session::Session(const SessionConfig& config, SessionListener* listener)
     : settings_(config.StartSettings), layout_(elements_), listener_(listener)
 {
@@ -113,3 +115,5 @@ double Session::ElementShare(const Element& e) const
     const ElementResult* r = analysis_.Find(e.Symbol());
     return r ? 100 * r->Share : 0;
 }
+
+}  // namespace orvessa

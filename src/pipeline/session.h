@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 class IniFile;
 
 // Mean and spread of every enabled element's share over the frames of a multi-frame file, in
@@ -151,3 +153,5 @@ private:
 // The noise label number: the user's number format with thousands separators, 4 significant digits
 // and no decimals; values from 10 000 on in exponent notation ("1.235E4").
 std::string FormatNoise(double value);
+
+}  // namespace orvessa

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 
+namespace orvessa {
+
 namespace {
 constexpr int kBlock = 200;            // points per block of the local noise estimate
 constexpr double kNoNoise = 1.7e308;   // noise of a block without a usable estimate
@@ -128,3 +130,5 @@ void Filter(Spectrum& s, int width)
         s.Filtered[i] = std::max(0.0, r[i]);
     Threshold(s, a);
 }
+
+}  // namespace orvessa

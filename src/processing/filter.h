@@ -1,5 +1,7 @@
 #pragma once
 
+namespace orvessa {
+
 class Spectrum;
 
 // Smoothing and noise: the running median and mean give the baseline, its residual the background-
@@ -7,3 +9,5 @@ class Spectrum;
 // well above the local noise that belong to a proper peak the peak signal Peaks. `width` is the
 // median window. A spectrum without points keeps its noise; one of a single point gets no signals.
 void Filter(Spectrum& s, int width);
+
+}  // namespace orvessa

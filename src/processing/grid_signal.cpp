@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvessa {
+
 namespace {
 bool NonDecreasing(const Vector& wl)
 {
@@ -53,3 +55,5 @@ void CreateMask(Spectrum& s)
     for (size_t i = 0; i < s.Pseudo.size(); ++i)
         s.Mask[i] = std::abs(s.Pseudo[i]) > 1e-12;
 }
+
+}  // namespace orvessa

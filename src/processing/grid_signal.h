@@ -1,5 +1,7 @@
 #pragma once
 
+namespace orvessa {
+
 class Spectrum;
 struct WavelengthGrid;
 
@@ -7,3 +9,5 @@ struct WavelengthGrid;
 void CreatePseudo(Spectrum& s, const WavelengthGrid& grid);
 // Mask: per grid point, whether Pseudo is not zero.
 void CreateMask(Spectrum& s);
+
+}  // namespace orvessa

@@ -3,6 +3,8 @@
 
 #include "spectrum/spectrum.h"
 
+namespace orvessa {
+
 namespace {
 // A derived vector that does not hold one value per point (a spectrum too short to smooth, or one
 // never smoothed) counts as no signal.
@@ -84,3 +86,5 @@ std::unique_ptr<Spectrum> Combine(const Spectrum& s, const Spectrum& sp)
     r->SetShift(r->Shift());
     return r;
 }
+
+}  // namespace orvessa

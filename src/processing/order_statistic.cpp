@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace orvessa {
+
 double NthSmallest(double* v, int n, int k)
 {
     int lo = 0;
@@ -47,3 +49,5 @@ double NthSmallest(double* v, int n, int k)
     }
     return v[k];
 }
+
+}  // namespace orvessa

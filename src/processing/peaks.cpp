@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvessa {
+
 namespace {
 // Whether the derived signal vectors hold one value per point (they do once Filter has run on
 // a spectrum of at least 2 points).
@@ -71,3 +73,5 @@ void CreatePeakList(Spectrum& s)
         taken = j;
     }
 }
+
+}  // namespace orvessa

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace orvessa {
+
 class Spectrum;
 
 // Whether point j of the peak signal is a proper peak: a local maximum that is no single-point
@@ -7,3 +9,5 @@ class Spectrum;
 bool IsPeak(const Spectrum& s, int j);
 // The peaks of the peak signal, ascending wavelength; nothing before Filter.
 void CreatePeakList(Spectrum& s);
+
+}  // namespace orvessa

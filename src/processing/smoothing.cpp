@@ -4,6 +4,8 @@
 #include <boost/math/distributions/normal.hpp>
 #include <cmath>
 
+namespace orvessa {
+
 namespace {
 
 // The values of a sliding window split into two heaps: `low_` (a max-heap) holds the lower half
@@ -262,3 +264,5 @@ double LargestNormalMedian(int n)
     const boost::math::normal standard;
     return boost::math::quantile(standard, std::pow(0.5, 1.0 / n));
 }
+
+}  // namespace orvessa

@@ -1,6 +1,8 @@
 #pragma once
 #include "base/vectors.h"
 
+namespace orvessa {
+
 // Building blocks of the smoothing: running statistics over windows that are truncated at the
 // ends of the data, and the clipping factor of the noise estimate.
 
@@ -16,3 +18,5 @@ void RunningMean(const Vector& v, int q, Vector& out);
 // The value that the largest of n standard normal samples stays below with probability one half:
 // the inverse normal distribution at 0.5^(1/n). 0 for n = 1, about 3.755 for n = 8000.
 double LargestNormalMedian(int n);
+
+}  // namespace orvessa

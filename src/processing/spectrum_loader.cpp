@@ -6,6 +6,8 @@
 #include "readers/spectrometer_pair.h"
 #include "readers/spectrum_files.h"
 
+namespace orvessa {
+
 namespace {
 constexpr int kPairWidth = 41;
 }  // namespace
@@ -37,3 +39,5 @@ std::unique_ptr<Spectrum> LoadSpectrum(const std::string& fileName, double merge
     c->FileName = fileName;
     return c;
 }
+
+}  // namespace orvessa

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace orvessa {
+
 namespace {
 [[noreturn]] void SizeMismatch(size_t a, size_t b)
 {
@@ -53,3 +55,5 @@ void SubMedium(Spectrum& s, const Vector& b)
     s.Peaks = Minus(s.Filtered, b);
     s.MediumFreeFrames = std::move(frames);
 }
+
+}  // namespace orvessa

@@ -3,6 +3,8 @@
 #include "readers/text_fields.h"
 #include "spectrum/spectrum.h"
 
+namespace orvessa {
+
 namespace {
 constexpr CharSet kLineChars("\t +,-.0123456789Ee");
 constexpr CharSet kSeparators("\t ,");
@@ -41,3 +43,5 @@ void AndorAsciiReader::Parse(const std::string& fileName, const TextLines& lines
     }
     target.SetShift(0);
 }
+
+}  // namespace orvessa

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace orvessa {
+
 const std::array<std::string_view, 108> SifPropertyNames{
     "Type", "Active", "Version", "Time", "FormattedTime", "FileName", "Temperature", "UnstabalizedTemperature",
     "Head", "HeadModel", "StoreType", "DataType", "SIDisplacement", "SINumberSubFrames", "PixelReadOutTime",
@@ -142,3 +144,5 @@ void AndorSifReader::Read(const std::string& fileName, Spectrum& target, const R
     target.Int = std::move(sum);
     target.SetShift(0);
 }
+
+}  // namespace orvessa

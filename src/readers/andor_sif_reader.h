@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orvessa {
+
 // An Andor SIF file, read through the calls of the camera maker's SIF library: the mean of the
 // frames, then every frame, on the pixels' calibrated wavelengths, and the file's properties. The
 // library's failures are shown with their status; the spectrum then stays as it was.
@@ -23,3 +25,5 @@ bool ReadSif(const std::string& fileName, std::vector<std::string>* props, std::
              std::vector<std::vector<float>>& frames, const ReadContext& context);
 // One property of the library's current file; raises Error on failure.
 std::string GetSifProperty(const std::string& name);
+
+}  // namespace orvessa

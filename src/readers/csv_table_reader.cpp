@@ -3,6 +3,8 @@
 #include "readers/text_fields.h"
 #include "spectrum/spectrum.h"
 
+namespace orvessa {
+
 namespace {
 constexpr CharSet kSeparators("\t,;");
 }  // namespace
@@ -53,3 +55,5 @@ void CsvTableReader::Parse(const std::string& fileName, const TextLines& lines, 
     target.FileName = fileName;
     target.SetShift(0);
 }
+
+}  // namespace orvessa

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace orvessa {
+
 namespace {
 
 constexpr std::string_view kBlueKey = "spectrometer_1";
@@ -64,3 +66,5 @@ std::string ReadSpectrometerPair(const std::string& fileName, Spectrum& blue, Sp
         ReadSpectrumFile(partner, isBlue ? red : blue, context);
     return partner;
 }
+
+}  // namespace orvessa

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace orvessa {
+
 // True when the name contains neither "spectrometer_1" nor "spectrometer_2".
 bool IsSingleFile(const std::string& name);
 bool IsBlueSpectrometerFile(const std::string& name);
@@ -16,3 +18,5 @@ std::string PartnerFileName(const std::string& name);
 // when it exists, into the other; returns the partner's name.
 std::string ReadSpectrometerPair(const std::string& fileName, Spectrum& blue, Spectrum& red,
                                  const ReadContext& context);
+
+}  // namespace orvessa

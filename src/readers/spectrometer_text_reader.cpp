@@ -3,6 +3,8 @@
 #include "readers/text_fields.h"
 #include "spectrum/spectrum.h"
 
+namespace orvessa {
+
 namespace {
 constexpr CharSet kLineChars(" +,-.0123456789Ee");
 constexpr CharSet kSeparators(",");
@@ -38,3 +40,5 @@ void SpectrometerTextReader::Parse(const std::string& fileName, const TextLines&
     // A shift set before loading (the red spectrometer's merge shift) applies to the new data.
     target.SetShift(target.Shift());
 }
+
+}  // namespace orvessa

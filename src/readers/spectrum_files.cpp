@@ -12,6 +12,8 @@
 
 #include <string_view>
 
+namespace orvessa {
+
 namespace {
 
 const SpectrometerTextReader kSpectrometerText;
@@ -114,3 +116,5 @@ FileFormat ReadSpectrumFile(const std::string& fileName, Spectrum& target, const
     }
     return format;
 }
+
+}  // namespace orvessa

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace orvessa {
+
 // The format a file's name calls for: ".sif" an Andor SIF file, ".asc" an Andor ASCII export,
 // ".csv" without a spectrometer key a CSV table; anything else a spectrometer text file (one of a
 // pair, or a single one). Letter case is ignored.
@@ -19,3 +21,5 @@ const SpectrumReader& ReaderOf(FileFormat format);
 // kind than its name says (a SIF file named ".csv", a binary file named ".txt"), and the readers'
 // conversion errors; SIF library failures are shown through the context.
 FileFormat ReadSpectrumFile(const std::string& fileName, Spectrum& target, const ReadContext& context);
+
+}  // namespace orvessa

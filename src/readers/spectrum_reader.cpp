@@ -1,5 +1,6 @@
 #include "readers/spectrum_reader.h"
 
+namespace orvessa {
 
 const char* FormatName(FileFormat format)
 {
@@ -23,3 +24,5 @@ void TextSpectrumReader::Read(const std::string& fileName, Spectrum& target, con
 {
     Parse(fileName, ReadTextLines(fileName), target);
 }
+
+}  // namespace orvessa

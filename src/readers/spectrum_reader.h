@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace orvessa {
+
 class Spectrum;
 
 // The kinds of spectrum file Orvessa reads.
@@ -40,3 +42,5 @@ public:
     void Read(const std::string& fileName, Spectrum& target, const ReadContext& context) const override;
     virtual void Parse(const std::string& fileName, const TextLines& lines, Spectrum& target) const = 0;
 };
+
+}  // namespace orvessa

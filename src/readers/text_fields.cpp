@@ -2,6 +2,8 @@
 
 #include "base/errors.h"
 
+namespace orvessa {
+
 namespace {
 bool IsBlank(char c)
 {
@@ -50,3 +52,5 @@ double ConvertField(std::string_view field, const NumberFormat& format, const st
                            "' is not a valid floating point value");
     return v;
 }
+
+}  // namespace orvessa

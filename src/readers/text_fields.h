@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orvessa {
+
 // A set of characters as a table, so that the per-character tests of long files stay cheap.
 class CharSet {
 public:
@@ -36,3 +38,5 @@ std::string_view TrimField(std::string_view field);
 // Converts one field of a text file; raises ConvertError naming the file and the 1-based line.
 double ConvertField(std::string_view field, const NumberFormat& format, const std::string& fileName,
                     size_t lineIndex);
+
+}  // namespace orvessa

@@ -3,6 +3,8 @@
 #include "readers/text_fields.h"
 #include "spectrum/spectrum.h"
 
+namespace orvessa {
+
 namespace {
 
 constexpr CharSet kSeparators("\t ");
@@ -39,3 +41,5 @@ void TwoColumnTextReader::Parse(const std::string& fileName, const TextLines& li
     target.FileName = fileName;
     target.SetShift(target.Shift());
 }
+
+}  // namespace orvessa

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+namespace orvessa {
+
 void Spectrum::Clear()
 {
     PeakList.clear();
@@ -95,3 +97,5 @@ double Spectrum::StepAt(double w) const
     }
     return WL[hi] - WL[lo];
 }
+
+}  // namespace orvessa

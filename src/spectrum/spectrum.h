@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 // One peak of a spectrum's peak list.
 struct Peak {
     double WL = 0;   // wavelength in nm (middle of the peak's extent)
@@ -62,3 +64,5 @@ private:
     double shift_ = 0;
     int currentFrame_ = 0;
 };
+
+}  // namespace orvessa

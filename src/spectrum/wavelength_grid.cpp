@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace orvessa {
+
 WavelengthGrid WavelengthGrid::Of(const Settings& settings)
 {
     return {settings.MinWaveLength, settings.MaxWaveLength, settings.SpectrumDim, settings.Step()};
@@ -16,3 +18,5 @@ int WavelengthGrid::WaveIndex(double x) const
         return Dim - 1;
     return static_cast<int>(position);
 }
+
+}  // namespace orvessa

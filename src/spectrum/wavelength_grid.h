@@ -1,6 +1,8 @@
 #pragma once
 #include "config/settings.h"
 
+namespace orvessa {
+
 // The common wavelength grid of the settings record with its step: what processing, the element
 // spectra and the identification sample onto.
 struct WavelengthGrid {
@@ -15,3 +17,5 @@ struct WavelengthGrid {
     // Nearest grid index (halfway values to the even index), clamped to 0 .. Dim - 1.
     int WaveIndex(double x) const;
 };
+
+}  // namespace orvessa

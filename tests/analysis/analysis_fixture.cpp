@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvessa {
+
 void TestDatabase::BuildIndex()
 {
     db.Index.Clear();
@@ -69,3 +71,5 @@ std::unique_ptr<Spectrum> GridSpectrum(const TestGrid& grid, const Vector& signa
         sp->PeakList.push_back(Peak{wl, h});
     return sp;
 }
+
+}  // namespace orvessa

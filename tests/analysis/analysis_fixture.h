@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 // The settings of a test: a grid of `dim` points from minWl to maxWl, lines 0.075 nm wide, accuracy
 // up to 3, intensities.
 class TestGrid {
@@ -105,3 +107,5 @@ std::unique_ptr<Spectrum> GridSpectrum(const TestGrid& grid, const Vector& signa
                                        const std::vector<std::pair<double, double>>& peaks);
 // Gaussian lines (centre, height) of width LineSigma on the grid, within three widths.
 Vector GridSignal(const TestGrid& grid, const std::vector<std::pair<double, double>>& lines);
+
+}  // namespace orvessa

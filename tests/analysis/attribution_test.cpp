@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 namespace {
 
 // A 300 to 400 nm grid of step 0.1 nm; elements A and B (the plausible ones in most tests) and
@@ -58,7 +60,7 @@ protected:
     {
         data.BuildIndex();
         LineValueCache values(table.Range, grid.settings);
-        out = ::Attribute(results, table.List, y, data.db, 0, grid.points, values);
+        out = orvessa::Attribute(results, table.List, y, data.db, 0, grid.points, values);
         for (UnassignedPeak& u : out.Unassigned)
             u.Candidates = Candidates(data.db, results, *spectrum, table.Tolerance, u.WL, values);
     }
@@ -227,3 +229,5 @@ TEST(LabelPeaksTest, ARunWithoutPeaksLabelsNothing)
 }
 
 }  // namespace
+
+}  // namespace orvessa

@@ -6,6 +6,8 @@
 
 #include <set>
 
+namespace orvessa {
+
 namespace {
 
 struct CathodeCase {
@@ -54,3 +56,5 @@ TEST(CathodeWithoutResultsTest, NothingIdentified)
 }
 
 }  // namespace
+
+}  // namespace orvessa

@@ -15,6 +15,8 @@
 #include <set>
 #include <sstream>
 
+namespace orvessa {
+
 namespace {
 
 class IdentificationTest : public ::testing::Test {
@@ -240,3 +242,5 @@ TEST_F(IdentificationTest, BlackMassSetOnMeasuredMeteoriteSpectra)
 }
 
 }  // namespace
+
+}  // namespace orvessa

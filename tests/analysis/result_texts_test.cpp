@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 namespace {
 
 TEST(StatusTextTest, NamesEveryStatusAndFallsBackToOutOfRange)
@@ -168,3 +170,5 @@ TEST(BlackMassTableTest, SixteenRowsInBatteryOrder)
 }
 
 }  // namespace
+
+}  // namespace orvessa

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace orvessa {
+
 namespace {
 
 // An engine holding hand-made results of a finished run.
@@ -139,3 +141,5 @@ TEST(ResultColumns, CaptionsAndWidths)
 }
 
 }  // namespace
+
+}  // namespace orvessa

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace orvessa {
+
 namespace {
 
 // A grid of 1001 points from 300 to 400 nm (step 0.1) and a strontium with two lines on peaks.
@@ -365,3 +367,5 @@ TEST_F(MatchTest, LinesOutsideTheRangeAfterTheOffsetAreDropped)
 }
 
 }  // namespace
+
+}  // namespace orvessa

@@ -8,6 +8,8 @@
 
 #include <random>
 
+namespace orvessa {
+
 namespace {
 
 TEST(ChanceAtLeastTest, KnownValues)
@@ -322,3 +324,5 @@ TEST(SortResultsTest, StatusThenShareThenConfidenceWithToleranceForEqualDoubles)
 }
 
 }  // namespace
+
+}  // namespace orvessa

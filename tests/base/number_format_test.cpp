@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 TEST(NumberFormat, FloatToStrUsesGeneralFormatWith15Digits)
 {
     const NumberFormat point{'.', ','};
@@ -49,3 +51,5 @@ TEST(NumberFormat, StrToIntReadsDecimalAndHex)
     for (const char* bad : {"", "1.5", "0x", "abc", "99999999999"})
         EXPECT_FALSE(TryStrToInt(bad, v)) << bad;
 }
+
+}  // namespace orvessa

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -91,3 +93,5 @@ TEST(ReadersTextFile, ReadsAFileAndNamesAMissingOne)
     }
     EXPECT_THROW(ReadTextLines(dir.path().string()), FileError);  // a folder is no text file
 }
+
+}  // namespace orvessa

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+namespace orvessa {
+
 using namespace cli_run;
 using nlohmann::json;
 
@@ -191,3 +193,5 @@ TEST_F(CliRun, MessagesGoToStandardError)
 }
 
 }  // namespace
+
+}  // namespace orvessa

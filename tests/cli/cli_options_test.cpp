@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace orvessa {
+
 namespace {
 
 CliOptions Parse(std::vector<std::string> args)
@@ -45,3 +47,5 @@ TEST(CliOptions, MistakesAreRefused)
 }
 
 }  // namespace
+
+}  // namespace orvessa

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sys/wait.h>
 
+namespace orvessa {
+
 namespace cli_run {
 
 std::string Quoted(const std::filesystem::path& p)
@@ -32,3 +34,5 @@ std::filesystem::path Example(const std::string& name)
 }
 
 }  // namespace cli_run
+
+}  // namespace orvessa

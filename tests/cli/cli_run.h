@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+namespace orvessa {
+
 namespace cli_run {
 
 struct CliResult {
@@ -19,3 +21,5 @@ std::filesystem::path Example(const std::string& name);
 std::string Quoted(const std::filesystem::path& p);
 
 }  // namespace cli_run
+
+}  // namespace orvessa

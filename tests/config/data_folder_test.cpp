@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
 
 namespace {
 
@@ -51,3 +52,5 @@ TEST_F(DataFolder, DefaultsToTheDocumentsFolder)
     EXPECT_EQ(GetDataDir(&ini), home + "/Documents");
     EXPECT_FALSE(Stored());  // reading the default writes nothing
 }
+
+}  // namespace orvessa

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace orvessa {
+
 namespace {
 
 // Each test starts with a decimal point and leaves the user format as it found it.
@@ -168,3 +170,5 @@ TEST_F(IniFileTest, RefusedWritesNameTheFile)
         EXPECT_EQ(ini.ReadString("Main", "DataDir", ""), "/d");
     }
 }
+
+}  // namespace orvessa

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+namespace orvessa {
+
 namespace fs = std::filesystem;
 using SystemClock = std::chrono::system_clock;
 
@@ -213,3 +215,5 @@ TEST(Logger, LinesStillQueuedAtExitAreWrittenWithoutListeners)
     EXPECT_EQ(listenerCalls, 0);
     EXPECT_EQ(ReadFile(file), "last words\r\n");
 }
+
+}  // namespace orvessa

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
 
 namespace fs = std::filesystem;
 
@@ -135,3 +136,5 @@ TEST_F(SettingsFileTest, FallsBackToTheFileBesideTheProgram)
     const ScopedEnv blocked("XDG_CONFIG_HOME", (dir / "blocker").string());
     EXPECT_EQ(OpenSettingsFile(ComputeAppPaths(Exe("Orvessa")))->FileName(), (bin / "Orvessa.ini").string());
 }
+
+}  // namespace orvessa

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 namespace {
 
 class SettingsTest : public ::testing::Test {
@@ -111,3 +113,5 @@ TEST_F(SettingsTest, WriteTheKeysInOrderAndReadThemBack)
     EXPECT_NEAR(read.Shift, 1.0 / 3.0, 1e-15);
     EXPECT_EQ(read.SpectrumType, 2);
 }
+
+}  // namespace orvessa

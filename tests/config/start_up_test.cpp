@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 namespace fs = std::filesystem;
 
 TEST(DescribeSettings, ListsTheFileAndEveryFieldInTheUsersFormat)
@@ -42,3 +44,5 @@ TEST(RunningExecutablePath, IsTheFullPathOfThisProgram)
     EXPECT_TRUE(path.is_absolute());
     EXPECT_EQ(path.filename(), "orvessa_tests_config");
 }
+
+}  // namespace orvessa

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <memory>
 
+namespace orvessa {
+
 // A fresh temporary folder for line files, named as the line files' folder is (with a separator).
 class LineFolder {
 public:
@@ -46,3 +48,5 @@ inline void SetGrid(Settings& settings, double min, double step, int dim)
 {
     settings.SetGrid(min, min + step * (dim - 1), dim);
 }
+
+}  // namespace orvessa

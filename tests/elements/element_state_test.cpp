@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 namespace {
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 }  // namespace
@@ -79,3 +81,5 @@ TEST(ElementState, SaveWritesExactlyTheKeysInOrder)
     EXPECT_EQ(fe2.IonCheckedCount(), 2);
     EXPECT_FALSE(fe2.IonAt(1).Checked);
 }
+
+}  // namespace orvessa

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 TEST(ElementTable, HoldsTheElementsOneToLawrenciumNoneEnabled)
 {
     ElementTable elements;
@@ -137,3 +139,5 @@ TEST(PeriodicLayout, EveryElementOnceAndNothingAbove103)
     for (int col = 4; col <= 18; ++col)
         EXPECT_EQ(layout.At(col, 7), nullptr);
 }
+
+}  // namespace orvessa

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 TEST(Ion, NormAllGivesUnitNormAndKeepsTheFactor)
 {
     Element e;
@@ -72,3 +74,5 @@ TEST(Ion, RomanNumerals)
     for (const auto& c : cases)
         EXPECT_EQ(IntToRoman(c.n), c.text) << c.n;
 }
+
+}  // namespace orvessa

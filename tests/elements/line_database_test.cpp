@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace orvessa {
+
 namespace {
 std::filesystem::path BuiltLineFiles()
 {
@@ -207,3 +209,5 @@ TEST_F(LineDatabase, StartUpStopsAtTheFirstMissingOrDamagedLineFile)
         EXPECT_FALSE(IndexRange(s.elements.Index).has_value()) << damage;
     }
 }
+
+}  // namespace orvessa

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 
+namespace orvessa {
+
 namespace {
 // 80-bit extended bytes of sign * mantissa * 2^(exponent - 16383 - 63).
 std::string Extended(uint64_t mantissa, unsigned signExp)
@@ -284,3 +286,5 @@ TEST_F(DamagedLineFile, TruncatedAtEveryByte)
     for (size_t size = 0; size < goodBytes.size(); ++size)
         ExpectRejected(goodBytes.substr(0, size), "cut at " + std::to_string(size));
 }
+
+}  // namespace orvessa

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvessa {
+
 namespace {
 // Iron, calcium and sodium with lines placed for the look-ups below; all enabled and checked.
 class LineIndexTest : public ::testing::Test {
@@ -141,3 +143,5 @@ TEST(LineOrder, ComparesWavelengthThenNumberThenIon)
     EXPECT_TRUE(LineOrder(x, {NAN, 0, &a, 0}));
     EXPECT_FALSE(LineOrder({NAN, 0, &a, 0}, x));
 }
+
+}  // namespace orvessa

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace orvessa {
+
 namespace {
 // A path quoted for the shell.
 std::string Quoted(const std::filesystem::path& p)
@@ -118,3 +120,5 @@ TEST_F(LineDbTool, RefusesAFileThatIsNoLineTable)
     EXPECT_FALSE(std::filesystem::exists(dir / "out"));
     EXPECT_EQ(RunTool(dir, Quoted(dir / "notes.txt")), 2);  // no output folder
 }
+
+}  // namespace orvessa

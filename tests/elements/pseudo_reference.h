@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace orvessa {
+
 // The pseudo-spectrum drawn the plain way, line after line straight onto the whole grid; the
 // library's rebuild must give the same bits.
 inline double ReferencePseudo(const Ion& ion, const Settings& o, const BoolVector* mask, Vector& pseudo)
@@ -47,3 +49,5 @@ inline double ReferencePseudo(const Ion& ion, const Settings& o, const BoolVecto
             p *= 1 / norm;
     return norm;
 }
+
+}  // namespace orvessa

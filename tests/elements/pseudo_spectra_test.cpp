@@ -9,6 +9,8 @@
 #include <cmath>
 #include <random>
 
+namespace orvessa {
+
 namespace {
 // A grid of 201 points, 0.05 nm apart, from 400 nm; lines of 0.075 nm, accuracy up to 3.
 class PseudoSpectra : public ::testing::Test {
@@ -198,3 +200,5 @@ TEST_F(PseudoSpectra, ElementAndTableFormsRebuildEveryIon)
     fe.CreatePseudoSpectra(settings, &mask);
     EXPECT_EQ(fe.IonAt(1).Pseudo, Vector(201, 0.0));
 }
+
+}  // namespace orvessa

@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+namespace orvessa {
+
 namespace {
 
 class ChartsTest : public GuiTest {};
@@ -141,3 +143,5 @@ TEST_F(ChartsTest, TheChartEditorShowsHidesRenamesAndRescales)
 }
 
 }  // namespace
+
+}  // namespace orvessa

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace orvessa {
+
 std::string LineFiles()
 {
     return (BinDir() / "elements").string() + "/";
@@ -58,3 +60,5 @@ QImage Screenshot(QWidget* w, const QString& name)
     image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     return image;
 }
+
+}  // namespace orvessa

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
-class IniFile;
 class QImage;
 class QWidget;
+
+namespace orvessa {
+
+class IniFile;
 
 // The folder of the built line files, as a session reads them.
 std::string LineFiles();
@@ -45,3 +48,5 @@ private:
 // Renders a window as it would appear and saves it to the screenshots folder of the build
 // (bin/../screenshots/<name>.png); returns the picture.
 QImage Screenshot(QWidget* w, const QString& name);
+
+}  // namespace orvessa

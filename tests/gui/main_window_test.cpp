@@ -34,6 +34,8 @@
 #include <filesystem>
 #include <memory>
 
+namespace orvessa {
+
 namespace {
 
 std::filesystem::path Example()
@@ -82,7 +84,7 @@ protected:
         GuiTest::TearDown();
     }
 
-    ::Session& Session() { return desktop->Model().Model(); }
+    orvessa::Session& Session() { return desktop->Model().Model(); }
 
     std::unique_ptr<Desktop> desktop;
     Windows* windows = nullptr;
@@ -340,3 +342,5 @@ TEST_F(MainWindowTest, Pictures)
 }
 
 }  // namespace
+
+}  // namespace orvessa

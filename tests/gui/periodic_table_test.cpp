@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace orvessa {
+
 namespace {
 
 // Grid cells (column, row from 0) of some elements.
@@ -160,3 +162,5 @@ TEST_F(PeriodicTableTest, Picture)
 }
 
 }  // namespace
+
+}  // namespace orvessa

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace orvessa {
+
 namespace {
 
 // An element with hand-made ions whose pseudo-spectra lie on a 5-point grid.
@@ -119,3 +121,5 @@ TEST_F(SeriesListTest, AnElementWithoutCheckedIonsOrSelectionLosesItsSeries)
 }
 
 }  // namespace
+
+}  // namespace orvessa

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace orvessa {
+
 namespace {
 
 class SettingsDialogTest : public GuiTest {
@@ -128,3 +130,5 @@ TEST_F(SettingsDialogTest, Picture)
 }
 
 }  // namespace
+
+}  // namespace orvessa

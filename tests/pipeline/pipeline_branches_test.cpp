@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 using namespace pipeline_fixture;
 
 namespace {
@@ -293,3 +295,5 @@ TEST_F(PipelineTest, RestartGoesBackToTheStartSettingsWithoutSpectra)
 }
 
 }  // namespace
+
+}  // namespace orvessa

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 namespace pipeline_fixture {
 
 // Everything the session hands to the windows, in order.
@@ -121,3 +123,5 @@ protected:
 };
 
 }  // namespace pipeline_fixture
+
+}  // namespace orvessa

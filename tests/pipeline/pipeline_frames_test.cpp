@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvessa {
+
 using namespace pipeline_fixture;
 
 namespace {
@@ -88,3 +90,5 @@ TEST_F(PipelineTest, UnreadableSifWithEnabledElementsSkipsTheStatistics)
 }
 
 }  // namespace
+
+}  // namespace orvessa

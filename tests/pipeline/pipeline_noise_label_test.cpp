@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 namespace {
 
 class NoiseLabel : public ::testing::Test {
@@ -40,3 +42,5 @@ TEST_F(NoiseLabel, UsesTheUsersSeparators)
 }
 
 }  // namespace
+
+}  // namespace orvessa

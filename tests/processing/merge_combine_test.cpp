@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 using namespace fixture;
 
 namespace {
@@ -134,3 +136,5 @@ TEST(SetShift, ZeroRestoresTheLoadedWavelengths)
     s.SetShift(0);
     EXPECT_EQ(s.WL, loaded);
 }
+
+}  // namespace orvessa

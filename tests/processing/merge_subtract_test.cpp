@@ -5,6 +5,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 namespace {
 void Loaded(Spectrum& s)
 {
@@ -67,3 +69,5 @@ TEST(Subtract, SizeMismatchRaisesAndChangesNothing)
     ASSERT_EQ(s.MediumFreeFrames.Count(), 3);
     EXPECT_EQ(s.MediumFreeFrames[0], p0);
 }
+
+}  // namespace orvessa

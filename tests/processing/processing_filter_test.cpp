@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+namespace orvessa {
+
 using namespace fixture;
 
 namespace {
@@ -229,3 +231,5 @@ TEST(Filter, MeteoriteSpectrumShowsTheCalciumLines)
     for (size_t k = 1; k < s.PeakList.size(); ++k)
         EXPECT_LT(s.PeakList[k - 1].WL, s.PeakList[k].WL);
 }
+
+}  // namespace orvessa

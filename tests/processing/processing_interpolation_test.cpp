@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+namespace orvessa {
+
 using namespace fixture;
 
 TEST(Intensity, ExactPointsBetweenAndOutside)
@@ -99,3 +101,5 @@ TEST(CreatePseudo, SameValuesAsIntensityOnIrregularAxes)
             ASSERT_EQ(s.Pseudo[static_cast<size_t>(i)], s.Intensity(grid.WaveLength(i), s.Peaks)) << i;
     }
 }
+
+}  // namespace orvessa

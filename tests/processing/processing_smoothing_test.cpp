@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+namespace orvessa {
+
 namespace {
 // The definition, sorting every window afresh.
 Vector ReferenceMedian(const Vector& v, int h)
@@ -114,3 +116,5 @@ TEST(NthSmallest, SameAsNthElement)
         }
     }
 }
+
+}  // namespace orvessa

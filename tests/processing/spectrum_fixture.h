@@ -5,6 +5,8 @@
 #include <cmath>
 #include <random>
 
+namespace orvessa {
+
 // Small builders for spectra on synthetic wavelength axes, shared by the processing and merge tests.
 namespace fixture {
 
@@ -46,3 +48,5 @@ inline WavelengthGrid Grid(int dim, double first, double last)
 }
 
 }  // namespace fixture
+
+}  // namespace orvessa

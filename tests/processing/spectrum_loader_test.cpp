@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+namespace orvessa {
+
 namespace {
 
 class LoadSpectrumTest : public testing::Test {
@@ -121,3 +123,5 @@ TEST_F(LoadSpectrumTest, AndorFilesByExtensionInAnyLetterCase)
     for (size_t k = 0; k < f->Int.size(); ++k)
         EXPECT_NEAR(f->Int[k], a->Int[k], 1e-5 * std::abs(a->Int[k]) + 1e-3) << k;
 }
+
+}  // namespace orvessa

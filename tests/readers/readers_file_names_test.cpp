@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 TEST(ReadersFileNames, PartnerOfASpectrometerFile)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -28,3 +30,5 @@ TEST(ReadersFileNames, FieldsAreTrimmedOfBlanksAndControlCharacters)
              {"  250.5\t", "250.5"}, {"\r\n", ""}, {"", ""}, {"a b", "a b"}, {"\x01x\x1F", "x"}})
         EXPECT_EQ(TrimField(field), trimmed);
 }
+
+}  // namespace orvessa

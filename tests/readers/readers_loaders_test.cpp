@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 namespace {
 
 class ReadersLoaders : public testing::Test {
@@ -165,3 +167,5 @@ TEST_F(ReadersLoaders, MissingFileRaisesAndLeavesTheSpectrum)
     EXPECT_THROW(CsvTableReader().Read(missing, s, {}), FileError);
     EXPECT_EQ(s.Count(), 2);
 }
+
+}  // namespace orvessa

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 namespace {
 
 std::string AscFile(const std::string& name)
@@ -84,3 +86,5 @@ TEST(ReadersRealFiles, RowWiseLibsTableHoldsNoColumnSpectrum)
     EXPECT_EQ(s.FrameCount(), 0);
     EXPECT_EQ(s.FileName, f);
 }
+
+}  // namespace orvessa

@@ -11,6 +11,8 @@
 
 #include <random>
 
+namespace orvessa {
+
 namespace {
 
 std::string SifFile(const std::string& name)
@@ -165,3 +167,5 @@ TEST(SifDamagedFiles, RandomlyDamagedBytesNeverBreakTheReader)
             ExerciseCurrentFile();
     }
 }
+
+}  // namespace orvessa

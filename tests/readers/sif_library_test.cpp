@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 
+using namespace orvessa;
 using namespace orvessa::synth;
 
 namespace {

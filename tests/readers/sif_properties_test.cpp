@@ -15,6 +15,8 @@
 #include <map>
 #include <optional>
 
+namespace orvessa {
+
 namespace {
 
 std::string SifFile(const std::string& name)
@@ -197,3 +199,5 @@ TEST(SifProperties, LongValuesAreCutToTheCallersBuffer)
     ASSERT_EQ(ATSIF_GetPropertyValue(ATSIF_Signal, "HeadModel", value, 1), ATSIF_SUCCESS);
     EXPECT_STREQ(value, "");
 }
+
+}  // namespace orvessa

@@ -13,6 +13,8 @@
 #include <numeric>
 #include <sstream>
 
+namespace orvessa {
+
 namespace {
 
 std::string SifFile(const std::string& name)
@@ -202,3 +204,5 @@ TEST(SifRealFiles, TwentyFrameSeriesGivesMeanAndOneVectorPerFrame)
     // The frames differ, so the mean is not just a copy of one of them.
     EXPECT_NE(s.Frames[1], s.Frames[2]);
 }
+
+}  // namespace orvessa

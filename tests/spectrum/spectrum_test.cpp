@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa {
+
 namespace {
 Spectrum& WithFrames(Spectrum& s)
 {
@@ -69,3 +71,5 @@ TEST(Spectra, ShiftReplacesAndShortNameCarriesTheCount)
     s.FileName = "/data/run_spectrometer_1.txt";
     EXPECT_EQ(s.ShortFileName(), "run_spectrometer_1.2");
 }
+
+}  // namespace orvessa

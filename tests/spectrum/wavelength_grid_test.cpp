@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace orvessa {
+
 TEST(WavelengthGrid, WaveIndexRoundsHalfToEvenAndClamps)
 {
     Settings o;
@@ -33,3 +35,5 @@ TEST(WavelengthGrid, IndexAndWavelengthRoundTripWithinHalfAStep)
         ASSERT_LE(std::fabs(grid.WaveLength(i) - x), grid.Step / 2 * (1 + 1e-9)) << x;
     }
 }
+
+}  // namespace orvessa

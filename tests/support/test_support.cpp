@@ -7,6 +7,8 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace orvessa {
+
 std::filesystem::path SharedDir()
 {
     return ORVESSA_SHARED_DIR;
@@ -66,3 +68,5 @@ void ScopedEnv::Set(const std::optional<std::string>& value)
     else
         ::unsetenv(name_);
 }
+
+}  // namespace orvessa

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 // Folder of the shared material beside the checkout (line tables, real instrument files).
 std::filesystem::path SharedDir();
 // Folder of the built programs (the line files are in its "elements" folder).
@@ -67,3 +69,5 @@ struct MessageCollector {
         return [this](const std::string& m) { messages.push_back(m); };
     }
 };
+
+}  // namespace orvessa

@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace orvessa;
 using namespace orvessa::synth;
 
 namespace {

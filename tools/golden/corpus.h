@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
 class ElementTable;
+}
 
 namespace orvessa::golden {
 

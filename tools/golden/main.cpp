@@ -18,6 +18,7 @@
 #include <string>
 
 namespace fs = std::filesystem;
+using namespace orvessa;
 using namespace orvessa::golden;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace orvessa {
+
 std::optional<float> AccuracyValue(std::string_view grade)
 {
     while (!grade.empty() && (grade.back() == '\'' || std::isspace(static_cast<unsigned char>(grade.back()))))
@@ -31,3 +33,5 @@ std::optional<float> AccuracyValue(std::string_view grade)
         return std::nullopt;
     }
 }
+
+}  // namespace orvessa

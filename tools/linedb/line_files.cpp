@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <map>
 
+namespace orvessa {
+
 namespace {
 // Ions I and II are the ones a LIBS plasma shows; higher stages start unchecked.
 constexpr int kHighestCheckedStage = 2;
@@ -72,3 +74,5 @@ BuildReport WriteLineFiles(const std::vector<LineRow>& rows, const std::string& 
     }
     return report;
 }
+
+}  // namespace orvessa

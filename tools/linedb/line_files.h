@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 struct BuildReport {
     size_t files = 0;           // line files written
     size_t elementsWithLines = 0;
@@ -18,3 +20,5 @@ struct BuildReport {
 // per element its ions in ascending stage, per ion its lines in ascending wavelength, normalised.
 // An element without lines gets a file without ions. Raises FileError when a file cannot be written.
 BuildReport WriteLineFiles(const std::vector<LineRow>& rows, const std::string& folder);
+
+}  // namespace orvessa

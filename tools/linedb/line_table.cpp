@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string_view>
 
+namespace orvessa {
+
 namespace {
 std::string_view Trim(std::string_view s)
 {
@@ -169,3 +171,5 @@ TableReport ReadLineTable(const std::filesystem::path& file, std::vector<LineRow
         throw FileError("Cannot read " + file.string());
     return report;
 }
+
+}  // namespace orvessa

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
+
 // One emission line as a table lists it; a value the table leaves empty reads as 0 (the grade as "").
 struct LineRow {
     std::string symbol;     // element symbol, "Fe"
@@ -28,3 +30,5 @@ struct TableReport {
 // The export gives the observed wavelength, else the Ritz one, and intensities with letter codes
 // ("1000bl"), of which the number is taken. Raises FileError when the file cannot be read.
 TableReport ReadLineTable(const std::filesystem::path& file, std::vector<LineRow>& rows);
+
+}  // namespace orvessa

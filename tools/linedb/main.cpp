@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace orvessa;
 
 namespace {
 void Usage()

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+namespace orvessa {
 class ElementTable;
+}
 
 namespace orvessa::synth {
 

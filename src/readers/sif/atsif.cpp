@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <memory>
 
+// The library's calls keep the vendor's global names; the parser behind them is the project's own.
+namespace sif = orvessa::sif;
+
 namespace {
 
 struct LibraryState {

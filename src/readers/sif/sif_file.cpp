@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-namespace sif {
+namespace orvessa::sif {
 namespace {
 
 constexpr std::string_view kMagic = "Andor Technology Multi-Channel File";
@@ -404,4 +404,4 @@ bool ParseSif(std::string bytes, bool headerOnly, SifFile& file)
     return true;
 }
 
-}  // namespace sif
+}  // namespace orvessa::sif

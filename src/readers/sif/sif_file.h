@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sif {
+namespace orvessa::sif {
 
 // One read-out area of a frame.
 struct SubImage {
@@ -56,4 +56,4 @@ bool ParseSif(std::string bytes, bool headerOnly, SifFile& file);
 // Value of a polynomial (coefficients lowest order first) at x.
 double EvaluatePolynomial(const std::vector<double>& c, double x);
 
-}  // namespace sif
+}  // namespace orvessa::sif

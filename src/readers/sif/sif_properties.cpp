@@ -11,7 +11,7 @@
 // with the vendor's information exports or with the known settings of the sample files, the
 // others follow from their neighbours. Properties whose place in the file is unknown are
 // reported as not held.
-namespace sif {
+namespace orvessa::sif {
 namespace {
 
 using PropertyValue = std::optional<std::string>;
@@ -304,4 +304,4 @@ PropertyLookup SectionProperty(const Section& s, std::string_view name, std::str
     return PropertyLookup::UnknownName;
 }
 
-}  // namespace sif
+}  // namespace orvessa::sif

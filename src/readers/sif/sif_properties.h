@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-namespace sif {
+namespace orvessa::sif {
 
 enum class PropertyLookup { Found, NotHeld, UnknownName };
 
 // The value of property `name` as text; `value` is set only when the result is Found.
 PropertyLookup SectionProperty(const Section& s, std::string_view name, std::string& value);
 
-}  // namespace sif
+}  // namespace orvessa::sif
