@@ -7,19 +7,19 @@ namespace orvessa {
 
 double ChanceAtLeast(int m, const std::vector<double>& p)
 {
-    // D[c]: probability that exactly c of the events seen so far occurred.
+    // exactly[c]: probability that exactly c of the events seen so far occurred.
     const size_t n = p.size();
-    std::vector<double> D(n + 1, 0.0);
-    D[0] = 1;
+    std::vector<double> exactly(n + 1, 0.0);
+    exactly[0] = 1;
     for (size_t i = 0; i < n; ++i)
         for (size_t c = i + 2; c-- > 0;) {  // c from i + 1 down to 0
-            D[c] = D[c] * (1 - p[i]);
+            exactly[c] = exactly[c] * (1 - p[i]);
             if (c > 0)
-                D[c] = D[c] + D[c - 1] * p[i];
+                exactly[c] = exactly[c] + exactly[c - 1] * p[i];
         }
     double sum = 0;
     for (size_t c = static_cast<size_t>(std::max(m, 0)); c <= n; ++c)
-        sum += D[c];
+        sum += exactly[c];
     return sum;
 }
 
@@ -32,15 +32,15 @@ double DotProduct(const Vector& a, const Vector& b)
     return sum;
 }
 
-Vector SolveNonNegative(const std::vector<Vector>& G, const Vector& b)
+Vector SolveNonNegative(const std::vector<Vector>& gram, const Vector& b)
 {
-    const size_t n = std::min(G.size(), b.size());
+    const size_t n = std::min(gram.size(), b.size());
     Vector x(b.size(), 0.0);
     for (int sweep = 0; sweep < 10000; ++sweep) {
         double change = 0;
         double top = 0;
         for (size_t i = 0; i < n; ++i) {
-            const Vector& row = G[i];
+            const Vector& row = gram[i];
             if (row.size() < n || !(row[i] > 0))
                 continue;
             double r = b[i];

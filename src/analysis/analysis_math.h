@@ -12,9 +12,9 @@ double ChanceAtLeast(int m, const std::vector<double>& p);
 // Sum of a[i] * b[i] over the indices of a; an index missing from b ends the sum.
 double DotProduct(const Vector& a, const Vector& b);
 
-// A non-negative x that minimises the quadratic form of the normal equations G x = b, by projected
+// A non-negative x that minimises the quadratic form of the normal equations gram x = b, by projected
 // Gauss-Seidel sweeps (at most 10000; stops when no entry moves by more than 1e-9 of the largest).
-// G is square with rows of b's size; an unknown with a non-positive diagonal entry stays 0.
-Vector SolveNonNegative(const std::vector<Vector>& G, const Vector& b);
+// gram is square with rows of b's size; an unknown with a non-positive diagonal entry stays 0.
+Vector SolveNonNegative(const std::vector<Vector>& gram, const Vector& b);
 
 }  // namespace orvessa

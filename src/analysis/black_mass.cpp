@@ -5,7 +5,7 @@
 namespace orvessa {
 
 // The elements of battery black mass in the order of the default black-mass results.
-const BlackMassRow BlackMassTable[16] = {
+const BlackMassRow kBlackMassTable[16] = {
     {"Li", "Cathode"},
     {"Ni", "Cathode NMC, NCA"},
     {"Co", "Cathode NMC, NCA, LCO"},

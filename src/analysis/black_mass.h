@@ -12,7 +12,7 @@ struct BlackMassRow {
 };
 // The elements of battery black mass with their roles, in the order of the default black-mass
 // results.
-extern const BlackMassRow BlackMassTable[16];
+extern const BlackMassRow kBlackMassTable[16];
 
 // The cathode chemistry named from the detected elements of a black-mass run ("NMC", "LFP? ...",
 // "not identified").

@@ -18,7 +18,7 @@ ResultList CreateResults(const ElementTable& elements, bool blackMass, bool& def
     ResultList results;
     defaulted = blackMass && (enabled == 0 || enabled == withIons);
     if (defaulted) {
-        for (const BlackMassRow& row : BlackMassTable)
+        for (const BlackMassRow& row : kBlackMassTable)
             for (const auto& e : elements.Items)
                 if (e->Symbol() == row.Symbol && !e->Ions.empty())
                     results.push_back(std::make_unique<ElementResult>(e.get()));

@@ -31,7 +31,7 @@ ElementResult::ElementResult(const Element* e) : Analyte(e), Role("Other")
 {
     if (e == nullptr)
         return;
-    for (const BlackMassRow& row : BlackMassTable)
+    for (const BlackMassRow& row : kBlackMassTable)
         if (e->Symbol() == row.Symbol) {
             Role = row.Role;
             break;

@@ -2,7 +2,9 @@
 
 namespace orvessa {
 
-const KeyLineRow KeyLineTable[86] = {
+// One row per ion, in the order the table gives them.
+// clang-format off
+const KeyLineRow kKeyLineTable[86] = {
     {"Li", 1, 670.78}, {"Li", 1, 610.36}, {"Li", 1, 460.29}, {"Li", 1, 497.17}, {"Li", 1, 812.63},
     {"C", 1, 247.86}, {"C", 1, 833.51}, {"C", 1, 909.48}, {"C", 1, 940.57},
     {"C", 2, 426.73}, {"C", 2, 283.67},
@@ -32,5 +34,6 @@ const KeyLineRow KeyLineTable[86] = {
     {"Cu", 1, 324.75}, {"Cu", 1, 327.4}, {"Cu", 1, 510.55}, {"Cu", 1, 515.32}, {"Cu", 1, 521.82},
     {"Zn", 1, 213.86}, {"Zn", 1, 334.5}, {"Zn", 1, 472.22}, {"Zn", 1, 481.05}, {"Zn", 1, 636.23},
 };
+// clang-format on
 
 }  // namespace orvessa

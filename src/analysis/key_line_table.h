@@ -12,6 +12,6 @@ struct KeyLineRow {
 
 // The key lines of the elements the identification knows best; the row order is the order of a
 // result's lines.
-extern const KeyLineRow KeyLineTable[86];
+extern const KeyLineRow kKeyLineTable[86];
 
 }  // namespace orvessa

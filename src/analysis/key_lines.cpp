@@ -13,7 +13,7 @@ void CollectKeyLines(ElementResult& r, const PeakTable& peaks, const Settings& s
 {
     r.Lines.clear();
     const std::string& symbol = r.Analyte->Symbol();
-    for (const KeyLineRow& row : KeyLineTable) {
+    for (const KeyLineRow& row : kKeyLineTable) {
         if (symbol != row.Symbol)
             continue;
         for (const Ion* ion : r.Ions)

@@ -14,18 +14,18 @@ namespace {
 
 // A range of grid indices, first to last inclusive.
 struct GridSpan {
-    int first = 0;
-    int last = 0;
+    int First = 0;
+    int Last = 0;
 };
 
 // Merges grid index ranges [first, last] into ascending, disjoint ranges.
 void MergeSpans(std::vector<GridSpan>& spans)
 {
-    std::sort(spans.begin(), spans.end(), [](const GridSpan& a, const GridSpan& b) { return a.first < b.first; });
+    std::sort(spans.begin(), spans.end(), [](const GridSpan& a, const GridSpan& b) { return a.First < b.First; });
     size_t kept = 0;
     for (const GridSpan& s : spans) {
-        if (kept > 0 && s.first <= spans[kept - 1].last + 1)
-            spans[kept - 1].last = std::max(spans[kept - 1].last, s.last);
+        if (kept > 0 && s.First <= spans[kept - 1].Last + 1)
+            spans[kept - 1].Last = std::max(spans[kept - 1].Last, s.Last);
         else
             spans[kept++] = s;
     }
@@ -40,11 +40,11 @@ double SpanDot(const Vector& a, const std::vector<GridSpan>& sa, const Vector& b
     size_t i = 0;
     size_t k = 0;
     while (i < sa.size() && k < sb.size()) {
-        const int first = std::max(sa[i].first, sb[k].first);
-        const int last = std::min(sa[i].last, sb[k].last);
+        const int first = std::max(sa[i].First, sb[k].First);
+        const int last = std::min(sa[i].Last, sb[k].Last);
         for (int j = first; j <= last; ++j)
             sum += a[static_cast<size_t>(j)] * b[static_cast<size_t>(j)];
-        if (sa[i].last < sb[k].last)
+        if (sa[i].Last < sb[k].Last)
             ++i;
         else
             ++k;
@@ -52,10 +52,10 @@ double SpanDot(const Vector& a, const std::vector<GridSpan>& sa, const Vector& b
     return sum;
 }
 
-// IonModel with the ascending grid ranges outside which it is 0. M holds the lines that stand on a
-// peak of y, F all usable lines; M is scaled as a part of the unit-norm F. F is a scratch profile
-// that comes in and goes out all zeros.
-void BuildIonModel(const Ion& ion, const Vector& y, double offset, const Settings& settings, Vector& M, Vector& F,
+// IonModel with the ascending grid ranges outside which it is 0. model holds the lines that stand on
+// a peak of y, profile all usable lines; model is scaled as a part of the unit-norm profile, which
+// is scratch space that comes in and goes out all zeros.
+void BuildIonModel(const Ion& ion, const Vector& y, double offset, const Settings& settings, Vector& model, Vector& profile,
                    std::vector<GridSpan>& spans)
 {
     const WavelengthGrid grid = WavelengthGrid::Of(settings);
@@ -63,8 +63,8 @@ void BuildIonModel(const Ion& ion, const Vector& y, double offset, const Setting
     const double sigma = settings.LineSigma;
     const double minWl = grid.Min;
     const double step = grid.Step;
-    M.assign(static_cast<size_t>(std::max(dim, 0)), 0.0);
-    F.resize(M.size(), 0.0);
+    model.assign(static_cast<size_t>(std::max(dim, 0)), 0.0);
+    profile.resize(model.size(), 0.0);
     spans.clear();
     std::vector<GridSpan> all;
     const FloatVector& value = ion.Value(settings.SpectrumType);
@@ -84,34 +84,34 @@ void BuildIonModel(const Ion& ion, const Vector& y, double offset, const Setting
         all.push_back(span);
         if (visible)
             spans.push_back(span);
-        for (int j = span.first; j <= span.last; ++j) {
+        for (int j = span.First; j <= span.Last; ++j) {
             const double z = (grid.WaveLength(j) - c) / sigma;
             const double g = v * std::exp(-0.5 * z * z);
-            F[static_cast<size_t>(j)] += g;
+            profile[static_cast<size_t>(j)] += g;
             if (visible)
-                M[static_cast<size_t>(j)] += g;
+                model[static_cast<size_t>(j)] += g;
         }
     }
     MergeSpans(all);
     MergeSpans(spans);
-    const double norm = std::sqrt(SpanDot(F, all, F, all));
+    const double norm = std::sqrt(SpanDot(profile, all, profile, all));
     for (const GridSpan& s : all)
-        std::fill(F.begin() + s.first, F.begin() + s.last + 1, 0.0);
+        std::fill(profile.begin() + s.First, profile.begin() + s.Last + 1, 0.0);
     if (norm > 0)
         for (const GridSpan& s : spans)
-            for (int j = s.first; j <= s.last; ++j)
-                M[static_cast<size_t>(j)] /= norm;
+            for (int j = s.First; j <= s.Last; ++j)
+                model[static_cast<size_t>(j)] /= norm;
 }
 
 }  // namespace
 
 Vector IonModel(const Ion& ion, const Vector& signal, double offset, const Settings& settings)
 {
-    Vector M;
-    Vector F;
+    Vector model;
+    Vector profile;
     std::vector<GridSpan> spans;
-    BuildIonModel(ion, signal, offset, settings, M, F, spans);
-    return M;
+    BuildIonModel(ion, signal, offset, settings, model, profile, spans);
+    return model;
 }
 
 Vector FitModels(ResultList& results, const Vector& y, double offset, const Settings& settings)
@@ -137,20 +137,20 @@ Vector FitModels(ResultList& results, const Vector& y, double offset, const Sett
 
     // The profiles are 0 outside a few narrow ranges around their lines: the products below run
     // over those ranges only.
-    std::vector<Vector> M(n);
+    std::vector<Vector> models(n);
     std::vector<std::vector<GridSpan>> spans(n);
     Vector scratch;
     for (size_t i = 0; i < n; ++i)
-        BuildIonModel(*ions[i], y, offset, settings, M[i], scratch, spans[i]);
+        BuildIonModel(*ions[i], y, offset, settings, models[i], scratch, spans[i]);
     const std::vector<GridSpan> whole{{0, static_cast<int>(dim) - 1}};
-    std::vector<Vector> G(n, Vector(n, 0.0));
+    std::vector<Vector> gram(n, Vector(n, 0.0));
     Vector b(n, 0.0);
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = i; j < n; ++j)
-            G[i][j] = G[j][i] = SpanDot(M[i], spans[i], M[j], spans[j]);
-        b[i] = dim > 0 ? SpanDot(M[i], spans[i], y, whole) : 0.0;
+            gram[i][j] = gram[j][i] = SpanDot(models[i], spans[i], models[j], spans[j]);
+        b[i] = dim > 0 ? SpanDot(models[i], spans[i], y, whole) : 0.0;
     }
-    const Vector x = SolveNonNegative(G, b);
+    const Vector x = SolveNonNegative(gram, b);
 
     std::vector<double> area(n, 0.0);
     for (size_t i = 0; i < n; ++i) {
@@ -161,12 +161,12 @@ Vector FitModels(ResultList& results, const Vector& y, double offset, const Sett
             r.Model.assign(dim, 0.0);
         double sum = 0;
         for (const GridSpan& s : spans[i])
-            for (int j = s.first; j <= s.last; ++j) {
+            for (int j = s.First; j <= s.Last; ++j) {
                 const size_t u = static_cast<size_t>(j);
-                const double part = x[i] * M[i][u];
+                const double part = x[i] * models[i][u];
                 r.Model[u] += part;
                 fitted[u] += part;
-                sum += M[i][u];
+                sum += models[i][u];
             }
         area[i] = x[i] * sum;
         // The ion whose fitted part has the largest area names the fit.

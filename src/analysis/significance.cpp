@@ -98,9 +98,9 @@ void Score(ElementResult& r, const PeakTable& peaks, double offset, const Spectr
         if (n == 0 || !(combined || n >= 2 || withLines <= 1))
             continue;
         ++tests;
-        const double P = ChanceAtLeast(m, p);
-        if (tests == 1 || P < best) {
-            best = P;
+        const double chance = ChanceAtLeast(m, p);
+        if (tests == 1 || chance < best) {
+            best = chance;
             r.BestIon = ion;
             r.Found = m;
             r.Expected = n;

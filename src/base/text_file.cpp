@@ -159,7 +159,7 @@ std::string DecodeText(std::string bytes, TextEncoding* encoding)
     std::string text;
     const std::string_view b = bytes;
     if (StartsWith(b, "\xEF\xBB\xBF")) {
-        e = TextEncoding::teUTF8Bom;
+        e = TextEncoding::Utf8Bom;
         if (IsValidUtf8(b.substr(3))) {
             bytes.erase(0, 3);
             text = std::move(bytes);
@@ -167,16 +167,16 @@ std::string DecodeText(std::string bytes, TextEncoding* encoding)
             text = RepairUtf8(b.substr(3));
         }
     } else if (StartsWith(b, "\xFF\xFE")) {
-        e = TextEncoding::teUTF16LE;
+        e = TextEncoding::Utf16Le;
         text = FromUtf16(b.substr(2), false);
     } else if (StartsWith(b, "\xFE\xFF")) {
-        e = TextEncoding::teUTF16BE;
+        e = TextEncoding::Utf16Be;
         text = FromUtf16(b.substr(2), true);
     } else if (IsValidUtf8(b)) {
-        e = TextEncoding::teUTF8;
+        e = TextEncoding::Utf8;
         text = std::move(bytes);
     } else {
-        e = TextEncoding::teLatin1;
+        e = TextEncoding::Latin1;
         text = FromLatin1(b);
     }
     if (encoding)

@@ -6,7 +6,7 @@
 namespace orvessa {
 
 // How the bytes of a text file were read.
-enum class TextEncoding { teUTF8, teUTF8Bom, teUTF16LE, teUTF16BE, teLatin1 };
+enum class TextEncoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Latin1 };
 
 // Bytes of a text file to UTF-8. A byte-order mark selects UTF-8 or UTF-16 (little or big endian)
 // and is dropped; without one the bytes are taken as UTF-8 when they are valid UTF-8, else as
@@ -25,13 +25,13 @@ public:
     bool empty() const { return lines_.empty(); }
     std::string_view operator[](size_t i) const
     {
-        return std::string_view(text_.data() + lines_[i].start, lines_[i].length);
+        return std::string_view(text_.data() + lines_[i].Start, lines_[i].Length);
     }
 
 private:
     struct Extent {
-        size_t start;
-        size_t length;
+        size_t Start;
+        size_t Length;
     };
     std::string text_;
     std::vector<Extent> lines_;

@@ -40,8 +40,8 @@ std::optional<std::string_view> SectionName(std::string_view line)
 }
 
 struct KeyLine {
-    std::string_view key;
-    std::string_view value;
+    std::string_view Key;
+    std::string_view Value;
 };
 
 // "key=value"; blanks around key and value are not part of them. Comments (";" or "#" first)
@@ -106,10 +106,10 @@ std::optional<std::string> IniText::Value(const std::string& section, const std:
     const auto range = FindSection(section);
     if (!range)
         return std::nullopt;
-    for (size_t i = range->header + 1; i < range->end; ++i) {
+    for (size_t i = range->Header + 1; i < range->End; ++i) {
         const auto kv = ParseKeyLine(lines_[i]);
-        if (kv && SameName(kv->key, key))
-            return std::string(kv->value);
+        if (kv && SameName(kv->Key, key))
+            return std::string(kv->Value);
     }
     return std::nullopt;
 }
@@ -120,14 +120,14 @@ std::vector<std::pair<std::string, std::string>> IniText::SectionValues(const st
     const auto range = FindSection(section);
     if (!range)
         return values;
-    for (size_t i = range->header + 1; i < range->end; ++i) {
+    for (size_t i = range->Header + 1; i < range->End; ++i) {
         const auto kv = ParseKeyLine(lines_[i]);
         if (!kv)
             continue;
         const bool seen = std::any_of(values.begin(), values.end(),
-                                      [&](const auto& v) { return SameName(v.first, kv->key); });
+                                      [&](const auto& v) { return SameName(v.first, kv->Key); });
         if (!seen)
-            values.emplace_back(std::string(kv->key), std::string(kv->value));
+            values.emplace_back(std::string(kv->Key), std::string(kv->Value));
     }
     return values;
 }
@@ -143,12 +143,12 @@ void IniText::SetValue(const std::string& section, const std::string& key, const
         lines_.push_back(line);
         return;
     }
-    size_t insertAt = range->header + 1;
-    for (size_t i = range->header + 1; i < range->end; ++i) {
+    size_t insertAt = range->Header + 1;
+    for (size_t i = range->Header + 1; i < range->End; ++i) {
         const auto kv = ParseKeyLine(lines_[i]);
         if (!kv)
             continue;
-        if (SameName(kv->key, key)) {
+        if (SameName(kv->Key, key)) {
             lines_[i] = line;
             return;
         }
@@ -162,9 +162,9 @@ bool IniText::EraseSection(const std::string& section)
     bool erased = false;
     size_t from = 0;
     while (const auto range = FindSection(section, from)) {
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
-                     lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
-        from = range->header;
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->Header),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(range->End));
+        from = range->Header;
         erased = true;
     }
     return erased;

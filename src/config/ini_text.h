@@ -29,8 +29,8 @@ public:
 
 private:
     struct Range {
-        size_t header;  // index of the section line
-        size_t end;     // index of the next section line, or the line count
+        size_t Header;  // index of the section line
+        size_t End;     // index of the next section line, or the line count
     };
     std::optional<Range> FindSection(const std::string& section, size_t from = 0) const;
 

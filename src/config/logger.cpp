@@ -36,7 +36,7 @@ std::string FormatTime(const char* format, std::chrono::system_clock::time_point
 }  // namespace
 
 Logger::Logger(MainThreadDispatcher& dispatcher, std::string logFolder, Clock clock)
-    : MainThread_ID(std::this_thread::get_id()),
+    : mainThread_(std::this_thread::get_id()),
       dispatcher_(dispatcher),
       logFolder_(std::move(logFolder)),
       clock_(std::move(clock))
@@ -66,17 +66,17 @@ void Logger::Fail(const std::string& text) const
         std::cerr << text << '\n';
 }
 
-void Logger::Log(const std::string& msg, bool Bizdaty)
+void Logger::Log(const std::string& msg, bool verbatim)
 {
     try {
-        const std::string line = Bizdaty ? msg : FormatTime("%x %X", clock_()) + " " + msg;
+        const std::string line = verbatim ? msg : FormatTime("%x %X", clock_()) + " " + msg;
         if (OnMainThread()) {
             WriteLine(line);
             return;
         }
         {
-            std::lock_guard<std::mutex> guard(LockLog);
-            LogList.push_back(line);
+            std::lock_guard<std::mutex> guard(logLock_);
+            queuedLines_.push_back(line);
         }
         PostToMain(&Logger::WriteQueuedLines);
     } catch (...) {
@@ -93,7 +93,7 @@ void Logger::Progress(int32_t percent)
             OnProgress(percent);
             return;
         }
-        fpercent.store(percent);
+        percent_.store(percent);
         PostToMain(&Logger::HandOverProgress);
     } catch (...) {
         // A progress display that fails must not disturb the work it reports on.
@@ -110,8 +110,8 @@ void Logger::Status(const std::string& msg)
             return;
         }
         {
-            std::lock_guard<std::mutex> guard(LockStatus);
-            mess = msg;
+            std::lock_guard<std::mutex> guard(statusLock_);
+            status_ = msg;
         }
         PostToMain(&Logger::HandOverStatus);
     } catch (...) {
@@ -173,21 +173,21 @@ void Logger::AppendToFile(const std::string& line)
 // Every queued line is written exactly once, in order, even when the listener fails on one.
 void Logger::WriteQueuedLines()
 {
-    std::lock_guard<std::mutex> guard(LockLog);
-    for (const std::string& line : LogList) {
+    std::lock_guard<std::mutex> guard(logLock_);
+    for (const std::string& line : queuedLines_) {
         try {
             WriteLine(line);
         } catch (...) {
         }
     }
-    LogList.clear();
+    queuedLines_.clear();
 }
 
 void Logger::HandOverProgress()
 {
     try {
         if (OnProgress)
-            OnProgress(fpercent.load());
+            OnProgress(percent_.load());
     } catch (...) {
     }
 }
@@ -196,9 +196,9 @@ void Logger::HandOverStatus()
 {
     if (!OnStatus)
         return;
-    std::lock_guard<std::mutex> guard(LockStatus);
+    std::lock_guard<std::mutex> guard(statusLock_);
     try {
-        OnStatus(mess);
+        OnStatus(status_);
     } catch (...) {
     }
 }

@@ -34,9 +34,9 @@ public:
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;
 
-    // Bizdaty: the line is msg as it is; otherwise the local date and time in the user's format,
+    // verbatim: the line is msg as it is; otherwise the local date and time in the user's format,
     // a blank, then msg. Never raises: a failure shows "Syslog Error!".
-    void Log(const std::string& msg, bool Bizdaty = false);
+    void Log(const std::string& msg, bool verbatim = false);
     // Nothing happens, and nothing is handed over, while the matching listener is unset.
     void Progress(int32_t percent);
     void Status(const std::string& msg);
@@ -52,7 +52,7 @@ public:
     std::string LogFileName(std::chrono::system_clock::time_point when) const;
 
 private:
-    bool OnMainThread() const { return std::this_thread::get_id() == MainThread_ID; }
+    bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
     void Fail(const std::string& text) const;
     void WriteLine(const std::string& line);
     void AppendToFile(const std::string& line);
@@ -62,12 +62,12 @@ private:
     // Runs a member on the main thread later, unless the logger is gone by then.
     void PostToMain(void (Logger::*handler)());
 
-    std::thread::id MainThread_ID;
-    std::mutex LockLog;     // guards LogList
-    std::mutex LockStatus;  // guards mess
-    std::vector<std::string> LogList;
-    std::atomic<int32_t> fpercent{0};
-    std::string mess;
+    std::thread::id mainThread_;
+    std::mutex logLock_;     // guards queuedLines_
+    std::mutex statusLock_;  // guards status_
+    std::vector<std::string> queuedLines_;
+    std::atomic<int32_t> percent_{0};
+    std::string status_;
 
     MainThreadDispatcher& dispatcher_;
     std::string logFolder_;

@@ -14,10 +14,10 @@ namespace {
 
 std::string SpectrumTypeText(uint8_t type)
 {
-    static const char* const names[] = {"Intensity", "Probability", "Strength"};
+    static const char* const kNames[] = {"Intensity", "Probability", "Strength"};
     std::string text = std::to_string(type);
-    if (type < std::size(names))
-        text += std::string(" (") + names[type] + ")";
+    if (type < std::size(kNames))
+        text += std::string(" (") + kNames[type] + ")";
     return text;
 }
 

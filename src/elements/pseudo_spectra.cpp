@@ -16,23 +16,23 @@ namespace orvessa {
 // reaches stay exactly zero and add nothing to the norm, so only the covered spans are visited.
 namespace {
 struct LineWindow {
-    int first;      // grid points first..last
-    int last;
-    size_t offset;  // of the line's first term in Workspace::terms
-    bool kept;      // inside the mask (always, without one)
+    int First;      // grid points First..Last
+    int Last;
+    size_t Offset;  // of the line's first term in Workspace::Terms
+    bool Kept;      // inside the mask (always, without one)
 };
 
 struct Span {
-    int first;
-    int last;
+    int First;
+    int Last;
 };
 
 struct Workspace {
-    std::vector<double> terms;
-    std::vector<LineWindow> windows;
-    std::vector<Span> sorted;
-    std::vector<Span> spans;
-    Vector unmasked;  // all zeros between uses
+    std::vector<double> Terms;
+    std::vector<LineWindow> Windows;
+    std::vector<Span> Sorted;
+    std::vector<Span> Spans;
+    Vector Unmasked; // all zeros between uses
 };
 
 thread_local Workspace workspace;
@@ -47,8 +47,8 @@ void EvaluateLines(const Ion& ion, const Settings& o, const BoolVector* mask, in
     const double sigma = o.LineSigma;
     const double maxAccuracy = o.MaxAccuracy;
     const FloatVector& value = ion.Value(o.SpectrumType);
-    w.terms.clear();
-    w.windows.clear();
+    w.Terms.clear();
+    w.Windows.clear();
     for (size_t k = 0; k < ion.WL.size(); ++k) {
         if (ion.Accuracy[k] > maxAccuracy)
             continue;
@@ -62,44 +62,44 @@ void EvaluateLines(const Ion& ion, const Settings& o, const BoolVector* mask, in
         if (!(last >= first))  // also a wavelength or grid that is not a number
             continue;
         const bool kept = !mask || (*mask)[static_cast<size_t>(grid.WaveIndex(wl))];
-        const LineWindow window{static_cast<int>(first), static_cast<int>(last), w.terms.size(), kept};
-        w.terms.resize(w.terms.size() + static_cast<size_t>(window.last - window.first + 1));
-        double* term = w.terms.data() + window.offset;
+        const LineWindow window{static_cast<int>(first), static_cast<int>(last), w.Terms.size(), kept};
+        w.Terms.resize(w.Terms.size() + static_cast<size_t>(window.Last - window.First + 1));
+        double* term = w.Terms.data() + window.Offset;
         const double v = value[k];
-        for (int j = window.first; j <= window.last; ++j) {
+        for (int j = window.First; j <= window.Last; ++j) {
             const double d = (minWl + j * step - wl) / sigma;  // grid wavelength j, as WaveLength(j)
             *term++ = v * std::exp(-0.5 * (d * d));
         }
-        w.windows.push_back(window);
+        w.Windows.push_back(window);
     }
 }
 
 // The union of the line windows as disjoint spans in ascending order.
 void CoverSpans(Workspace& w)
 {
-    w.sorted.clear();
-    for (const LineWindow& window : w.windows)
-        w.sorted.push_back({window.first, window.last});
-    const auto byFirst = [](const Span& a, const Span& b) { return a.first < b.first; };
-    if (!std::is_sorted(w.sorted.begin(), w.sorted.end(), byFirst))
-        std::sort(w.sorted.begin(), w.sorted.end(), byFirst);
-    w.spans.clear();
-    for (const Span& s : w.sorted) {
-        if (!w.spans.empty() && s.first <= w.spans.back().last + 1)
-            w.spans.back().last = std::max(w.spans.back().last, s.last);
+    w.Sorted.clear();
+    for (const LineWindow& window : w.Windows)
+        w.Sorted.push_back({window.First, window.Last});
+    const auto byFirst = [](const Span& a, const Span& b) { return a.First < b.First; };
+    if (!std::is_sorted(w.Sorted.begin(), w.Sorted.end(), byFirst))
+        std::sort(w.Sorted.begin(), w.Sorted.end(), byFirst);
+    w.Spans.clear();
+    for (const Span& s : w.Sorted) {
+        if (!w.Spans.empty() && s.First <= w.Spans.back().Last + 1)
+            w.Spans.back().Last = std::max(w.Spans.back().Last, s.Last);
         else
-            w.spans.push_back(s);
+            w.Spans.push_back(s);
     }
 }
 
 void AddTerms(const Workspace& w, Vector& target, bool keptOnly)
 {
-    for (const LineWindow& window : w.windows) {
-        if (keptOnly && !window.kept)
+    for (const LineWindow& window : w.Windows) {
+        if (keptOnly && !window.Kept)
             continue;
-        const double* term = w.terms.data() + window.offset;
-        double* out = target.data() + window.first;
-        const int n = window.last - window.first + 1;
+        const double* term = w.Terms.data() + window.Offset;
+        double* out = target.data() + window.First;
+        const int n = window.Last - window.First + 1;
         for (int i = 0; i < n; ++i)
             out[i] += term[i];
     }
@@ -108,8 +108,8 @@ void AddTerms(const Workspace& w, Vector& target, bool keptOnly)
 double SpanNorm(const Workspace& w, const Vector& v)
 {
     double sum = 0;
-    for (const Span& s : w.spans)
-        for (int j = s.first; j <= s.last; ++j)
+    for (const Span& s : w.Spans)
+        for (int j = s.First; j <= s.Last; ++j)
             sum += v[static_cast<size_t>(j)] * v[static_cast<size_t>(j)];
     return std::sqrt(sum);
 }
@@ -134,19 +134,19 @@ double Ion::CreatePseudoSpectra(const Settings& settings, const BoolVector* mask
         norm = SpanNorm(w, Pseudo);
     } else {
         // The unmasked spectrum only gives the norm; it is drawn in the workspace and wiped again.
-        if (w.unmasked.size() < static_cast<size_t>(dim))
-            w.unmasked.assign(static_cast<size_t>(dim), 0.0);
-        AddTerms(w, w.unmasked, false);
-        norm = SpanNorm(w, w.unmasked);
-        for (const Span& s : w.spans)
-            std::fill(w.unmasked.begin() + s.first, w.unmasked.begin() + s.last + 1, 0.0);
+        if (w.Unmasked.size() < static_cast<size_t>(dim))
+            w.Unmasked.assign(static_cast<size_t>(dim), 0.0);
+        AddTerms(w, w.Unmasked, false);
+        norm = SpanNorm(w, w.Unmasked);
+        for (const Span& s : w.Spans)
+            std::fill(w.Unmasked.begin() + s.First, w.Unmasked.begin() + s.Last + 1, 0.0);
         Pseudo.assign(static_cast<size_t>(dim), 0.0);
         AddTerms(w, Pseudo, true);
     }
     if (std::abs(norm) > 1e-280) {
         const double factor = 1 / norm;
-        for (const Span& s : w.spans)
-            for (int j = s.first; j <= s.last; ++j)
+        for (const Span& s : w.Spans)
+            for (int j = s.First; j <= s.Last; ++j)
                 Pseudo[static_cast<size_t>(j)] *= factor;
     }
     return norm;

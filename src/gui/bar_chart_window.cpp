@@ -55,19 +55,19 @@ BarChartWindow::BarChartWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(520, 360);
 }
 
-void BarChartWindow::ShowBars(const std::vector<std::string>& Labels, const Vector& Values, const Vector& Errors)
+void BarChartWindow::ShowBars(const std::vector<std::string>& labels, const Vector& values, const Vector& errors)
 {
-    if (Values.size() < Labels.size() || Errors.size() < Labels.size())
-        throw RangeError("Vector sizes mismatch (" + std::to_string(Labels.size()) + ", " +
-                          std::to_string(std::min(Values.size(), Errors.size())) + ")");
+    if (values.size() < labels.size() || errors.size() < labels.size())
+        throw RangeError("Vector sizes mismatch (" + std::to_string(labels.size()) + ", " +
+                          std::to_string(std::min(values.size(), errors.size())) + ")");
     auto ticker = qSharedPointerCast<QCPAxisTickerText>(chart_->xAxis->ticker());
     ticker->clear();
     QVector<double> x, v, e;
-    for (size_t i = 0; i < Labels.size(); ++i) {
-        ticker->addTick(static_cast<double>(i), QString::fromStdString(Labels[i]));
+    for (size_t i = 0; i < labels.size(); ++i) {
+        ticker->addTick(static_cast<double>(i), QString::fromStdString(labels[i]));
         x << static_cast<double>(i);
-        v << Values[i];
-        e << Errors[i];
+        v << values[i];
+        e << errors[i];
     }
     bars_->setData(x, v, true);
     errors_->setData(e);
@@ -79,7 +79,7 @@ void BarChartWindow::ShowBars(const std::vector<std::string>& Labels, const Vect
     }
     if (hi <= lo)
         hi = lo + 1;
-    chart_->xAxis->setRange(-0.6, std::max<double>(0.6, static_cast<double>(Labels.size()) - 0.4));
+    chart_->xAxis->setRange(-0.6, std::max<double>(0.6, static_cast<double>(labels.size()) - 0.4));
     chart_->yAxis->setRange(lo, hi + 0.05 * (hi - lo));
     chart_->replot();
     show();

@@ -19,9 +19,9 @@ class BarChartWindow : public QWidget {
 public:
     explicit BarChartWindow(QWidget* parent = nullptr);
 
-    // One bar per label at x = 0, 1, ...; Values and Errors hold at least as many entries as Labels.
+    // One bar per label at x = 0, 1, ...; values and errors hold at least as many entries as labels.
     // Brings the window up.
-    void ShowBars(const std::vector<std::string>& Labels, const Vector& Values, const Vector& Errors);
+    void ShowBars(const std::vector<std::string>& labels, const Vector& values, const Vector& errors);
 
     QCustomPlot* Chart() const { return chart_; }
     QCPBars* Bars() const { return bars_; }

@@ -22,7 +22,7 @@ namespace orvessa {
 
 namespace {
 
-enum { colVisible, colColor, colTitle };
+enum Column { VisibleColumn, ColorColumn, TitleColumn };
 
 QString Num(double v)
 {
@@ -61,7 +61,7 @@ ChartDialog::ChartDialog(QCustomPlot* plot, QWidget* parent) : QDialog(parent), 
     Series->verticalHeader()->hide();
     Series->setSelectionMode(QAbstractItemView::NoSelection);
     connect(Series, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
-        if (col == colColor)
+        if (col == ColorColumn)
             PickColor(row);
     });
 
@@ -122,13 +122,13 @@ void ChartDialog::Load()
         auto* visible = new QTableWidgetItem;
         visible->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         visible->setCheckState(p->visible() ? Qt::Checked : Qt::Unchecked);
-        Series->setItem(i, colVisible, visible);
+        Series->setItem(i, VisibleColumn, visible);
         auto* color = new QTableWidgetItem;
         color->setFlags(Qt::ItemIsEnabled);
         color->setToolTip(QStringLiteral("Double-click to choose the colour"));
         PaintSwatch(color, p->pen().color());
-        Series->setItem(i, colColor, color);
-        Series->setItem(i, colTitle, new QTableWidgetItem(p->name()));
+        Series->setItem(i, ColorColumn, color);
+        Series->setItem(i, TitleColumn, new QTableWidgetItem(p->name()));
     }
     XMin->setText(Num(plot_->xAxis->range().lower));
     XMax->setText(Num(plot_->xAxis->range().upper));
@@ -138,7 +138,7 @@ void ChartDialog::Load()
 
 void ChartDialog::PickColor(int row)
 {
-    QTableWidgetItem* item = Series->item(row, colColor);
+    QTableWidgetItem* item = Series->item(row, ColorColumn);
     const QColor c = QColorDialog::getColor(item->data(Qt::UserRole).value<QColor>(), this);
     if (c.isValid())
         PaintSwatch(item, c);
@@ -150,13 +150,13 @@ void ChartDialog::Apply()
     const double x0 = Value(XMin), x1 = Value(XMax), y0 = Value(YMin), y1 = Value(YMax);
     for (int i = 0; i < Series->rowCount() && i < plot_->plottableCount(); ++i) {
         QCPAbstractPlottable* p = plot_->plottable(i);
-        p->setVisible(Series->item(i, colVisible)->checkState() == Qt::Checked);
+        p->setVisible(Series->item(i, VisibleColumn)->checkState() == Qt::Checked);
         QPen pen = p->pen();
-        pen.setColor(Series->item(i, colColor)->data(Qt::UserRole).value<QColor>());
+        pen.setColor(Series->item(i, ColorColumn)->data(Qt::UserRole).value<QColor>());
         p->setPen(pen);
         if (p->brush().style() != Qt::NoBrush)
             p->setBrush(pen.color());
-        p->setName(Series->item(i, colTitle)->text());
+        p->setName(Series->item(i, TitleColumn)->text());
     }
     if (title_)
         title_->setText(ChartTitle->text());

@@ -18,16 +18,16 @@ inline ColorRef FromQColor(const QColor& c)
 }
 
 // The colours the windows use by name.
-namespace Colors {
-inline constexpr ColorRef Orange = 0x00A5FF;       // first spectrometer series
-inline constexpr ColorRef Blue = 13500416;         // second spectrometer series
-inline constexpr ColorRef Green = 52736;           // current spectrum
-inline constexpr ColorRef Yellow = 4259839;        // fitted sum line
-inline constexpr ColorRef LabelYellow = 0x00FFFF;  // peak label callouts
-inline constexpr ColorRef Grey = 11184810;         // disabled element cell
-inline constexpr ColorRef SelectedGreen = 32768;   // selected element square
-inline constexpr ColorRef PaleYellow = 12513535;   // possible element row
-inline constexpr ColorRef PaleGreen = 13168840;    // detected element row
-}  // namespace Colors
+namespace colors {
+inline constexpr ColorRef kOrange = 0x00A5FF;       // first spectrometer series
+inline constexpr ColorRef kBlue = 13500416;         // second spectrometer series
+inline constexpr ColorRef kGreen = 52736;           // current spectrum
+inline constexpr ColorRef kYellow = 4259839;        // fitted sum line
+inline constexpr ColorRef kLabelYellow = 0x00FFFF;  // peak label callouts
+inline constexpr ColorRef kGrey = 11184810;         // disabled element cell
+inline constexpr ColorRef kSelectedGreen = 32768;   // selected element square
+inline constexpr ColorRef kPaleYellow = 12513535;   // possible element row
+inline constexpr ColorRef kPaleGreen = 13168840;    // detected element row
+}  // namespace colors
 
 }  // namespace orvessa

@@ -20,7 +20,7 @@ void DrawElementBackground(QPainter& p, const QRect& cell, const Element* e, boo
         p.fillRect(r, pal.color(QPalette::Highlight));
         r.adjust(3, 3, -3, -3);
     }
-    p.fillRect(r, e->Enabled() ? QColor(Qt::black) : ToQColor(Colors::Grey));
+    p.fillRect(r, e->Enabled() ? QColor(Qt::black) : ToQColor(colors::kGrey));
 }
 
 void DrawElement(QPainter& p, const QRect& cell, const Element& e)
@@ -35,7 +35,7 @@ void DrawElement(QPainter& p, const QRect& cell, const Element& e)
 
     if (e.Selected)
         p.fillRect(QRect(QPoint(left + 5, bottom - width + 5), QPoint(left + width - 5 - 1, bottom - 5 - 1)),
-                   ToQColor(Colors::SelectedGreen));
+                   ToQColor(colors::kSelectedGreen));
 
     QFont symbolFont = p.font();
     symbolFont.setBold(true);

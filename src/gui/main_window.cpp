@@ -87,10 +87,10 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     setDockNestingEnabled(false);
 
     Chart = new SpectrumChart(this);
-    Spectr1 = Chart->AddLineSeries(QStringLiteral("Spectr1"), ToQColor(Colors::Orange));
-    Spectr2 = Chart->AddLineSeries(QStringLiteral("Spectr2"), ToQColor(Colors::Blue));
-    Combined = Chart->AddLineSeries(QStringLiteral("Combined"), ToQColor(Colors::Green));
-    Theor = Chart->AddLineSeries(QStringLiteral("Theor"), ToQColor(Colors::Yellow));
+    BlueSeries = Chart->AddLineSeries(QStringLiteral("Spectr1"), ToQColor(colors::kOrange));
+    RedSeries = Chart->AddLineSeries(QStringLiteral("Spectr2"), ToQColor(colors::kBlue));
+    CurrentSeries = Chart->AddLineSeries(QStringLiteral("Combined"), ToQColor(colors::kGreen));
+    FittedSeries = Chart->AddLineSeries(QStringLiteral("Theor"), ToQColor(colors::kYellow));
     Chart->xAxis->setRange(model_.Model().CurrentSettings().MinWaveLength, model_.Model().CurrentSettings().MaxWaveLength);
     Chart->yAxis->setRange(0, 1);
     Chart->EnableCursor();
@@ -114,7 +114,7 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     IonTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     IonTable->setSelectionMode(QAbstractItemView::SingleSelection);
     IonTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(IonTable, &QTableWidget::cellClicked, this, [this](int row, int) { IonTableClick(row); });
+    connect(IonTable, &QTableWidget::cellClicked, this, [this](int row, int) { OnIonTableClicked(row); });
 
     auto* client = new QWidget(this);
     auto* clientLayout = new QHBoxLayout(client);
@@ -136,8 +136,8 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     stored_.RestoreGeometry(this, QStringLiteral("Main"));
 
     connect(&model_, &SessionViewModel::TitleChanged, this, [this](const QString& t) { Chart->SetTitle(t); });
-    connect(&model_, &SessionViewModel::BlueNoiseChanged, BlueSigma, &QLabel::setText);
-    connect(&model_, &SessionViewModel::RedNoiseChanged, RedSigma, &QLabel::setText);
+    connect(&model_, &SessionViewModel::BlueNoiseChanged, BlueNoise, &QLabel::setText);
+    connect(&model_, &SessionViewModel::RedNoiseChanged, RedNoise, &QLabel::setText);
     connect(&model_, &SessionViewModel::ProgressChanged, this, &MainWindow::ShowProgress);
     connect(&model_, &SessionViewModel::RedrawRequested, this, &MainWindow::Redraw);
     connect(&model_, &SessionViewModel::ElementSelectionChanged, this, &MainWindow::SelectElement);
@@ -150,20 +150,20 @@ QWidget* MainWindow::BuildButtonPanel()
     auto* h = new QHBoxLayout(panel);
     h->setContentsMargins(6, 4, 6, 4);
 
-    OpenBtn = new QToolButton(panel);
-    OpenBtn->setText(QStringLiteral("Open"));
-    OpenBtn->setToolTip(QStringLiteral("Open a spectrum; the arrow lists the recently opened files"));
-    OpenBtn->setPopupMode(QToolButton::MenuButtonPopup);
-    OpenBtn->setMinimumWidth(75);
-    recentMenu_ = new QMenu(OpenBtn);
-    OpenBtn->setMenu(recentMenu_);
+    OpenButton = new QToolButton(panel);
+    OpenButton->setText(QStringLiteral("Open"));
+    OpenButton->setToolTip(QStringLiteral("Open a spectrum; the arrow lists the recently opened files"));
+    OpenButton->setPopupMode(QToolButton::MenuButtonPopup);
+    OpenButton->setMinimumWidth(75);
+    recentMenu_ = new QMenu(OpenButton);
+    OpenButton->setMenu(recentMenu_);
     connect(recentMenu_, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
-    connect(OpenBtn, &QToolButton::clicked, this, [this] { OpenBtnClick(); });
+    connect(OpenButton, &QToolButton::clicked, this, [this] { ChooseSpectrum(); });
 
-    BlueSigma = new QLabel(QStringLiteral("BlueSigma"), panel);
-    RedSigma = new QLabel(QStringLiteral("RedSigma"), panel);
-    BlueSigma->setMinimumWidth(80);
-    RedSigma->setMinimumWidth(80);
+    BlueNoise = new QLabel(QStringLiteral("BlueSigma"), panel);
+    RedNoise = new QLabel(QStringLiteral("RedSigma"), panel);
+    BlueNoise->setMinimumWidth(80);
+    RedNoise->setMinimumWidth(80);
 
     FilteredBox = new QCheckBox(QStringLiteral("Filtered"), panel);
     PeaksBox = new QCheckBox(QStringLiteral("Peaks"), panel);
@@ -180,7 +180,7 @@ QWidget* MainWindow::BuildButtonPanel()
         DrawLabels();
     });
     connect(SumBox, &QCheckBox::clicked, this, [this] {
-        Theor->setVisible(SumBox->isChecked());
+        FittedSeries->setVisible(SumBox->isChecked());
         Chart->replot(QCustomPlot::rpQueuedReplot);
         RunGuarded(this, [&] { stored_.WriteMainBool("ShowSum", SumBox->isChecked()); });
     });
@@ -200,16 +200,16 @@ QWidget* MainWindow::BuildButtonPanel()
             b->setToolTip(QString::fromUtf8(hint));
         return b;
     };
-    MendeleevBtn = button("Mendeleev", "");
-    ElementsBtn = button("Elements", "Show the Elements window");
-    OptionsBtn = button("Options", "");
-    UnmixBtn = button("Unmix", "");
-    HelpBtn = button("Help", "Open the Orvessa User Manual");
-    connect(MendeleevBtn, &QPushButton::clicked, this, [this] { MendeleevBtnClick(); });
-    connect(ElementsBtn, &QPushButton::clicked, this, [this] { ElementsBtnClick(); });
-    connect(OptionsBtn, &QPushButton::clicked, this, [this] { OptionsBtnClick(); });
-    connect(UnmixBtn, &QPushButton::clicked, this, [this] { UnmixBtnClick(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
+    PeriodicTableButton = button("Mendeleev", "");
+    ElementsButton = button("Elements", "Show the Elements window");
+    SettingsButton = button("Options", "");
+    UnmixButton = button("Unmix", "");
+    UnmixButton->setEnabled(false);  // no unmixer yet
+    HelpButton = button("Help", "Open the Orvessa User Manual");
+    connect(PeriodicTableButton, &QPushButton::clicked, this, [this] { ShowPeriodicTable(); });
+    connect(ElementsButton, &QPushButton::clicked, this, [this] { ShowResults(); });
+    connect(SettingsButton, &QPushButton::clicked, this, [this] { ShowSettings(); });
+    connect(HelpButton, &QPushButton::clicked, this, [this] { ShowManual(); });
 
     Progress = new QProgressBar(panel);
     Progress->setRange(0, 100);
@@ -217,11 +217,11 @@ QWidget* MainWindow::BuildButtonPanel()
     Progress->setFormat(QStringLiteral("Frames %p%"));
     Progress->hide();
 
-    h->addWidget(OpenBtn);
+    h->addWidget(OpenButton);
     h->addSpacing(8);
     h->addWidget(new QLabel(QStringLiteral("Standard Deviation"), panel));
-    h->addWidget(BlueSigma);
-    h->addWidget(RedSigma);
+    h->addWidget(BlueNoise);
+    h->addWidget(RedNoise);
     h->addWidget(FilteredBox);
     h->addWidget(PeaksBox);
     h->addWidget(LabelsBox);
@@ -231,7 +231,7 @@ QWidget* MainWindow::BuildButtonPanel()
     h->addWidget(Tolerance);
     h->addStretch(1);
     h->addWidget(Progress);
-    for (QPushButton* b : {MendeleevBtn, ElementsBtn, OptionsBtn, UnmixBtn, HelpBtn})
+    for (QPushButton* b : {PeriodicTableButton, ElementsButton, SettingsButton, UnmixButton, HelpButton})
         h->addWidget(b);
     return panel;
 }
@@ -241,26 +241,26 @@ void MainWindow::ReadStoredState()
     auto color = [this](const char* key, QCPGraph* g) {
         g->setPen(QPen(ToQColor(stored_.SeriesColor(key, FromQColor(g->pen().color())))));
     };
-    color("Color1", Spectr1);
-    color("Color2", Spectr2);
-    color("Color12", Combined);
+    color("Color1", BlueSeries);
+    color("Color2", RedSeries);
+    color("Color12", CurrentSeries);
     // The two spectrometers are hidden; the chart editor shows them.
-    Spectr1->setVisible(false);
-    Spectr2->setVisible(false);
+    BlueSeries->setVisible(false);
+    RedSeries->setVisible(false);
 
     Tolerance->setText(QString::fromStdString(stored_.ReadMainString("Tolerance", Tolerance->text().toStdString())));
     LabelsBox->setChecked(stored_.ReadMainBool("ShowLabels", true));
     SumBox->setChecked(stored_.ReadMainBool("ShowSum", true));
-    Theor->setVisible(SumBox->isChecked());
+    FittedSeries->setVisible(SumBox->isChecked());
     dialogDir_ = QString::fromStdString(stored_.DataDir());
 }
 
 MainWindow::~MainWindow()
 {
     RunGuarded(nullptr, [&] {
-        stored_.SetSeriesColor("Color1", FromQColor(Spectr1->pen().color()));
-        stored_.SetSeriesColor("Color2", FromQColor(Spectr2->pen().color()));
-        stored_.SetSeriesColor("Color12", FromQColor(Combined->pen().color()));
+        stored_.SetSeriesColor("Color1", FromQColor(BlueSeries->pen().color()));
+        stored_.SetSeriesColor("Color2", FromQColor(RedSeries->pen().color()));
+        stored_.SetSeriesColor("Color12", FromQColor(CurrentSeries->pen().color()));
         stored_.SaveGeometry(this, QStringLiteral("Main"));
     });
     // The overlays go before the chart they refer to.
@@ -281,7 +281,6 @@ void MainWindow::AttachWindows(PeriodicTableWindow* mendeleev, SettingsDialog* s
     connect(&model_, &SessionViewModel::FrameStatisticsReady, barChart_, [this](const FrameStatistics& f) {
         barChart_->ShowBars(f.Labels, f.Mean, f.Spread);
     });
-    UnmixBtn->setEnabled(static_cast<bool>(OnUnmix));
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -310,10 +309,9 @@ void MainWindow::FirstShowing()
         stored_.RestoreGeometry(results_, QStringLiteral("Elements"));
         results_->hide();
     }
-    UnmixBtn->setEnabled(static_cast<bool>(OnUnmix));
 }
 
-void MainWindow::OpenBtnClick()
+void MainWindow::ChooseSpectrum()
 {
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), dialogDir_, kFilter);
     if (file.isEmpty())
@@ -373,7 +371,7 @@ void MainWindow::dropEvent(QDropEvent* event)
     QMetaObject::invokeMethod(this, [this, file] { OpenSpectrum(file); }, Qt::QueuedConnection);
 }
 
-void MainWindow::MendeleevBtnClick()
+void MainWindow::ShowPeriodicTable()
 {
     if (!mendeleev_)
         return;
@@ -382,7 +380,7 @@ void MainWindow::MendeleevBtnClick()
     mendeleev_->activateWindow();
 }
 
-void MainWindow::ElementsBtnClick()
+void MainWindow::ShowResults()
 {
     if (!results_)
         return;
@@ -396,20 +394,14 @@ void MainWindow::ElementsBtnClick()
     results_->raise();
 }
 
-void MainWindow::OptionsBtnClick()
+void MainWindow::ShowSettings()
 {
     if (!settings_)
         return;
     settings_->Execute();
 }
 
-void MainWindow::UnmixBtnClick()
-{
-    if (OnUnmix)
-        OnUnmix();
-}
-
-void MainWindow::HelpBtnClick()
+void MainWindow::ShowManual()
 {
     if (OnHelp)
         RunGuarded(this, OnHelp);
@@ -424,7 +416,7 @@ void MainWindow::SelectElement(Element* e)
 
 void MainWindow::DrawSpectra()
 {
-    for (QCPGraph* g : {Spectr1, Spectr2, Combined, Theor})
+    for (QCPGraph* g : {BlueSeries, RedSeries, CurrentSeries, FittedSeries})
         g->data()->clear();
     {
         const Session& session = model_.Model();
@@ -433,21 +425,21 @@ void MainWindow::DrawSpectra()
         const Spectrum& s2 = session.Red();
         const Spectrum& s12 = session.Current();
         if (PeaksBox->isChecked()) {
-            SetSeries(Spectr1, s1.WL, s1.Peaks);
-            SetSeries(Spectr2, s2.WL, s2.Peaks);
-            SetGridSeries(Combined, s12.Pseudo, grid);
+            SetSeries(BlueSeries, s1.WL, s1.Peaks);
+            SetSeries(RedSeries, s2.WL, s2.Peaks);
+            SetGridSeries(CurrentSeries, s12.Pseudo, grid);
         } else if (FilteredBox->isChecked()) {
-            SetSeries(Spectr1, s1.WL, s1.Filtered);
-            SetSeries(Spectr2, s2.WL, s2.Filtered);
-            SetSeries(Combined, s12.WL, s12.Filtered);
+            SetSeries(BlueSeries, s1.WL, s1.Filtered);
+            SetSeries(RedSeries, s2.WL, s2.Filtered);
+            SetSeries(CurrentSeries, s12.WL, s12.Filtered);
         } else {
-            SetSeries(Spectr1, s1.WL, s1.Int);
-            SetSeries(Spectr2, s2.WL, s2.Int);
-            SetSeries(Combined, s12.WL, s12.Int);
+            SetSeries(BlueSeries, s1.WL, s1.Int);
+            SetSeries(RedSeries, s2.WL, s2.Int);
+            SetSeries(CurrentSeries, s12.WL, s12.Int);
         }
-        SetGridSeries(Theor, session.Analysis().Fitted, grid);
+        SetGridSeries(FittedSeries, session.Analysis().Fitted, grid);
     }
-    if (fitOnDraw_ && !Combined->data()->isEmpty()) {
+    if (fitOnDraw_ && !CurrentSeries->data()->isEmpty()) {
         fitOnDraw_ = false;
         Chart->FitAll();
     }
@@ -482,7 +474,7 @@ void MainWindow::DrawLabels()
             if (owner == nullptr || owner->Owner == nullptr)
                 continue;
             Chart->AddCallout(IonText(*owner->Owner, owner->Number), peaks[i].WL, LabelHeight(peaks[i].WL),
-                              ToQColor(Colors::LabelYellow));
+                              ToQColor(colors::kLabelYellow));
         }
     }
     Chart->replot(QCustomPlot::rpQueuedReplot);
@@ -506,7 +498,7 @@ void MainWindow::ShowIons(double wl)
     }
 }
 
-void MainWindow::IonTableClick(int row)
+void MainWindow::OnIonTableClicked(int row)
 {
     if (row < 0 || row >= static_cast<int>(IonWL.size()))
         return;

@@ -46,19 +46,18 @@ public:
     void OpenSpectrum(const QString& fileName);
 
     // Handlers of the buttons and boxes.
-    void OpenBtnClick();
-    void MendeleevBtnClick();
-    void ElementsBtnClick();
-    void OptionsBtnClick();
-    void UnmixBtnClick();
-    void HelpBtnClick();
+    void ChooseSpectrum();
+    void ShowPeriodicTable();
+    void ShowResults();
+    void ShowSettings();
+    void ShowManual();
 
     void DrawSpectra();
     void DrawLabels();
     double LabelHeight(double x) const;
     // Lists the enabled lines within the tolerance of wl; a tolerance that does not convert raises.
     void ShowIons(double wl);
-    void IonTableClick(int row);
+    void OnIonTableClicked(int row);
     void SelectElement(Element* e);
     // The overlays follow the element data, which every run rebuilds on the current grid.
     void Redraw();
@@ -67,28 +66,27 @@ public:
     void ShowProgress(int percent);
 
     // Filled in by the windows that are built later (the unmixer, the help window).
-    std::function<void()> OnUnmix;
     std::function<void()> OnHelp;
 
     SpectrumChart* Chart;
-    QCPGraph* Spectr1;
-    QCPGraph* Spectr2;
-    QCPGraph* Combined;
-    QCPGraph* Theor;
+    QCPGraph* BlueSeries;
+    QCPGraph* RedSeries;
+    QCPGraph* CurrentSeries;
+    QCPGraph* FittedSeries;
     QTableWidget* IonTable;
-    QToolButton* OpenBtn;
-    QLabel* BlueSigma;
-    QLabel* RedSigma;
+    QToolButton* OpenButton;
+    QLabel* BlueNoise;
+    QLabel* RedNoise;
     QCheckBox* FilteredBox;
     QCheckBox* PeaksBox;
     QCheckBox* LabelsBox;
     QCheckBox* SumBox;
     QLineEdit* Tolerance;
-    QPushButton* MendeleevBtn;
-    QPushButton* ElementsBtn;
-    QPushButton* OptionsBtn;
-    QPushButton* UnmixBtn;
-    QPushButton* HelpBtn;
+    QPushButton* PeriodicTableButton;
+    QPushButton* ElementsButton;
+    QPushButton* SettingsButton;
+    QPushButton* UnmixButton;
+    QPushButton* HelpButton;
     QProgressBar* Progress;
 
     std::vector<double> IonWL;

@@ -18,12 +18,12 @@ PeriodicGrid::PeriodicGrid(QWidget* parent) : QWidget(parent)
 
 QSize PeriodicGrid::sizeHint() const
 {
-    return {Cols * (CellWidth + Line) + Line, Rows * (CellHeight + Line) + Line};
+    return {kColumns * (kCellWidth + kRuleWidth) + kRuleWidth, kRows * (kCellHeight + kRuleWidth) + kRuleWidth};
 }
 
 QRect PeriodicGrid::CellRect(int col, int row) const
 {
-    return {Line + col * (CellWidth + Line), Line + row * (CellHeight + Line), CellWidth, CellHeight};
+    return {kRuleWidth + col * (kCellWidth + kRuleWidth), kRuleWidth + row * (kCellHeight + kRuleWidth), kCellWidth, kCellHeight};
 }
 
 bool PeriodicGrid::CellAt(const QPoint& pos, int& col, int& row) const
@@ -31,9 +31,9 @@ bool PeriodicGrid::CellAt(const QPoint& pos, int& col, int& row) const
     col = row = -1;
     if (pos.x() < 0 || pos.y() < 0)
         return false;
-    const int c = pos.x() / (CellWidth + Line);
-    const int r = pos.y() / (CellHeight + Line);
-    if (c >= Cols || r >= Rows || !CellRect(c, r).contains(pos))
+    const int c = pos.x() / (kCellWidth + kRuleWidth);
+    const int r = pos.y() / (kCellHeight + kRuleWidth);
+    if (c >= kColumns || r >= kRows || !CellRect(c, r).contains(pos))
         return false;
     col = c;
     row = r;
@@ -42,7 +42,7 @@ bool PeriodicGrid::CellAt(const QPoint& pos, int& col, int& row) const
 
 bool PeriodicGrid::SelectCell(int col, int row)
 {
-    if (col < 0 || row < 0 || col >= Cols || row >= Rows)
+    if (col < 0 || row < 0 || col >= kColumns || row >= kRows)
         return false;
     if (OnSelectCell && !OnSelectCell(col, row))
         return false;
@@ -56,8 +56,8 @@ void PeriodicGrid::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Mid));
-    for (int r = 0; r < Rows; ++r)
-        for (int c = 0; c < Cols; ++c) {
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
             const QRect cell = CellRect(c, r);
             const Element* e = table_ ? table_->At(c + 1, r + 1) : nullptr;
             DrawElementBackground(p, cell, e, c == col_ && r == row_, palette());

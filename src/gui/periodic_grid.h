@@ -12,11 +12,11 @@ class PeriodicTable;
 class PeriodicGrid : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int Cols = 18;
-    static constexpr int Rows = 9;
-    static constexpr int CellWidth = 32;
-    static constexpr int CellHeight = 40;
-    static constexpr int Line = 1;
+    static constexpr int kColumns = 18;
+    static constexpr int kRows = 9;
+    static constexpr int kCellWidth = 32;
+    static constexpr int kCellHeight = 40;
+    static constexpr int kRuleWidth = 1;
 
     explicit PeriodicGrid(QWidget* parent = nullptr);
 

@@ -45,34 +45,34 @@ PeriodicTableWindow::PeriodicTableWindow(SessionViewModel& model, QWidget* paren
     Grid->OnMouseUp = [this](Qt::MouseButton b, int c, int r, QPoint gp) { GridMouseUp(b, c, r, gp); };
 
     // The details lie over the empty upper middle of the table.
-    pElementDetails = new QFrame(Grid);
-    pElementDetails->setFrameShape(QFrame::StyledPanel);
-    pElementDetails->setAutoFillBackground(true);
-    lSymbol = new QLabel(pElementDetails);
-    QFont big = lSymbol->font();
+    ElementDetails = new QFrame(Grid);
+    ElementDetails->setFrameShape(QFrame::StyledPanel);
+    ElementDetails->setAutoFillBackground(true);
+    SymbolLabel = new QLabel(ElementDetails);
+    QFont big = SymbolLabel->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 6);
-    lSymbol->setFont(big);
-    lSymbol->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("Mm")));
-    lSymbol->setAlignment(Qt::AlignCenter);
-    lName = new QLabel(pElementDetails);
-    lAtomicNumber = new QLabel(pElementDetails);
-    lAtomicWeight = new QLabel(pElementDetails);
+    SymbolLabel->setFont(big);
+    SymbolLabel->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("Mm")));
+    SymbolLabel->setAlignment(Qt::AlignCenter);
+    NameLabel = new QLabel(ElementDetails);
+    AtomicNumberLabel = new QLabel(ElementDetails);
+    AtomicWeightLabel = new QLabel(ElementDetails);
     const QFontMetrics fm(font());
-    lAtomicNumber->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000")));
-    lAtomicWeight->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000.00")));
-    auto* details = new QGridLayout(pElementDetails);
+    AtomicNumberLabel->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000")));
+    AtomicWeightLabel->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000.00")));
+    auto* details = new QGridLayout(ElementDetails);
     details->setContentsMargins(6, 2, 6, 2);
     details->setVerticalSpacing(0);
-    details->addWidget(lSymbol, 0, 0, 2, 1, Qt::AlignCenter);
-    details->addWidget(lName, 0, 1, 1, 2);
-    details->addWidget(new QLabel(QStringLiteral("Atomic Number"), pElementDetails), 1, 1);
-    details->addWidget(lAtomicNumber, 1, 2, Qt::AlignRight);
-    details->addWidget(new QLabel(QStringLiteral("Atomic Weight"), pElementDetails), 2, 1);
-    details->addWidget(lAtomicWeight, 2, 2, Qt::AlignRight);
+    details->addWidget(SymbolLabel, 0, 0, 2, 1, Qt::AlignCenter);
+    details->addWidget(NameLabel, 0, 1, 1, 2);
+    details->addWidget(new QLabel(QStringLiteral("Atomic Number"), ElementDetails), 1, 1);
+    details->addWidget(AtomicNumberLabel, 1, 2, Qt::AlignRight);
+    details->addWidget(new QLabel(QStringLiteral("Atomic Weight"), ElementDetails), 2, 1);
+    details->addWidget(AtomicWeightLabel, 2, 2, Qt::AlignRight);
     // At least 185 x 60 from (144, 8), and as wide as the labels need within the empty cells.
-    const QSize need = pElementDetails->sizeHint();
-    pElementDetails->setGeometry(144, 8, std::clamp(need.width() + 12, 185, 250), std::max(60, need.height()));
+    const QSize need = ElementDetails->sizeHint();
+    ElementDetails->setGeometry(144, 8, std::clamp(need.width() + 12, 185, 250), std::max(60, need.height()));
 
     auto* panel3 = new QWidget(this);
     panel3->setFixedWidth(121);
@@ -103,14 +103,14 @@ PeriodicTableWindow::PeriodicTableWindow(SessionViewModel& model, QWidget* paren
     ElementMenu = new QMenu(this);
     EnabledItem = ElementMenu->addAction(QStringLiteral("Enabled"));
     EnabledItem->setCheckable(true);
-    connect(EnabledItem, &QAction::triggered, this, [this](bool checked) { EnabledClick(checked); });
-    connect(ElementMenu->addAction(QStringLiteral("Enable All")), &QAction::triggered, this, [this] { EnableAllClick(); });
-    connect(ElementMenu->addAction(QStringLiteral("Enable None")), &QAction::triggered, this, [this] { EnableNoneClick(); });
-    connect(ElementMenu->addAction(QStringLiteral("Color")), &QAction::triggered, this, [this] { ColorClick(); });
+    connect(EnabledItem, &QAction::triggered, this, [this](bool checked) { OnEnabledToggled(checked); });
+    connect(ElementMenu->addAction(QStringLiteral("Enable All")), &QAction::triggered, this, [this] { EnableAll(); });
+    connect(ElementMenu->addAction(QStringLiteral("Enable None")), &QAction::triggered, this, [this] { EnableNone(); });
+    connect(ElementMenu->addAction(QStringLiteral("Color")), &QAction::triggered, this, [this] { ChooseElementColor(); });
 
-    connect(IonBox, &QListWidget::currentRowChanged, this, [this] { IonBoxClick(); });
-    connect(IonBox, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { IonBoxClickCheck(item); });
-    connect(CheckAll, &QCheckBox::clicked, this, [this] { CheckAllClick(); });
+    connect(IonBox, &QListWidget::currentRowChanged, this, [this] { ShowIonLines(); });
+    connect(IonBox, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnIonChecked(item); });
+    connect(CheckAll, &QCheckBox::clicked, this, [this] { CheckAllIons(); });
 
     Grid->SetTable(&MendeleevTable());
     ShowElementDetails(Elements().ByNumber(1));
@@ -140,10 +140,10 @@ void PeriodicTableWindow::EnabledChanged()
 
 void PeriodicTableWindow::ShowElementDetails(const Element& e)
 {
-    lSymbol->setText(QString::fromStdString(e.Symbol()));
-    lName->setText(QString::fromStdString(e.Name));
-    lAtomicNumber->setText(QString::number(e.Number()));
-    lAtomicWeight->setText(QString::fromStdString(FloatToStr(e.Weight())));
+    SymbolLabel->setText(QString::fromStdString(e.Symbol()));
+    NameLabel->setText(QString::fromStdString(e.Name));
+    AtomicNumberLabel->setText(QString::number(e.Number()));
+    AtomicWeightLabel->setText(QString::fromStdString(FloatToStr(e.Weight())));
 }
 
 void PeriodicTableWindow::showEvent(QShowEvent* event)
@@ -209,7 +209,7 @@ Element* PeriodicTableWindow::ListedElement() const
     return static_cast<Element*>(IonBox->item(0)->data(kElementRole).value<void*>());
 }
 
-void PeriodicTableWindow::IonBoxClick()
+void PeriodicTableWindow::ShowIonLines()
 {
     QListWidgetItem* item = IonBox->currentItem();
     if (filling_ || !item)
@@ -227,7 +227,7 @@ void PeriodicTableWindow::IonBoxClick()
     ion.Checked = item->checkState() == Qt::Checked;
 }
 
-void PeriodicTableWindow::IonBoxClickCheck(QListWidgetItem* item)
+void PeriodicTableWindow::OnIonChecked(QListWidgetItem* item)
 {
     if (filling_)
         return;
@@ -237,7 +237,7 @@ void PeriodicTableWindow::IonBoxClickCheck(QListWidgetItem* item)
     EnabledChanged();
 }
 
-void PeriodicTableWindow::CheckAllClick()
+void PeriodicTableWindow::CheckAllIons()
 {
     const bool on = CheckAll->isChecked();
     filling_ = true;
@@ -252,7 +252,7 @@ void PeriodicTableWindow::CheckAllClick()
     SelectionChanged(e);
 }
 
-void PeriodicTableWindow::EnabledClick(bool checked)
+void PeriodicTableWindow::OnEnabledToggled(bool checked)
 {
     Element* e = menuElement_;
     if (!e)
@@ -264,7 +264,7 @@ void PeriodicTableWindow::EnabledClick(bool checked)
         SelectionChanged(e);
 }
 
-void PeriodicTableWindow::EnableAllClick()
+void PeriodicTableWindow::EnableAll()
 {
     for (auto& e : Elements().Items)
         e->SetEnabled(true);
@@ -272,7 +272,7 @@ void PeriodicTableWindow::EnableAllClick()
     EnabledChanged();
 }
 
-void PeriodicTableWindow::EnableNoneClick()
+void PeriodicTableWindow::EnableNone()
 {
     for (auto& e : Elements().Items) {
         e->SetEnabled(false);
@@ -282,7 +282,7 @@ void PeriodicTableWindow::EnableNoneClick()
     EnabledChanged();
 }
 
-void PeriodicTableWindow::ColorClick()
+void PeriodicTableWindow::ChooseElementColor()
 {
     Element* e = menuElement_;
     if (!e)

@@ -38,19 +38,19 @@ public:
 
     // The popup menu's actions on the element it was opened for.
     void SetMenuElement(Element* e) { menuElement_ = e; }
-    void EnabledClick(bool checked);
-    void EnableAllClick();
-    void EnableNoneClick();
-    void ColorClick();
+    void OnEnabledToggled(bool checked);
+    void EnableAll();
+    void EnableNone();
+    void ChooseElementColor();
     // Lists the ions of e as a left click on its cell does.
     void ListIons(Element* e);
 
     PeriodicGrid* Grid;
-    QFrame* pElementDetails;
-    QLabel* lSymbol;
-    QLabel* lName;
-    QLabel* lAtomicNumber;
-    QLabel* lAtomicWeight;
+    QFrame* ElementDetails;
+    QLabel* SymbolLabel;
+    QLabel* NameLabel;
+    QLabel* AtomicNumberLabel;
+    QLabel* AtomicWeightLabel;
     QCheckBox* CheckAll;
     QListWidget* IonBox;
     QCustomPlot* Chart;
@@ -64,9 +64,9 @@ protected:
 private:
     bool GridSelectCell(int col, int row);
     void GridMouseUp(Qt::MouseButton button, int col, int row, QPoint globalPos);
-    void IonBoxClick();
-    void IonBoxClickCheck(QListWidgetItem* item);
-    void CheckAllClick();
+    void ShowIonLines();
+    void OnIonChecked(QListWidgetItem* item);
+    void CheckAllIons();
     Element* ListedElement() const;
 
     // An element's selection, colour or ions changed (the overlays follow); the set of enabled

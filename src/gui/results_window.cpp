@@ -60,22 +60,22 @@ ResultsWindow::ResultsWindow(SessionViewModel& model, QWidget* parent) : QDockWi
     Table->setSelectionMode(QAbstractItemView::NoSelection);
     Table->setFocusPolicy(Qt::NoFocus);
     Table->setShowGrid(true);
-    connect(Table, &QTableWidget::cellClicked, this, [this](int row, int) { TableClick(row); });
+    connect(Table, &QTableWidget::cellClicked, this, [this](int row, int) { OnTableClicked(row); });
 
     auto* panel1 = new QWidget(body);
     panel1->setFixedHeight(34);
     HintLabel = new QLabel(QStringLiteral("Click a row to draw the peaks put down to the element on the main chart"), panel1);
-    DockBtn = new QPushButton(QStringLiteral("Dock"), panel1);
-    DockBtn->setToolTip(QStringLiteral("Take the window out of the main window, or put it back"));
+    DockButton = new QPushButton(QStringLiteral("Dock"), panel1);
+    DockButton->setToolTip(QStringLiteral("Take the window out of the main window, or put it back"));
     BlackMassBox = new QCheckBox(QStringLiteral("Black mass"), panel1);
     BlackMassBox->setToolTip(QStringLiteral("Analyse the spectrum as the black mass of recycled batteries"));
-    CopyBtn = new QPushButton(QStringLiteral("Copy"), panel1);
+    CopyButton = new QPushButton(QStringLiteral("Copy"), panel1);
     auto* bar = new QHBoxLayout(panel1);
     bar->setContentsMargins(6, 2, 6, 2);
     bar->addWidget(HintLabel, 1);
-    bar->addWidget(DockBtn);
+    bar->addWidget(DockButton);
     bar->addWidget(BlackMassBox);
-    bar->addWidget(CopyBtn);
+    bar->addWidget(CopyButton);
 
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -89,8 +89,8 @@ ResultsWindow::ResultsWindow(SessionViewModel& model, QWidget* parent) : QDockWi
 
     connect(BlackMassBox, &QCheckBox::clicked, this, [this](bool on) { model_.SetBlackMass(on, this); });
     connect(&model_, &SessionViewModel::ResultsChanged, this, &ResultsWindow::ShowAnalysis);
-    connect(CopyBtn, &QPushButton::clicked, this, [this] { CopyBtnClick(); });
-    connect(DockBtn, &QPushButton::clicked, this, [this] { DockBtnClick(); });
+    connect(CopyButton, &QPushButton::clicked, this, [this] { CopyResults(); });
+    connect(DockButton, &QPushButton::clicked, this, [this] { ToggleDocking(); });
     connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
         UpdateDockButton();
         if (OnDockChanged)
@@ -153,9 +153,9 @@ void ResultsWindow::FillTable()
         QColor text = pal.color(QPalette::Text);
         if (result) {
             if (result->Status == ElementStatus::Possible)
-                back = ToQColor(Colors::PaleYellow);
+                back = ToQColor(colors::kPaleYellow);
             else if (result->Status == ElementStatus::Detected)
-                back = ToQColor(Colors::PaleGreen);
+                back = ToQColor(colors::kPaleGreen);
             if (result->Status == ElementStatus::OutOfRange || result->Status == ElementStatus::NotFound)
                 text = pal.color(QPalette::Disabled, QPalette::Text);
             else if (result->Status == ElementStatus::Possible || result->Status == ElementStatus::Detected)
@@ -186,7 +186,7 @@ const ElementResult* ResultsWindow::RowResult(int row) const
     return item ? static_cast<const ElementResult*>(item->data(kResultRole).value<const void*>()) : nullptr;
 }
 
-void ResultsWindow::TableClick(int row)
+void ResultsWindow::OnTableClicked(int row)
 {
     const ElementResult* r = RowResult(row);
     if (!r || (r->Signal.empty() && r->Lines.empty())) {
@@ -202,11 +202,11 @@ void ResultsWindow::TableClick(int row)
 
 void ResultsWindow::ShowElementSeries(int row, bool show)
 {
-    if (!Chart)
+    if (!chart_)
         return;
     const ElementResult* r = RowResult(row);
     if (show) {
-        auto* curve = new QCPCurve(Chart->xAxis, Chart->yAxis);
+        auto* curve = new QCPCurve(chart_->xAxis, chart_->yAxis);
         curve->setName(QString::fromStdString(r->Analyte ? r->Analyte->Symbol() : std::string()));
         curve->setPen(QPen(kSeriesColors[colorIndex_++ % std::size(kSeriesColors)]));
         QVector<double> x, y;
@@ -225,34 +225,34 @@ void ResultsWindow::ShowElementSeries(int row, bool show)
             }
         }
         curve->setData(x, y);
-        serlist_.push_back({curve, r});
+        drawnSeries_.push_back({curve, r});
     } else {
-        for (auto it = serlist_.rbegin(); it != serlist_.rend();) {
-            if (it->result == r) {
-                Chart->removePlottable(it->series);
-                it = decltype(it)(serlist_.erase(std::next(it).base()));
+        for (auto it = drawnSeries_.rbegin(); it != drawnSeries_.rend();) {
+            if (it->Result == r) {
+                chart_->removePlottable(it->Series);
+                it = decltype(it)(drawnSeries_.erase(std::next(it).base()));
             } else {
                 ++it;
             }
         }
     }
-    Chart->replot(QCustomPlot::rpQueuedReplot);
+    chart_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void ResultsWindow::ClearSeries()
 {
-    if (Chart)
-        for (auto it = serlist_.rbegin(); it != serlist_.rend(); ++it)
-            Chart->removePlottable(it->series);
-    if (Chart)
-        Chart->replot(QCustomPlot::rpQueuedReplot);
-    serlist_.clear();
+    if (chart_)
+        for (auto it = drawnSeries_.rbegin(); it != drawnSeries_.rend(); ++it)
+            chart_->removePlottable(it->Series);
+    if (chart_)
+        chart_->replot(QCustomPlot::rpQueuedReplot);
+    drawnSeries_.clear();
     for (int r = 0; r < Table->rowCount(); ++r)
         if (QTableWidgetItem* mark = Table->item(r, 0))
             mark->setText(QString());
 }
 
-void ResultsWindow::CopyBtnClick()
+void ResultsWindow::CopyResults()
 {
     QApplication::clipboard()->setText(QString::fromStdString(CopyText(Analysis())));
 }
@@ -272,10 +272,10 @@ void ResultsWindow::resizeEvent(QResizeEvent* event)
 
 void ResultsWindow::UpdateDockButton()
 {
-    DockBtn->setText(isFloating() ? QStringLiteral("Dock") : QStringLiteral("Undock"));
+    DockButton->setText(isFloating() ? QStringLiteral("Dock") : QStringLiteral("Undock"));
 }
 
-void ResultsWindow::DockBtnClick()
+void ResultsWindow::ToggleDocking()
 {
     QTimer::singleShot(0, this, [this] {
         if (isFloating()) {

@@ -37,31 +37,31 @@ public:
     std::function<void(bool docked)> OnDockChanged;
 
     // The chart the rows' elements are drawn on.
-    void SetChart(QCustomPlot* chart) { Chart = chart; }
+    void SetChart(QCustomPlot* chart) { chart_ = chart; }
     // Shows the session's last run: removes the drawn series, rebuilds columns, summary and rows,
     // and shows the window.
     void ShowAnalysis();
 
     // A click in table row `row` (from 0): draws the row's element on the chart, or removes it.
-    void TableClick(int row);
-    void CopyBtnClick();
+    void OnTableClicked(int row);
+    void CopyResults();
     // Docks into the main window when floating, floats beside it when docked (deferred).
-    void DockBtnClick();
+    void ToggleDocking();
     // Floats the window on the screen it is on, fully inside the work area.
     void Undock();
     // Removes every drawn series and mark.
     void ClearSeries();
 
-    int DrawnCount() const { return static_cast<int>(serlist_.size()); }
+    int DrawnCount() const { return static_cast<int>(drawnSeries_.size()); }
     const std::vector<Column>& Columns() const { return columns_; }
     const ElementResult* RowResult(int row) const;
 
     QPlainTextEdit* Summary;
     QTableWidget* Table;
     QLabel* HintLabel;
-    QPushButton* DockBtn;
+    QPushButton* DockButton;
     QCheckBox* BlackMassBox;
-    QPushButton* CopyBtn;
+    QPushButton* CopyButton;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -75,12 +75,12 @@ private:
     void UpdateDockButton();
 
     SessionViewModel& model_;
-    QPointer<QCustomPlot> Chart;
+    QPointer<QCustomPlot> chart_;
     struct Drawn {
-        QCPAbstractPlottable* series;
-        const ElementResult* result;
+        QCPAbstractPlottable* Series;
+        const ElementResult* Result;
     };
-    std::vector<Drawn> serlist_;
+    std::vector<Drawn> drawnSeries_;
     std::vector<Column> columns_;
     int colorIndex_ = 0;
     QSize floatingSize_;

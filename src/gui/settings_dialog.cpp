@@ -65,27 +65,27 @@ SettingsDialog::SettingsDialog(SessionViewModel& model, QWidget* parent) : QWidg
         form->addRow(l, e);
         return e;
     };
-    EMinWL = edit("Minimal WL", "First WL of the First Spectrometer");
-    EMaxWL = edit("Maximal WL", "Last WL of the second spectrometer");
-    EMergeShift = edit("Merge Shift", "Inter spectrometers shift. Is applied to the second spectra ");
-    ETotalShift = edit("Total Shift", "Shift of the combined spectra");
-    ESpectrumDim = edit("Spectrum Size", "Number of points in combined spectrum");
-    ESigma = edit("Line St Deviation", "Standart Deviation of WL for Pseudo Spectra");
-    EAccuracy = edit("Max Error", "Maximal Deviation of Line Intensity");
+    MinWavelengthEdit = edit("Minimal WL", "First WL of the First Spectrometer");
+    MaxWavelengthEdit = edit("Maximal WL", "Last WL of the second spectrometer");
+    MergeShiftEdit = edit("Merge Shift", "Inter spectrometers shift. Is applied to the second spectra ");
+    TotalShiftEdit = edit("Total Shift", "Shift of the combined spectra");
+    SpectrumDimEdit = edit("Spectrum Size", "Number of points in combined spectrum");
+    LineSigmaEdit = edit("Line St Deviation", "Standart Deviation of WL for Pseudo Spectra");
+    MaxAccuracyEdit = edit("Max Error", "Maximal Deviation of Line Intensity");
 
     // Only the three columns of the line database can be chosen.
-    SpectrType = new QComboBox(this);
-    SpectrType->addItems({QStringLiteral("Intensity"), QStringLiteral("Probability"), QStringLiteral("Strength")});
-    SpectrType->setCurrentIndex(0);
-    form->addRow(new QLabel(QStringLiteral("NIST DB Column"), this), SpectrType);
+    SpectrumTypeBox = new QComboBox(this);
+    SpectrumTypeBox->addItems({QStringLiteral("Intensity"), QStringLiteral("Probability"), QStringLiteral("Strength")});
+    SpectrumTypeBox->setCurrentIndex(0);
+    form->addRow(new QLabel(QStringLiteral("NIST DB Column"), this), SpectrumTypeBox);
 
-    Apply = new QPushButton(QStringLiteral("Apply"), this);
-    CloseBtn = new QPushButton(QStringLiteral("Close"), this);
-    Default = new QPushButton(QStringLiteral("Default"), this);
+    ApplyButton = new QPushButton(QStringLiteral("Apply"), this);
+    CloseButton = new QPushButton(QStringLiteral("Close"), this);
+    DefaultButton = new QPushButton(QStringLiteral("Default"), this);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Apply);
-    buttons->addWidget(CloseBtn);
-    buttons->addWidget(Default);
+    buttons->addWidget(ApplyButton);
+    buttons->addWidget(CloseButton);
+    buttons->addWidget(DefaultButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -93,9 +93,9 @@ SettingsDialog::SettingsDialog(SessionViewModel& model, QWidget* parent) : QWidg
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Apply, &QPushButton::clicked, this, [this] { ApplyClick(); });
-    connect(Default, &QPushButton::clicked, this, [this] { DefaultClick(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
+    connect(ApplyButton, &QPushButton::clicked, this, [this] { ApplyEdits(); });
+    connect(DefaultButton, &QPushButton::clicked, this, [this] { ShowDefaults(); });
+    connect(CloseButton, &QPushButton::clicked, this, [this] { CloseDialog(); });
     connect(&model_, &SessionViewModel::GridChanged, this, [this] {
         if (isVisible())
             SetOptions(model_.Model().CurrentSettings());
@@ -112,39 +112,39 @@ void SettingsDialog::Execute()
 
 void SettingsDialog::SetOptions(const Settings& o)
 {
-    EMinWL->setText(FloatText(o.MinWaveLength));
-    EMaxWL->setText(FloatText(o.MaxWaveLength));
-    EMergeShift->setText(FloatText(o.MergeShift));
-    ETotalShift->setText(FloatText(o.Shift));
-    ESpectrumDim->setText(QString::number(o.SpectrumDim));
-    ESigma->setText(FloatText(o.LineSigma));
-    EAccuracy->setText(FloatText(o.MaxAccuracy));
-    SpectrType->setCurrentIndex(o.SpectrumType <= 2 ? o.SpectrumType : 0);
+    MinWavelengthEdit->setText(FloatText(o.MinWaveLength));
+    MaxWavelengthEdit->setText(FloatText(o.MaxWaveLength));
+    MergeShiftEdit->setText(FloatText(o.MergeShift));
+    TotalShiftEdit->setText(FloatText(o.Shift));
+    SpectrumDimEdit->setText(QString::number(o.SpectrumDim));
+    LineSigmaEdit->setText(FloatText(o.LineSigma));
+    MaxAccuracyEdit->setText(FloatText(o.MaxAccuracy));
+    SpectrumTypeBox->setCurrentIndex(o.SpectrumType <= 2 ? o.SpectrumType : 0);
 }
 
 bool SettingsDialog::GetOptions(Settings& o, QString* why) const
 {
     Settings r = o;
     try {
-        r.MaxAccuracy = ReadFloat(EAccuracy);
-        r.LineSigma = ReadFloat(ESigma);
-        r.SpectrumDim = ReadInt(ESpectrumDim);
-        r.MinWaveLength = ReadFloat(EMinWL);
-        r.MaxWaveLength = ReadFloat(EMaxWL);
-        r.MergeShift = ReadFloat(EMergeShift);
-        r.Shift = ReadFloat(ETotalShift);
+        r.MaxAccuracy = ReadFloat(MaxAccuracyEdit);
+        r.LineSigma = ReadFloat(LineSigmaEdit);
+        r.SpectrumDim = ReadInt(SpectrumDimEdit);
+        r.MinWaveLength = ReadFloat(MinWavelengthEdit);
+        r.MaxWaveLength = ReadFloat(MaxWavelengthEdit);
+        r.MergeShift = ReadFloat(MergeShiftEdit);
+        r.Shift = ReadFloat(TotalShiftEdit);
     } catch (const ConvertError& e) {
         if (why)
             *why = QString::fromStdString(e.what());
         return false;
     }
-    r.SpectrumType = static_cast<uint8_t>(std::max(0, SpectrType->currentIndex()));
+    r.SpectrumType = static_cast<uint8_t>(std::max(0, SpectrumTypeBox->currentIndex()));
     // The grid needs a step: at least 2 points over a range that is not empty.
     QString bad;
     if (r.SpectrumDim < 2)
-        bad = LabelOf(ESpectrumDim) + QStringLiteral(": the grid needs at least 2 points");
+        bad = LabelOf(SpectrumDimEdit) + QStringLiteral(": the grid needs at least 2 points");
     else if (!Settings::ValidGrid(r.SpectrumDim, r.MinWaveLength, r.MaxWaveLength))
-        bad = LabelOf(EMaxWL) + QStringLiteral(": must differ from ") + LabelOf(EMinWL);
+        bad = LabelOf(MaxWavelengthEdit) + QStringLiteral(": must differ from ") + LabelOf(MinWavelengthEdit);
     if (!bad.isEmpty()) {
         if (why)
             *why = bad;
@@ -154,7 +154,7 @@ bool SettingsDialog::GetOptions(Settings& o, QString* why) const
     return true;
 }
 
-bool SettingsDialog::ApplyClick()
+bool SettingsDialog::ApplyEdits()
 {
     Settings o = model_.Model().CurrentSettings();
     QString why;
@@ -165,12 +165,12 @@ bool SettingsDialog::ApplyClick()
     return model_.ApplySettings(o, this);
 }
 
-void SettingsDialog::DefaultClick()
+void SettingsDialog::ShowDefaults()
 {
     SetOptions(model_.Model().DefaultSettings());
 }
 
-void SettingsDialog::CloseBtnClick()
+void SettingsDialog::CloseDialog()
 {
     hide();
 }

@@ -25,26 +25,26 @@ public:
     void Execute();
     // Converts every field first; a field that does not convert, or a grid without a step, is shown
     // with its label and the reason, and nothing changes. Returns whether the values were taken over.
-    bool ApplyClick();
-    void DefaultClick();
-    void CloseBtnClick();
+    bool ApplyEdits();
+    void ShowDefaults();
+    void CloseDialog();
 
     void SetOptions(const Settings& o);
     // Reads the fields into o (whose other fields stay); on failure returns false with the reason
     // and leaves o untouched.
     bool GetOptions(Settings& o, QString* why) const;
 
-    QLineEdit* EMinWL;
-    QLineEdit* EMaxWL;
-    QLineEdit* EMergeShift;
-    QLineEdit* ETotalShift;
-    QLineEdit* ESpectrumDim;
-    QLineEdit* ESigma;
-    QLineEdit* EAccuracy;
-    QComboBox* SpectrType;
-    QPushButton* Apply;
-    QPushButton* CloseBtn;
-    QPushButton* Default;
+    QLineEdit* MinWavelengthEdit;
+    QLineEdit* MaxWavelengthEdit;
+    QLineEdit* MergeShiftEdit;
+    QLineEdit* TotalShiftEdit;
+    QLineEdit* SpectrumDimEdit;
+    QLineEdit* LineSigmaEdit;
+    QLineEdit* MaxAccuracyEdit;
+    QComboBox* SpectrumTypeBox;
+    QPushButton* ApplyButton;
+    QPushButton* CloseButton;
+    QPushButton* DefaultButton;
 
 private:
     SessionViewModel& model_;

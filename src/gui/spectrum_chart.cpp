@@ -157,7 +157,7 @@ void SpectrumChart::AddCallout(const QString& text, double x, double y, const QC
 
 int SpectrumChart::ShownCalloutCount() const
 {
-    return static_cast<int>(std::count_if(callouts_.begin(), callouts_.end(), [](const Callout& c) { return c.text->visible(); }));
+    return static_cast<int>(std::count_if(callouts_.begin(), callouts_.end(), [](const Callout& c) { return c.Text->visible(); }));
 }
 
 // Shows the callouts of the highest points first and leaves out any whose box would cover a box
@@ -166,45 +166,45 @@ void SpectrumChart::SpaceCallouts()
 {
     if (!calloutsSorted_) {
         std::stable_sort(callouts_.begin(), callouts_.end(), [](const Callout& a, const Callout& b) {
-            return a.arrow->end->coords().y() > b.arrow->end->coords().y();
+            return a.Arrow->end->coords().y() > b.Arrow->end->coords().y();
         });
         calloutsSorted_ = true;
     }
     const QRect area = axisRect()->rect();
     std::vector<QRect> shown;
     for (const Callout& c : callouts_) {
-        const QPointF p = c.arrow->end->pixelPosition();
-        const QFontMetrics fm(c.text->font());
-        const QMargins pad = c.text->padding();
-        const QSize size = fm.size(0, c.text->text()).grownBy(pad) + QSize(2, 2);
+        const QPointF p = c.Arrow->end->pixelPosition();
+        const QFontMetrics fm(c.Text->font());
+        const QMargins pad = c.Text->padding();
+        const QSize size = fm.size(0, c.Text->text()).grownBy(pad) + QSize(2, 2);
         const QRect box(QPoint(qRound(p.x()) + 10, qRound(p.y()) - 40), size);
         bool free = area.contains(p.toPoint());
         for (size_t i = 0; free && i < shown.size(); ++i)
             free = !shown[i].intersects(box);
         if (free)
             shown.push_back(box);
-        c.text->setVisible(free);
-        c.arrow->setVisible(free);
+        c.Text->setVisible(free);
+        c.Arrow->setVisible(free);
     }
 }
 
 void SpectrumChart::ClearCallouts()
 {
     for (auto it = callouts_.rbegin(); it != callouts_.rend(); ++it) {
-        removeItem(it->text);
-        removeItem(it->arrow);
+        removeItem(it->Text);
+        removeItem(it->Arrow);
     }
     callouts_.clear();
 }
 
 QString SpectrumChart::CalloutText(int i) const
 {
-    return callouts_.at(static_cast<size_t>(i)).text->text();
+    return callouts_.at(static_cast<size_t>(i)).Text->text();
 }
 
 QPointF SpectrumChart::CalloutPoint(int i) const
 {
-    return callouts_.at(static_cast<size_t>(i)).arrow->end->coords();
+    return callouts_.at(static_cast<size_t>(i)).Arrow->end->coords();
 }
 
 void SpectrumChart::FitAll()

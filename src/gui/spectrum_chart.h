@@ -63,8 +63,8 @@ private:
     QCPItemText* cursorLabel_ = nullptr;
     double cursorX_ = 0;
     struct Callout {
-        QCPItemText* text;
-        QCPItemLine* arrow;
+        QCPItemText* Text;
+        QCPItemLine* Arrow;
     };
     std::vector<Callout> callouts_;
     bool calloutsSorted_ = true;

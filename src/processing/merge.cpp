@@ -35,20 +35,20 @@ std::unique_ptr<Spectrum> Combine(const Spectrum& s, const Spectrum& sp)
         return r;
     }
 
-    // A is the blue spectrum (the lower last wavelength), B the red one; on a tie A is sp.
+    // The blue spectrum ends at the lower wavelength; on a tie the blue one is sp.
     const bool selfIsBlue = sp.WL.back() > s.WL.back();
-    const Spectrum& A = selfIsBlue ? s : sp;
-    const Spectrum& B = selfIsBlue ? sp : s;
-    const size_t na = A.WL.size();
-    const size_t nb = B.WL.size();
+    const Spectrum& blue = selfIsBlue ? s : sp;
+    const Spectrum& red = selfIsBlue ? sp : s;
+    const size_t na = blue.WL.size();
+    const size_t nb = red.WL.size();
 
     size_t i = 0;
-    while (i < na && A.WL[i] < B.WL.front())
+    while (i < na && blue.WL[i] < red.WL.front())
         ++i;
     if (i == na)
         i = na - 1;
     size_t j = 0;
-    while (j < nb && !(B.WL[j] > A.WL.back()))
+    while (j < nb && !(red.WL[j] > blue.WL.back()))
         ++j;
     if (j == nb)
         j = nb - 1;
@@ -61,27 +61,27 @@ std::unique_ptr<Spectrum> Combine(const Spectrum& s, const Spectrum& sp)
     r->Peaks.reserve(total);
 
     for (size_t k = 0; k <= i; ++k)
-        AppendPoint(*r, A, k);
+        AppendPoint(*r, blue, k);
 
-    // Cross-fade: as many new, evenly spaced points as A has after i, strictly between A's point i
-    // and B's point j, with B's weight rising linearly.
+    // Cross-fade: as many new, evenly spaced points as blue has after i, strictly between blue's point i
+    // and red's point j, with red's weight rising linearly.
     const size_t n = na - i;
     if (n > 0) {
-        const double w0 = A.WL[i];
-        const double w1 = B.WL[j];
+        const double w0 = blue.WL[i];
+        const double w1 = red.WL[j];
         const double d = (w1 - w0) / static_cast<double>(n);
         for (size_t f = 1; f < n; ++f) {
             const double x = w0 + d * static_cast<double>(f);
             const double t = static_cast<double>(f) / static_cast<double>(n);
             r->LoadedWL.push_back(x);
-            r->Int.push_back((1 - t) * A.Intensity(x, A.Int) + t * B.Intensity(x, B.Int));
-            r->Filtered.push_back((1 - t) * A.Intensity(x, A.Filtered) + t * B.Intensity(x, B.Filtered));
-            r->Peaks.push_back((1 - t) * A.Intensity(x, A.Peaks) + t * B.Intensity(x, B.Peaks));
+            r->Int.push_back((1 - t) * blue.Intensity(x, blue.Int) + t * red.Intensity(x, red.Int));
+            r->Filtered.push_back((1 - t) * blue.Intensity(x, blue.Filtered) + t * red.Intensity(x, red.Filtered));
+            r->Peaks.push_back((1 - t) * blue.Intensity(x, blue.Peaks) + t * red.Intensity(x, red.Peaks));
         }
     }
 
     for (size_t k = j; k < nb; ++k)
-        AppendPoint(*r, B, k);
+        AppendPoint(*r, red, k);
 
     r->SetShift(r->Shift());
     return r;

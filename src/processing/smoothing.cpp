@@ -22,10 +22,10 @@ public:
 
     void Insert(double value, int slot)
     {
-        if (low_.empty() || value <= low_.front().value)
-            Push<kLow>(Entry{value, slot});
+        if (low_.empty() || value <= low_.front().Value)
+            Push<Low>(Entry{value, slot});
         else
-            Push<kHigh>(Entry{value, slot});
+            Push<High>(Entry{value, slot});
         Rebalance();
     }
 
@@ -33,9 +33,9 @@ public:
     {
         const int at = where_[static_cast<size_t>(slot)];
         if (at >= 0)
-            RemoveAt<kLow>(static_cast<size_t>(at));
+            RemoveAt<Low>(static_cast<size_t>(at));
         else
-            RemoveAt<kHigh>(static_cast<size_t>(~at));
+            RemoveAt<High>(static_cast<size_t>(~at));
         Rebalance();
     }
 
@@ -46,66 +46,66 @@ public:
     {
         const int at = where_[static_cast<size_t>(slot)];
         if (at >= 0)
-            ReplaceIn<kLow>(static_cast<size_t>(at), value);
+            ReplaceIn<Low>(static_cast<size_t>(at), value);
         else
-            ReplaceIn<kHigh>(static_cast<size_t>(~at), value);
+            ReplaceIn<High>(static_cast<size_t>(~at), value);
     }
 
     double Median() const
     {
         if (low_.size() > high_.size())
-            return low_.front().value;
-        return (low_.front().value + high_.front().value) / 2;
+            return low_.front().Value;
+        return (low_.front().Value + high_.front().Value) / 2;
     }
 
 private:
     struct Entry {
-        double value;
-        int slot;
+        double Value;
+        int Slot;
     };
-    enum Side { kLow, kHigh };
+    enum Side { Low, High };
 
-    template <Side side>
+    template <Side HeapSide>
     std::vector<Entry>& Heap()
     {
-        return side == kLow ? low_ : high_;
+        return HeapSide == Low ? low_ : high_;
     }
 
     // Whether a belongs nearer the top of its heap than b.
-    template <Side side>
+    template <Side HeapSide>
     static bool Above(double a, double b)
     {
-        return side == kLow ? a > b : a < b;
+        return HeapSide == Low ? a > b : a < b;
     }
 
-    template <Side side>
+    template <Side HeapSide>
     void Place(const Entry& e, size_t pos)
     {
         const int at = static_cast<int>(pos);
-        where_[static_cast<size_t>(e.slot)] = side == kLow ? at : ~at;
+        where_[static_cast<size_t>(e.Slot)] = HeapSide == Low ? at : ~at;
     }
 
-    template <Side side>
+    template <Side HeapSide>
     void SiftUp(size_t pos)
     {
-        std::vector<Entry>& heap = Heap<side>();
+        std::vector<Entry>& heap = Heap<HeapSide>();
         const Entry moving = heap[pos];
         while (pos > 0) {
             const size_t parent = (pos - 1) / 2;
-            if (!Above<side>(moving.value, heap[parent].value))
+            if (!Above<HeapSide>(moving.Value, heap[parent].Value))
                 break;
             heap[pos] = heap[parent];
-            Place<side>(heap[pos], pos);
+            Place<HeapSide>(heap[pos], pos);
             pos = parent;
         }
         heap[pos] = moving;
-        Place<side>(moving, pos);
+        Place<HeapSide>(moving, pos);
     }
 
-    template <Side side>
+    template <Side HeapSide>
     void SiftDown(size_t pos)
     {
-        std::vector<Entry>& heap = Heap<side>();
+        std::vector<Entry>& heap = Heap<HeapSide>();
         const Entry moving = heap[pos];
         const size_t n = heap.size();
         for (;;) {
@@ -114,28 +114,28 @@ private:
                 break;
             // The better child without a branch: which one wins is as random as the data.
             if (child + 1 < n)
-                child += Above<side>(heap[child + 1].value, heap[child].value);
-            if (!Above<side>(heap[child].value, moving.value))
+                child += Above<HeapSide>(heap[child + 1].Value, heap[child].Value);
+            if (!Above<HeapSide>(heap[child].Value, moving.Value))
                 break;
             heap[pos] = heap[child];
-            Place<side>(heap[pos], pos);
+            Place<HeapSide>(heap[pos], pos);
             pos = child;
         }
         heap[pos] = moving;
-        Place<side>(moving, pos);
+        Place<HeapSide>(moving, pos);
     }
 
-    template <Side side>
+    template <Side HeapSide>
     void Push(Entry e)
     {
-        Heap<side>().push_back(e);
-        SiftUp<side>(Heap<side>().size() - 1);
+        Heap<HeapSide>().push_back(e);
+        SiftUp<HeapSide>(Heap<HeapSide>().size() - 1);
     }
 
-    template <Side side>
+    template <Side HeapSide>
     void RemoveAt(size_t pos)
     {
-        std::vector<Entry>& heap = Heap<side>();
+        std::vector<Entry>& heap = Heap<HeapSide>();
         const size_t last = heap.size() - 1;
         if (pos == last) {
             heap.pop_back();
@@ -144,46 +144,46 @@ private:
         heap[pos] = heap[last];
         heap.pop_back();
         // The moved entry may belong higher or lower; one of the two sifts leaves it alone.
-        SiftUp<side>(pos);
-        SiftDown<side>(pos);
+        SiftUp<HeapSide>(pos);
+        SiftDown<HeapSide>(pos);
     }
 
-    template <Side side>
+    template <Side HeapSide>
     Entry PopTop()
     {
-        const Entry top = Heap<side>().front();
-        RemoveAt<side>(0);
+        const Entry top = Heap<HeapSide>().front();
+        RemoveAt<HeapSide>(0);
         return top;
     }
 
-    template <Side side>
+    template <Side HeapSide>
     void ReplaceIn(size_t pos, double value)
     {
-        Entry& e = Heap<side>()[pos];
-        const double old = e.value;
-        e.value = value;
-        if (Above<side>(value, old)) {
-            SiftUp<side>(pos);
-            if (!high_.empty() && low_.front().value > high_.front().value)
+        Entry& e = Heap<HeapSide>()[pos];
+        const double old = e.Value;
+        e.Value = value;
+        if (Above<HeapSide>(value, old)) {
+            SiftUp<HeapSide>(pos);
+            if (!high_.empty() && low_.front().Value > high_.front().Value)
                 SwapTops();
         } else {
-            SiftDown<side>(pos);
+            SiftDown<HeapSide>(pos);
         }
     }
 
     void SwapTops()
     {
         std::swap(low_.front(), high_.front());
-        SiftDown<kLow>(0);
-        SiftDown<kHigh>(0);
+        SiftDown<Low>(0);
+        SiftDown<High>(0);
     }
 
     void Rebalance()
     {
         if (low_.size() > high_.size() + 1)
-            Push<kHigh>(PopTop<kLow>());
+            Push<High>(PopTop<Low>());
         else if (high_.size() > low_.size())
-            Push<kLow>(PopTop<kHigh>());
+            Push<Low>(PopTop<High>());
     }
 
     std::vector<Entry> low_;

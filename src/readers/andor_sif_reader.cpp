@@ -10,7 +10,7 @@
 
 namespace orvessa {
 
-const std::array<std::string_view, 108> SifPropertyNames{
+const std::array<std::string_view, 108> kSifPropertyNames{
     "Type", "Active", "Version", "Time", "FormattedTime", "FileName", "Temperature", "UnstabalizedTemperature",
     "Head", "HeadModel", "StoreType", "DataType", "SIDisplacement", "SINumberSubFrames", "PixelReadOutTime",
     "TrackHeight", "ReadPattern", "ReadPatternFullName", "ShutterDelay", "CentreRow", "RowOffset", "Operation",
@@ -68,7 +68,7 @@ bool ReadSif(const std::string& fname, std::vector<std::string>* props, std::vec
     if (props) {
         // A property the file does not hold is left out; the ones after it still count.
         props->clear();
-        for (std::string_view property : SifPropertyNames) {
+        for (std::string_view property : kSifPropertyNames) {
             try {
                 props->push_back(std::string(property) + "=" + GetSifProperty(std::string(property)));
             } catch (const Error&) {

@@ -18,7 +18,7 @@ public:
 };
 
 // The SIF library properties that ReadSif collects into a spectrum's property list, in order.
-extern const std::array<std::string_view, 108> SifPropertyNames;
+extern const std::array<std::string_view, 108> kSifPropertyNames;
 
 // Reads a SIF file through the SIF library calls; shows the library's failure messages.
 bool ReadSif(const std::string& fileName, std::vector<std::string>* props, std::vector<double>& calibration,

@@ -83,8 +83,8 @@ protected:
 
 TEST_F(IdentificationTest, KeyLinesAreLinesOfTheirIonInTheDatabase)
 {
-    ASSERT_EQ(std::size(KeyLineTable), 86u);
-    for (const KeyLineRow& row : KeyLineTable) {
+    ASSERT_EQ(std::size(kKeyLineTable), 86u);
+    for (const KeyLineRow& row : kKeyLineTable) {
         double nearest = 1e9;
         for (const auto& e : elements->Items)
             if (e->Symbol() == row.Symbol)
@@ -145,7 +145,7 @@ TEST_F(IdentificationTest, BlackMassWithoutAChoiceAnalysesTheBatteryElements)
     for (const auto& r : a.Results)
         symbols.insert(r->Analyte->Symbol());
     std::set<std::string> table;
-    for (const BlackMassRow& row : BlackMassTable)
+    for (const BlackMassRow& row : kBlackMassTable)
         table.insert(row.Symbol);
     EXPECT_EQ(symbols, table);
     EXPECT_EQ(a.Count(), 16);

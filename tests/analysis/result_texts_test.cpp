@@ -162,10 +162,10 @@ TEST(BlackMassTableTest, SixteenRowsInBatteryOrder)
         {"Ti", "Impurity"},
         {"Zn", "Impurity"},
     };
-    ASSERT_EQ(std::size(BlackMassTable), expected.size());
+    ASSERT_EQ(std::size(kBlackMassTable), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(BlackMassTable[i].Symbol, expected[i].first) << i;
-        EXPECT_EQ(BlackMassTable[i].Role, expected[i].second) << i;
+        EXPECT_EQ(kBlackMassTable[i].Symbol, expected[i].first) << i;
+        EXPECT_EQ(kBlackMassTable[i].Role, expected[i].second) << i;
     }
 }
 

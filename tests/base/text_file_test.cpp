@@ -36,16 +36,16 @@ TEST(ReadersTextFile, DecodesByByteOrderMarkOrContent)
 {
     const std::string ae = "\xC3\xA4";  // "ä" in UTF-8
     const std::vector<DecodeCase> cases = {
-        {"plain ASCII", "250,1\n251,2\n", TextEncoding::teUTF8, {"250,1", "251,2"}},
-        {"valid UTF-8 stays", "T " + ae + "\n1,2", TextEncoding::teUTF8, {"T " + ae, "1,2"}},
-        {"UTF-8 mark dropped", "\xEF\xBB\xBF" "1,2\r\n", TextEncoding::teUTF8Bom, {"1,2"}},
-        {"UTF-16 LE", std::string("\xFF\xFE" "1\0,\0\xE4\0\r\0\n\0" "2\0", 14), TextEncoding::teUTF16LE,
+        {"plain ASCII", "250,1\n251,2\n", TextEncoding::Utf8, {"250,1", "251,2"}},
+        {"valid UTF-8 stays", "T " + ae + "\n1,2", TextEncoding::Utf8, {"T " + ae, "1,2"}},
+        {"UTF-8 mark dropped", "\xEF\xBB\xBF" "1,2\r\n", TextEncoding::Utf8Bom, {"1,2"}},
+        {"UTF-16 LE", std::string("\xFF\xFE" "1\0,\0\xE4\0\r\0\n\0" "2\0", 14), TextEncoding::Utf16Le,
          {"1," + ae, "2"}},
-        {"UTF-16 BE", std::string("\xFE\xFF\0" "1\0,\0\xE4\0\n\0" "2", 12), TextEncoding::teUTF16BE,
+        {"UTF-16 BE", std::string("\xFE\xFF\0" "1\0,\0\xE4\0\n\0" "2", 12), TextEncoding::Utf16Be,
          {"1," + ae, "2"}},
-        {"UTF-16 LE surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), TextEncoding::teUTF16LE,
+        {"UTF-16 LE surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), TextEncoding::Utf16Le,
          {"\xF0\x9F\x98\x80"}},
-        {"invalid UTF-8 read as Latin-1", "Temp \xB0" "C\n\xE4", TextEncoding::teLatin1,
+        {"invalid UTF-8 read as Latin-1", "Temp \xB0" "C\n\xE4", TextEncoding::Latin1,
          {"Temp \xC2\xB0" "C", ae}},
     };
     for (const DecodeCase& c : cases) {
@@ -82,7 +82,7 @@ TEST(ReadersTextFile, ReadsAFileAndNamesAMissingOne)
     WriteFile(dir / "s.txt", std::string("\xFF\xFE" "1\0\r\0" "2\0", 8));
     TextEncoding e{};
     EXPECT_EQ(AsStrings(ReadTextLines((dir / "s.txt").string(), &e)), (Lines{"1", "2"}));
-    EXPECT_EQ(e, TextEncoding::teUTF16LE);
+    EXPECT_EQ(e, TextEncoding::Utf16Le);
 
     const std::string missing = (dir / "missing.txt").string();
     try {

@@ -100,10 +100,10 @@ TEST_F(MainWindowTest, OpeningTheExampleFillsTheChartTheLabelsAndTheResults)
     EXPECT_TRUE(messages.empty());
 
     EXPECT_TRUE(main->Chart->Title().endsWith("steel_spectrometer_2.txt")) << main->Chart->Title().toStdString();
-    EXPECT_TRUE(main->BlueSigma->text().startsWith("Blue "));
-    EXPECT_TRUE(main->RedSigma->text().startsWith("Red "));
-    EXPECT_EQ(main->Combined->data()->size(), Session().CurrentSettings().SpectrumDim);  // peaks mode: the grid
-    EXPECT_GT(main->Theor->data()->size(), 0);
+    EXPECT_TRUE(main->BlueNoise->text().startsWith("Blue "));
+    EXPECT_TRUE(main->RedNoise->text().startsWith("Red "));
+    EXPECT_EQ(main->CurrentSeries->data()->size(), Session().CurrentSettings().SpectrumDim);  // peaks mode: the grid
+    EXPECT_GT(main->FittedSeries->data()->size(), 0);
     ASSERT_GT(main->Chart->CalloutCount(), 0);
     EXPECT_TRUE(main->Chart->CalloutText(0).contains(' '));
 
@@ -125,12 +125,12 @@ TEST_F(MainWindowTest, TheThreeDrawingModes)
     OpenExample();
     const Spectrum& s = Session().Current();
     main->FilteredBox->click();  // both checked: still the peaks
-    EXPECT_EQ(main->Combined->data()->size(), static_cast<int>(s.Pseudo.size()));
+    EXPECT_EQ(main->CurrentSeries->data()->size(), static_cast<int>(s.Pseudo.size()));
     main->PeaksBox->click();
-    EXPECT_EQ(main->Combined->data()->size(), static_cast<int>(s.Filtered.size()));
-    EXPECT_DOUBLE_EQ(main->Combined->data()->at(10)->value, s.Filtered[10]);
+    EXPECT_EQ(main->CurrentSeries->data()->size(), static_cast<int>(s.Filtered.size()));
+    EXPECT_DOUBLE_EQ(main->CurrentSeries->data()->at(10)->value, s.Filtered[10]);
     main->FilteredBox->click();
-    EXPECT_DOUBLE_EQ(main->Combined->data()->at(10)->value, s.Int[10]);
+    EXPECT_DOUBLE_EQ(main->CurrentSeries->data()->at(10)->value, s.Int[10]);
     EXPECT_GT(main->Chart->CalloutCount(), 0);  // labels sit on the raw signal now
 
     main->LabelsBox->click();
@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, TheIonTableFollowsTheCursor)
     main->Chart->xAxis->setRange(371, 373);
     ASSERT_EQ(main->IonTable->rowCount(), rows);
     ASSERT_LT(main->IonWL.front(), 370);
-    main->IonTableClick(0);
+    main->OnIonTableClicked(0);
     EXPECT_DOUBLE_EQ(main->Chart->CursorX(), main->IonWL.front());
     EXPECT_NEAR(main->Chart->xAxis->range().center(), main->IonWL.front(), 1e-9);
     EXPECT_EQ(main->IonTable->rowCount(), rows);
@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, TheIonTableFollowsTheCursor)
 TEST_F(MainWindowTest, CopyPutsTheSummaryAndTheTableOnTheClipboard)
 {
     OpenExample();
-    results->CopyBtn->click();
+    results->CopyButton->click();
     const QString text = QApplication::clipboard()->text();
     EXPECT_EQ(text.toStdString(), CopyText(results->Analysis()));
     EXPECT_TRUE(text.startsWith("Elements: the 11 enabled"));
@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, CopyPutsTheSummaryAndTheTableOnTheClipboard)
 
     results->BlackMassBox->click();  // re-runs in black-mass mode
     EXPECT_EQ(results->windowTitle(), "Black Mass");
-    results->CopyBtn->click();
+    results->CopyButton->click();
     EXPECT_TRUE(QApplication::clipboard()->text().contains("\r\n\r\nElement\tRole\tStatus"));
     EXPECT_TRUE(QApplication::clipboard()->text().contains("Cathode: "));
 }
@@ -192,12 +192,12 @@ TEST_F(MainWindowTest, ARowClickDrawsOrRemovesItsElement)
 {
     OpenExample();
     const int before = main->Chart->plottableCount();
-    results->TableClick(0);
+    results->OnTableClicked(0);
     EXPECT_EQ(results->DrawnCount(), 1);
     EXPECT_EQ(results->Table->item(0, 0)->text(), "*");
     EXPECT_EQ(main->Chart->plottableCount(), before + 1);
-    results->TableClick(1);
-    results->TableClick(0);
+    results->OnTableClicked(1);
+    results->OnTableClicked(0);
     EXPECT_EQ(results->DrawnCount(), 1);
     EXPECT_EQ(results->Table->item(0, 0)->text(), "");
 
@@ -210,10 +210,10 @@ TEST_F(MainWindowTest, SettingsOfTheWindowSurviveARestart)
 {
     EXPECT_FALSE(results->isFloating());  // docked by default
     main->SumBox->click();
-    EXPECT_FALSE(main->Theor->visible());
+    EXPECT_FALSE(main->FittedSeries->visible());
     results->Undock();
     EXPECT_TRUE(results->isFloating());
-    EXPECT_EQ(results->DockBtn->text(), "Dock");
+    EXPECT_EQ(results->DockButton->text(), "Dock");
     Session().Elements().ByNumber(26).Selected = true;
     Restart();
     // The element states and the settings record are stored at the end.
@@ -223,14 +223,14 @@ TEST_F(MainWindowTest, SettingsOfTheWindowSurviveARestart)
     EXPECT_EQ(ini.find("Selected=1", iron), ini.find("Selected", iron));
     EXPECT_NE(ini.find("[Options]"), std::string::npos);
     EXPECT_FALSE(main->SumBox->isChecked());
-    EXPECT_FALSE(main->Theor->visible());
+    EXPECT_FALSE(main->FittedSeries->visible());
     EXPECT_TRUE(results->isFloating());
     EXPECT_NE(IniText().find("DockElements=0"), std::string::npos);
 
-    results->DockBtnClick();  // deferred to the next turn of the event loop
+    results->ToggleDocking();  // deferred to the next turn of the event loop
     QApplication::processEvents();
     EXPECT_FALSE(results->isFloating());
-    EXPECT_EQ(results->DockBtn->text(), "Undock");
+    EXPECT_EQ(results->DockButton->text(), "Undock");
     Restart();
     EXPECT_FALSE(results->isFloating());
 }
@@ -267,7 +267,7 @@ TEST_F(MainWindowTest, ADroppedFileOpensAndJoinsTheRecentFiles)
     EXPECT_TRUE(recent[0].ends_with("steel_spectrometer_1.txt"));
     EXPECT_NE(IniText().find("DataDir="), std::string::npos);
 
-    main->ElementsBtnClick();
+    main->ShowResults();
     EXPECT_TRUE(results->isVisible());
     EXPECT_TRUE(messages.empty());
 }
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, ADroppedFileOpensAndJoinsTheRecentFiles)
 TEST_F(MainWindowTest, SelectedElementsAreOverlaidAtTheHeightOfTheSpectrum)
 {
     OpenExample();
-    main->MendeleevBtnClick();  // the periodic table now talks to the main window
+    main->ShowPeriodicTable();  // the periodic table now talks to the main window
     PeriodicTableWindow* table = windows->Mendeleev;
     ASSERT_TRUE(table->Grid->SelectCell(7, 3));  // iron
     ASSERT_EQ(main->ElementSpectra().Count(), 1);
@@ -294,23 +294,23 @@ TEST_F(MainWindowTest, SelectedElementsAreOverlaidAtTheHeightOfTheSpectrum)
 TEST_F(MainWindowTest, AppliedSettingsPutTheSpectrumOnTheNewGrid)
 {
     OpenExample();
-    main->OptionsBtnClick();
-    windows->SettingsEditor->ESpectrumDim->setText("4000");
-    ASSERT_TRUE(windows->SettingsEditor->ApplyClick());
+    main->ShowSettings();
+    windows->SettingsEditor->SpectrumDimEdit->setText("4000");
+    ASSERT_TRUE(windows->SettingsEditor->ApplyEdits());
     EXPECT_EQ(Session().CurrentSettings().SpectrumDim, 4000);
     EXPECT_EQ(Session().Current().Pseudo.size(), 4000u);
-    EXPECT_EQ(main->Combined->data()->size(), 4000);
+    EXPECT_EQ(main->CurrentSeries->data()->size(), 4000);
     EXPECT_GT(results->Analysis().Count(), 0);
 
     // Opening a spectrum gives the grid its own size again, and the open dialog shows it.
     OpenExample();
     EXPECT_NE(Session().CurrentSettings().SpectrumDim, 4000);
-    EXPECT_EQ(windows->SettingsEditor->ESpectrumDim->text().toInt(), Session().CurrentSettings().SpectrumDim);
+    EXPECT_EQ(windows->SettingsEditor->SpectrumDimEdit->text().toInt(), Session().CurrentSettings().SpectrumDim);
 }
 
 TEST_F(MainWindowTest, ElementsAsksForASpectrumFirst)
 {
-    main->ElementsBtnClick();
+    main->ShowResults();
     EXPECT_EQ(messages, (std::vector<std::string>{"Open a spectrum first"}));
 }
 

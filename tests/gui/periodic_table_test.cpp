@@ -50,15 +50,15 @@ protected:
 TEST_F(PeriodicTableTest, SelectingAnEnabledElementTogglesItAndTellsTheMainWindow)
 {
     EXPECT_EQ(window->windowTitle(), "Periodic Table of the Elements");
-    EXPECT_EQ(window->lName->text(), "Hydrogen");  // element 1 is shown from the start
+    EXPECT_EQ(window->NameLabel->text(), "Hydrogen");  // element 1 is shown from the start
     ASSERT_GT(fe->IonCount(), 0);
 
     ClickCell(kFeCol, kFeRow);
     EXPECT_TRUE(fe->Selected);
     EXPECT_EQ(events, (std::vector<std::string>{"Fe"}));
-    EXPECT_EQ(window->lSymbol->text(), "Fe");
-    EXPECT_EQ(window->lAtomicNumber->text(), "26");
-    EXPECT_EQ(window->lAtomicWeight->text(), "55.85");
+    EXPECT_EQ(window->SymbolLabel->text(), "Fe");
+    EXPECT_EQ(window->AtomicNumberLabel->text(), "26");
+    EXPECT_EQ(window->AtomicWeightLabel->text(), "55.85");
     // The release lists the ions of the enabled element, in Roman numerals.
     ASSERT_GE(window->IonBox->count(), 2);
     EXPECT_EQ(window->IonBox->item(0)->text(), "I");
@@ -74,7 +74,7 @@ TEST_F(PeriodicTableTest, ADisabledElementShowsItsDetailsOnly)
 {
     ClickCell(kFeCol, kFeRow);
     ClickCell(kCuCol, kCuRow);
-    EXPECT_EQ(window->lName->text(), "Copper");
+    EXPECT_EQ(window->NameLabel->text(), "Copper");
     EXPECT_FALSE(cu->Selected);
     EXPECT_EQ(window->IonBox->count(), 0);
     EXPECT_EQ(window->CheckAll->text(), "");
@@ -122,19 +122,19 @@ TEST_F(PeriodicTableTest, PopupMenuEnablesAndDisables)
 {
     window->SetMenuElement(fe);
     fe->Selected = true;
-    window->EnabledClick(false);
+    window->OnEnabledToggled(false);
     EXPECT_FALSE(fe->Enabled());
     EXPECT_FALSE(fe->Selected);
     EXPECT_EQ(events, (std::vector<std::string>{"enable", "Fe"}));
 
     events.clear();
-    window->EnableAllClick();
+    window->EnableAll();
     for (const auto& e : window->Elements().Items)
         EXPECT_EQ(e->Enabled(), e->IonCount() > 0) << e->Name;
     EXPECT_EQ(events, (std::vector<std::string>{"enable"}));
 
     events.clear();
-    window->EnableNoneClick();
+    window->EnableNone();
     ASSERT_EQ(events.size(), 104u);  // every element, then one enable event
     EXPECT_EQ(events.front(), "H");
     EXPECT_EQ(events[102], "Lr");

@@ -31,33 +31,33 @@ protected:
 TEST_F(SettingsDialogTest, ShowsTheSettingsRecordInTheUsersFormat)
 {
     EXPECT_EQ(dialog.windowTitle(), "Settings");
-    EXPECT_EQ(dialog.EMinWL->text().toStdString(), FloatToStr(Current().MinWaveLength));
-    EXPECT_EQ(dialog.EMaxWL->text().toStdString(), FloatToStr(Current().MaxWaveLength));
-    EXPECT_EQ(dialog.EMergeShift->text(), "0.18");
-    EXPECT_EQ(dialog.ETotalShift->text(), "0");
-    EXPECT_EQ(dialog.ESpectrumDim->text(), "8000");
-    EXPECT_EQ(dialog.ESigma->text(), "0.075");
-    EXPECT_EQ(dialog.EAccuracy->text(), "3");
-    EXPECT_EQ(dialog.SpectrType->currentText(), "Intensity");
-    EXPECT_EQ(dialog.EMergeShift->toolTip(), "Inter spectrometers shift. Is applied to the second spectra ");
+    EXPECT_EQ(dialog.MinWavelengthEdit->text().toStdString(), FloatToStr(Current().MinWaveLength));
+    EXPECT_EQ(dialog.MaxWavelengthEdit->text().toStdString(), FloatToStr(Current().MaxWaveLength));
+    EXPECT_EQ(dialog.MergeShiftEdit->text(), "0.18");
+    EXPECT_EQ(dialog.TotalShiftEdit->text(), "0");
+    EXPECT_EQ(dialog.SpectrumDimEdit->text(), "8000");
+    EXPECT_EQ(dialog.LineSigmaEdit->text(), "0.075");
+    EXPECT_EQ(dialog.MaxAccuracyEdit->text(), "3");
+    EXPECT_EQ(dialog.SpectrumTypeBox->currentText(), "Intensity");
+    EXPECT_EQ(dialog.MergeShiftEdit->toolTip(), "Inter spectrometers shift. Is applied to the second spectra ");
 
     const NumberFormat saved = UserNumberFormat();
     UserNumberFormat().DecimalSeparator = ',';
     dialog.Execute();
-    EXPECT_TRUE(dialog.EMinWL->text().contains(','));
-    dialog.ESigma->setText("0,1");
-    EXPECT_TRUE(dialog.ApplyClick());
+    EXPECT_TRUE(dialog.MinWavelengthEdit->text().contains(','));
+    dialog.LineSigmaEdit->setText("0,1");
+    EXPECT_TRUE(dialog.ApplyEdits());
     EXPECT_DOUBLE_EQ(Current().LineSigma, 0.1);
     UserNumberFormat() = saved;
 }
 
 TEST_F(SettingsDialogTest, ApplyTakesTheFieldsOverStoresThemAndTellsTheOwner)
 {
-    dialog.ESpectrumDim->setText("4001");
-    dialog.EMinWL->setText("200");
-    dialog.EMaxWL->setText("600");
-    dialog.SpectrType->setCurrentIndex(2);
-    dialog.Apply->click();
+    dialog.SpectrumDimEdit->setText("4001");
+    dialog.MinWavelengthEdit->setText("200");
+    dialog.MaxWavelengthEdit->setText("600");
+    dialog.SpectrumTypeBox->setCurrentIndex(2);
+    dialog.ApplyButton->click();
 
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(Current().SpectrumDim, 4001);
@@ -77,19 +77,19 @@ TEST_F(SettingsDialogTest, ABadEntryNamesItsFieldAndChangesNothing)
         const char* named;
     };
     const Case cases[] = {
-        {dialog.EMaxWL, "abc", "Maximal WL"},
-        {dialog.ESpectrumDim, "12.5", "Spectrum Size"},
-        {dialog.ESpectrumDim, "1", "Spectrum Size"},
-        {dialog.EMaxWL, nullptr, "Maximal WL"},  // the minimal wavelength again
-        {dialog.EMergeShift, "", "Merge Shift"},
+        {dialog.MaxWavelengthEdit, "abc", "Maximal WL"},
+        {dialog.SpectrumDimEdit, "12.5", "Spectrum Size"},
+        {dialog.SpectrumDimEdit, "1", "Spectrum Size"},
+        {dialog.MaxWavelengthEdit, nullptr, "Maximal WL"},  // the minimal wavelength again
+        {dialog.MergeShiftEdit, "", "Merge Shift"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         dialog.SetOptions(Current());
-        dialog.ESigma->setText("0.5");  // converts, but must not be taken over either
-        c.edit->setText(c.text ? QString::fromUtf8(c.text) : dialog.EMinWL->text());
+        dialog.LineSigmaEdit->setText("0.5");  // converts, but must not be taken over either
+        c.edit->setText(c.text ? QString::fromUtf8(c.text) : dialog.MinWavelengthEdit->text());
         errors.clear();
-        dialog.Apply->click();
+        dialog.ApplyButton->click();
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8(c.named))) << errors[0].toStdString();
         EXPECT_DOUBLE_EQ(Current().LineSigma, 0.075);
@@ -101,23 +101,23 @@ TEST_F(SettingsDialogTest, ABadEntryNamesItsFieldAndChangesNothing)
 
 TEST_F(SettingsDialogTest, DefaultShowsTheDefaultsWhichOnlyApplyTakesOver)
 {
-    dialog.EMergeShift->setText("0.5");
-    dialog.EMinWL->setText("250");
-    ASSERT_TRUE(dialog.ApplyClick());
+    dialog.MergeShiftEdit->setText("0.5");
+    dialog.MinWavelengthEdit->setText("250");
+    ASSERT_TRUE(dialog.ApplyEdits());
     EXPECT_EQ(applied, 1);
-    dialog.Default->click();
-    EXPECT_EQ(dialog.EMergeShift->text(), "0.18");
+    dialog.DefaultButton->click();
+    EXPECT_EQ(dialog.MergeShiftEdit->text(), "0.18");
     // The default range is the line database's, set at start-up.
-    EXPECT_EQ(dialog.EMinWL->text().toStdString(), FloatToStr(Model().Model().DefaultSettings().MinWaveLength));
-    dialog.CloseBtn->click();
+    EXPECT_EQ(dialog.MinWavelengthEdit->text().toStdString(), FloatToStr(Model().Model().DefaultSettings().MinWaveLength));
+    dialog.CloseButton->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_DOUBLE_EQ(Current().MergeShift, 0.5);
     EXPECT_EQ(applied, 1);
 
     dialog.Execute();
-    EXPECT_EQ(dialog.EMergeShift->text(), "0.5");
-    dialog.Default->click();
-    dialog.Apply->click();
+    EXPECT_EQ(dialog.MergeShiftEdit->text(), "0.5");
+    dialog.DefaultButton->click();
+    dialog.ApplyButton->click();
     EXPECT_DOUBLE_EQ(Current().MergeShift, 0.18);
     EXPECT_DOUBLE_EQ(Current().MinWaveLength, Model().Model().DefaultSettings().MinWaveLength);
     EXPECT_EQ(applied, 2);

@@ -43,7 +43,7 @@ void ExerciseCurrentFile()
     char value[260];
     for (AT_32 source = ATSIF_Signal; source <= ATSIF_Source; ++source) {
         const auto src = static_cast<ATSIF_DataSource>(source);
-        for (std::string_view name : SifPropertyNames)
+        for (std::string_view name : kSifPropertyNames)
             ATSIF_GetPropertyValue(src, std::string(name).c_str(), value, sizeof value);
         AT_U32 frames = 0, size = 0;
         if (ATSIF_GetNumberFrames(src, &frames) != ATSIF_SUCCESS || ATSIF_GetFrameSize(src, &size) != ATSIF_SUCCESS)

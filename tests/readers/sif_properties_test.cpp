@@ -159,7 +159,7 @@ TEST(SifProperties, PropertiesTheFileDoesNotHoldFailWithTheirCode)
     }
     // Every name of the property list is known to the reader.
     char value[260];
-    for (std::string_view name : SifPropertyNames) {
+    for (std::string_view name : kSifPropertyNames) {
         const AT_U32 status = ATSIF_GetPropertyValue(ATSIF_Signal, std::string(name).c_str(), value, sizeof value);
         EXPECT_TRUE(status == ATSIF_SUCCESS || status == ATSIF_DATA_NOT_PRESENT) << name;
     }
@@ -178,9 +178,9 @@ TEST(SifProperties, LoadingFillsThePropertyListInOrder)
         const auto eq = line.find('=');
         ASSERT_NE(eq, std::string::npos) << line;
         const std::string name = line.substr(0, eq);
-        while (order < SifPropertyNames.size() && SifPropertyNames[order] != name)
+        while (order < kSifPropertyNames.size() && kSifPropertyNames[order] != name)
             ++order;
-        ASSERT_LT(order, SifPropertyNames.size()) << name << " out of order";
+        ASSERT_LT(order, kSifPropertyNames.size()) << name << " out of order";
         props[name] = line.substr(eq + 1);
     }
     EXPECT_EQ(s.SifProperties.front(), "Type=0");

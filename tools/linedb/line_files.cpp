@@ -17,20 +17,20 @@ constexpr int kHighestCheckedStage = 2;
 
 std::unique_ptr<Ion> MakeIon(int stage, std::vector<const LineRow*> lines, BuildReport& report)
 {
-    std::stable_sort(lines.begin(), lines.end(), [](const LineRow* a, const LineRow* b) { return a->wl < b->wl; });
+    std::stable_sort(lines.begin(), lines.end(), [](const LineRow* a, const LineRow* b) { return a->WL < b->WL; });
     auto ion = std::make_unique<Ion>();
     ion->Number = stage;
     ion->Checked = stage <= kHighestCheckedStage;
     ion->SetCount(static_cast<int>(lines.size()));
     for (size_t k = 0; k < lines.size(); ++k) {
         const LineRow& row = *lines[k];
-        ion->WL[k] = static_cast<float>(row.wl);
-        ion->IntensityObserved[k] = static_cast<float>(row.relInt);
-        ion->Aki[k] = static_cast<float>(row.aki);
-        ion->Strength[k] = static_cast<float>(row.s);
-        const auto accuracy = AccuracyValue(row.accuracy);
+        ion->WL[k] = static_cast<float>(row.WL);
+        ion->IntensityObserved[k] = static_cast<float>(row.RelInt);
+        ion->Aki[k] = static_cast<float>(row.Aki);
+        ion->Strength[k] = static_cast<float>(row.S);
+        const auto accuracy = AccuracyValue(row.Accuracy);
         if (!accuracy)
-            ++report.unknownGrades;
+            ++report.UnknownGrades;
         ion->Accuracy[k] = accuracy.value_or(kUngradedAccuracy);
     }
     ion->NormAll();
@@ -45,12 +45,13 @@ BuildReport WriteLineFiles(const std::vector<LineRow>& rows, const std::string& 
     // symbol -> stage -> lines
     std::map<std::string, std::map<int, std::vector<const LineRow*>>> bySymbol;
     for (const LineRow& row : rows)
-        bySymbol[row.symbol][row.stage].push_back(&row);
-    for (const auto& [symbol, stages] : bySymbol) {
+        bySymbol[row.Symbol][row.Stage].push_back(&row);
+    for (const auto& entry : bySymbol) {
+        const std::string& symbol = entry.first;
         const bool known = std::any_of(elements.Items.begin(), elements.Items.end(),
                                        [&](const auto& e) { return e->Symbol() == symbol; });
         if (!known)
-            report.unknownSymbols.push_back(symbol);
+            report.UnknownSymbols.push_back(symbol);
     }
 
     std::error_code ec;
@@ -64,13 +65,13 @@ BuildReport WriteLineFiles(const std::vector<LineRow>& rows, const std::string& 
             for (const auto& [stage, lines] : found->second) {
                 element->Ions.push_back(MakeIon(stage, lines, report));
                 element->Ions.back()->Owner = element.get();
-                ++report.ions;
-                report.lines += lines.size();
+                ++report.Ions;
+                report.Lines += lines.size();
             }
-            ++report.elementsWithLines;
+            ++report.ElementsWithLines;
         }
         element->SaveToFile(target);
-        ++report.files;
+        ++report.Files;
     }
     return report;
 }

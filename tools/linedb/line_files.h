@@ -8,12 +8,12 @@
 namespace orvessa {
 
 struct BuildReport {
-    size_t files = 0;           // line files written
-    size_t elementsWithLines = 0;
-    size_t ions = 0;
-    size_t lines = 0;
-    size_t unknownGrades = 0;   // lines whose grade is outside the scale (written as "no grade")
-    std::vector<std::string> unknownSymbols;  // symbols of the tables that name no element
+    size_t Files = 0;           // line files written
+    size_t ElementsWithLines = 0;
+    size_t Ions = 0;
+    size_t Lines = 0;
+    size_t UnknownGrades = 0;   // lines whose grade is outside the scale (written as "no grade")
+    std::vector<std::string> UnknownSymbols;  // symbols of the tables that name no element
 };
 
 // Writes one line file per element of the compiled-in table into `folder` (created when missing):

@@ -85,7 +85,7 @@ double NumericPart(std::string_view text)
 }
 
 struct Columns {
-    int element = -1, stage = -1, wl = -1, ritz = -1, relInt = -1, aki = -1, s = -1, acc = -1;
+    int Element = -1, Stage = -1, WL = -1, Ritz = -1, RelInt = -1, Aki = -1, S = -1, Acc = -1;
 };
 
 int Find(const std::vector<std::string>& header, std::initializer_list<const char*> names)
@@ -113,7 +113,7 @@ TableReport ReadLineTable(const std::filesystem::path& file, std::vector<LineRow
     TableReport report;
     std::string line;
     if (!std::getline(in, line)) {
-        report.problem = "the file is empty";
+        report.Problem = "the file is empty";
         return report;
     }
     if (!line.empty() && line.back() == '\r')
@@ -122,23 +122,23 @@ TableReport ReadLineTable(const std::filesystem::path& file, std::vector<LineRow
         line.erase(0, 3);
     const std::vector<std::string> header = SplitTabs(line);
     Columns c;
-    c.element = Find(header, {"element"});
-    c.stage = Find(header, {"sp_num"});
-    c.wl = Find(header, {"wl_air_nm", "obs_wl_air(nm)"});
-    c.ritz = Find(header, {"ritz_wl_air(nm)"});
-    c.relInt = Find(header, {"rel_int", "intens"});
-    c.aki = Find(header, {"aki", "Aki(s^-1)"});
-    c.s = Find(header, {"s", "S(a.u.)"});
-    c.acc = Find(header, {"acc"});
-    if (c.element < 0 || c.stage < 0) {
-        report.problem = "no element and sp_num columns";
+    c.Element = Find(header, {"element"});
+    c.Stage = Find(header, {"sp_num"});
+    c.WL = Find(header, {"wl_air_nm", "obs_wl_air(nm)"});
+    c.Ritz = Find(header, {"ritz_wl_air(nm)"});
+    c.RelInt = Find(header, {"rel_int", "intens"});
+    c.Aki = Find(header, {"aki", "Aki(s^-1)"});
+    c.S = Find(header, {"s", "S(a.u.)"});
+    c.Acc = Find(header, {"acc"});
+    if (c.Element < 0 || c.Stage < 0) {
+        report.Problem = "no element and sp_num columns";
         return report;
     }
-    if (c.wl < 0 && c.ritz < 0) {
-        report.problem = "no air wavelength in nm (wl_air_nm, obs_wl_air(nm) or ritz_wl_air(nm))";
+    if (c.WL < 0 && c.Ritz < 0) {
+        report.Problem = "no air wavelength in nm (wl_air_nm, obs_wl_air(nm) or ritz_wl_air(nm))";
         return report;
     }
-    report.recognised = true;
+    report.Recognised = true;
 
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -147,25 +147,25 @@ TableReport ReadLineTable(const std::filesystem::path& file, std::vector<LineRow
             continue;
         const std::vector<std::string> cells = SplitTabs(line);
         LineRow row;
-        row.symbol = std::string(Cell(cells, c.element));
-        const auto stage = Number(Cell(cells, c.stage));
-        auto wl = Number(Cell(cells, c.wl));
+        row.Symbol = std::string(Cell(cells, c.Element));
+        const auto stage = Number(Cell(cells, c.Stage));
+        auto wl = Number(Cell(cells, c.WL));
         if (!wl)
-            wl = Number(Cell(cells, c.ritz));
+            wl = Number(Cell(cells, c.Ritz));
         // Rows without a usable element, stage or wavelength (also a repeated header) are left out.
-        if (row.symbol.empty() || !stage || *stage < 1 || *stage > 200 || *stage != std::floor(*stage) || !wl ||
+        if (row.Symbol.empty() || !stage || *stage < 1 || *stage > 200 || *stage != std::floor(*stage) || !wl ||
             !(*wl > 0)) {
-            ++report.skipped;
+            ++report.Skipped;
             continue;
         }
-        row.stage = static_cast<int>(*stage);
-        row.wl = *wl;
-        row.relInt = NumericPart(Cell(cells, c.relInt));
-        row.aki = Number(Cell(cells, c.aki)).value_or(0);
-        row.s = Number(Cell(cells, c.s)).value_or(0);
-        row.accuracy = std::string(Cell(cells, c.acc));
+        row.Stage = static_cast<int>(*stage);
+        row.WL = *wl;
+        row.RelInt = NumericPart(Cell(cells, c.RelInt));
+        row.Aki = Number(Cell(cells, c.Aki)).value_or(0);
+        row.S = Number(Cell(cells, c.S)).value_or(0);
+        row.Accuracy = std::string(Cell(cells, c.Acc));
         rows.push_back(std::move(row));
-        ++report.lines;
+        ++report.Lines;
     }
     if (in.bad())
         throw FileError("Cannot read " + file.string());

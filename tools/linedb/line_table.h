@@ -7,20 +7,20 @@ namespace orvessa {
 
 // One emission line as a table lists it; a value the table leaves empty reads as 0 (the grade as "").
 struct LineRow {
-    std::string symbol;     // element symbol, "Fe"
-    int stage = 0;          // 1 neutral, 2 singly ionised, ...
-    double wl = 0;          // air wavelength in nm
-    double relInt = 0;      // observed relative intensity
-    double aki = 0;         // transition probability in 1/s
-    double s = 0;           // line strength in atomic units
-    std::string accuracy;   // accuracy grade of aki and s ("B+")
+    std::string Symbol;     // element Symbol, "Fe"
+    int Stage = 0;          // 1 neutral, 2 singly ionised, ...
+    double WL = 0;          // air wavelength in nm
+    double RelInt = 0;      // observed relative intensity
+    double Aki = 0;         // transition probability in 1/s
+    double S = 0;           // line strength in atomic units
+    std::string Accuracy;   // accuracy grade of aki and s ("B+")
 };
 
 struct TableReport {
-    bool recognised = false;  // the header names the columns of a line table
-    size_t lines = 0;         // rows read
-    size_t skipped = 0;       // rows without element, stage or wavelength
-    std::string problem;      // why the header was not recognised
+    bool Recognised = false;  // the header names the columns of a line table
+    size_t Lines = 0;         // rows read
+    size_t Skipped = 0;       // rows without Element, stage or wavelength
+    std::string Problem;      // why the header was not recognised
 };
 
 // Reads one tab-separated line table and appends its lines to `rows`. Two layouts are understood

@@ -69,17 +69,17 @@ int main(int argc, char** argv)
             }
             for (const fs::path& file : files) {
                 const TableReport report = ReadLineTable(file, rows);
-                if (!report.recognised) {
+                if (!report.Recognised) {
                     // A named file must be a table; a folder may hold other text files.
                     std::cerr << (folder ? "Skipped " : "Not a line table: ") << file.string() << " ("
-                              << report.problem << ")\n";
+                              << report.Problem << ")\n";
                     if (!folder)
                         return 1;
                     continue;
                 }
                 ++tables;
-                if (report.skipped)
-                    std::cerr << file.string() << ": " << report.skipped
+                if (report.Skipped)
+                    std::cerr << file.string() << ": " << report.Skipped
                               << " rows without element, stage or wavelength left out\n";
             }
         }
@@ -88,12 +88,12 @@ int main(int argc, char** argv)
             return 1;
         }
         const BuildReport report = WriteLineFiles(rows, out);
-        for (const std::string& symbol : report.unknownSymbols)
+        for (const std::string& symbol : report.UnknownSymbols)
             std::cerr << "Lines of unknown element \"" << symbol << "\" left out\n";
-        if (report.unknownGrades)
-            std::cerr << report.unknownGrades << " lines with an unknown accuracy grade written as ungraded\n";
-        std::cout << "orvessa-linedb: " << report.files << " line files (" << report.elementsWithLines
-                  << " elements with lines, " << report.ions << " ions, " << report.lines << " lines from "
+        if (report.UnknownGrades)
+            std::cerr << report.UnknownGrades << " lines with an unknown accuracy grade written as ungraded\n";
+        std::cout << "orvessa-linedb: " << report.Files << " line files (" << report.ElementsWithLines
+                  << " elements with lines, " << report.Ions << " ions, " << report.Lines << " lines from "
                   << tables << " tables) in " << out << '\n';
         return 0;
     } catch (const std::exception& e) {

@@ -16,8 +16,8 @@ namespace sif = orvessa::sif;
 namespace {
 
 struct LibraryState {
-    ATSIF_ReadMode mode = ATSIF_ReadAll;
-    std::unique_ptr<sif::SifFile> file;
+    ATSIF_ReadMode Mode = ATSIF_ReadAll;
+    std::unique_ptr<sif::SifFile> File;
 };
 
 // Each thread has its own current file.
@@ -26,12 +26,12 @@ thread_local LibraryState state;
 // The section a call asks for, or the status that says why there is none.
 AT_U32 FindSection(ATSIF_DataSource source, const sif::Section*& section)
 {
-    if (!state.file)
+    if (!state.File)
         return ATSIF_NO_SIF_LOADED;
     const auto index = static_cast<std::int64_t>(source) - ATSIF_Signal;
-    if (index < 0 || index >= static_cast<std::int64_t>(state.file->sections.size()))
+    if (index < 0 || index >= static_cast<std::int64_t>(state.File->Sections.size()))
         return ATSIF_P1INVALID;
-    const auto& s = state.file->sections[static_cast<std::size_t>(index)];
+    const auto& s = state.File->Sections[static_cast<std::size_t>(index)];
     if (!s)
         return ATSIF_DATA_NOT_PRESENT;
     section = &*s;
@@ -40,11 +40,11 @@ AT_U32 FindSection(ATSIF_DataSource source, const sif::Section*& section)
 
 AT_U32 Load(std::string bytes)
 {
-    state.file.reset();
+    state.File.reset();
     auto file = std::make_unique<sif::SifFile>();
-    if (!sif::ParseSif(std::move(bytes), state.mode == ATSIF_ReadHeaderOnly, *file))
+    if (!sif::ParseSif(std::move(bytes), state.Mode == ATSIF_ReadHeaderOnly, *file))
         return ATSIF_SIF_FORMAT_ERROR;
-    state.file = std::move(file);
+    state.File = std::move(file);
     return ATSIF_SUCCESS;
 }
 
@@ -83,7 +83,7 @@ AT_U32 ATSIF_SetFileAccessMode(ATSIF_ReadMode mode)
 {
     if (mode != ATSIF_ReadAll && mode != ATSIF_ReadHeaderOnly)
         return ATSIF_P1INVALID;
-    state.mode = mode;
+    state.Mode = mode;
     return ATSIF_SUCCESS;
 }
 
@@ -93,12 +93,12 @@ AT_U32 ATSIF_ReadFromFile(const AT_C* fileName)
         return ATSIF_P1INVALID;
     try {
         // The previous file's buffer takes the new file: no fresh pages for every file read.
-        std::string bytes = state.file ? std::move(state.file->bytes) : std::string();
-        state.file.reset();
+        std::string bytes = state.File ? std::move(state.File->Bytes) : std::string();
+        state.File.reset();
         const AT_U32 status = ReadWholeFile(fileName, bytes);
         return status == ATSIF_SUCCESS ? Load(std::move(bytes)) : status;
     } catch (...) {
-        state.file.reset();
+        state.File.reset();
         return ATSIF_FILE_ACCESS_ERROR;
     }
 }
@@ -110,14 +110,14 @@ AT_U32 ATSIF_ReadFromByteArray(const AT_U8* buffer, AT_U32 bufferSize)
     try {
         return Load(std::string(reinterpret_cast<const char*>(buffer), bufferSize));
     } catch (...) {
-        state.file.reset();
+        state.File.reset();
         return ATSIF_SIF_FORMAT_ERROR;
     }
 }
 
 AT_U32 ATSIF_CloseFile()
 {
-    state.file.reset();
+    state.File.reset();
     return ATSIF_SUCCESS;
 }
 
@@ -159,7 +159,7 @@ AT_U32 ATSIF_GetNumberFrames(ATSIF_DataSource source, AT_U32* images)
         return status;
     if (!images)
         return ATSIF_P2INVALID;
-    *images = s->frames;
+    *images = s->Frames;
     return ATSIF_SUCCESS;
 }
 
@@ -170,7 +170,7 @@ AT_U32 ATSIF_GetFrameSize(ATSIF_DataSource source, AT_U32* pixels)
         return status;
     if (!pixels)
         return ATSIF_P2INVALID;
-    *pixels = s->frameSize;
+    *pixels = s->FrameSize;
     return ATSIF_SUCCESS;
 }
 
@@ -185,20 +185,20 @@ AT_U32 ATSIF_GetPixelCalibration(ATSIF_DataSource source, ATSIF_CalibrationAxis 
         return status;
     if (axis != ATSIF_CalibX && axis != ATSIF_CalibY)
         return ATSIF_P2INVALID;
-    if (pixel < 1 || static_cast<AT_U32>(pixel) > s->frameSize)
+    if (pixel < 1 || static_cast<AT_U32>(pixel) > s->FrameSize)
         return ATSIF_P3INVALID;
     if (!calibValue)
         return ATSIF_P4INVALID;
     const std::uint64_t index = static_cast<std::uint64_t>(pixel) - 1;
     const sif::SubImage& sub = s->SubImageOf(index);
-    const std::uint64_t inSub = index - sub.start;
-    const auto width = static_cast<std::uint64_t>(sub.width);
+    const std::uint64_t inSub = index - sub.Start;
+    const auto width = static_cast<std::uint64_t>(sub.Width);
     if (axis == ATSIF_CalibX) {
-        const double column = static_cast<double>(sub.left) + static_cast<double>(inSub % width) * sub.hbin;
-        *calibValue = sif::EvaluatePolynomial(s->xPolynomial, column);
+        const double column = static_cast<double>(sub.Left) + static_cast<double>(inSub % width) * sub.HBin;
+        *calibValue = sif::EvaluatePolynomial(s->XPolynomial, column);
     } else {
-        const double row = static_cast<double>(sub.bottom) + static_cast<double>(inSub / width) * sub.vbin;
-        *calibValue = sif::EvaluatePolynomial(s->yPolynomial, row);
+        const double row = static_cast<double>(sub.Bottom) + static_cast<double>(inSub / width) * sub.VBin;
+        *calibValue = sif::EvaluatePolynomial(s->YPolynomial, row);
     }
     return ATSIF_SUCCESS;
 }
@@ -208,16 +208,16 @@ AT_U32 ATSIF_GetFrame(ATSIF_DataSource source, AT_U32 index, float* data, AT_U32
     const sif::Section* s = nullptr;
     if (const AT_U32 status = FindSection(source, s); status != ATSIF_SUCCESS)
         return status;
-    if (index >= s->frames)
+    if (index >= s->Frames)
         return ATSIF_P2INVALID;
     if (!data)
         return ATSIF_P3INVALID;
-    if (bufferSize < s->frameSize)
+    if (bufferSize < s->FrameSize)
         return ATSIF_P4INVALID;
-    if (state.file->headerOnly || index >= s->completeFrames)
+    if (state.File->HeaderOnly || index >= s->CompleteFrames)
         return ATSIF_DATA_NOT_PRESENT;
-    const std::size_t count = s->frameSize;
-    const char* src = state.file->bytes.data() + s->dataOffset + index * count * sizeof(float);
+    const std::size_t count = s->FrameSize;
+    const char* src = state.File->Bytes.data() + s->DataOffset + index * count * sizeof(float);
     std::memcpy(data, src, count * sizeof(float));
     if constexpr (std::endian::native == std::endian::big) {
         // The file's floats are little-endian.

@@ -148,20 +148,20 @@ bool ParseAcquisitionLine(ByteCursor& c, Section& s)
     for (int i = 0; i < 6; ++i) {
         if (!c.Token(token))
             return false;
-        s.acquisition.emplace_back(token);
+        s.Acquisition.emplace_back(token);
     }
     std::string_view raw;
     if (!c.Bytes(10, raw))
         return false;
     for (int i = 0; i < 10; i += 2)
-        s.acquisition.emplace_back(1, raw[static_cast<std::size_t>(i)]);
+        s.Acquisition.emplace_back(1, raw[static_cast<std::size_t>(i)]);
     std::string_view rest;
     if (!c.Line(rest))
         return false;
     for (std::string_view t : SplitSpaces(rest, true))
-        s.acquisition.emplace_back(t);
+        s.Acquisition.emplace_back(t);
     std::uint32_t version = 0;
-    return ToNumber(std::string_view(s.acquisition[0]), version);
+    return ToNumber(std::string_view(s.Acquisition[0]), version);
 }
 
 // Detector model, detector size and the original file name, then the user text block.
@@ -170,18 +170,18 @@ bool ParseDetectorAndUserText(ByteCursor& c, Section& s)
     std::string_view line;
     if (!c.Line(line))
         return false;
-    s.model = std::string(TrimSpaces(line));
+    s.Model = std::string(TrimSpaces(line));
 
     if (!c.Line(line))
         return false;
     const auto size = SplitSpaces(line, false);
     std::int64_t nameLength = 0;
-    if (size.size() < 3 || !ToNumber(size[0], s.detectorWidth) || !ToNumber(size[1], s.detectorHeight) ||
+    if (size.size() < 3 || !ToNumber(size[0], s.DetectorWidth) || !ToNumber(size[1], s.DetectorHeight) ||
         !ToNumber(size[2], nameLength) || nameLength < 0 || static_cast<std::uint64_t>(nameLength) > c.Remaining())
         return false;
     std::string_view name;
     c.Bytes(static_cast<std::size_t>(nameLength), name);
-    s.originalName = std::string(name);
+    s.OriginalName = std::string(name);
     if (!c.Line(line))  // the space and LF after the name
         return false;
 
@@ -194,7 +194,7 @@ bool ParseDetectorAndUserText(ByteCursor& c, Section& s)
         return false;
     std::string_view block;
     c.Bytes(static_cast<std::size_t>(textLength), block);
-    s.userText = ReadableText(block);
+    s.UserText = ReadableText(block);
     if (!c.Line(line) || !line.empty())
         return false;
 
@@ -223,10 +223,10 @@ bool SkipToCalibration(ByteCursor& c, Section& s)
         std::string_view line;
         if (!c.Line(line))
             return false;
-        if (previousEmpty && s.intensifier.empty() && (line.starts_with("65538 ") || line.starts_with("65539 "))) {
+        if (previousEmpty && s.Intensifier.empty() && (line.starts_with("65538 ") || line.starts_with("65539 "))) {
             const auto tokens = SplitSpaces(line, false);
             if (tokens.size() >= 8 && std::all_of(tokens.begin(), tokens.end(), IsInteger))
-                s.intensifier.assign(tokens.begin(), tokens.end());
+                s.Intensifier.assign(tokens.begin(), tokens.end());
         }
         previousEmpty = line.empty();
     }
@@ -237,13 +237,13 @@ bool ParseCalibration(ByteCursor& c, Section& s)
 {
     const bool extraLine = c.StartsWith("65540");
     for (int i = 0; i < 3; ++i)
-        s.axisCodes[static_cast<std::size_t>(i)] = c.At(6 + 4 * static_cast<std::size_t>(i)) |
+        s.AxisCodes[static_cast<std::size_t>(i)] = c.At(6 + 4 * static_cast<std::size_t>(i)) |
                                                    (c.At(8 + 4 * static_cast<std::size_t>(i)) << 8);
     c.Skip(18);
 
     std::string_view line;
     std::vector<double> zPolynomial;
-    if (!c.Line(line) || !ToNumbers(line, s.xPolynomial) || !c.Line(line) || !ToNumbers(line, s.yPolynomial) ||
+    if (!c.Line(line) || !ToNumbers(line, s.XPolynomial) || !c.Line(line) || !ToNumbers(line, s.YPolynomial) ||
         !c.Line(line) || !ToNumbers(line, zPolynomial))
         return false;
     // Raman excitation, pixel width, pixel height, and with block version 65540 one more line.
@@ -251,7 +251,7 @@ bool ParseCalibration(ByteCursor& c, Section& s)
         if (!c.Line(line))
             return false;
 
-    for (std::string& label : s.labels) {
+    for (std::string& label : s.Labels) {
         std::uint32_t length = 0;
         std::string_view text;
         if (!c.Line(line) || !ToNumber(TrimSpaces(line), length) || !c.Bytes(length, text))
@@ -278,9 +278,9 @@ bool ParseImageStructure(ByteCursor& c, Section& s)
         return false;
     if (subImages == 0 || frameSize == 0 || static_cast<std::uint64_t>(frames) * frameSize != total)
         return false;
-    s.areaLeft = left, s.areaTop = top, s.areaRight = right, s.areaBottom = bottom;
-    s.frames = frames;
-    s.frameSize = frameSize;
+    s.AreaLeft = left, s.AreaTop = top, s.AreaRight = right, s.AreaBottom = bottom;
+    s.Frames = frames;
+    s.FrameSize = frameSize;
 
     std::uint64_t sum = 0;
     for (std::uint32_t i = 0; i < subImages; ++i) {
@@ -292,18 +292,18 @@ bool ParseImageStructure(ByteCursor& c, Section& s)
             if (u.size() < 7 || !ToNumber(u[k + 1], v[k]))
                 return false;
         SubImage sub;
-        sub.left = v[0], sub.top = v[1], sub.right = v[2], sub.bottom = v[3], sub.vbin = v[4], sub.hbin = v[5];
-        if (sub.vbin < 1 || sub.hbin < 1)
+        sub.Left = v[0], sub.Top = v[1], sub.Right = v[2], sub.Bottom = v[3], sub.VBin = v[4], sub.HBin = v[5];
+        if (sub.VBin < 1 || sub.HBin < 1)
             return false;
-        sub.width = (sub.right - sub.left + 1) / sub.hbin;
-        sub.height = (sub.top - sub.bottom + 1) / sub.vbin;
-        if (sub.width < 1 || sub.height < 1)
+        sub.Width = (sub.Right - sub.Left + 1) / sub.HBin;
+        sub.Height = (sub.Top - sub.Bottom + 1) / sub.VBin;
+        if (sub.Width < 1 || sub.Height < 1)
             return false;
-        sub.start = sum;
-        sum += static_cast<std::uint64_t>(sub.width) * static_cast<std::uint64_t>(sub.height);
+        sub.Start = sum;
+        sum += static_cast<std::uint64_t>(sub.Width) * static_cast<std::uint64_t>(sub.Height);
         if (sum > frameSize)
             return false;
-        s.subImages.push_back(sub);
+        s.SubImages.push_back(sub);
     }
     return sum == frameSize;
 }
@@ -313,7 +313,7 @@ bool ParseImageStructure(ByteCursor& c, Section& s)
 bool SkipTimeStamps(ByteCursor& c, const Section& s)
 {
     std::string_view line;
-    for (std::uint32_t i = 0; i < s.frames; ++i)
+    for (std::uint32_t i = 0; i < s.Frames; ++i)
         if (!c.Line(line) || !IsInteger(TrimSpaces(line)))
             return false;
     ByteCursor peek = c;
@@ -323,7 +323,7 @@ bool SkipTimeStamps(ByteCursor& c, const Section& s)
         c = peek;
     } else if (line == "1") {
         c = peek;
-        for (std::uint32_t i = 0; i < s.frames; ++i)
+        for (std::uint32_t i = 0; i < s.Frames; ++i)
             if (!c.Line(line))
                 return false;
     }
@@ -336,17 +336,17 @@ bool ParseSection(ByteCursor& c, bool headerOnly, Section& s)
     if (!ParseAcquisitionLine(c, s) || !ParseDetectorAndUserText(c, s) || !SkipToCalibration(c, s) ||
         !ParseCalibration(c, s) || !ParseImageStructure(c, s) || !SkipTimeStamps(c, s))
         return false;
-    s.dataOffset = c.Pos();
+    s.DataOffset = c.Pos();
     if (headerOnly)
         return true;
     // At least one whole frame must be there; a file cut inside its pixels keeps the frames
     // that are complete (reading a later one reports that it is missing).
-    const std::uint64_t frameBytes = static_cast<std::uint64_t>(s.frameSize) * sizeof(float);
+    const std::uint64_t frameBytes = static_cast<std::uint64_t>(s.FrameSize) * sizeof(float);
     const std::uint64_t available = c.Remaining();
     if (frameBytes > available)
         return false;
-    s.completeFrames = static_cast<std::uint32_t>(std::min<std::uint64_t>(s.frames, available / frameBytes));
-    c.Skip(static_cast<std::size_t>(frameBytes * s.completeFrames));
+    s.CompleteFrames = static_cast<std::uint32_t>(std::min<std::uint64_t>(s.Frames, available / frameBytes));
+    c.Skip(static_cast<std::size_t>(frameBytes * s.CompleteFrames));
     return true;
 }
 
@@ -355,8 +355,8 @@ bool ParseSection(ByteCursor& c, bool headerOnly, Section& s)
 const SubImage& Section::SubImageOf(std::uint64_t index) const
 {
     // Sub-images are in frame order; the last one that starts at or before the index holds it.
-    auto it = std::upper_bound(subImages.begin(), subImages.end(), index,
-                               [](std::uint64_t i, const SubImage& sub) { return i < sub.start; });
+    auto it = std::upper_bound(SubImages.begin(), SubImages.end(), index,
+                               [](std::uint64_t i, const SubImage& sub) { return i < sub.Start; });
     return *(it - 1);
 }
 
@@ -371,9 +371,9 @@ double EvaluatePolynomial(const std::vector<double>& c, double x)
 bool ParseSif(std::string bytes, bool headerOnly, SifFile& file)
 {
     file = SifFile{};
-    file.bytes = std::move(bytes);
-    file.headerOnly = headerOnly;
-    ByteCursor c(file.bytes, 0);
+    file.Bytes = std::move(bytes);
+    file.HeaderOnly = headerOnly;
+    ByteCursor c(file.Bytes, 0);
     std::string_view line;
     if (!c.Line(line) || TrimSpaces(line) != kMagic || !c.Line(line))
         return false;
@@ -381,14 +381,14 @@ bool ParseSif(std::string bytes, bool headerOnly, SifFile& file)
     Section signal;
     if (!ParseSection(c, headerOnly, signal))
         return false;
-    const bool signalComplete = signal.completeFrames == signal.frames;
-    file.sections[0] = std::move(signal);
+    const bool signalComplete = signal.CompleteFrames == signal.Frames;
+    file.Sections[0] = std::move(signal);
     if (headerOnly || !signalComplete)
         return true;
 
     // Four flag lines follow the signal: reference, background, live, source. A "1" is followed
     // at once by that section. A damaged optional section ends the search; the signal stays.
-    for (std::size_t i = 1; i < file.sections.size(); ++i) {
+    for (std::size_t i = 1; i < file.Sections.size(); ++i) {
         if (!c.Line(line) || (line != "0" && line != "1"))
             break;
         if (line == "0")
@@ -396,8 +396,8 @@ bool ParseSif(std::string bytes, bool headerOnly, SifFile& file)
         Section section;
         if (!ParseSection(c, false, section))
             break;
-        const bool complete = section.completeFrames == section.frames;
-        file.sections[i] = std::move(section);
+        const bool complete = section.CompleteFrames == section.Frames;
+        file.Sections[i] = std::move(section);
         if (!complete)
             break;
     }

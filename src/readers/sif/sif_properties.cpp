@@ -18,8 +18,8 @@ using PropertyValue = std::optional<std::string>;
 using PropertyGetter = PropertyValue (*)(const Section&);
 
 struct PropertyEntry {
-    std::string_view name;
-    PropertyGetter get;  // nullptr: a property of the library that this reader does not find in files
+    std::string_view Name;
+    PropertyGetter Get;  // nullptr: a property of the library that this reader does not find in files
 };
 
 std::string FormatNumber(double v)
@@ -41,15 +41,15 @@ bool ToDouble(std::string_view s, double& v)
 PropertyValue Field(const Section& s, std::size_t i)
 {
     double v = 0;
-    if (i >= s.acquisition.size() || !ToDouble(s.acquisition[i], v))
+    if (i >= s.Acquisition.size() || !ToDouble(s.Acquisition[i], v))
         return std::nullopt;
-    return s.acquisition[i];
+    return s.Acquisition[i];
 }
 
 std::optional<double> FieldValue(const Section& s, std::size_t i)
 {
     double v = 0;
-    if (i >= s.acquisition.size() || !ToDouble(s.acquisition[i], v))
+    if (i >= s.Acquisition.size() || !ToDouble(s.Acquisition[i], v))
         return std::nullopt;
     return v;
 }
@@ -57,9 +57,9 @@ std::optional<double> FieldValue(const Section& s, std::size_t i)
 // A single raw byte of the acquisition line.
 std::optional<int> RawField(const Section& s, std::size_t i)
 {
-    if (i >= s.acquisition.size() || s.acquisition[i].size() != 1)
+    if (i >= s.Acquisition.size() || s.Acquisition[i].size() != 1)
         return std::nullopt;
-    return static_cast<unsigned char>(s.acquisition[i][0]);
+    return static_cast<unsigned char>(s.Acquisition[i][0]);
 }
 
 PropertyValue RawText(const Section& s, std::size_t i)
@@ -109,13 +109,13 @@ constexpr std::array<std::pair<int, std::string_view>, 7> kTriggers{{
 // "Fri Sep  8 22:03:52 2017". Fixed English names, whatever the process locale.
 PropertyValue FormattedTime(const Section& s)
 {
-    static constexpr std::string_view days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static constexpr std::string_view months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+    static constexpr std::string_view kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     long long seconds = 0;
-    if (s.acquisition.size() < 5)
+    if (s.Acquisition.size() < 5)
         return std::nullopt;
-    const std::string& text = s.acquisition[4];
+    const std::string& text = s.Acquisition[4];
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
     if (ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
@@ -125,8 +125,8 @@ PropertyValue FormattedTime(const Section& s)
         tm.tm_mon < 0 || tm.tm_mon > 11)
         return std::nullopt;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%s %s %2d %02d:%02d:%02d %lld", days[tm.tm_wday].data(),
-                  months[tm.tm_mon].data(), tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+    std::snprintf(buffer, sizeof buffer, "%s %s %2d %02d:%02d:%02d %lld", kDays[tm.tm_wday].data(),
+                  kMonths[tm.tm_mon].data(), tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
                   static_cast<long long>(tm.tm_year) + 1900);
     return std::string(buffer);
 }
@@ -137,8 +137,8 @@ PropertyValue FormattedTime(const Section& s)
 PropertyValue GateTime(const Section& s, std::size_t intensifierToken, std::size_t acquisitionToken)
 {
     double ps = 0;
-    if (!s.intensifier.empty()) {
-        if (!ToDouble(s.intensifier[intensifierToken], ps))
+    if (!s.Intensifier.empty()) {
+        if (!ToDouble(s.Intensifier[intensifierToken], ps))
             return std::nullopt;
     } else {
         const auto v = FieldValue(s, acquisitionToken);
@@ -151,7 +151,7 @@ PropertyValue GateTime(const Section& s, std::size_t intensifierToken, std::size
 
 const SubImage* FirstSubImage(const Section& s)
 {
-    return s.subImages.empty() ? nullptr : &s.subImages.front();
+    return s.SubImages.empty() ? nullptr : &s.SubImages.front();
 }
 
 PropertyValue SubImageValue(const Section& s, std::int64_t SubImage::*member)
@@ -166,13 +166,13 @@ const std::array<PropertyEntry, 108> kProperties{{
     {"Version", [](const Section& s) { return Field(s, 0); }},  // checked
     {"Time", [](const Section& s) { return Field(s, 4); }},     // checked, Unix seconds
     {"FormattedTime", FormattedTime},
-    {"FileName", [](const Section& s) { return PropertyValue(s.originalName); }},
+    {"FileName", [](const Section& s) { return PropertyValue(s.OriginalName); }},
     {"Temperature", [](const Section& s) { return Field(s, 5); }},               // checked
     {"UnstabalizedTemperature", [](const Section& s) { return Field(s, 47); }},  // checked
-    {"Head", [](const Section& s) { return PropertyValue(s.model); }},
-    {"HeadModel", [](const Section& s) { return PropertyValue(s.model); }},  // checked
+    {"Head", [](const Section& s) { return PropertyValue(s.Model); }},
+    {"HeadModel", [](const Section& s) { return PropertyValue(s.Model); }},  // checked
     {"StoreType", [](const Section& s) { return RawText(s, 7); }},
-    {"DataType", [](const Section& s) { return PropertyValue(s.labels[1]); }},  // checked
+    {"DataType", [](const Section& s) { return PropertyValue(s.Labels[1]); }},  // checked
     {"SIDisplacement", nullptr},
     {"SINumberSubFrames", nullptr},
     {"PixelReadOutTime", [](const Section& s) { return Field(s, 18); }},  // checked, seconds
@@ -223,40 +223,40 @@ const std::array<PropertyEntry, 108> kProperties{{
          }
          return PropertyValue(v);
      }},
-    {"MCP", [](const Section& s) { return s.intensifier.empty() ? PropertyValue() : PropertyValue(s.intensifier[3]); }},
+    {"MCP", [](const Section& s) { return s.Intensifier.empty() ? PropertyValue() : PropertyValue(s.Intensifier[3]); }},
     {"Gain", [](const Section& s) { return Field(s, 21); }},              // checked
     {"VerticalClockAmp", [](const Section& s) { return Field(s, 40); }},  // checked
     {"VerticalShiftSpeed", [](const Section& s) { return Field(s, 41); }},  // checked, seconds
     {"OutputAmplifier", [](const Section& s) { return Field(s, 42); }},
     {"PreAmplifierGain", [](const Section& s) { return Field(s, 43); }},  // checked
     {"Serial", [](const Section& s) { return Field(s, 44); }},            // checked
-    {"DetectorFormatX", [](const Section& s) { return PropertyValue(std::to_string(s.detectorWidth)); }},
-    {"DetectorFormatZ", [](const Section& s) { return PropertyValue(std::to_string(s.detectorHeight)); }},
-    {"NumberImages", [](const Section& s) { return PropertyValue(std::to_string(s.frames)); }},
-    {"NumberSubImages", [](const Section& s) { return PropertyValue(std::to_string(s.subImages.size())); }},
-    {"SubImageHBin", [](const Section& s) { return SubImageValue(s, &SubImage::hbin); }},
-    {"SubImageVBin", [](const Section& s) { return SubImageValue(s, &SubImage::vbin); }},
-    {"SubImageLeft", [](const Section& s) { return SubImageValue(s, &SubImage::left); }},
-    {"SubImageRight", [](const Section& s) { return SubImageValue(s, &SubImage::right); }},
-    {"SubImageTop", [](const Section& s) { return SubImageValue(s, &SubImage::top); }},
-    {"SubImageBottom", [](const Section& s) { return SubImageValue(s, &SubImage::bottom); }},
+    {"DetectorFormatX", [](const Section& s) { return PropertyValue(std::to_string(s.DetectorWidth)); }},
+    {"DetectorFormatZ", [](const Section& s) { return PropertyValue(std::to_string(s.DetectorHeight)); }},
+    {"NumberImages", [](const Section& s) { return PropertyValue(std::to_string(s.Frames)); }},
+    {"NumberSubImages", [](const Section& s) { return PropertyValue(std::to_string(s.SubImages.size())); }},
+    {"SubImageHBin", [](const Section& s) { return SubImageValue(s, &SubImage::HBin); }},
+    {"SubImageVBin", [](const Section& s) { return SubImageValue(s, &SubImage::VBin); }},
+    {"SubImageLeft", [](const Section& s) { return SubImageValue(s, &SubImage::Left); }},
+    {"SubImageRight", [](const Section& s) { return SubImageValue(s, &SubImage::Right); }},
+    {"SubImageTop", [](const Section& s) { return SubImageValue(s, &SubImage::Top); }},
+    {"SubImageBottom", [](const Section& s) { return SubImageValue(s, &SubImage::Bottom); }},
     {"Baseline", nullptr},
-    {"CCDLeft", [](const Section& s) { return PropertyValue(std::to_string(s.areaLeft)); }},
-    {"CCDRight", [](const Section& s) { return PropertyValue(std::to_string(s.areaRight)); }},
-    {"CCDTop", [](const Section& s) { return PropertyValue(std::to_string(s.areaTop)); }},
-    {"CCDBottom", [](const Section& s) { return PropertyValue(std::to_string(s.areaBottom)); }},
+    {"CCDLeft", [](const Section& s) { return PropertyValue(std::to_string(s.AreaLeft)); }},
+    {"CCDRight", [](const Section& s) { return PropertyValue(std::to_string(s.AreaRight)); }},
+    {"CCDTop", [](const Section& s) { return PropertyValue(std::to_string(s.AreaTop)); }},
+    {"CCDBottom", [](const Section& s) { return PropertyValue(std::to_string(s.AreaBottom)); }},
     {"Sensitivity", [](const Section& s) { return Field(s, 63); }},
     {"DetectionWavelength", [](const Section& s) { return Field(s, 64); }},
     {"CountConvertMode", nullptr},
     {"IsCountConvert", nullptr},
     // The three axes as the calibration block describes them: label and code.
-    {"XAxisType", [](const Section& s) { return PropertyValue(s.labels[0]); }},
-    {"XAxisUnit", [](const Section& s) { return PropertyValue(std::to_string(s.axisCodes[0])); }},
-    {"YAxisType", [](const Section& s) { return PropertyValue(s.labels[1]); }},
-    {"YAxisUnit", [](const Section& s) { return PropertyValue(std::to_string(s.axisCodes[1])); }},
-    {"ZAxisType", [](const Section& s) { return PropertyValue(s.labels[2]); }},
-    {"ZAxisUnit", [](const Section& s) { return PropertyValue(std::to_string(s.axisCodes[2])); }},
-    {"UserText", [](const Section& s) { return PropertyValue(s.userText); }},
+    {"XAxisType", [](const Section& s) { return PropertyValue(s.Labels[0]); }},
+    {"XAxisUnit", [](const Section& s) { return PropertyValue(std::to_string(s.AxisCodes[0])); }},
+    {"YAxisType", [](const Section& s) { return PropertyValue(s.Labels[1]); }},
+    {"YAxisUnit", [](const Section& s) { return PropertyValue(std::to_string(s.AxisCodes[1])); }},
+    {"ZAxisType", [](const Section& s) { return PropertyValue(s.Labels[2]); }},
+    {"ZAxisUnit", [](const Section& s) { return PropertyValue(std::to_string(s.AxisCodes[2])); }},
+    {"UserText", [](const Section& s) { return PropertyValue(s.UserText); }},
     {"IsPhotonCountingEnabled", nullptr},
     {"NumberThresholds", nullptr},
     {"Threshold1", nullptr},
@@ -293,9 +293,9 @@ const std::array<PropertyEntry, 108> kProperties{{
 PropertyLookup SectionProperty(const Section& s, std::string_view name, std::string& value)
 {
     for (const PropertyEntry& entry : kProperties) {
-        if (entry.name != name)
+        if (entry.Name != name)
             continue;
-        PropertyValue v = entry.get ? entry.get(s) : std::nullopt;
+        PropertyValue v = entry.Get ? entry.Get(s) : std::nullopt;
         if (!v)
             return PropertyLookup::NotHeld;
         value = std::move(*v);
