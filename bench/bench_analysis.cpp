@@ -3,10 +3,10 @@
 // black-mass mode with the default set.
 #include "analysis/identification.h"
 #include "config/settings.h"
-#include "spectrum/spectrum.h"
 #include "elements/element.h"
-#include "grid_spectrum.h"
 #include "elements/element_table.h"
+#include "grid_spectrum.h"
+#include "spectrum/spectrum.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +23,16 @@ struct Setup {
     Setup()
     {
         ok = orvessa::synth::LoadLineDatabase(elements, std::string(ORVESSA_BIN_DIR) + "/elements/");
-        spectrum = orvessa::synth::GridSpectrum(elements, {{"Ni", 1500}, {"Co", 1200}, {"Mn", 1000}, {"Li", 3000}, {"Al", 800},
-                                           {"Cu", 800}, {"C", 400}, {"Na", 600}, {"Ca", 500}},
+        spectrum = orvessa::synth::GridSpectrum(elements,
+                                                {{"Ni", 1500},
+                                                 {"Co", 1200},
+                                                 {"Mn", 1000},
+                                                 {"Li", 3000},
+                                                 {"Al", 800},
+                                                 {"Cu", 800},
+                                                 {"C", 400},
+                                                 {"Na", 600},
+                                                 {"Ca", 500}},
                                                 settings, {.MinRelative = 0.3});
         orvessa::synth::Process(*spectrum, WavelengthGrid::Of(settings));
     }
@@ -58,8 +66,14 @@ void Run(benchmark::State& state, bool blackMass)
     state.counters["plausible"] = plausible;
 }
 
-void BM_RunAllElements(benchmark::State& state) { Run(state, false); }
-void BM_RunBlackMass(benchmark::State& state) { Run(state, true); }
+void BM_RunAllElements(benchmark::State& state)
+{
+    Run(state, false);
+}
+void BM_RunBlackMass(benchmark::State& state)
+{
+    Run(state, true);
+}
 
 }  // namespace
 

@@ -1,12 +1,12 @@
 // The processing chain on a LIBS-like spectrum of 8000 points: continuum, about 150 emission
 // lines and noise, on the default grid of 214.661 to 631.357 nm.
-#include "spectrum/wavelength_grid.h"
-#include "processing/smoothing.h"
-#include "spectrum/spectrum.h"
 #include "processing/filter.h"
-#include "processing/peaks.h"
 #include "processing/grid_signal.h"
 #include "processing/merge.h"
+#include "processing/peaks.h"
+#include "processing/smoothing.h"
+#include "spectrum/spectrum.h"
+#include "spectrum/wavelength_grid.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -57,10 +57,7 @@ void MakeLibsSpectrum(Spectrum& s)
 }
 
 struct Fixture {
-    Fixture()
-    {
-            MakeLibsSpectrum(s);
-    }
+    Fixture() { MakeLibsSpectrum(s); }
     Spectrum s;
 };
 

@@ -1,9 +1,9 @@
 // Reading a blue/red spectrometer pair of 4000 points each. The raw read of the same bytes is
 // the floor: decoding, splitting and number conversion should add little to it.
-#include "readers/spectrometer_text_reader.h"
 #include "base/number_format.h"
-#include "spectrum/spectrum.h"
 #include "base/text_file.h"
+#include "readers/spectrometer_text_reader.h"
+#include "spectrum/spectrum.h"
 
 #include <benchmark/benchmark.h>
 

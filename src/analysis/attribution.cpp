@@ -31,8 +31,8 @@ const Ion* LineAtPeak(const ElementResult& r, double wl, double tol, double offs
     return nullptr;
 }
 
-bool CatalogueClaim(const ElementTable& elements, const std::vector<ElementResult*>& plausible, std::vector<Claim>& claims,
-                    double wl, double tol, double offset, LineValueCache& values)
+bool CatalogueClaim(const ElementTable& elements, const std::vector<ElementResult*>& plausible,
+                    std::vector<Claim>& claims, double wl, double tol, double offset, LineValueCache& values)
 {
     // Each plausible element claims the peak with its relatively strongest catalogue line in the
     // window, when that line reaches 5 % of the ion's strongest usable line.
@@ -41,7 +41,8 @@ bool CatalogueClaim(const ElementTable& elements, const std::vector<ElementResul
     bool claimed = false;
     const double a = wl - offset;
     const std::vector<IndexedLine>& items = elements.Index.Items;
-    for (size_t i = static_cast<size_t>(elements.Index.LowerBound(a - tol)); i < items.size() && !(items[i].WL > a + tol); ++i) {
+    for (size_t i = static_cast<size_t>(elements.Index.LowerBound(a - tol));
+         i < items.size() && !(items[i].WL > a + tol); ++i) {
         const IndexedLine& item = items[i];
         if (item.Owner == nullptr || item.IonIndex < 0 || item.IonIndex >= item.Owner->IonCount())
             continue;
@@ -164,10 +165,12 @@ void AddSignal(ElementResult& r, const Vector& y, int index, double weight)
         if (y[static_cast<size_t>(i)] > y[static_cast<size_t>(a)])
             a = i;
     int left = a;
-    while (left > 0 && y[static_cast<size_t>(left)] > y[static_cast<size_t>(left) - 1] && y[static_cast<size_t>(left) - 1] > 0)
+    while (left > 0 && y[static_cast<size_t>(left)] > y[static_cast<size_t>(left) - 1] &&
+           y[static_cast<size_t>(left) - 1] > 0)
         --left;
     int right = a;
-    while (right < last && y[static_cast<size_t>(right)] > y[static_cast<size_t>(right) + 1] && y[static_cast<size_t>(right) + 1] > 0)
+    while (right < last && y[static_cast<size_t>(right)] > y[static_cast<size_t>(right) + 1] &&
+           y[static_cast<size_t>(right) + 1] > 0)
         ++right;
     if (r.Signal.empty())
         r.Signal.assign(y.size(), 0.0);

@@ -9,7 +9,7 @@ struct WavelengthGrid;
 
 // What attribution leaves beside the results' shares and signals and the peaks' owners.
 struct Attribution {
-    double Accounted = 0;                   // part of the peak intensity put down to an element
+    double Accounted = 0;                    // part of the peak intensity put down to an element
     std::vector<UnassignedPeak> Unassigned;  // the 8 strongest peaks nobody claims, without candidates
 };
 

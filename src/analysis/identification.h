@@ -14,9 +14,9 @@ struct Settings;
 // The outcome of one identification run. The results refer to the elements and ions of the element
 // table of the run and stay valid as long as it does.
 struct Identification {
-    ResultList Results;   // in their final order
-    PeakTable Peaks;      // the data range and the peaks inside it, with their owners
-    Vector Signal;        // the peak signal on the grid the run looked at
+    ResultList Results;  // in their final order
+    PeakTable Peaks;     // the data range and the peaks inside it, with their owners
+    Vector Signal;       // the peak signal on the grid the run looked at
     bool BlackMass = false;
     bool Defaulted = false;  // black mass without a choice of elements: the black-mass table's
     double Offset = 0;       // wavelength offset found from the key lines, nm

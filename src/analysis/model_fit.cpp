@@ -55,8 +55,8 @@ double SpanDot(const Vector& a, const std::vector<GridSpan>& sa, const Vector& b
 // IonModel with the ascending grid ranges outside which it is 0. model holds the lines that stand on
 // a peak of y, profile all usable lines; model is scaled as a part of the unit-norm profile, which
 // is scratch space that comes in and goes out all zeros.
-void BuildIonModel(const Ion& ion, const Vector& y, double offset, const Settings& settings, Vector& model, Vector& profile,
-                   std::vector<GridSpan>& spans)
+void BuildIonModel(const Ion& ion, const Vector& y, double offset, const Settings& settings, Vector& model,
+                   Vector& profile, std::vector<GridSpan>& spans)
 {
     const WavelengthGrid grid = WavelengthGrid::Of(settings);
     const int dim = grid.Dim;

@@ -15,8 +15,8 @@ struct ColumnInfo {
 };
 
 constexpr ColumnInfo kColumns[] = {
-    {"", 20},          {"Element", 100}, {"Role", 180},     {"Status", 75},    {"Signal %", 55},
-    {"Lines", 80},     {"Confidence", 70}, {"Key line", 125}, {"Height", 55}, {"Note", 230},
+    {"", 20},      {"Element", 100},   {"Role", 180},     {"Status", 75}, {"Signal %", 55},
+    {"Lines", 80}, {"Confidence", 70}, {"Key line", 125}, {"Height", 55}, {"Note", 230},
 };
 
 std::string Signed(double offset)
@@ -62,28 +62,20 @@ std::vector<Column> BuildColumns(bool blackMass)
 std::string CellText(const Identification& /*analysis*/, const ElementResult& r, Column column)
 {
     switch (column) {
-    case Column::Check:
-        return "";
-    case Column::Element:
-        return r.Analyte ? r.Analyte->Name + " (" + r.Analyte->Symbol() + ")" : "";
-    case Column::Role:
-        return r.Role;
-    case Column::Status:
-        return StatusText(r.Status);
-    case Column::Signal:
-        return r.Status >= ElementStatus::Possible ? FormatFixed(r.Share * 100, 1) : "";
-    case Column::Lines:
-        return r.LinesText();
+    case Column::Check: return "";
+    case Column::Element: return r.Analyte ? r.Analyte->Name + " (" + r.Analyte->Symbol() + ")" : "";
+    case Column::Role: return r.Role;
+    case Column::Status: return StatusText(r.Status);
+    case Column::Signal: return r.Status >= ElementStatus::Possible ? FormatFixed(r.Share * 100, 1) : "";
+    case Column::Lines: return r.LinesText();
     case Column::Confidence:
         return r.Status != ElementStatus::OutOfRange ? FormatFixed(r.Confidence * 100, 0) + " %" : "";
-    case Column::KeyLine:
-        return r.KeyLineText();
+    case Column::KeyLine: return r.KeyLineText();
     case Column::Height: {
         const LineMatch key = r.KeyLine();
         return key.Found ? FormatFixed(key.Height, 0) : "";
     }
-    case Column::Note:
-        return r.Note;
+    case Column::Note: return r.Note;
     }
     return "";
 }
@@ -93,8 +85,9 @@ std::vector<std::string> SummaryLines(const Identification& a)
     if (a.PeakCount() == 0)
         return {"Nothing to analyse: open a spectrum with peaks first."};
     if (a.Count() == 0)
-        return {"No element is enabled in the periodic table: enable the ones to look for, or tick Black mass for "
-                "the elements of a black mass."};
+        return {
+            "No element is enabled in the periodic table: enable the ones to look for, or tick Black mass for "
+            "the elements of a black mass."};
 
     std::vector<std::string> lines;
     const std::string n = std::to_string(a.Count());
@@ -103,7 +96,8 @@ std::vector<std::string> SummaryLines(const Identification& a)
     lines.push_back(a.Offset != 0 ? "Wavelength offset: " + Signed(a.Offset) +
                                         " nm, found from the key lines and corrected for this analysis"
                                   : "Wavelength offset: none found");
-    lines.push_back(std::to_string(a.PeakCount()) + " peaks above the noise. A key line is found when a peak is within " +
+    lines.push_back(std::to_string(a.PeakCount()) +
+                    " peaks above the noise. A key line is found when a peak is within " +
                     FormatFixed(a.Peaks.Tolerance, 2) + " nm of it; a random line would land on one with " +
                     FormatFixed(a.Chance * 100, 0) + " % chance, Confidence is measured against that");
     lines.push_back(FormatFixed(a.Accounted * 100, 0) + " % of the peak signal is on the lines of the elements found");
@@ -121,8 +115,9 @@ std::vector<std::string> SummaryLines(const Identification& a)
         }
         lines.push_back(s);
     }
-    lines.push_back("Signal is the part of the peak signal on the lines of the element, not of the mass: elements emit "
-                    "with different efficiency. Height is that of its strongest key line, to compare samples by.");
+    lines.push_back(
+        "Signal is the part of the peak signal on the lines of the element, not of the mass: elements emit "
+        "with different efficiency. Height is that of its strongest key line, to compare samples by.");
     return lines;
 }
 

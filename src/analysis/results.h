@@ -33,10 +33,10 @@ struct LineMatch {
 struct AnalysisPeak {
     double WL = 0;
     double Int = 0;
-    double Tol = 0;                         // half width of the matching window
-    int32_t Index = 0;                      // position in the spectrum's PeakList
-    const ElementResult* Owner = nullptr;   // the result the peak is put down to (not owned)
-    const Ion* OwnerIon = nullptr;          // and its ion (not owned)
+    double Tol = 0;                        // half width of the matching window
+    int32_t Index = 0;                     // position in the spectrum's PeakList
+    const ElementResult* Owner = nullptr;  // the result the peak is put down to (not owned)
+    const Ion* OwnerIon = nullptr;         // and its ion (not owned)
 };
 
 // A peak that no plausible element explains.
@@ -60,14 +60,14 @@ public:
     int32_t Outside = 0;               // key lines dropped outside the data range
     Vector Model;                      // fitted contribution on the grid, empty or SpectrumDim long
     const Ion* FitIon = nullptr;
-    double Share = 0;                  // fraction of the total peak intensity put down to the element
-    Vector Signal;                     // part of the signal put down to the element, empty or SpectrumDim long
-    const Ion* BestIon = nullptr;      // most significant line set; nullptr for the combined set
+    double Share = 0;              // fraction of the total peak intensity put down to the element
+    Vector Signal;                 // part of the signal put down to the element, empty or SpectrumDim long
+    const Ion* BestIon = nullptr;  // most significant line set; nullptr for the combined set
     int32_t Found = 0;
     int32_t Expected = 0;
     double Confidence = 0;
     ElementStatus Status = ElementStatus::OutOfRange;
-    std::string Note;                  // notes separated by "; "
+    std::string Note;  // notes separated by "; "
 
     void AddNote(const std::string& s);
     // The strongest found line (the earliest among equals), else the first line, else an empty match.

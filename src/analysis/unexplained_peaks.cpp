@@ -24,7 +24,8 @@ std::string Candidates(const ElementTable& elements, const ResultList& results, 
     const double tol = PeakTolerance(spectrum, tolerance, x);
     std::vector<std::pair<std::string, double>> names;  // in order of first appearance
     const std::vector<IndexedLine>& items = elements.Index.Items;
-    for (size_t i = static_cast<size_t>(elements.Index.LowerBound(x - tol)); i < items.size() && !(items[i].WL > x + tol); ++i) {
+    for (size_t i = static_cast<size_t>(elements.Index.LowerBound(x - tol));
+         i < items.size() && !(items[i].WL > x + tol); ++i) {
         const IndexedLine& item = items[i];
         if (item.Owner == nullptr || item.IonIndex < 0 || item.IonIndex >= item.Owner->IonCount())
             continue;

@@ -1,13 +1,13 @@
 #include "cli/analyse_command.h"
 
+#include "base/number_format.h"
 #include "cli/batch.h"
 #include "cli/cli_options.h"
 #include "config/ini_file.h"
+#include "config/settings_io.h"
 #include "config/settings_location.h"
 #include "config/settings_report.h"
 #include "config/start_up.h"
-#include "base/number_format.h"
-#include "config/settings_io.h"
 #include "elements/element_table.h"
 #include "elements/line_database.h"
 

@@ -12,10 +12,10 @@ struct CliOptions {
     std::optional<std::vector<std::string>> Elements;
     bool BlackMass = false;
     bool Json = false;
-    bool Aligned = false;        // pad the table columns with blanks instead of tabs
-    int Jobs = 0;                // 0: one worker per core
-    std::string SettingsPath;    // --settings
-    std::string LineDb;          // --line-db
+    bool Aligned = false;      // pad the table columns with blanks instead of tabs
+    int Jobs = 0;              // 0: one worker per core
+    std::string SettingsPath;  // --settings
+    std::string LineDb;        // --line-db
     bool ShowSettings = false;
     bool Help = false;
     bool Version = false;

@@ -5,8 +5,8 @@
 #include "analysis/result_text.h"
 #include "base/number_format.h"
 #include "config/settings.h"
-#include "pipeline/session.h"
 #include "elements/element.h"
+#include "pipeline/session.h"
 
 #include <algorithm>
 
@@ -56,7 +56,8 @@ std::string AnalysisText(const Identification& a, bool aligned)
 
 std::string FramesText(const FrameStatistics& f, int frames, bool aligned)
 {
-    std::string text = "Frame statistics over " + std::to_string(frames) + " frames, Signal % of each enabled element:\n";
+    std::string text =
+        "Frame statistics over " + std::to_string(frames) + " frames, Signal % of each enabled element:\n";
     std::vector<std::vector<std::string>> rows{{"Element", "Mean", "Spread"}};
     for (size_t i = 0; i < f.Labels.size(); ++i)
         rows.push_back({f.Labels[i], FormatFixed(f.Mean[i], 2), FormatFixed(f.Spread[i], 2)});

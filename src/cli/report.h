@@ -9,9 +9,9 @@ namespace orvessa {
 
 // What one analysed file left behind, read right after its OpenSpectrum.
 struct FileView {
-    std::string File;          // the name as given
+    std::string File;         // the name as given
     const Session* Pipeline;  // the session that analysed it
-    const CliListener* Seen;   // with the messages shown while the file was analysed
+    const CliListener* Seen;  // with the messages shown while the file was analysed
 };
 
 // The frame statistics are shown for a file with more than one frame only.

@@ -41,9 +41,8 @@ void SetDataDir(IniFile* ini, const std::string& path)
     if (path.empty())
         return;
     std::error_code ec;
-    const std::string folder = std::filesystem::is_directory(path, ec)
-                                   ? path
-                                   : std::filesystem::path(path).parent_path().string();
+    const std::string folder =
+        std::filesystem::is_directory(path, ec) ? path : std::filesystem::path(path).parent_path().string();
     if (!folder.empty() && ini)
         ini->WriteString("Main", "DataDir", folder);
 }

@@ -1,8 +1,8 @@
 #include "config/ini_file.h"
 
-#include "config/ini_text.h"
 #include "base/errors.h"
 #include "base/number_format.h"
+#include "config/ini_text.h"
 
 #include <atomic>
 #include <cerrno>
@@ -75,7 +75,7 @@ void StoreText(const std::string& fileName, const std::string& text)
     tempName += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     const std::string temp = (targetPath.parent_path() / tempName).string();
     mode_t mode = 0666;  // narrowed by the umask, as for any new file
-    struct stat st{};
+    struct stat st = {};
     if (::stat(target.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -124,8 +124,8 @@ std::vector<std::pair<std::string, std::string>> IniText::SectionValues(const st
         const auto kv = ParseKeyLine(lines_[i]);
         if (!kv)
             continue;
-        const bool seen = std::any_of(values.begin(), values.end(),
-                                      [&](const auto& v) { return SameName(v.first, kv->Key); });
+        const bool seen =
+            std::any_of(values.begin(), values.end(), [&](const auto& v) { return SameName(v.first, kv->Key); });
         if (!seen)
             values.emplace_back(std::string(kv->Key), std::string(kv->Value));
     }

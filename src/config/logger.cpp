@@ -1,19 +1,18 @@
 #include "config/logger.h"
 
-#include "config/dispatcher.h"
 #include "base/errors.h"
+#include "config/dispatcher.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 #include <filesystem>
+#include <iostream>
 
 namespace orvessa {
 
 namespace fs = std::filesystem;
-
 
 namespace {
 

@@ -28,8 +28,9 @@ using Clock = std::function<std::chrono::system_clock::time_point()>;
 // appended, each ended by CR LF.
 class Logger {
 public:
-    Logger(MainThreadDispatcher& dispatcher, std::string logFolder,
-            Clock clock = [] { return std::chrono::system_clock::now(); });
+    Logger(
+        MainThreadDispatcher& dispatcher, std::string logFolder,
+        Clock clock = [] { return std::chrono::system_clock::now(); });
     ~Logger();
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;

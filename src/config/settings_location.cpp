@@ -127,7 +127,8 @@ std::unique_ptr<IniFile> OpenSettingsFile(const AppPaths& paths)
     MigrateOldSettings(paths);
     try {
         if (paths.HomePath.empty())
-            throw fs::filesystem_error("no folder for the user's settings", std::make_error_code(std::errc::no_such_file_or_directory));
+            throw fs::filesystem_error("no folder for the user's settings",
+                                       std::make_error_code(std::errc::no_such_file_or_directory));
         // Unlike the roaming folder of other systems, the configuration folder may not exist yet
         // on a fresh account; it is created with the program's own folder.
         fs::create_directories(paths.AppDataFolder);

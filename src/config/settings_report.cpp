@@ -1,7 +1,7 @@
 #include "config/settings_report.h"
 
-#include "config/ini_file.h"
 #include "base/number_format.h"
+#include "config/ini_file.h"
 #include "config/settings.h"
 
 #include <filesystem>

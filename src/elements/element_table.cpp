@@ -1,6 +1,6 @@
+#include "elements/element_table.h"
 #include "base/errors.h"
 #include "base/number_format.h"
-#include "elements/element_table.h"
 #include "elements/embedded_tables.h"
 
 #include <string>

@@ -21,8 +21,8 @@ double ExtendedToDouble(const unsigned char bytes[10])
     double value;
     if (exponent == 0x7FFF) {
         // Infinity when the fraction bits (all but the integer bit) are zero, else not a number.
-        value = (mantissa << 1) == 0 ? std::numeric_limits<double>::infinity()
-                                     : std::numeric_limits<double>::quiet_NaN();
+        value =
+            (mantissa << 1) == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
     } else if (mantissa == 0) {
         value = 0.0;
     } else {

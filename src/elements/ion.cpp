@@ -34,24 +34,18 @@ void Ion::SetCount(int n)
 const FloatVector& Ion::Value(uint8_t spectrumType) const
 {
     switch (spectrumType) {
-    case 1:
-        return Aki;
-    case 2:
-        return Strength;
-    default:
-        return IntensityObserved;
+    case 1: return Aki;
+    case 2: return Strength;
+    default: return IntensityObserved;
     }
 }
 
 double Ion::Scale(uint8_t spectrumType) const
 {
     switch (spectrumType) {
-    case 1:
-        return ScaleAki;
-    case 2:
-        return ScaleStrength;
-    default:
-        return ScaleInt;
+    case 1: return ScaleAki;
+    case 2: return ScaleStrength;
+    default: return ScaleInt;
     }
 }
 

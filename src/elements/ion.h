@@ -23,7 +23,7 @@ public:
     FloatVector IntensityObserved;
     FloatVector Aki;
     FloatVector Strength;
-    FloatVector Accuracy;      // larger is poorer
+    FloatVector Accuracy;  // larger is poorer
     double ScaleInt = 0;
     double ScaleAki = 0;
     double ScaleStrength = 0;

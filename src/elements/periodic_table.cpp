@@ -1,6 +1,6 @@
+#include "elements/periodic_table.h"
 #include "base/errors.h"
 #include "base/number_format.h"
-#include "elements/periodic_table.h"
 
 #include "elements/element_table.h"
 #include "elements/embedded_tables.h"
@@ -19,8 +19,8 @@ PeriodicTable::PeriodicTable(ElementTable& elements)
         if (number > elements.Count())
             break;
         if (col < 1 || col > 18 || row < 1 || row > 9)
-            throw RangeError("Periodic table cell out of range (" + std::to_string(col) + ", " +
-                             std::to_string(row) + ")");
+            throw RangeError("Periodic table cell out of range (" + std::to_string(col) + ", " + std::to_string(row) +
+                             ")");
         cells_[col - 1][row - 1] = &elements.ByNumber(number);
     }
 }

@@ -16,7 +16,7 @@ namespace orvessa {
 // reaches stay exactly zero and add nothing to the norm, so only the covered spans are visited.
 namespace {
 struct LineWindow {
-    int First;      // grid points First..Last
+    int First;  // grid points First..Last
     int Last;
     size_t Offset;  // of the line's first term in Workspace::Terms
     bool Kept;      // inside the mask (always, without one)
@@ -32,7 +32,7 @@ struct Workspace {
     std::vector<LineWindow> Windows;
     std::vector<Span> Sorted;
     std::vector<Span> Spans;
-    Vector Unmasked; // all zeros between uses
+    Vector Unmasked;  // all zeros between uses
 };
 
 thread_local Workspace workspace;

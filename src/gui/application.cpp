@@ -100,7 +100,8 @@ int RunOrvessa(int argc, char* argv[])
         main->show();
         if (argc > 1) {
             const QString file = QString::fromLocal8Bit(argv[1]);
-            QMetaObject::invokeMethod(main, [main, file] { main->OpenSpectrum(file); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                main, [main, file] { main->OpenSpectrum(file); }, Qt::QueuedConnection);
         }
         rc = QApplication::exec();
     } catch (const std::exception& e) {

@@ -59,7 +59,7 @@ void BarChartWindow::ShowBars(const std::vector<std::string>& labels, const Vect
 {
     if (values.size() < labels.size() || errors.size() < labels.size())
         throw RangeError("Vector sizes mismatch (" + std::to_string(labels.size()) + ", " +
-                          std::to_string(std::min(values.size(), errors.size())) + ")");
+                         std::to_string(std::min(values.size(), errors.size())) + ")");
     auto ticker = qSharedPointerCast<QCPAxisTickerText>(chart_->xAxis->ticker());
     ticker->clear();
     QVector<double> x, v, e;

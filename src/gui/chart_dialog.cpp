@@ -175,7 +175,7 @@ void ChartDialog::SaveAs()
         return;
     QString file = name;
     if (QFileInfo(file).suffix().isEmpty())
-        file += selected.contains(QLatin1String("svg")) ? QStringLiteral(".svg")
+        file += selected.contains(QLatin1String("svg"))   ? QStringLiteral(".svg")
                 : selected.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf")
                                                           : QStringLiteral(".png");
     if (!SaveChart(plot_, file))

@@ -14,7 +14,8 @@ inline QColor ToQColor(ColorRef c)
 
 inline ColorRef FromQColor(const QColor& c)
 {
-    return static_cast<ColorRef>(c.red()) | (static_cast<ColorRef>(c.green()) << 8) | (static_cast<ColorRef>(c.blue()) << 16);
+    return static_cast<ColorRef>(c.red()) | (static_cast<ColorRef>(c.green()) << 8) |
+           (static_cast<ColorRef>(c.blue()) << 16);
 }
 
 // The colours the windows use by name.

@@ -9,8 +9,8 @@
 #include "gui/colors.h"
 #include "gui/guarded.h"
 #include "gui/periodic_table_window.h"
-#include "gui/session_view_model.h"
 #include "gui/results_window.h"
+#include "gui/session_view_model.h"
 #include "gui/settings_dialog.h"
 #include "gui/spectrum_chart.h"
 #include "gui/window_settings.h"
@@ -41,7 +41,6 @@
 namespace orvessa {
 
 namespace {
-
 
 // The open dialog's file types.
 const QString kFilter = QStringLiteral(
@@ -91,7 +90,8 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     RedSeries = Chart->AddLineSeries(QStringLiteral("Spectr2"), ToQColor(colors::kBlue));
     CurrentSeries = Chart->AddLineSeries(QStringLiteral("Combined"), ToQColor(colors::kGreen));
     FittedSeries = Chart->AddLineSeries(QStringLiteral("Theor"), ToQColor(colors::kYellow));
-    Chart->xAxis->setRange(model_.Model().CurrentSettings().MinWaveLength, model_.Model().CurrentSettings().MaxWaveLength);
+    Chart->xAxis->setRange(model_.Model().CurrentSettings().MinWaveLength,
+                           model_.Model().CurrentSettings().MaxWaveLength);
     Chart->yAxis->setRange(0, 1);
     Chart->EnableCursor();
     connect(Chart, &SpectrumChart::CursorChanged, this, [this](double x) { RunGuarded(this, [&] { ShowIons(x); }); });
@@ -189,7 +189,8 @@ QWidget* MainWindow::BuildButtonPanel()
     Tolerance = new QLineEdit(QStringLiteral("1.0"), panel);
     Tolerance->setFixedWidth(56);
     toleranceLabel->setBuddy(Tolerance);
-    connect(Tolerance, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [&] { ShowIons(Chart->CursorX()); }); });
+    connect(Tolerance, &QLineEdit::returnPressed, this,
+            [this] { RunGuarded(this, [&] { ShowIons(Chart->CursorX()); }); });
     connect(Tolerance, &QLineEdit::textEdited, this, [this](const QString& text) {
         RunGuarded(this, [&] { stored_.WriteMainString("Tolerance", text.toStdString()); });
     });
@@ -278,9 +279,8 @@ void MainWindow::AttachWindows(PeriodicTableWindow* mendeleev, SettingsDialog* s
     results_->OnDockChanged = [this](bool docked) {
         RunGuarded(this, [&] { stored_.WriteMainBool("DockElements", docked); });
     };
-    connect(&model_, &SessionViewModel::FrameStatisticsReady, barChart_, [this](const FrameStatistics& f) {
-        barChart_->ShowBars(f.Labels, f.Mean, f.Spread);
-    });
+    connect(&model_, &SessionViewModel::FrameStatisticsReady, barChart_,
+            [this](const FrameStatistics& f) { barChart_->ShowBars(f.Labels, f.Mean, f.Spread); });
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -368,7 +368,8 @@ void MainWindow::dropEvent(QDropEvent* event)
     dialogDir_ = QFileInfo(file).absolutePath();
     RunGuarded(this, [&] { stored_.SetDataDir(file.toStdString()); });
     // Opened after the drop has finished, so the dragging application is not kept waiting.
-    QMetaObject::invokeMethod(this, [this, file] { OpenSpectrum(file); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, file] { OpenSpectrum(file); }, Qt::QueuedConnection);
 }
 
 void MainWindow::ShowPeriodicTable()

@@ -36,7 +36,8 @@ void ShowManual(QWidget* parent, const AppPaths& paths)
                                                        paths.SharedDocumentsFolder + appName + "/Manual"));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(root + "index.html")).absoluteFilePath()));
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QFileInfo(QString::fromStdString(root + "index.html")).absoluteFilePath()));
 }
 
 }  // namespace orvessa

@@ -23,7 +23,8 @@ QSize PeriodicGrid::sizeHint() const
 
 QRect PeriodicGrid::CellRect(int col, int row) const
 {
-    return {kRuleWidth + col * (kCellWidth + kRuleWidth), kRuleWidth + row * (kCellHeight + kRuleWidth), kCellWidth, kCellHeight};
+    return {kRuleWidth + col * (kCellWidth + kRuleWidth), kRuleWidth + row * (kCellHeight + kRuleWidth), kCellWidth,
+            kCellHeight};
 }
 
 bool PeriodicGrid::CellAt(const QPoint& pos, int& col, int& row) const

@@ -20,7 +20,11 @@ public:
 
     explicit PeriodicGrid(QWidget* parent = nullptr);
 
-    void SetTable(const PeriodicTable* table) { table_ = table; update(); }
+    void SetTable(const PeriodicTable* table)
+    {
+        table_ = table;
+        update();
+    }
 
     // Whether the cell (column, row counted from 0) may become the selected cell.
     std::function<bool(int col, int row)> OnSelectCell;

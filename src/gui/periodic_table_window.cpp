@@ -1,15 +1,15 @@
 #include "gui/periodic_table_window.h"
 
 #include "base/number_format.h"
+#include "elements/element_table.h"
 #include "elements/line_database.h"
+#include "elements/periodic_table.h"
+#include "elements/roman.h"
 #include "gui/colors.h"
 #include "gui/guarded.h"
 #include "gui/periodic_grid.h"
-#include "gui/spectrum_chart.h"
-#include "elements/element_table.h"
-#include "elements/periodic_table.h"
-#include "elements/roman.h"
 #include "gui/session_view_model.h"
+#include "gui/spectrum_chart.h"
 
 #include <qcustomplot.h>
 
@@ -106,7 +106,8 @@ PeriodicTableWindow::PeriodicTableWindow(SessionViewModel& model, QWidget* paren
     connect(EnabledItem, &QAction::triggered, this, [this](bool checked) { OnEnabledToggled(checked); });
     connect(ElementMenu->addAction(QStringLiteral("Enable All")), &QAction::triggered, this, [this] { EnableAll(); });
     connect(ElementMenu->addAction(QStringLiteral("Enable None")), &QAction::triggered, this, [this] { EnableNone(); });
-    connect(ElementMenu->addAction(QStringLiteral("Color")), &QAction::triggered, this, [this] { ChooseElementColor(); });
+    connect(ElementMenu->addAction(QStringLiteral("Color")), &QAction::triggered, this,
+            [this] { ChooseElementColor(); });
 
     connect(IonBox, &QListWidget::currentRowChanged, this, [this] { ShowIonLines(); });
     connect(IonBox, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnIonChecked(item); });

@@ -1,9 +1,9 @@
 #include "gui/results_window.h"
 
 #include "analysis/identification.h"
-#include "gui/session_view_model.h"
 #include "elements/element.h"
 #include "gui/colors.h"
+#include "gui/session_view_model.h"
 
 #include <qcustomplot.h>
 
@@ -11,13 +11,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
@@ -31,9 +31,9 @@ constexpr int kResultRole = Qt::UserRole;
 const QSize kFloatingSize(980, 520);
 
 // Colours of the drawn elements, one after the other, all readable on the dark chart.
-const QColor kSeriesColors[] = {QColor(255, 64, 64),  QColor(0, 255, 0),    QColor(0, 200, 255), QColor(255, 0, 255),
-                                QColor(255, 160, 0),  QColor(255, 255, 255), QColor(160, 160, 255), QColor(255, 128, 192),
-                                QColor(128, 255, 192), QColor(192, 192, 0)};
+const QColor kSeriesColors[] = {
+    QColor(255, 64, 64),   QColor(0, 255, 0),     QColor(0, 200, 255),   QColor(255, 0, 255),   QColor(255, 160, 0),
+    QColor(255, 255, 255), QColor(160, 160, 255), QColor(255, 128, 192), QColor(128, 255, 192), QColor(192, 192, 0)};
 
 }  // namespace
 
@@ -64,7 +64,8 @@ ResultsWindow::ResultsWindow(SessionViewModel& model, QWidget* parent) : QDockWi
 
     auto* panel1 = new QWidget(body);
     panel1->setFixedHeight(34);
-    HintLabel = new QLabel(QStringLiteral("Click a row to draw the peaks put down to the element on the main chart"), panel1);
+    HintLabel =
+        new QLabel(QStringLiteral("Click a row to draw the peaks put down to the element on the main chart"), panel1);
     DockButton = new QPushButton(QStringLiteral("Dock"), panel1);
     DockButton->setToolTip(QStringLiteral("Take the window out of the main window, or put it back"));
     BlackMassBox = new QCheckBox(QStringLiteral("Black mass"), panel1);
@@ -163,7 +164,9 @@ void ResultsWindow::FillTable()
         }
         for (int c = 0; c < Table->columnCount(); ++c) {
             const auto& cells = rows[static_cast<size_t>(r) + 1];
-            auto* item = new QTableWidgetItem(r + 1 < static_cast<int>(rows.size()) ? QString::fromStdString(cells[static_cast<size_t>(c)]) : QString());
+            auto* item = new QTableWidgetItem(r + 1 < static_cast<int>(rows.size())
+                                                  ? QString::fromStdString(cells[static_cast<size_t>(c)])
+                                                  : QString());
             item->setBackground(back);
             item->setForeground(text);
             if (c == 0)

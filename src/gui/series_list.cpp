@@ -1,7 +1,7 @@
 #include "gui/series_list.h"
 
-#include "spectrum/wavelength_grid.h"
 #include "elements/element.h"
+#include "spectrum/wavelength_grid.h"
 
 #include <qcustomplot.h>
 

@@ -25,7 +25,7 @@ public:
         QColor Color;
         QString Title;
         Vector X, Y;
-        QCPGraph* Graph = nullptr;    // the graph on the parent chart while attached
+        QCPGraph* Graph = nullptr;  // the graph on the parent chart while attached
     };
 
     OverlaySeries() = default;

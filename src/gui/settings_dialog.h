@@ -11,7 +11,6 @@ namespace orvessa {
 
 class SessionViewModel;
 
-
 // "Settings": edits the session's settings record. "Apply" hands the values to the session, which
 // stores them and analyses again; "Default" shows the default values without taking them over;
 // "Close" hides the dialog. Shown without blocking the main window; while shown, it follows the

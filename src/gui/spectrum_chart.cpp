@@ -157,7 +157,8 @@ void SpectrumChart::AddCallout(const QString& text, double x, double y, const QC
 
 int SpectrumChart::ShownCalloutCount() const
 {
-    return static_cast<int>(std::count_if(callouts_.begin(), callouts_.end(), [](const Callout& c) { return c.Text->visible(); }));
+    return static_cast<int>(
+        std::count_if(callouts_.begin(), callouts_.end(), [](const Callout& c) { return c.Text->visible(); }));
 }
 
 // Shows the callouts of the highest points first and leaves out any whose box would cover a box
@@ -255,12 +256,8 @@ void SpectrumChart::mousePressEvent(QMouseEvent* event)
 void SpectrumChart::mouseMoveEvent(QMouseEvent* event)
 {
     switch (drag_) {
-    case Drag::Cursor:
-        SetCursorX(xAxis->pixelToCoord(event->position().x()), true);
-        break;
-    case Drag::Zoom:
-        band_->setGeometry(QRect(pressPos_, event->pos()).normalized());
-        break;
+    case Drag::Cursor: SetCursorX(xAxis->pixelToCoord(event->position().x()), true); break;
+    case Drag::Zoom: band_->setGeometry(QRect(pressPos_, event->pos()).normalized()); break;
     case Drag::Pan: {
         const QRect area = axisRect()->rect();
         const double dx = (event->pos().x() - pressPos_.x()) * panStartX_.size() / std::max(1, area.width());

@@ -10,9 +10,8 @@ namespace orvessa {
 Session::Session(const SessionConfig& config, SessionListener* listener)
     : settings_(config.StartSettings), layout_(elements_), listener_(listener)
 {
-    databaseComplete_ =
-        StartElementDatabase(elements_, layout_, config.LineFileFolder, config.ElementStates, settings_.SpectrumType,
-                             [this](const std::string& text) { Show(text); });
+    databaseComplete_ = StartElementDatabase(elements_, layout_, config.LineFileFolder, config.ElementStates,
+                                             settings_.SpectrumType, [this](const std::string& text) { Show(text); });
     if (databaseComplete_) {
         // Until a spectrum gives the grid its range, the grid spans the lines of the database.
         if (const auto range = IndexRange(elements_.Index)) {

@@ -13,8 +13,8 @@
 namespace orvessa {
 
 namespace {
-constexpr int kBlock = 200;            // points per block of the local noise estimate
-constexpr double kNoNoise = 1.7e308;   // noise of a block without a usable estimate
+constexpr int kBlock = 200;           // points per block of the local noise estimate
+constexpr double kNoNoise = 1.7e308;  // noise of a block without a usable estimate
 
 void Threshold(Spectrum& s, double x)
 {

@@ -34,7 +34,8 @@ bool IsPeak(const Spectrum& s, int j)
     while (left > 0 && s.Filtered[left - 1] < s.Filtered[left] && s.Filtered[left] > top / 2)
         --left;
     size_t right = u;
-    while (right < static_cast<size_t>(n - 1) && s.Filtered[right + 1] < s.Filtered[right] && s.Filtered[right] > top / 2)
+    while (right < static_cast<size_t>(n - 1) && s.Filtered[right + 1] < s.Filtered[right] &&
+           s.Filtered[right] > top / 2)
         ++right;
     return s.WL[right] - s.WL[left] <= 0.6 || right - left <= 8;
 }

@@ -10,7 +10,8 @@
 
 namespace orvessa {
 
-const std::array<std::string_view, 108> kSifPropertyNames{
+// clang-format off
+const std::array<std::string_view, 108> kSifPropertyNames = {
     "Type", "Active", "Version", "Time", "FormattedTime", "FileName", "Temperature", "UnstabalizedTemperature",
     "Head", "HeadModel", "StoreType", "DataType", "SIDisplacement", "SINumberSubFrames", "PixelReadOutTime",
     "TrackHeight", "ReadPattern", "ReadPatternFullName", "ShutterDelay", "CentreRow", "RowOffset", "Operation",
@@ -28,6 +29,7 @@ const std::array<std::string_view, 108> kSifPropertyNames{
     "OutputAPolarity", "OutputBEnabled", "OutputBWidth", "OutputBDelay", "OutputBPolarity", "OutputCEnabled",
     "OutputCWidth", "OutputCDelay", "OutputCPolarity", "GateMode", "GateWidth", "GateDelay", "GateDelayStep",
     "GateWidthStep"};
+// clang-format on
 
 namespace {
 

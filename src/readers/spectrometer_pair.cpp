@@ -56,8 +56,7 @@ bool IsRedSpectrometerFile(const std::string& name)
     return LowerAscii(name).find(kRedKey) != std::string::npos;
 }
 
-std::string ReadSpectrometerPair(const std::string& fileName, Spectrum& blue, Spectrum& red,
-                                 const ReadContext& context)
+std::string ReadSpectrometerPair(const std::string& fileName, Spectrum& blue, Spectrum& red, const ReadContext& context)
 {
     const bool isBlue = IsBlueSpectrometerFile(fileName);
     ReadSpectrumFile(fileName, isBlue ? blue : red, context);

@@ -55,8 +55,7 @@ Content ContentOf(const TextLines& lines)
 void CheckContent(const std::string& fileName, FileFormat format, const TextLines& lines)
 {
     switch (ContentOf(lines)) {
-    case Content::Text:
-        return;
+    case Content::Text: return;
     case Content::Sif:
         throw FileError(NameWithoutFolder(fileName) + " is an Andor SIF file, not a " + FormatName(format) +
                         ": give it the extension .sif to open it");

@@ -43,8 +43,7 @@ std::string_view TrimField(std::string_view field)
     return field;
 }
 
-double ConvertField(std::string_view field, const NumberFormat& format, const std::string& fileName,
-                    size_t lineIndex)
+double ConvertField(std::string_view field, const NumberFormat& format, const std::string& fileName, size_t lineIndex)
 {
     double v = 0;
     if (!TryStrToFloat(field, v, format))

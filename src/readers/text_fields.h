@@ -36,7 +36,6 @@ void SplitFields(std::string_view line, const CharSet& separators, std::vector<s
 std::string_view TrimField(std::string_view field);
 
 // Converts one field of a text file; raises ConvertError naming the file and the 1-based line.
-double ConvertField(std::string_view field, const NumberFormat& format, const std::string& fileName,
-                    size_t lineIndex);
+double ConvertField(std::string_view field, const NumberFormat& format, const std::string& fileName, size_t lineIndex);
 
 }  // namespace orvessa

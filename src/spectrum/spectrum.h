@@ -22,20 +22,20 @@ public:
     Spectrum(const Spectrum&) = delete;
     Spectrum& operator=(const Spectrum&) = delete;
 
-    Vector LoadedWL;                  // wavelengths as loaded, without shift
-    VectorList Frames;                // mean first, then one per column/frame (or one vector)
-    VectorList BackgroundFreeFrames;  // frames minus a background vector
-    VectorList MediumFreeFrames;      // background-free frames minus a medium vector
+    Vector LoadedWL;                         // wavelengths as loaded, without shift
+    VectorList Frames;                       // mean first, then one per column/frame (or one vector)
+    VectorList BackgroundFreeFrames;         // frames minus a background vector
+    VectorList MediumFreeFrames;             // background-free frames minus a medium vector
     std::vector<std::string> SifProperties;  // "Name=Value" per SIF property
-    Vector WL;                        // LoadedWL + Shift(); its count is the point count
-    Vector Int;                       // intensity: mean of the frames or the selected frame
-    Vector Filtered;                  // background-free signal
-    Vector Peaks;                     // peak signal
-    Vector Pseudo;                    // Peaks resampled onto the common grid, or empty
-    PeakArray PeakList;               // peaks found in Peaks, ascending wavelength
-    BoolVector Mask;                  // per grid point: Pseudo is not zero
-    double SigmaIter = 0;             // noise of Int around its baseline (iterative clipping)
-    std::string FileName;             // full path of the source file, empty when none
+    Vector WL;                               // LoadedWL + Shift(); its count is the point count
+    Vector Int;                              // intensity: mean of the frames or the selected frame
+    Vector Filtered;                         // background-free signal
+    Vector Peaks;                            // peak signal
+    Vector Pseudo;                           // Peaks resampled onto the common grid, or empty
+    PeakArray PeakList;                      // peaks found in Peaks, ascending wavelength
+    BoolVector Mask;                         // per grid point: Pseudo is not zero
+    double SigmaIter = 0;                    // noise of Int around its baseline (iterative clipping)
+    std::string FileName;                    // full path of the source file, empty when none
 
     // Empties the points and the derived vectors; frames, noise and file name stay.
     void Clear();

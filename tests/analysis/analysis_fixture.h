@@ -37,7 +37,10 @@ public:
 // Sets the user's decimal separator for one test.
 class SeparatorScope {
 public:
-    explicit SeparatorScope(char separator) : saved_(UserNumberFormat()) { UserNumberFormat().DecimalSeparator = separator; }
+    explicit SeparatorScope(char separator) : saved_(UserNumberFormat())
+    {
+        UserNumberFormat().DecimalSeparator = separator;
+    }
     ~SeparatorScope() { UserNumberFormat() = saved_; }
     SeparatorScope(const SeparatorScope&) = delete;
     SeparatorScope& operator=(const SeparatorScope&) = delete;

@@ -33,20 +33,15 @@ TEST_P(CathodeTest, NamesTheChemistry)
 
 INSTANTIATE_TEST_SUITE_P(
     DetectedSets, CathodeTest,
-    ::testing::Values(CathodeCase{{"Ni", "Co", "Mn"}, "NMC"},
-                      CathodeCase{{"Ni", "Co", "Mn", "Fe", "P"}, "NMC + LFP"},
-                      CathodeCase{{"Ni", "Co", "Mn", "Fe"}, "NMC"},
-                      CathodeCase{{"Ni", "Co"}, "NCA"},
-                      CathodeCase{{"Co"}, "LCO"},
-                      CathodeCase{{"Co", "Fe", "P"}, "LCO + LFP"},
-                      CathodeCase{{"Co", "Mn"}, "not identified"},
-                      CathodeCase{{"Mn"}, "LMO"},
+    ::testing::Values(CathodeCase{{"Ni", "Co", "Mn"}, "NMC"}, CathodeCase{{"Ni", "Co", "Mn", "Fe", "P"}, "NMC + LFP"},
+                      CathodeCase{{"Ni", "Co", "Mn", "Fe"}, "NMC"}, CathodeCase{{"Ni", "Co"}, "NCA"},
+                      CathodeCase{{"Co"}, "LCO"}, CathodeCase{{"Co", "Fe", "P"}, "LCO + LFP"},
+                      CathodeCase{{"Co", "Mn"}, "not identified"}, CathodeCase{{"Mn"}, "LMO"},
                       CathodeCase{{"Mn", "Fe", "P"}, "LFP or LMFP"},
                       CathodeCase{{"Mn", "Fe"}, "LFP or LMFP? (P not confirmed, Fe may be from the casing)"},
                       CathodeCase{{"Fe", "P"}, "LFP"},
                       CathodeCase{{"Fe"}, "LFP? (P not confirmed, Fe may be from the casing)"},
-                      CathodeCase{{"Ni", "Fe", "P"}, "LFP"},
-                      CathodeCase{{"Ni"}, "not identified"},
+                      CathodeCase{{"Ni", "Fe", "P"}, "LFP"}, CathodeCase{{"Ni"}, "not identified"},
                       CathodeCase{{}, "not identified"}));
 
 TEST(CathodeWithoutResultsTest, NothingIdentified)

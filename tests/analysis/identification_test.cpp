@@ -3,9 +3,9 @@
 #include "analysis/black_mass.h"
 #include "analysis/key_line_table.h"
 #include "analysis_fixture.h"
-#include "support/test_support.h"
-#include "grid_spectrum.h"
 #include "elements/element_table.h"
+#include "grid_spectrum.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,8 @@ protected:
         for (const AnalysisPeak& p : a.Peaks.List) {
             if (p.Owner == nullptr)
                 continue;
-            EXPECT_TRUE(std::any_of(a.Results.begin(), a.Results.end(), [&p](const auto& r) { return r.get() == p.Owner; }));
+            EXPECT_TRUE(
+                std::any_of(a.Results.begin(), a.Results.end(), [&p](const auto& r) { return r.get() == p.Owner; }));
             ASSERT_NE(p.OwnerIon, nullptr);
             EXPECT_EQ(p.OwnerIon->Owner, p.Owner->Analyte);
         }
@@ -161,7 +162,8 @@ TEST_F(IdentificationTest, BlackMassWithoutAChoiceAnalysesTheBatteryElements)
     const std::vector<const Ion*> labels = LabelPeaks(a, sp->PeakList.size());
     ASSERT_EQ(labels.size(), sp->PeakList.size());
     const auto labelled = std::count_if(labels.begin(), labels.end(), [](const Ion* ion) { return ion != nullptr; });
-    const auto owned = std::count_if(a.Peaks.List.begin(), a.Peaks.List.end(), [](const AnalysisPeak& p) { return p.Owner != nullptr; });
+    const auto owned = std::count_if(a.Peaks.List.begin(), a.Peaks.List.end(),
+                                     [](const AnalysisPeak& p) { return p.Owner != nullptr; });
     EXPECT_EQ(labelled, owned);
     for (const AnalysisPeak& p : a.Peaks.List)
         if (p.Owner != nullptr) {

@@ -57,8 +57,9 @@ TEST_F(ResultText, SingleLineSummariesWithoutPeaksOrResults)
                                        0),
               0u);
     // The table keeps one empty data row.
-    EXPECT_EQ(CopyText(a), SummaryLines(a)[0] + "\r\n\r\nElement\tStatus\tSignal %\tLines\tConfidence\tKey line\tHeight\tNote\r\n"
-                                               "\t\t\t\t\t\t\t\r\n");
+    EXPECT_EQ(CopyText(a), SummaryLines(a)[0] +
+                               "\r\n\r\nElement\tStatus\tSignal %\tLines\tConfidence\tKey line\tHeight\tNote\r\n"
+                               "\t\t\t\t\t\t\t\r\n");
 }
 
 TEST_F(ResultText, SummaryAndRowsOfARun)
@@ -79,8 +80,9 @@ TEST_F(ResultText, SummaryAndRowsOfARun)
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "Elements: the 2 enabled in the periodic table");
     EXPECT_EQ(lines[1], "Wavelength offset: -0.03 nm, found from the key lines and corrected for this analysis");
-    EXPECT_EQ(lines[2], "42 peaks above the noise. A key line is found when a peak is within 0.15 nm of it; a random "
-                        "line would land on one with 35 % chance, Confidence is measured against that");
+    EXPECT_EQ(lines[2],
+              "42 peaks above the noise. A key line is found when a peak is within 0.15 nm of it; a random "
+              "line would land on one with 35 % chance, Confidence is measured against that");
     EXPECT_EQ(lines[3], "88 % of the peak signal is on the lines of the elements found");
 
     const auto rows = TableRows(a, BuildColumns(false));
@@ -131,7 +133,8 @@ TEST(ResultColumns, CaptionsAndWidths)
 {
     const std::vector<Column> all = BuildColumns(true);
     ASSERT_EQ(all.size(), 10u);
-    const char* captions[] = {"", "Element", "Role", "Status", "Signal %", "Lines", "Confidence", "Key line", "Height", "Note"};
+    const char* captions[] = {"",      "Element",    "Role",     "Status", "Signal %",
+                              "Lines", "Confidence", "Key line", "Height", "Note"};
     const int widths[] = {20, 100, 180, 75, 55, 80, 70, 125, 55, 230};
     for (size_t i = 0; i < all.size(); ++i) {
         EXPECT_STREQ(ColumnCaption(all[i]), captions[i]);

@@ -1,7 +1,7 @@
 // Significance of the matched lines, confidence, status, notes, the model fit and the final order.
+#include "analysis/significance.h"
 #include "analysis/analysis_math.h"
 #include "analysis/model_fit.h"
-#include "analysis/significance.h"
 #include "analysis_fixture.h"
 
 #include <gtest/gtest.h>
@@ -88,8 +88,9 @@ TEST(SolveNonNegativeTest, MeetsTheOptimalityConditions)
 
 class CoveredFractionTest : public ::testing::Test {
 protected:
-    const PeakTable peaks = MakeTable(300, 400, {MakePeak(340.05, 10, 0.125), MakePeak(350, 10, 0.125),
-                                                 MakePeak(350.125, 5, 0.125), MakePeak(380, 20, 0.25)});
+    const PeakTable peaks = MakeTable(
+        300, 400,
+        {MakePeak(340.05, 10, 0.125), MakePeak(350, 10, 0.125), MakePeak(350.125, 5, 0.125), MakePeak(380, 20, 0.25)});
     double Covered(double lo, double hi, double minInt) const { return CoveredFraction(peaks, lo, hi, minInt); }
 };
 
@@ -230,7 +231,8 @@ TEST_F(ScoreTest, SelfReversalNotesComeFirst)
     ScoreIt();
     EXPECT_TRUE(r.Lines[0].Reversed);
     EXPECT_TRUE(r.Lines[1].Reversed);
-    EXPECT_EQ(r.Note.rfind("310.00 self-reversed, the signal reads low; 320.00 self-reversed, the signal reads low", 0), 0u)
+    EXPECT_EQ(r.Note.rfind("310.00 self-reversed, the signal reads low; 320.00 self-reversed, the signal reads low", 0),
+              0u)
         << r.Note;
 }
 
@@ -305,9 +307,10 @@ TEST(SortResultsTest, StatusThenShareThenConfidenceWithToleranceForEqualDoubles)
         ElementStatus status;
         double share;
         double confidence;
-    } rows[] = {{"A", ElementStatus::Possible, 0.5, 0.9},    {"B", ElementStatus::OutOfRange, 0, 0}, {"C", ElementStatus::Detected, 0.1, 0.99},
-                {"D", ElementStatus::NotFound, 0.2, 0.5},    {"E", ElementStatus::Detected, 0.3, 0.96},
-                {"F", ElementStatus::Detected, 0.3 - 1e-13, 0.97}, {"G", ElementStatus::NotFound, 0.2, 0.6}};
+    } rows[] = {{"A", ElementStatus::Possible, 0.5, 0.9},  {"B", ElementStatus::OutOfRange, 0, 0},
+                {"C", ElementStatus::Detected, 0.1, 0.99}, {"D", ElementStatus::NotFound, 0.2, 0.5},
+                {"E", ElementStatus::Detected, 0.3, 0.96}, {"F", ElementStatus::Detected, 0.3 - 1e-13, 0.97},
+                {"G", ElementStatus::NotFound, 0.2, 0.6}};
     for (const auto& row : rows) {
         elements.push_back(MakeElement(row.symbol));
         auto r = std::make_unique<ElementResult>(elements.back().get());

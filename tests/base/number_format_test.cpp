@@ -1,5 +1,5 @@
-#include "base/errors.h"
 #include "base/number_format.h"
+#include "base/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "base/errors.h"
 #include "base/text_file.h"
+#include "base/errors.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +32,8 @@ struct DecodeCase {
 
 }  // namespace
 
+// The byte strings are split where a hex escape ends; the layout keeps each case on its lines.
+// clang-format off
 TEST(ReadersTextFile, DecodesByByteOrderMarkOrContent)
 {
     const std::string ae = "\xC3\xA4";  // "ä" in UTF-8
@@ -62,6 +64,8 @@ TEST(ReadersTextFile, BrokenSequencesBecomeReplacementCharacters)
     EXPECT_EQ(DecodeText("\xEF\xBB\xBF" "a\xFF" "b"), "a\xEF\xBF\xBD" "b");
 }
 
+// clang-format on
+
 TEST(ReadersTextFile, LinesEndAtCrLfOrCrLf)
 {
     const std::vector<std::pair<std::string, Lines>> cases = {
@@ -79,7 +83,10 @@ TEST(ReadersTextFile, LinesEndAtCrLfOrCrLf)
 TEST(ReadersTextFile, ReadsAFileAndNamesAMissingOne)
 {
     TempDir dir;
-    WriteFile(dir / "s.txt", std::string("\xFF\xFE" "1\0\r\0" "2\0", 8));
+    WriteFile(dir / "s.txt", std::string("\xFF\xFE"
+                                         "1\0\r\0"
+                                         "2\0",
+                                         8));
     TextEncoding e{};
     EXPECT_EQ(AsStrings(ReadTextLines((dir / "s.txt").string(), &e)), (Lines{"1", "2"}));
     EXPECT_EQ(e, TextEncoding::Utf16Le);

@@ -44,8 +44,9 @@ std::set<std::string> Detected(const json& file)
 
 TEST_F(CliRun, ExamplesShowTheElementsDrawnIntoThem)
 {
-    const CliResult run = Cli(Args("--json " + Quoted(Example("steel_spectrometer_1.txt")) + " " +
-                              Quoted(Example("blackmass_spectrometer_2.txt")) + " " + Quoted(Example("brass.csv"))));
+    const CliResult run =
+        Cli(Args("--json " + Quoted(Example("steel_spectrometer_1.txt")) + " " +
+                 Quoted(Example("blackmass_spectrometer_2.txt")) + " " + Quoted(Example("brass.csv"))));
     ASSERT_EQ(run.Status, 0) << run.Err;
     const std::vector<json> files = JsonLines(run.Out);
     ASSERT_EQ(files.size(), 3u);
@@ -84,8 +85,8 @@ TEST_F(CliRun, JsonHoldsThePipelineAndTheAnalysis)
     EXPECT_EQ(a["cathode"], "NMC");
     ASSERT_FALSE(a["results"].empty());
     const json& first = a["results"][0];
-    for (const char* key : {"element", "symbol", "role", "status", "confidence", "share", "found", "expected", "best_ion",
-                            "fit_ion", "outside", "key_line", "height", "lines_text", "note", "lines"})
+    for (const char* key : {"element", "symbol", "role", "status", "confidence", "share", "found", "expected",
+                            "best_ion", "fit_ion", "outside", "key_line", "height", "lines_text", "note", "lines"})
         EXPECT_TRUE(first.contains(key)) << key;
     EXPECT_EQ(first["status"], "Detected");
     EXPECT_TRUE(first["height"].is_number());
@@ -99,8 +100,9 @@ TEST_F(CliRun, RefusedFilesGiveAnErrorAndTheRunGoesOn)
 {
     WriteFile(dir / "one.csv", "wl,int\n300,5\n");
     WriteFile(dir / "bad_spectrometer_1.txt", "300,1\n301,x2\n");
-    const CliResult run = Cli(Args("--json --elements Cu " + Quoted(dir / "one.csv") + " " + Quoted(dir / "missing.asc") +
-                              " " + Quoted(dir / "bad_spectrometer_1.txt") + " " + Quoted(Example("brass.csv"))));
+    const CliResult run =
+        Cli(Args("--json --elements Cu " + Quoted(dir / "one.csv") + " " + Quoted(dir / "missing.asc") + " " +
+                 Quoted(dir / "bad_spectrometer_1.txt") + " " + Quoted(Example("brass.csv"))));
     EXPECT_EQ(run.Status, 1);
     const std::vector<json> files = JsonLines(run.Out);
     ASSERT_EQ(files.size(), 4u);
@@ -121,7 +123,8 @@ TEST_F(CliRun, ReportIsTheCopyTextOfTheResultsWindow)
                            Example("steel_spectrometer_1.txt").string() + "\nStandard Deviation Blue "),
               0u);
     EXPECT_NE(run.Out.find("\nElements: the 3 enabled in the periodic table\n"), std::string::npos);
-    EXPECT_NE(run.Out.find("\n\nElement\tStatus\tSignal %\tLines\tConfidence\tKey line\tHeight\tNote\n"), std::string::npos);
+    EXPECT_NE(run.Out.find("\n\nElement\tStatus\tSignal %\tLines\tConfidence\tKey line\tHeight\tNote\n"),
+              std::string::npos);
     EXPECT_NE(run.Out.find("\nIron (Fe)\tDetected\t"), std::string::npos);
     EXPECT_EQ(run.Out.find("Role"), std::string::npos);
 
@@ -156,7 +159,8 @@ TEST_F(CliRun, MultiFrameSifGivesFrameStatistics)
     EXPECT_EQ(f["frames"]["spread"].size(), 3u);
     EXPECT_TRUE(f["noise"].is_null());
     const CliResult text = Cli(Args("--elements Na,Fe,Cu " + sif));
-    EXPECT_NE(text.Out.find("\nFrame statistics over 20 frames, Signal % of each enabled element:\nElement\tMean\tSpread\nNa\t"),
+    EXPECT_NE(text.Out.find(
+                  "\nFrame statistics over 20 frames, Signal % of each enabled element:\nElement\tMean\tSpread\nNa\t"),
               std::string::npos);
 }
 

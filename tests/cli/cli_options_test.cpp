@@ -40,9 +40,13 @@ TEST(CliOptions, ElementList)
 
 TEST(CliOptions, MistakesAreRefused)
 {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--elements"}, {"-j", "0", "x"}, {"-j", "two", "x"}, {"-j"}, {"--colour", "x"}, {"--json=1", "x"},
-             {"--settings", "", "x"}})
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--elements"},
+                                                                                      {"-j", "0", "x"},
+                                                                                      {"-j", "two", "x"},
+                                                                                      {"-j"},
+                                                                                      {"--colour", "x"},
+                                                                                      {"--json=1", "x"},
+                                                                                      {"--settings", "", "x"}})
         EXPECT_THROW(Parse(args), std::invalid_argument) << args[0];
 }
 

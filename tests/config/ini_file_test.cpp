@@ -98,8 +98,9 @@ TEST_F(IniFileTest, LongValuesComeBackCutToTheReadBuffer)
 
 TEST_F(IniFileTest, IntegersAndBooleans)
 {
-    WriteFile(path, "[S]\nhex=0x1F\nHEX=1\nupper=0XfF\nneg=-12\nbad=12abc\nfloat=1.5\nempty=\n"
-                    "t=1\nf=0\nbig=-3\nword=true\n");
+    WriteFile(path,
+              "[S]\nhex=0x1F\nHEX=1\nupper=0XfF\nneg=-12\nbad=12abc\nfloat=1.5\nempty=\n"
+              "t=1\nf=0\nbig=-3\nword=true\n");
     const IniFile ini(path.string());
     EXPECT_EQ(ini.ReadInteger("S", "hex", 0), 31);  // the first of two equal keys counts
     EXPECT_EQ(ini.ReadInteger("S", "upper", 0), 255);
@@ -135,11 +136,11 @@ TEST_F(IniFileTest, FloatsUseTheUsersDecimalSeparator)
 
 TEST_F(IniFileTest, EraseSectionAndSectionValuesInFileOrder)
 {
-    WriteFile(path, "[Standard]\n2=c.asc\n0=a.asc\n; note\n1=b=x.asc\n0=dup\n[Main]\nDataDir=/d\n"
-                    "[standard]\n9=later\n");
+    WriteFile(path,
+              "[Standard]\n2=c.asc\n0=a.asc\n; note\n1=b=x.asc\n0=dup\n[Main]\nDataDir=/d\n"
+              "[standard]\n9=later\n");
     IniFile ini(path.string());
-    const std::vector<std::pair<std::string, std::string>> expected{
-        {"2", "c.asc"}, {"0", "a.asc"}, {"1", "b=x.asc"}};
+    const std::vector<std::pair<std::string, std::string>> expected{{"2", "c.asc"}, {"0", "a.asc"}, {"1", "b=x.asc"}};
     EXPECT_EQ(ini.ReadSectionValues("STANDARD"), expected);
 
     ini.EraseSection("Standard");
@@ -164,7 +165,8 @@ TEST_F(IniFileTest, RefusedWritesNameTheFile)
     EXPECT_EQ(ReadFile(path), "[Main]\nDataDir=/d\n");
 
     if (::geteuid() != 0) {  // root writes anywhere
-        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(dir.path(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         EXPECT_THROW(ini.WriteString("Main", "DataDir", "/f"), FileError);
         std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
         EXPECT_EQ(ini.ReadString("Main", "DataDir", ""), "/d");

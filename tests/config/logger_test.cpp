@@ -1,5 +1,5 @@
-#include "config/dispatcher.h"
 #include "config/logger.h"
+#include "config/dispatcher.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

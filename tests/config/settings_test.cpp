@@ -60,9 +60,9 @@ TEST_F(SettingsTest, EmptyFileGivesTheDefaultsAndTheirStep)
 TEST_F(SettingsTest, ValuesThatDoNotConvertGiveTheirDefaults)
 {
     UserNumberFormat() = NumberFormat{',', '.'};
-    const Settings o =
-        Read("[options]\nmaxaccuracy=2,5\nLineSigma=0.1\nSpectrumDim=4k\nMinWaveLength=\nMaxWaveLength=700\n"
-             "MergeShift=x\nShift=-0,25\nSpectrumType=0x102\n");
+    const Settings o = Read(
+        "[options]\nmaxaccuracy=2,5\nLineSigma=0.1\nSpectrumDim=4k\nMinWaveLength=\nMaxWaveLength=700\n"
+        "MergeShift=x\nShift=-0,25\nSpectrumType=0x102\n");
     EXPECT_EQ(o.MaxAccuracy, 2.5);
     EXPECT_EQ(o.LineSigma, 0.075);  // a decimal point under a decimal comma
     EXPECT_EQ(o.SpectrumDim, 8000);
@@ -101,9 +101,10 @@ TEST_F(SettingsTest, WriteTheKeysInOrderAndReadThemBack)
     const Settings written{2.5, 0.1, 4001, 200.5, 600.25, -0.125, 1.0 / 3.0, 2};
     IniFile ini(path.string());
     WriteSettings(ini, written);
-    EXPECT_EQ(ReadFile(path), "[Main]\nDataDir=/d\n\n[Options]\nMaxAccuracy=2,5\nLineSigma=0,1\nSpectrumDim=4001\n"
-                              "MinWaveLength=200,5\nMaxWaveLength=600,25\nMergeShift=-0,125\n"
-                              "Shift=0,333333333333333\nSpectrumType=2\n");
+    EXPECT_EQ(ReadFile(path),
+              "[Main]\nDataDir=/d\n\n[Options]\nMaxAccuracy=2,5\nLineSigma=0,1\nSpectrumDim=4001\n"
+              "MinWaveLength=200,5\nMaxWaveLength=600,25\nMergeShift=-0,125\n"
+              "Shift=0,333333333333333\nSpectrumType=2\n");
     const Settings read = ReadSettings(ini);
     EXPECT_EQ(read.SpectrumDim, 4001);
     EXPECT_EQ(read.MinWaveLength, 200.5);

@@ -32,7 +32,8 @@ TEST(DescribeSettings, ListsTheFileAndEveryFieldInTheUsersFormat)
                                  "Grid: 4001 points from 200 nm to 600 nm, step 0,1 nm\n";
     EXPECT_EQ(DescribeSettings(o, &ini), expected);
     WriteFile(ini.FileName(), "");
-    EXPECT_EQ(DescribeSettings(o, &ini).substr(0, DescribeSettings(o, &ini).find('\n')), "Settings file: " + ini.FileName());
+    EXPECT_EQ(DescribeSettings(o, &ini).substr(0, DescribeSettings(o, &ini).find('\n')),
+              "Settings file: " + ini.FileName());
     EXPECT_EQ(DescribeSettings(o, nullptr).substr(0, DescribeSettings(o, nullptr).find('\n')),
               "Settings file: none (defaults in use)");
     UserNumberFormat() = saved;

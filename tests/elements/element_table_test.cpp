@@ -1,7 +1,7 @@
+#include "elements/element_table.h"
 #include "base/errors.h"
 #include "base/number_format.h"
 #include "element_fixtures.h"
-#include "elements/element_table.h"
 #include "elements/periodic_table.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +31,8 @@ TEST(ElementTable, RowsAsListed)
         const char* symbol;
         const char* name;
         double weight;
-    } rows[] = {{1, "H", "Hydrogen", 1.01},    {13, "Al", "Aluminum", 26.98},  {26, "Fe", "Iron", 55.85},
-                {55, "Cs", "Cesium", 132.90},  {74, "W", "Wolfram", 183.85},   {102, "No", "Nobelium", 255.09},
+    } rows[] = {{1, "H", "Hydrogen", 1.01},       {13, "Al", "Aluminum", 26.98}, {26, "Fe", "Iron", 55.85},
+                {55, "Cs", "Cesium", 132.90},     {74, "W", "Wolfram", 183.85},  {102, "No", "Nobelium", 255.09},
                 {103, "Lr", "Lawrencium", 256.10}};
     for (const Row& r : rows) {
         const Element& e = elements.ByNumber(r.number);
@@ -106,9 +106,8 @@ TEST(PeriodicLayout, PlacesTheElementsOfTheTable)
     PeriodicTable layout(elements);
     struct Cell {
         int col, row, number;
-    } cells[] = {{1, 1, 1},  {18, 1, 2},  {1, 2, 3},   {2, 3, 12},  {13, 2, 5},   {18, 3, 18}, {1, 4, 19},
-                 {18, 5, 54}, {1, 6, 55}, {4, 6, 72},  {18, 6, 86}, {2, 7, 88},   {4, 8, 57},  {18, 8, 71},
-                 {4, 9, 89},  {18, 9, 103}};
+    } cells[] = {{1, 1, 1},  {18, 1, 2}, {1, 2, 3},   {2, 3, 12}, {13, 2, 5}, {18, 3, 18}, {1, 4, 19}, {18, 5, 54},
+                 {1, 6, 55}, {4, 6, 72}, {18, 6, 86}, {2, 7, 88}, {4, 8, 57}, {18, 8, 71}, {4, 9, 89}, {18, 9, 103}};
     for (const Cell& c : cells) {
         const Element* e = layout.At(c.col, c.row);
         ASSERT_NE(e, nullptr) << c.col << "/" << c.row;

@@ -69,8 +69,8 @@ TEST(Ion, RomanNumerals)
     const struct {
         int n;
         const char* text;
-    } cases[] = {{1, "I"},   {2, "II"},   {4, "IV"},         {5, "V"},  {9, "IX"},
-                 {14, "XIV"}, {40, "XL"}, {1999, "MCMXCIX"}, {0, ""},   {-3, ""}};
+    } cases[] = {{1, "I"},    {2, "II"},  {4, "IV"},         {5, "V"}, {9, "IX"},
+                 {14, "XIV"}, {40, "XL"}, {1999, "MCMXCIX"}, {0, ""},  {-3, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(IntToRoman(c.n), c.text) << c.n;
 }

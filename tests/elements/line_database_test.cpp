@@ -1,11 +1,11 @@
 // The line files built from the shared NIST tables by the `linefiles` target.
+#include "elements/line_database.h"
 #include "config/ini_file.h"
 #include "element_fixtures.h"
-#include "elements/line_database.h"
-#include "pseudo_reference.h"
 #include "elements/element_table.h"
 #include "elements/periodic_table.h"
 #include "elements/roman.h"
+#include "pseudo_reference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "elements/byte_stream.h"
 #include "element_fixtures.h"
+#include "elements/byte_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -65,8 +65,8 @@ void PrintTo(const Line& l, std::ostream* os)
 
 TEST_F(LineIndexTest, SortedByWavelengthThenAtomicNumberThenIonPosition)
 {
-    const std::vector<Line> expected = {{300, 26, 1}, {400, 20, 0},   {400, 26, 0}, {400, 26, 1},   {below, 11, 0},
-                                        {lo, 11, 0},  {hi, 11, 0},    {above, 11, 0}, {500, 26, 0}, {600, 20, 0}};
+    const std::vector<Line> expected = {{300, 26, 1}, {400, 20, 0}, {400, 26, 0},   {400, 26, 1}, {below, 11, 0},
+                                        {lo, 11, 0},  {hi, 11, 0},  {above, 11, 0}, {500, 26, 0}, {600, 20, 0}};
     EXPECT_EQ(Lines(elements.Index), expected);
 }
 

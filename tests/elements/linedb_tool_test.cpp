@@ -20,7 +20,8 @@ std::string Quoted(const std::filesystem::path& p)
 // Runs orvessa-linedb on the given arguments; its output goes to `log` in the folder.
 int RunTool(const TempDir& dir, const std::string& args)
 {
-    const std::string command = Quoted(BinDir() / "orvessa-linedb") + " " + args + " > " + Quoted(dir / "log") + " 2>&1";
+    const std::string command =
+        Quoted(BinDir() / "orvessa-linedb") + " " + args + " > " + Quoted(dir / "log") + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -53,16 +54,17 @@ TEST_F(LineDbTool, ReadsTheExportOfTheNistLinesForm)
     WriteFile(dir / "fe.txt",
               "\xEF\xBB\xBF"
               "element\tsp_num\tobs_wl_air(nm)\tunc_obs_wl\tritz_wl_air(nm)\tintens\tAki(s^-1)\tS(a.u.)\tAcc\tType\r\n"
-              "\"Fe\"\t\"1\"\t=\"385.9911\"\t=\"0.0001\"\t=\"385.99123\"\t\"10000\"\t=\"9.70e+06\"\t=\"2.48e+00\"\t\"B+\"\t\"\"\r\n"
-              "\"Fe\"\t\"1\"\t=\"371.9935\"\t=\"0.0001\"\t=\"371.99394\"\t\"8000bl\"\t=\"1.62e+07\"\t=\"4.53e+00\"\t\"AA'\"\t\"\"\r\n"
+              "\"Fe\"\t\"1\"\t=\"385.9911\"\t=\"0.0001\"\t=\"385.99123\"\t\"10000\"\t=\"9.70e+06\"\t=\"2.48e+00\"\t\"B+"
+              "\"\t\"\"\r\n"
+              "\"Fe\"\t\"1\"\t=\"371.9935\"\t=\"0.0001\"\t=\"371.99394\"\t\"8000bl\"\t=\"1.62e+07\"\t=\"4.53e+"
+              "00\"\t\"AA'\"\t\"\"\r\n"
               "element\tsp_num\tobs_wl_air(nm)\tunc_obs_wl\tritz_wl_air(nm)\tintens\tAki(s^-1)\tS(a.u.)\tAcc\tType\r\n"
               "\"Fe\"\t\"1\"\t=\"\"\t=\"\"\t=\"381.58397\"\t\"(700)\"\t=\"\"\t=\"\"\t\"\"\t\"\"\r\n"
               "\"Fe\"\t\"1\"\t=\"\"\t=\"\"\t=\"\"\t\"90\"\t=\"\"\t=\"\"\t\"\"\t\"\"\r\n"
               "\"Fe\"\t\"2\"\t=\"259.9396\"\t=\"\"\t=\"\"\t\"1000\"\t=\"2.2e+08\"\t=\"\"\t\"E\"\t\"\"\r\n"
               "\"Fe\"\t\"3\"\t=\"302.0\"\t=\"\"\t=\"\"\t\"5\"\t=\"\"\t=\"\"\t\"\"\t\"\"\r\n");
     const auto out = dir / "elements";
-    ASSERT_EQ(RunTool(dir, "--out " + Quoted(out) + " " + Quoted(dir / "fe.txt")), 0)
-        << ReadFile(dir / "log");
+    ASSERT_EQ(RunTool(dir, "--out " + Quoted(out) + " " + Quoted(dir / "fe.txt")), 0) << ReadFile(dir / "log");
 
     const auto elements = LoadAll(out);
     const Element& fe = elements->ByNumber(26);
@@ -93,9 +95,9 @@ TEST_F(LineDbTool, ReadsTheExportOfTheNistLinesForm)
 
 TEST_F(LineDbTool, AccuracyGrades)
 {
-    const std::pair<const char*, float> grades[] = {
-        {"AAA", 1}, {"AA", 1}, {"A+", 1}, {"A", 1}, {"A-", 1}, {"B+", 2}, {"B", 2}, {"B-", 2}, {"C+", 3},
-        {"C", 3},   {"C-", 3}, {"D+", 4}, {"D", 4}, {"D-", 4}, {"E", 5},  {"", 3},  {"Q", 3}};
+    const std::pair<const char*, float> grades[] = {{"AAA", 1}, {"AA", 1}, {"A+", 1}, {"A", 1}, {"A-", 1}, {"B+", 2},
+                                                    {"B", 2},   {"B-", 2}, {"C+", 3}, {"C", 3}, {"C-", 3}, {"D+", 4},
+                                                    {"D", 4},   {"D-", 4}, {"E", 5},  {"", 3},  {"Q", 3}};
     std::string table = "element\tsp_num\twl_air_nm\trel_int\taki\ts\tacc\n";
     float wl = 500;
     for (const auto& [grade, value] : grades)

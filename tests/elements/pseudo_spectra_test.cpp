@@ -1,7 +1,7 @@
 #include "base/errors.h"
 #include "element_fixtures.h"
-#include "pseudo_reference.h"
 #include "elements/element_table.h"
+#include "pseudo_reference.h"
 
 #include <gtest/gtest.h>
 

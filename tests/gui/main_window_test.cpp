@@ -2,33 +2,33 @@
 
 #include "analysis/identification.h"
 #include "analysis/result_text.h"
+#include "config/ini_file.h"
 #include "config/settings.h"
+#include "config/settings_location.h"
 #include "elements/element.h"
 #include "gui/application.h"
 #include "gui/bar_chart_window.h"
-#include "gui/periodic_grid.h"
-#include "gui/settings_dialog.h"
-#include "config/ini_file.h"
-#include "config/settings_location.h"
 #include "gui/main_window.h"
+#include "gui/periodic_grid.h"
 #include "gui/periodic_table_window.h"
 #include "gui/results_window.h"
+#include "gui/settings_dialog.h"
 #include "gui/spectrum_chart.h"
 
 #include <qcustomplot.h>
 
 #include <QApplication>
-#include <QMimeData>
-#include <QDropEvent>
-#include <QUrl>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
-#include <QTableWidget>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
+#include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
@@ -238,7 +238,8 @@ TEST_F(MainWindowTest, SettingsOfTheWindowSurviveARestart)
 TEST_F(MainWindowTest, AMultiFrameFileShowsItsProgressAndTheFrameStatistics)
 {
     QSignalSpy progress(main, &MainWindow::ProgressShown);
-    main->OpenSpectrum(QString::fromStdString((SharedDir() / "testdata/sif/sifparser_issue33_measurement.sif").string()));
+    main->OpenSpectrum(
+        QString::fromStdString((SharedDir() / "testdata/sif/sifparser_issue33_measurement.sif").string()));
     EXPECT_TRUE(errors.empty());
     ASSERT_GE(progress.count(), 20);  // one step per frame and the mean
     EXPECT_EQ(progress.first().at(0).toInt(), 100 / 21);

@@ -1,8 +1,8 @@
 #include "gui_fixture.h"
 
-#include "spectrum/wavelength_grid.h"
 #include "elements/element.h"
 #include "gui/series_list.h"
+#include "spectrum/wavelength_grid.h"
 
 #include <qcustomplot.h>
 

@@ -108,7 +108,8 @@ TEST_F(SettingsDialogTest, DefaultShowsTheDefaultsWhichOnlyApplyTakesOver)
     dialog.DefaultButton->click();
     EXPECT_EQ(dialog.MergeShiftEdit->text(), "0.18");
     // The default range is the line database's, set at start-up.
-    EXPECT_EQ(dialog.MinWavelengthEdit->text().toStdString(), FloatToStr(Model().Model().DefaultSettings().MinWaveLength));
+    EXPECT_EQ(dialog.MinWavelengthEdit->text().toStdString(),
+              FloatToStr(Model().Model().DefaultSettings().MinWaveLength));
     dialog.CloseButton->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_DOUBLE_EQ(Current().MergeShift, 0.5);

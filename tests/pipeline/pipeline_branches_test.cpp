@@ -170,7 +170,8 @@ TEST_F(PipelineTest, CsvTableIsSmoothedWithWidth41AndClearsThePair)
     const auto s = Synthetic(300, 420, 1500, kLines);
     std::string text = "wl;a;b\n";
     for (size_t k = 0; k < s.WL.size(); ++k)
-        text += std::to_string(s.WL[k]) + ";" + std::to_string(s.Int[k] - 5) + ";" + std::to_string(s.Int[k] + 5) + "\n";
+        text +=
+            std::to_string(s.WL[k]) + ";" + std::to_string(s.Int[k] - 5) + ";" + std::to_string(s.Int[k] + 5) + "\n";
     WriteFile(dir / "table.csv", text);
     Session& p = Start();
     p.OpenSpectrum((dir / "e_spectrometer_1.txt").string());
@@ -230,7 +231,8 @@ TEST_F(PipelineTest, ConversionErrorEndsTheOpenWithTheLinesReadBefore)
     EXPECT_THROW(p.OpenSpectrum((dir / "missing.csv").string()), FileError);
     // Without a key the message comes first, then the error.
     EXPECT_THROW(p.OpenSpectrum((dir / "d.txt").string()), ConvertError);
-    EXPECT_EQ(recorder.Messages, (std::vector<std::string>{"\"spectrometer\" not found. Using :" + (dir / "d.txt").string()}));
+    EXPECT_EQ(recorder.Messages,
+              (std::vector<std::string>{"\"spectrometer\" not found. Using :" + (dir / "d.txt").string()}));
     EXPECT_EQ(p.Blue().Count(), 2);
 }
 

@@ -32,9 +32,21 @@ struct Recorder : SessionListener {
     std::vector<int> Percents;
 
     void Message(const std::string& text) override { Messages.push_back(text); }
-    void ChartTitle(const std::string& t) override { Title = t; Events.push_back("title"); }
-    void BlueNoise(const std::string& t) override { Blue = t; Events.push_back("blue"); }
-    void RedNoise(const std::string& t) override { Red = t; Events.push_back("red"); }
+    void ChartTitle(const std::string& t) override
+    {
+        Title = t;
+        Events.push_back("title");
+    }
+    void BlueNoise(const std::string& t) override
+    {
+        Blue = t;
+        Events.push_back("blue");
+    }
+    void RedNoise(const std::string& t) override
+    {
+        Red = t;
+        Events.push_back("red");
+    }
     void GridAdopted() override { Events.push_back("grid"); }
     void AnalysisDone() override
     {
@@ -62,7 +74,7 @@ struct SyntheticLines {
 };
 
 inline SyntheticLines Synthetic(double first, double last, int count, std::initializer_list<double> lines,
-                            unsigned seed = 7, double height = 3000)
+                                unsigned seed = 7, double height = 3000)
 {
     SyntheticLines s;
     std::mt19937 gen(seed);
@@ -93,8 +105,8 @@ inline void WriteSpectrometerFile(const std::filesystem::path& file, const Synth
 }
 
 // Cu I key lines and a few Fe I ones inside 300 .. 420 nm.
-inline constexpr std::initializer_list<double> kLines = {324.754, 327.396, 371.994, 373.487, 374.556, 382.043, 385.991,
-                                                         404.581};
+inline constexpr std::initializer_list<double> kLines = {324.754, 327.396, 371.994, 373.487,
+                                                         374.556, 382.043, 385.991, 404.581};
 
 // A session on the built line files with Na, Fe and Cu enabled, the others not.
 class PipelineTest : public ::testing::Test {

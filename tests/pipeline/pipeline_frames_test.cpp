@@ -81,8 +81,8 @@ TEST_F(PipelineTest, UnreadableSifWithEnabledElementsSkipsTheStatistics)
     p.OpenSpectrum((dir / "h_spectrometer_1.txt").string());
     recorder.Events.clear();
     p.OpenSpectrum((dir / "broken.sif").string());
-    EXPECT_EQ(recorder.Messages, std::vector<std::string>{"Could not open File : " + (dir / "broken.sif").string() +
-                                                          "Error: 22003"});
+    EXPECT_EQ(recorder.Messages,
+              std::vector<std::string>{"Could not open File : " + (dir / "broken.sif").string() + "Error: 22003"});
     EXPECT_EQ(p.Current().Count(), 0);
     EXPECT_EQ(p.Blue().Count(), 1200);  // the previous pair stays
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"title", "redraw"}));

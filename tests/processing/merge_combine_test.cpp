@@ -1,6 +1,6 @@
+#include "processing/merge.h"
 #include "spectrum/spectrum.h"
 #include "spectrum_fixture.h"
-#include "processing/merge.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,8 @@ TEST(Combine, OverlapIsCrossFaded)
         for (int k = 0; k < 401; ++k)
             EXPECT_NEAR(r->WL[static_cast<size_t>(k)], 200 + k, 1e-9) << k;
         EXPECT_EQ(r->WL, r->LoadedWL);
-        EXPECT_EQ(r->Int[180], 0);    // 380 nm: last blue point
-        EXPECT_EQ(r->Int[201], 1);    // 401 nm: first red point
+        EXPECT_EQ(r->Int[180], 0);  // 380 nm: last blue point
+        EXPECT_EQ(r->Int[201], 1);  // 401 nm: first red point
         // Red weight 1/21 at 381 nm rising to 20/21 at 400 nm, in all three vectors.
         EXPECT_DOUBLE_EQ(r->Int[181], 1.0 / 21);
         EXPECT_DOUBLE_EQ(r->Int[200], 20.0 / 21);

@@ -1,6 +1,6 @@
 #include "base/errors.h"
-#include "spectrum/spectrum.h"
 #include "processing/subtraction.h"
+#include "spectrum/spectrum.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "spectrum/spectrum.h"
+#include "processing/filter.h"
+#include "processing/grid_signal.h"
+#include "processing/peaks.h"
 #include "processing/smoothing.h"
+#include "spectrum/spectrum.h"
 #include "spectrum_fixture.h"
 #include "support/test_support.h"
-#include "processing/filter.h"
-#include "processing/peaks.h"
-#include "processing/grid_signal.h"
 
 #include <algorithm>
 #include <fstream>
@@ -74,8 +74,8 @@ TEST(Filter, NoiseFigureOfNoisyContinuum)
 
 struct LineCase {
     const char* name;
-    double step;       // nm between points
-    double fwhm;       // nm
+    double step;  // nm between points
+    double fwhm;  // nm
     double height;
     double continuum;
     bool accepted;
@@ -104,19 +104,18 @@ TEST_P(LineAcceptance, PeakListAndPeakSignal)
     EXPECT_EQ(s.Peaks[middle] > 0, c.accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Filter, LineAcceptance,
-    ::testing::Values(
-        // 0.5 nm wide: more than 9 points above half height, but narrow enough in nm.
-        LineCase{"NarrowLineOnFineAxis", 0.05, 0.5, 2000, 1000, true},
-        // 1 nm wide over 10 points above half height: a broad feature.
-        LineCase{"BroadFeature", 0.1, 1.0, 2000, 1000, false},
-        // Few points, whatever the width in nm.
-        LineCase{"FewPointsOnCoarseAxis", 0.2, 0.8, 2000, 1000, true},
-        // Below a tenth of the continuum under it.
-        LineCase{"LowerThanTenthOfBaseline", 0.05, 0.2, 500, 10000, false},
-        LineCase{"SameLineOnLowContinuum", 0.05, 0.2, 500, 1000, true}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Filter, LineAcceptance,
+                         ::testing::Values(
+                             // 0.5 nm wide: more than 9 points above half height, but narrow enough in nm.
+                             LineCase{"NarrowLineOnFineAxis", 0.05, 0.5, 2000, 1000, true},
+                             // 1 nm wide over 10 points above half height: a broad feature.
+                             LineCase{"BroadFeature", 0.1, 1.0, 2000, 1000, false},
+                             // Few points, whatever the width in nm.
+                             LineCase{"FewPointsOnCoarseAxis", 0.2, 0.8, 2000, 1000, true},
+                             // Below a tenth of the continuum under it.
+                             LineCase{"LowerThanTenthOfBaseline", 0.05, 0.2, 500, 10000, false},
+                             LineCase{"SameLineOnLowContinuum", 0.05, 0.2, 500, 1000, true}),
+                         [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(Filter, FlatTopGivesOnePeakAtItsMiddle)
 {

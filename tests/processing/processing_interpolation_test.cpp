@@ -1,6 +1,6 @@
+#include "processing/grid_signal.h"
 #include "spectrum/spectrum.h"
 #include "spectrum_fixture.h"
-#include "processing/grid_signal.h"
 
 #include <gtest/gtest.h>
 #include <random>

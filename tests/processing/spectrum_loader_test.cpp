@@ -1,5 +1,5 @@
-#include "base/errors.h"
 #include "processing/spectrum_loader.h"
+#include "base/errors.h"
 #include "spectrum_fixture.h"
 #include "support/test_support.h"
 
@@ -20,8 +20,8 @@ protected:
         std::ostringstream text;
         text << "wavelength,intensity\n";
         for (double w = first; w <= last + 1e-9; w += 0.5)
-            text << w << ',' << 100 + w / 10 + 5000 * std::exp(-std::pow((w - 390) / 0.6, 2)) << ','
-                 << 100 + w / 10 << '\n';
+            text << w << ',' << 100 + w / 10 + 5000 * std::exp(-std::pow((w - 390) / 0.6, 2)) << ',' << 100 + w / 10
+                 << '\n';
         const auto file = dir / name;
         WriteFile(file, text.str());
         return file.string();
@@ -37,8 +37,8 @@ protected:
 TEST_F(LoadSpectrumTest, MissingFileGivesAnEmptySpectrumSilently)
 {
     MessageCollector messages;
-    for (const std::string& name : {(dir / "none_spectrometer_1.txt").string(), (dir / "x.sif").string(),
-                                   std::string(), dir.path().string()}) {
+    for (const std::string& name :
+         {(dir / "none_spectrometer_1.txt").string(), (dir / "x.sif").string(), std::string(), dir.path().string()}) {
         const auto s = LoadSpectrum(name, mergeShift, {});
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->Count(), 0) << name;

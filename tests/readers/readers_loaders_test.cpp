@@ -1,7 +1,7 @@
+#include "base/errors.h"
 #include "readers/andor_ascii_reader.h"
 #include "readers/csv_table_reader.h"
 #include "readers/spectrometer_text_reader.h"
-#include "base/errors.h"
 #include "spectrum/spectrum.h"
 #include "support/test_support.h"
 
@@ -33,8 +33,8 @@ TEST_F(ReadersLoaders, SpectrometerFileAveragesItsIntensityColumns)
                                 "Spectrometer 1, integration 10 ms\n"
                                 "wavelength,intensity\n"
                                 "250,10,20\r\n"
-                                "251\t7\n"       // tab-separated: not a data line
-                                "251.5\n"        // a single field: skipped
+                                "251\t7\n"  // tab-separated: not a data line
+                                "251.5\n"   // a single field: skipped
                                 " 252.5 , 1E1 \n"
                                 "253,-4\n");
     s.FileName = "before";

@@ -2,9 +2,8 @@
 // crash, an escaping exception or a read outside the file.
 #include "readers/andor_sif_reader.h"
 #include "readers/sif/atsif.h"
-#include "readers/andor_sif_reader.h"
-#include "spectrum/spectrum.h"
 #include "readers/spectrum_files.h"
+#include "spectrum/spectrum.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -158,12 +158,16 @@ TEST(SifLibrary, HeaderVariantsReadTheSamePixels)
     // (Strings are assigned as std::string: GCC 12 warns wrongly about assigning short literals.)
     const std::vector<Case> cases = {
         {"as written by current software", [](SifLayout&) {}},
-        {"raw bytes equal to LF and space", [](SifLayout& s) { s.RawBytes = {'\n', ' ', '\n', 3, ' '}; }},
+        {"raw bytes equal to LF and space",
+         [](SifLayout& s) {
+             s.RawBytes = {'\n', ' ', '\n', 3, ' '};
+         }},
         {"no marker before the pixels", [](SifLayout& s) { s.Marker.clear(); }},
         {"marker 1 and one more line per frame", [](SifLayout& s) { s.Marker = std::string("1"); }},
         {"calibration block 65539", [](SifLayout& s) { s.CalibrationVersion = std::string("65539"); }},
         {"no intensifier block", [](SifLayout& s) { s.IntensifierLine.clear(); }},
-        {"XML footer", [](SifLayout& s) { s.Tail = std::string("0\n0\n0\n0\n<?xml version=\"1.0\" ?>\n<Signals />\n"); }},
+        {"XML footer",
+         [](SifLayout& s) { s.Tail = std::string("0\n0\n0\n0\n<?xml version=\"1.0\" ?>\n<Signals />\n"); }},
         {"no section flags at all", [](SifLayout& s) { s.Tail.clear(); }},
     };
     for (const Case& c : cases) {

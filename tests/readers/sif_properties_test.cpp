@@ -1,11 +1,10 @@
 // SIF properties against what the sample files' sources and the vendor's information exports
 // state about them.
-#include "readers/andor_sif_reader.h"
 #include "base/errors.h"
-#include "readers/sif/atsif.h"
 #include "readers/andor_sif_reader.h"
-#include "spectrum/spectrum.h"
+#include "readers/sif/atsif.h"
 #include "readers/spectrum_files.h"
+#include "spectrum/spectrum.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Every public SIF sample read as the user opens it, checked against what is known of it and
 // against the vendor's own ASCII exports.
 #include "readers/andor_sif_reader.h"
-#include "spectrum/spectrum.h"
 #include "readers/spectrum_files.h"
+#include "spectrum/spectrum.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

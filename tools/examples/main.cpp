@@ -38,12 +38,24 @@ struct Sample {
     std::vector<Component> Components;
 };
 
-const Sample kSteel{"steel", "steel-like sample (stainless type)",
-                     {{"Fe", 1.00, 0.5}, {"Cr", 0.60, 0.5}, {"Ni", 0.35, 0.5}, {"Mn", 0.40, 0.5},
-                      {"Si", 0.30, 0.5}, {"Cu", 0.15, 0.5}, {"Mo", 0.10, 0.5}}};
-const Sample kBlackMass{"blackmass", "battery black mass (NMC cathode, graphite anode, foils)",
-                         {{"C", 0.50, 1.0}, {"Li", 0.80, 0.5}, {"Ni", 0.50, 0.5}, {"Co", 0.50, 0.5},
-                          {"Mn", 0.50, 0.5}, {"Al", 0.40, 0.5}, {"Cu", 0.30, 0.5}}};
+const Sample kSteel{"steel",
+                    "steel-like sample (stainless type)",
+                    {{"Fe", 1.00, 0.5},
+                     {"Cr", 0.60, 0.5},
+                     {"Ni", 0.35, 0.5},
+                     {"Mn", 0.40, 0.5},
+                     {"Si", 0.30, 0.5},
+                     {"Cu", 0.15, 0.5},
+                     {"Mo", 0.10, 0.5}}};
+const Sample kBlackMass{"blackmass",
+                        "battery black mass (NMC cathode, graphite anode, foils)",
+                        {{"C", 0.50, 1.0},
+                         {"Li", 0.80, 0.5},
+                         {"Ni", 0.50, 0.5},
+                         {"Co", 0.50, 0.5},
+                         {"Mn", 0.50, 0.5},
+                         {"Al", 0.40, 0.5},
+                         {"Cu", 0.30, 0.5}}};
 const Sample kBrass{"brass", "brass with a little lead", {{"Cu", 1.00, 0.5}, {"Zn", 0.80, 0.5}, {"Pb", 0.15, 0.5}}};
 
 std::unique_ptr<std::FILE, int (*)(std::FILE*)> Create(const fs::path& file)
@@ -68,9 +80,9 @@ void WriteSpectrometerFile(const fs::path& file, const Sample& s, const char* wh
 {
     const std::vector<double> wl = PixelWavelengths(instrument);
     Noise noise(seed);
-    const std::vector<double> counts =
-        DrawSpectrum(instrument, wl, SampleLines(elements, lineFolder, s.Components, wl.front() - 1, wl.back() + 1, kPeak), kContinuum,
-                     1.0, noise);
+    const std::vector<double> counts = DrawSpectrum(
+        instrument, wl, SampleLines(elements, lineFolder, s.Components, wl.front() - 1, wl.back() + 1, kPeak),
+        kContinuum, 1.0, noise);
     auto f = Create(file);
     std::fprintf(f.get(), "Synthetic LIBS spectrum drawn by orvessa-examples: %s\n", s.Title);
     std::fprintf(f.get(), "Elements drawn: %s\n", Composition(s).c_str());
@@ -85,7 +97,8 @@ void WriteCsvFile(const fs::path& file, const Sample& s, const Instrument& instr
                   const std::string& lineFolder, uint64_t seed)
 {
     const std::vector<double> wl = PixelWavelengths(instrument);
-    const std::vector<EmissionLine> lines = SampleLines(elements, lineFolder, s.Components, wl.front() - 1, wl.back() + 1, kPeak);
+    const std::vector<EmissionLine> lines =
+        SampleLines(elements, lineFolder, s.Components, wl.front() - 1, wl.back() + 1, kPeak);
     const double scale[] = {1.00, 0.88, 1.09};
     Noise noise(seed);
     std::vector<std::vector<double>> shots;
@@ -120,8 +133,10 @@ int main(int argc, char** argv)
         const fs::path dir(out);
         WriteSpectrometerFile(dir / "steel_spectrometer_1.txt", kSteel, "1 (blue)", kBlue, elements, folder, 1101);
         WriteSpectrometerFile(dir / "steel_spectrometer_2.txt", kSteel, "2 (red)", kRed, elements, folder, 1102);
-        WriteSpectrometerFile(dir / "blackmass_spectrometer_1.txt", kBlackMass, "1 (blue)", kBlue, elements, folder, 2101);
-        WriteSpectrometerFile(dir / "blackmass_spectrometer_2.txt", kBlackMass, "2 (red)", kRed, elements, folder, 2102);
+        WriteSpectrometerFile(dir / "blackmass_spectrometer_1.txt", kBlackMass, "1 (blue)", kBlue, elements, folder,
+                              2101);
+        WriteSpectrometerFile(dir / "blackmass_spectrometer_2.txt", kBlackMass, "2 (red)", kRed, elements, folder,
+                              2102);
         WriteCsvFile(dir / "brass.csv", kBrass, kBroad, elements, folder, 3101);
     } catch (const std::exception& e) {
         std::cerr << "orvessa-examples: " << e.what() << '\n';

@@ -9,12 +9,14 @@
 
 namespace {
 
+// clang-format off
 const char* const kProperties[] = {
     "Type", "Version", "Time", "FormattedTime", "FileName", "Temperature", "UnstabalizedTemperature", "HeadModel",
     "StoreType", "DataType", "ReadPattern", "ReadPatternFullName", "Mode", "ModeFullName", "TriggerSource",
     "TriggerSourceFullName", "ExposureTime", "Frequency", "SWVersionEx", "MCP", "Gain", "Serial", "DetectorFormatX",
     "NumberImages", "NumberSubImages", "SubImageHBin", "SubImageBottom", "CCDLeft", "Sensitivity", "XAxisType",
     "XAxisUnit", "ZAxisType", "UserText", "GateMode", "GateWidth", "GateDelay", "GateDelayStep", "NoSuchName"};
+// clang-format on
 
 void Exercise()
 {

@@ -140,8 +140,8 @@ bool CompareDumps(const std::string& expectedFile, const std::string& actualFile
             report << name << ": new\n";
             ++entries;
         }
-    report << (entries == 0 ? "The dumps agree: " : "The dumps differ in ") << (entries == 0 ? expected.size() : entries)
-           << " entries\n";
+    report << (entries == 0 ? "The dumps agree: " : "The dumps differ in ")
+           << (entries == 0 ? expected.size() : entries) << " entries\n";
     return entries == 0;
 }
 

@@ -1,9 +1,9 @@
 #include "corpus.h"
 
+#include "elements/element_table.h"
 #include "instrument.h"
 #include "sample_lines.h"
 #include "sif_writer.h"
-#include "elements/element_table.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -165,7 +165,8 @@ void WriteAsc(const fs::path& file, const std::vector<double>& wl, const std::ve
     std::fprintf(f.get(), "\nDate and Time: Synthetic\nExposure Time (secs): 0.01\nNumber of Accumulations: 1\n");
 }
 
-Entry SingleFile(ElementTable& elements, const std::string& lineFolder, synth::Noise& r, const fs::path& folder, const std::string& name, int kind)
+Entry SingleFile(ElementTable& elements, const std::string& lineFolder, synth::Noise& r, const fs::path& folder,
+                 const std::string& name, int kind)
 {
     const auto sample = DrawSample(r);
     synth::Instrument in = SingleInstrument(r);
@@ -217,7 +218,8 @@ Entry SingleFile(ElementTable& elements, const std::string& lineFolder, synth::N
     return e;
 }
 
-Entry Pair(ElementTable& elements, const std::string& lineFolder, synth::Noise& r, const fs::path& folder, const std::string& name)
+Entry Pair(ElementTable& elements, const std::string& lineFolder, synth::Noise& r, const fs::path& folder,
+           const std::string& name)
 {
     const auto sample = DrawSample(r);
     synth::Instrument blue{4096, 214.70, 0.05090, -2.0e-7, 0.0, 0.040, 330, 80, 0.25, 800, 6, 1.5};
@@ -257,8 +259,7 @@ std::vector<Entry> ExampleEntries(const fs::path& examples)
         {"examples/steel_spectrometer_2", examples / "steel_spectrometer_2.txt", std::nullopt, false},
         {"examples/steel_spectrometer_1 steel", examples / "steel_spectrometer_1.txt", steel, false},
         {"examples/blackmass_spectrometer_1", examples / "blackmass_spectrometer_1.txt", std::nullopt, false},
-        {"examples/blackmass_spectrometer_1 black-mass", examples / "blackmass_spectrometer_1.txt", std::nullopt,
-         true},
+        {"examples/blackmass_spectrometer_1 black-mass", examples / "blackmass_spectrometer_1.txt", std::nullopt, true},
         {"examples/blackmass_spectrometer_1 black-mass subset", examples / "blackmass_spectrometer_1.txt", blackMass,
          true},
         {"examples/brass", examples / "brass.csv", std::nullopt, false},

@@ -14,9 +14,9 @@ namespace orvessa::golden {
 
 // One analysis of the dump: a file and how it is analysed.
 struct Entry {
-    std::string Name;                        // stable name in the dump, independent of folders
-    std::filesystem::path File;              // the file that is opened
-    std::optional<std::string> Elements;     // --elements list; none: every element with lines
+    std::string Name;                     // stable name in the dump, independent of folders
+    std::filesystem::path File;           // the file that is opened
+    std::optional<std::string> Elements;  // --elements list; none: every element with lines
     bool BlackMass = false;
 };
 
@@ -24,8 +24,8 @@ struct Entry {
 std::vector<Entry> ExampleEntries(const std::filesystem::path& examples);
 // Every file of the shared test data, with every element and with a short list.
 std::vector<Entry> RealFileEntries(const std::filesystem::path& testdata);
-// Draws the synthetic spectra from the line files of `lineFolder` into `folder` (CSV tables, spectrometer pairs, Andor ASCII exports and
-// multi-frame SIF files) and returns their entries. The same seeds give the same files.
+// Draws the synthetic spectra from the line files of `lineFolder` into `folder` (CSV tables, spectrometer pairs, Andor
+// ASCII exports and multi-frame SIF files) and returns their entries. The same seeds give the same files.
 std::vector<Entry> SyntheticEntries(ElementTable& elements, const std::string& lineFolder,
                                     const std::filesystem::path& folder, int count);
 

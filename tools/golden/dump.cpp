@@ -6,9 +6,9 @@
 #include "cli/worker.h"
 #include "config/ini_file.h"
 #include "config/settings_io.h"
-#include "pipeline/session.h"
 #include "elements/element.h"
 #include "elements/element_table.h"
+#include "pipeline/session.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,8 +58,8 @@ json Digest(const std::vector<bool>& v)
 
 json SpectrumSignals(const Spectrum& s)
 {
-    return {{"wl", Digest(s.WL)},       {"int", Digest(s.Int)},       {"filtered", Digest(s.Filtered)},
-            {"peaks", Digest(s.Peaks)}, {"grid", Digest(s.Pseudo)},   {"mask", Digest(s.Mask)},
+    return {{"wl", Digest(s.WL)},       {"int", Digest(s.Int)},     {"filtered", Digest(s.Filtered)},
+            {"peaks", Digest(s.Peaks)}, {"grid", Digest(s.Pseudo)}, {"mask", Digest(s.Mask)},
             {"noise", s.SigmaIter},     {"frames", s.FrameCount()}};
 }
 
@@ -92,7 +92,8 @@ json Signals(const FileView& view)
             {"overlays", Digest(overlays)}};
 }
 
-std::string DumpLine(CliWorker& worker, const Entry& entry, const std::vector<std::pair<std::string, std::string>>& folders)
+std::string DumpLine(CliWorker& worker, const Entry& entry,
+                     const std::vector<std::pair<std::string, std::string>>& folders)
 {
     json record = {{"name", entry.Name},
                    {"elements", entry.Elements ? json(*entry.Elements) : json(nullptr)},
@@ -146,6 +147,5 @@ void WriteDump(const std::vector<Entry>& entries, const std::string& settingsFil
     for (const std::string& line : lines)
         out << line << '\n';
 }
-
 
 }  // namespace orvessa::golden

@@ -19,18 +19,12 @@ std::optional<float> AccuracyValue(std::string_view grade)
     if (!(sign.empty() || sign == "+" || sign == "-"))
         return std::nullopt;
     switch (grade.front()) {
-    case 'A':
-        return 1.0f;
-    case 'B':
-        return 2.0f;
-    case 'C':
-        return 3.0f;
-    case 'D':
-        return 4.0f;
-    case 'E':
-        return sign.empty() ? std::optional<float>(5.0f) : std::nullopt;
-    default:
-        return std::nullopt;
+    case 'A': return 1.0f;
+    case 'B': return 2.0f;
+    case 'C': return 3.0f;
+    case 'D': return 4.0f;
+    case 'E': return sign.empty() ? std::optional<float>(5.0f) : std::nullopt;
+    default: return std::nullopt;
     }
 }
 

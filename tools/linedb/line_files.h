@@ -8,11 +8,11 @@
 namespace orvessa {
 
 struct BuildReport {
-    size_t Files = 0;           // line files written
+    size_t Files = 0;  // line files written
     size_t ElementsWithLines = 0;
     size_t Ions = 0;
     size_t Lines = 0;
-    size_t UnknownGrades = 0;   // lines whose grade is outside the scale (written as "no grade")
+    size_t UnknownGrades = 0;                 // lines whose grade is outside the scale (written as "no grade")
     std::vector<std::string> UnknownSymbols;  // symbols of the tables that name no element
 };
 

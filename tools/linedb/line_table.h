@@ -7,13 +7,13 @@ namespace orvessa {
 
 // One emission line as a table lists it; a value the table leaves empty reads as 0 (the grade as "").
 struct LineRow {
-    std::string Symbol;     // element Symbol, "Fe"
-    int Stage = 0;          // 1 neutral, 2 singly ionised, ...
-    double WL = 0;          // air wavelength in nm
-    double RelInt = 0;      // observed relative intensity
-    double Aki = 0;         // transition probability in 1/s
-    double S = 0;           // line strength in atomic units
-    std::string Accuracy;   // accuracy grade of aki and s ("B+")
+    std::string Symbol;    // element Symbol, "Fe"
+    int Stage = 0;         // 1 neutral, 2 singly ionised, ...
+    double WL = 0;         // air wavelength in nm
+    double RelInt = 0;     // observed relative intensity
+    double Aki = 0;        // transition probability in 1/s
+    double S = 0;          // line strength in atomic units
+    std::string Accuracy;  // accuracy grade of aki and s ("B+")
 };
 
 struct TableReport {

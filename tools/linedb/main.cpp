@@ -71,8 +71,8 @@ int main(int argc, char** argv)
                 const TableReport report = ReadLineTable(file, rows);
                 if (!report.Recognised) {
                     // A named file must be a table; a folder may hold other text files.
-                    std::cerr << (folder ? "Skipped " : "Not a line table: ") << file.string() << " ("
-                              << report.Problem << ")\n";
+                    std::cerr << (folder ? "Skipped " : "Not a line table: ") << file.string() << " (" << report.Problem
+                              << ")\n";
                     if (!folder)
                         return 1;
                     continue;
@@ -93,8 +93,8 @@ int main(int argc, char** argv)
         if (report.UnknownGrades)
             std::cerr << report.UnknownGrades << " lines with an unknown accuracy grade written as ungraded\n";
         std::cout << "orvessa-linedb: " << report.Files << " line files (" << report.ElementsWithLines
-                  << " elements with lines, " << report.Ions << " ions, " << report.Lines << " lines from "
-                  << tables << " tables) in " << out << '\n';
+                  << " elements with lines, " << report.Ions << " ions, " << report.Lines << " lines from " << tables
+                  << " tables) in " << out << '\n';
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "orvessa-linedb: " << e.what() << '\n';

@@ -1,10 +1,10 @@
 #include "grid_spectrum.h"
 
 #include "config/settings.h"
-#include "processing/filter.h"
-#include "processing/peaks.h"
-#include "processing/grid_signal.h"
 #include "elements/element_table.h"
+#include "processing/filter.h"
+#include "processing/grid_signal.h"
+#include "processing/peaks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,10 @@
 // Gaussians of the line width on a flat continuum with noise, sampled on the common grid. Quick to
 // make and free of instrument effects: the tests and benchmarks of the identification use it.
 #include "config/settings.h"
-#include "spectrum/spectrum.h"
-#include "spectrum/wavelength_grid.h"
 #include "elements/element.h"
 #include "elements/element_table.h"
+#include "spectrum/spectrum.h"
+#include "spectrum/wavelength_grid.h"
 
 #include <memory>
 #include <string>

@@ -20,8 +20,8 @@ std::string BuildSif(const SifLayout& layout)
     f += layout.Version + " 0 0 1 1690545064 -25 ";
     for (char b : layout.RawBytes)
         f += std::string(1, b) + " ";
-    f += "0 3 3.0221 3.0221 1 " + std::string(1, '\0') +
-         " 3.0221 1e-06 0 1 2500 0 0 1e-08 0 0 " + std::string(1, '\0') + " " + std::string(1, '\0') +
+    f += "0 3 3.0221 3.0221 1 " + std::string(1, '\0') + " 3.0221 1e-06 0 1 2500 0 0 1e-08 0 0 " +
+         std::string(1, '\0') + " " + std::string(1, '\0') +
          " 1 0 5 0 0 0 0 0 0 1 500000 0 6.5e-06 0 4 6390 1 1 -999 0 0 0 0 0 5 4 32 30000 0 0 1 1000 0 0 0 550 "
          "0 0 0 0 0 0 0 0 0 1 1 13\n";
     f += layout.Model + " \n";

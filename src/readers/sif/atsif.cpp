@@ -121,8 +121,7 @@ AT_U32 ATSIF_CloseFile()
     return ATSIF_SUCCESS;
 }
 
-AT_U32 ATSIF_GetPropertyValue(ATSIF_DataSource source, const AT_C* propertyName, AT_C* propertyValue,
-                              AT_U32 bufferSize)
+AT_U32 ATSIF_GetPropertyValue(ATSIF_DataSource source, const AT_C* propertyName, AT_C* propertyValue, AT_U32 bufferSize)
 {
     const sif::Section* s = nullptr;
     if (const AT_U32 status = FindSection(source, s); status != ATSIF_SUCCESS)
@@ -136,12 +135,9 @@ AT_U32 ATSIF_GetPropertyValue(ATSIF_DataSource source, const AT_C* propertyName,
     try {
         std::string value;
         switch (sif::SectionProperty(*s, propertyName, value)) {
-        case sif::PropertyLookup::UnknownName:
-            return ATSIF_P2INVALID;
-        case sif::PropertyLookup::NotHeld:
-            return ATSIF_DATA_NOT_PRESENT;
-        case sif::PropertyLookup::Found:
-            break;
+        case sif::PropertyLookup::UnknownName: return ATSIF_P2INVALID;
+        case sif::PropertyLookup::NotHeld: return ATSIF_DATA_NOT_PRESENT;
+        case sif::PropertyLookup::Found: break;
         }
         const std::size_t n = std::min<std::size_t>(value.size(), bufferSize - 1);
         std::memcpy(propertyValue, value.data(), n);
@@ -177,8 +173,7 @@ AT_U32 ATSIF_GetFrameSize(ATSIF_DataSource source, AT_U32* pixels)
 // X: the x polynomial at the pixel's absolute, 1-based detector column (left edge of its
 // sub-image plus its stored column times the horizontal binning); without a calibration the
 // polynomial is "0 1 0 0" and gives the column itself. Y: the y polynomial at the absolute row.
-AT_U32 ATSIF_GetPixelCalibration(ATSIF_DataSource source, ATSIF_CalibrationAxis axis, AT_32 pixel,
-                                 double* calibValue)
+AT_U32 ATSIF_GetPixelCalibration(ATSIF_DataSource source, ATSIF_CalibrationAxis axis, AT_32 pixel, double* calibValue)
 {
     const sif::Section* s = nullptr;
     if (const AT_U32 status = FindSection(source, s); status != ATSIF_SUCCESS)

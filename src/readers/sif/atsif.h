@@ -14,8 +14,8 @@ using AT_U8 = unsigned char;
 
 // Status codes.
 inline constexpr AT_U32 ATSIF_SUCCESS = 22002;
-inline constexpr AT_U32 ATSIF_SIF_FORMAT_ERROR = 22003;   // not a SIF file, or damaged
-inline constexpr AT_U32 ATSIF_NO_SIF_LOADED = 22004;      // no current file
+inline constexpr AT_U32 ATSIF_SIF_FORMAT_ERROR = 22003;  // not a SIF file, or damaged
+inline constexpr AT_U32 ATSIF_NO_SIF_LOADED = 22004;     // no current file
 inline constexpr AT_U32 ATSIF_FILE_NOT_FOUND = 22005;
 inline constexpr AT_U32 ATSIF_FILE_ACCESS_ERROR = 22006;  // exists but cannot be read
 inline constexpr AT_U32 ATSIF_DATA_NOT_PRESENT = 22007;   // section, property or frame not in the file
@@ -63,7 +63,6 @@ AT_U32 ATSIF_GetNumberFrames(ATSIF_DataSource source, AT_U32* images);
 // Pixels per frame (summed over the frame's sub-images).
 AT_U32 ATSIF_GetFrameSize(ATSIF_DataSource source, AT_U32* pixels);
 // Calibrated position of pixel 1 ... frame size of a frame.
-AT_U32 ATSIF_GetPixelCalibration(ATSIF_DataSource source, ATSIF_CalibrationAxis axis, AT_32 pixel,
-                                 double* calibValue);
+AT_U32 ATSIF_GetPixelCalibration(ATSIF_DataSource source, ATSIF_CalibrationAxis axis, AT_32 pixel, double* calibValue);
 // Copies frame `index` (0-based); bufferSize is the capacity of data in floats.
 AT_U32 ATSIF_GetFrame(ATSIF_DataSource source, AT_U32 index, float* data, AT_U32 bufferSize);

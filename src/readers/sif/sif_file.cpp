@@ -237,8 +237,8 @@ bool ParseCalibration(ByteCursor& c, Section& s)
 {
     const bool extraLine = c.StartsWith("65540");
     for (int i = 0; i < 3; ++i)
-        s.AxisCodes[static_cast<std::size_t>(i)] = c.At(6 + 4 * static_cast<std::size_t>(i)) |
-                                                   (c.At(8 + 4 * static_cast<std::size_t>(i)) << 8);
+        s.AxisCodes[static_cast<std::size_t>(i)] =
+            c.At(6 + 4 * static_cast<std::size_t>(i)) | (c.At(8 + 4 * static_cast<std::size_t>(i)) << 8);
     c.Skip(18);
 
     std::string_view line;
@@ -273,8 +273,8 @@ bool ParseImageStructure(ByteCursor& c, Section& s)
     std::uint32_t frames = 0, subImages = 0, frameSize = 0;
     std::uint64_t total = 0;
     if (t.size() < 9 || !ToNumber(t[1], left) || !ToNumber(t[2], top) || !ToNumber(t[3], right) ||
-        !ToNumber(t[4], bottom) || !ToNumber(t[5], frames) || !ToNumber(t[6], subImages) ||
-        !ToNumber(t[7], total) || !ToNumber(t[8], frameSize))
+        !ToNumber(t[4], bottom) || !ToNumber(t[5], frames) || !ToNumber(t[6], subImages) || !ToNumber(t[7], total) ||
+        !ToNumber(t[8], frameSize))
         return false;
     if (subImages == 0 || frameSize == 0 || static_cast<std::uint64_t>(frames) * frameSize != total)
         return false;

@@ -22,19 +22,19 @@ struct SubImage {
 struct Section {
     // Tokens of the acquisition line; the single raw bytes are one-character tokens.
     std::vector<std::string> Acquisition;
-    std::string Model;         // detector model
+    std::string Model;  // detector model
     std::int64_t DetectorWidth = 0, DetectorHeight = 0;
-    std::string OriginalName;  // the file's name when it was saved
-    std::string UserText;      // readable start of the user text, empty when none
-    std::vector<std::string> Intensifier;  // tokens of the intensifier line; empty when none
-    std::array<int, 3> AxisCodes{};        // x axis, data type, y axis
+    std::string OriginalName;                      // the file's name when it was saved
+    std::string UserText;                          // readable start of the user text, empty when none
+    std::vector<std::string> Intensifier;          // tokens of the intensifier line; empty when none
+    std::array<int, 3> AxisCodes{};                // x axis, data type, y axis
     std::vector<double> XPolynomial, YPolynomial;  // lowest order first
-    std::array<std::string, 3> Labels;     // x axis, data type, y axis
+    std::array<std::string, 3> Labels;             // x axis, data type, y axis
     std::int64_t AreaLeft = 0, AreaTop = 0, AreaRight = 0, AreaBottom = 0;
     std::uint32_t Frames = 0;
     std::uint32_t FrameSize = 0;  // floats per frame
     std::vector<SubImage> SubImages;
-    std::size_t DataOffset = 0;      // of the first frame in the file
+    std::size_t DataOffset = 0;        // of the first frame in the file
     std::uint32_t CompleteFrames = 0;  // frames whose pixels are all in the file
 
     // The sub-image that holds pixel `index` (0-based within a frame).

@@ -111,7 +111,7 @@ PropertyValue FormattedTime(const Section& s)
 {
     static constexpr std::string_view kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     long long seconds = 0;
     if (s.Acquisition.size() < 5)
         return std::nullopt;
@@ -224,8 +224,8 @@ const std::array<PropertyEntry, 108> kProperties{{
          return PropertyValue(v);
      }},
     {"MCP", [](const Section& s) { return s.Intensifier.empty() ? PropertyValue() : PropertyValue(s.Intensifier[3]); }},
-    {"Gain", [](const Section& s) { return Field(s, 21); }},              // checked
-    {"VerticalClockAmp", [](const Section& s) { return Field(s, 40); }},  // checked
+    {"Gain", [](const Section& s) { return Field(s, 21); }},                // checked
+    {"VerticalClockAmp", [](const Section& s) { return Field(s, 40); }},    // checked
     {"VerticalShiftSpeed", [](const Section& s) { return Field(s, 41); }},  // checked, seconds
     {"OutputAmplifier", [](const Section& s) { return Field(s, 42); }},
     {"PreAmplifierGain", [](const Section& s) { return Field(s, 43); }},  // checked
