@@ -7,9 +7,9 @@ build="${1:-$root/build}"
 shift || true
 
 packages=(
-  cmake g++ ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libeigen3-dev libboost-math-dev nlohmann-json3-dev libcpp-httplib-dev
+  cmake g++ ninja-build pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
+  libboost-math-dev nlohmann-json3-dev libcli11-dev
   qt6-base-dev qt6-svg-dev libqcustomplot-dev libgl-dev
 )
 

@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Beyond this many files a terminal shows how far the run is.
-constexpr size_t kProgressFrom = 10;
+// From this many files on, a terminal shows how far the run is.
+constexpr size_t kProgressFrom = 2;
 
 void CheckSymbols(const std::vector<std::string>& symbols)
 {
@@ -89,7 +89,7 @@ int RunCommandLine(int argc, char** argv)
     try {
         o = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (o.Help) {
-            std::cout << UsageText();
+            std::cout << *o.Help;
             return 0;
         }
         if (o.Version) {
@@ -107,7 +107,7 @@ int RunCommandLine(int argc, char** argv)
             CheckSymbols(*o.Elements);
         settingsFile = OpenSettingsReadOnly(o, RunningExecutablePath(argc > 0 ? argv[0] : nullptr));
     } catch (const std::invalid_argument& e) {
-        std::cerr << "orvessa-cli: " << e.what() << "\n\n" << UsageText();
+        std::cerr << "orvessa-cli: " << e.what() << "\nRun orvessa-cli --help for the commands and options.\n";
         return 2;
     }
 

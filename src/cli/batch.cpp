@@ -92,6 +92,8 @@ bool RunBatch(const std::vector<std::string>& files, const RunSettings& run, int
 
     bool ok = true;
     bool printed = false;  // reports are separated by an empty line
+    if (progress)
+        err << "[0/" << files.size() << "] " << std::flush;
     std::exception_ptr failure;
     for (size_t i = 0; i < files.size() && !failure; ++i) {
         try {

@@ -17,8 +17,9 @@ struct CliOptions {
     std::string SettingsPath;  // --settings
     std::string LineDb;        // --line-db
     bool ShowSettings = false;
-    bool Help = false;
     bool Version = false;
+    // --help anywhere: the help text of the command it was given to, to print instead of running.
+    std::optional<std::string> Help;
 };
 
 // Parses the arguments after the program name. Raises std::invalid_argument with a message for
@@ -28,7 +29,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args);
 // The --elements list: symbols separated by commas, blanks around them ignored; "" gives none.
 std::vector<std::string> SplitSymbols(const std::string& list);
 
-// The usage text of the program.
+// The help text of the program.
 std::string UsageText();
 
 }  // namespace orvessa

@@ -38,6 +38,15 @@ TEST(CliOptions, ElementList)
     EXPECT_TRUE(none.Elements->empty());
 }
 
+TEST(CliOptions, HelpStopsParsingAndDescribesEveryOption)
+{
+    const CliOptions o = Parse({"--json", "--help", "--no-such-option"});
+    ASSERT_TRUE(o.Help);
+    for (const char* option : {"--elements", "--black-mass", "--json", "--aligned", "--jobs", "--settings", "--line-db",
+                               "--show-settings", "--version", "exit status"})
+        EXPECT_NE(o.Help->find(option), std::string::npos) << option;
+}
+
 TEST(CliOptions, MistakesAreRefused)
 {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--elements"},
@@ -45,7 +54,7 @@ TEST(CliOptions, MistakesAreRefused)
                                                                                       {"-j", "two", "x"},
                                                                                       {"-j"},
                                                                                       {"--colour", "x"},
-                                                                                      {"--json=1", "x"},
+                                                                                      {"--json=maybe", "x"},
                                                                                       {"--settings", "", "x"}})
         EXPECT_THROW(Parse(args), std::invalid_argument) << args[0];
 }
