@@ -17,13 +17,23 @@ double RoundTo4Decimals(double x)
 }
 }  // namespace
 
+std::string LineFileFolderFor(const std::string& exeFolder)
+{
+    const std::filesystem::path beside = std::filesystem::path(exeFolder) / "elements";
+    const std::filesystem::path installed = std::filesystem::path(exeFolder) / ".." / "share" / "orvessa" / "elements";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(beside, ec) && std::filesystem::is_directory(installed, ec))
+        return installed.lexically_normal().string() + "/";
+    return beside.string() + "/";
+}
+
 std::string ProgramLineFileFolder()
 {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec)
         return "elements/";
-    return (exe.parent_path() / "elements").string() + "/";
+    return LineFileFolderFor(exe.parent_path().string());
 }
 
 bool StartElementDatabase(ElementTable& elements, const PeriodicTable& layout, const std::string& folder,

@@ -12,7 +12,11 @@ class ElementTable;
 class LineIndex;
 class PeriodicTable;
 
-// The folder of the line files beside the running program: "<its folder>/elements/".
+// The folder of the line files of a program in exeFolder: "elements/" beside it (the build tree, an
+// unpacked copy) or, when that folder does not exist, "../share/orvessa/elements/" (an installed
+// package). The first when neither exists, so that messages name the usual place.
+std::string LineFileFolderFor(const std::string& exeFolder);
+// LineFileFolderFor the running program's folder.
 std::string ProgramLineFileFolder();
 
 // Start-up of the element database, in its binding order: the table and layout exist already;

@@ -15,6 +15,7 @@
 #include "gui/settings_dialog.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 
 #include <exception>
@@ -83,6 +84,8 @@ int RunOrvessa(int argc, char* argv[])
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvessa"));
+    QApplication::setDesktopFileName(QStringLiteral("orvessa"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvessa.svg")));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvessa"));
     QApplication::setDesktopFileName(QStringLiteral("orvessa"));
 

@@ -211,3 +211,25 @@ TEST_F(LineDatabase, StartUpStopsAtTheFirstMissingOrDamagedLineFile)
 }
 
 }  // namespace orvessa
+
+namespace orvessa {
+
+namespace {
+
+TEST(LineFileFolder, BesideTheProgramElseInTheInstalledShareFolder)
+{
+    TempDir dir;
+    const std::filesystem::path bin = dir.path() / "usr" / "bin";
+    std::filesystem::create_directories(bin);
+    // Neither exists: the folder beside the program, which messages then name.
+    EXPECT_EQ(LineFileFolderFor(bin.string()), (bin / "elements").string() + "/");
+    std::filesystem::create_directories(dir.path() / "usr" / "share" / "orvessa" / "elements");
+    EXPECT_EQ(LineFileFolderFor(bin.string()), (dir.path() / "usr" / "share" / "orvessa" / "elements").string() + "/");
+    // A build tree or an unpacked copy keeps its own line files beside the programs.
+    std::filesystem::create_directories(bin / "elements");
+    EXPECT_EQ(LineFileFolderFor(bin.string()), (bin / "elements").string() + "/");
+}
+
+}  // namespace
+
+}  // namespace orvessa

@@ -1,0 +1,48 @@
+# What `cmake --install` puts where, and the Debian package CPack makes of it:
+#   bin/orvessa, bin/orvessa-cli, bin/orvessa-linedb
+#   share/orvessa/elements/*.db     the line files, built from the line tables at build time
+#   share/orvessa/examples/          the example spectra and their description
+#   share/applications/orvessa.desktop, share/icons/hicolor/scalable/apps/orvessa.svg
+include(GNUInstallDirs)
+
+set(ORVESSA_DATA_DIR ${CMAKE_INSTALL_DATADIR}/orvessa)
+foreach(program orvessa orvessa-cli orvessa-linedb)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+# Without line tables the build has no line files; the package then refuses to be made (below).
+install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/elements/ DESTINATION ${ORVESSA_DATA_DIR}/elements OPTIONAL
+        FILES_MATCHING PATTERN "*.db")
+install(DIRECTORY ${CMAKE_BINARY_DIR}/examples/ DESTINATION ${ORVESSA_DATA_DIR}/examples OPTIONAL)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/README.md DESTINATION ${ORVESSA_DATA_DIR}/examples)
+if(TARGET orvessa)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/orvessa.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/orvessa.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orvessa)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Orvessa")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "LIBS spectrum analysis: element identification, black mass")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Orvessa opens laser-induced breakdown spectra (spectrometer pairs, CSV, Andor ASC and SIF\n"
+       "files), merges the blue and red spectrometers, removes the continuum, finds the peaks,\n"
+       "overlays element spectra, identifies the elements of a sample with a confidence for each and\n"
+       "analyses battery black mass. The package holds the desktop application, the command line\n"
+       "orvessa-cli, the line-file builder orvessa-linedb, the line files and example spectra.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvessa developers <developers@orvessa.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+# The libraries the programs link come from dpkg-shlibdeps; Qt's platform plugins are loaded at run
+# time, so the desktop application names them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_ORVESSA_LINE_FILES ${CMAKE_BINARY_DIR}/bin/elements)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_check.cmake)
+include(CPack)

@@ -1,0 +1,35 @@
+# Installs the build into a fresh folder and runs the installed command line there, where the line
+# files and examples are found under share/ rather than beside the program.
+#   cmake -DBUILD=<build folder> -DPREFIX=<empty folder to install into> -P installed_programs_test.cmake
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
+                OUTPUT_QUIET RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${status})")
+endif()
+
+foreach(file bin/orvessa-cli bin/orvessa-linedb share/orvessa/elements/Iron.db
+             share/orvessa/examples/steel_spectrometer_1.txt share/orvessa/examples/README.md)
+  if(NOT EXISTS "${PREFIX}/${file}")
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+execute_process(COMMAND "${PREFIX}/bin/orvessa-cli" --help RESULT_VARIABLE status OUTPUT_VARIABLE help)
+if(NOT status EQUAL 0 OR NOT help MATCHES "--elements")
+  message(FATAL_ERROR "orvessa-cli --help from the installed folder failed (${status}):\n${help}")
+endif()
+
+# A settings file of its own, so the account's settings play no part.
+file(WRITE "${PREFIX}/empty.ini" "")
+execute_process(COMMAND "${PREFIX}/bin/orvessa-cli" --settings "${PREFIX}/empty.ini" --aligned
+                        "${PREFIX}/share/orvessa/examples/steel_spectrometer_1.txt"
+                WORKING_DIRECTORY "${PREFIX}" RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT report MATCHES "Iron \\(Fe\\) +Detected")
+  message(FATAL_ERROR "orvessa-cli on the installed example pair failed (${status}):\n${report}\n${errors}")
+endif()
+execute_process(COMMAND "${PREFIX}/bin/orvessa-cli" --settings "${PREFIX}/empty.ini" --show-settings
+                OUTPUT_VARIABLE shown)
+if(NOT shown MATCHES "Line files: [^\n]*/share/orvessa/elements/")
+  message(FATAL_ERROR "the installed orvessa-cli does not read the installed line files:\n${shown}")
+endif()
