@@ -1,5 +1,6 @@
 // The processing chain on a LIBS-like spectrum of 8000 points: continuum, about 150 emission
 // lines and noise, on the default grid of 214.661 to 631.357 nm.
+#include "instrument.h"
 #include "processing/filter.h"
 #include "processing/grid_signal.h"
 #include "processing/merge.h"
@@ -10,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <random>
 
 namespace orvessa {
 
@@ -24,35 +24,29 @@ const WavelengthGrid kGrid = WavelengthGrid::Of(Settings{});
 
 void MakeLibsSpectrum(Spectrum& s)
 {
-    std::mt19937 gen(20240611);
-    std::uniform_real_distribution<double> where(kFirst, kLast);
-    std::uniform_real_distribution<double> logHeight(std::log(30.0), std::log(30000.0));
-    std::uniform_real_distribution<double> width(0.08, 0.3);  // FWHM in nm
-    std::normal_distribution<double> unit(0.0, 1.0);
-
-    const double step = (kLast - kFirst) / (kPoints - 1);
-    s.LoadedWL.resize(kPoints);
-    s.Int.assign(kPoints, 0.0);
-    for (int k = 0; k < kPoints; ++k) {
-        const double w = kFirst + k * step;
-        s.LoadedWL[static_cast<size_t>(k)] = w;
-        // A broad bremsstrahlung-like hump under the lines.
-        s.Int[static_cast<size_t>(k)] = 300 + 1500 * std::exp(-std::pow((w - 420) / 160, 2));
-    }
+    const synth::Instrument spectrometer{.Pixels = kPoints,
+                                         .Cal0 = kFirst,
+                                         .Cal1 = (kLast - kFirst) / (kPoints - 1),
+                                         .Cal2 = 0,
+                                         .WavelengthError = 0,
+                                         .Sigma = 0.08,
+                                         .ResponseCentre = kFirst,
+                                         .ResponseWidth = 1,
+                                         .ResponseFloor = 1,
+                                         .Dark = 0,
+                                         .ReadNoise = 5,
+                                         .Gain = 1};
+    // A broad bremsstrahlung-like hump under the lines.
+    const synth::Continuum hump{1500, 420, 113, 300};
+    synth::Noise noise(20240611);
+    std::vector<synth::EmissionLine> lines;
     for (int line = 0; line < 150; ++line) {
-        const double centre = where(gen);
-        const double height = std::exp(logHeight(gen));
-        const double sd = width(gen) / 2.3548;
-        const int lo = std::max(0, static_cast<int>((centre - 6 * sd - kFirst) / step));
-        const int hi = std::min(kPoints - 1, static_cast<int>((centre + 6 * sd - kFirst) / step) + 1);
-        for (int k = lo; k <= hi; ++k) {
-            const double d = (s.LoadedWL[static_cast<size_t>(k)] - centre) / sd;
-            s.Int[static_cast<size_t>(k)] += height * std::exp(-0.5 * d * d);
-        }
+        const double centre = kFirst + (kLast - kFirst) * noise.Uniform();
+        const double height = 30 * std::pow(1000.0, noise.Uniform());  // 30 to 30000 counts
+        lines.push_back({centre, height});
     }
-    // Shot noise plus read noise.
-    for (double& v : s.Int)
-        v += unit(gen) * std::sqrt(25 + v);
+    s.LoadedWL = synth::PixelWavelengths(spectrometer);
+    s.Int = synth::DrawSpectrum(spectrometer, s.LoadedWL, lines, hump, 1.0, noise);
     s.SetShift(0);
 }
 

@@ -51,9 +51,7 @@ void SubBackground(Spectrum& s, const Vector& b)
 void SubMedium(Spectrum& s, const Vector& b)
 {
     CheckSize(s.Filtered, b);
-    VectorList frames = ListMinus(s.BackgroundFreeFrames, b);
     s.Peaks = Minus(s.Filtered, b);
-    s.MediumFreeFrames = std::move(frames);
 }
 
 }  // namespace orvessa

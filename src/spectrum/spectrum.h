@@ -25,7 +25,6 @@ public:
     Vector LoadedWL;                         // wavelengths as loaded, without shift
     VectorList Frames;                       // mean first, then one per column/frame (or one vector)
     VectorList BackgroundFreeFrames;         // frames minus a background vector
-    VectorList MediumFreeFrames;             // background-free frames minus a medium vector
     std::vector<std::string> SifProperties;  // "Name=Value" per SIF property
     Vector WL;                               // LoadedWL + Shift(); its count is the point count
     Vector Int;                              // intensity: mean of the frames or the selected frame

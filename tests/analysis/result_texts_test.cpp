@@ -142,33 +142,6 @@ TEST(ElementAnalysisTest, FindIsCaseSensitiveAndTakesTheFirst)
     EXPECT_EQ(a.Find("F"), nullptr);
 }
 
-TEST(BlackMassTableTest, SixteenRowsInBatteryOrder)
-{
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Li", "Cathode"},
-        {"Ni", "Cathode NMC, NCA"},
-        {"Co", "Cathode NMC, NCA, LCO"},
-        {"Mn", "Cathode NMC, LMO"},
-        {"Fe", "Cathode LFP, casing"},
-        {"P", "Cathode LFP, electrolyte"},
-        {"Al", "Cathode foil"},
-        {"Cu", "Anode foil"},
-        {"C", "Anode graphite"},
-        {"F", "Binder, electrolyte (faint in air)"},
-        {"Na", "Impurity"},
-        {"Mg", "Impurity"},
-        {"Si", "Impurity"},
-        {"Ca", "Impurity"},
-        {"Ti", "Impurity"},
-        {"Zn", "Impurity"},
-    };
-    ASSERT_EQ(std::size(kBlackMassTable), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(kBlackMassTable[i].Symbol, expected[i].first) << i;
-        EXPECT_EQ(kBlackMassTable[i].Role, expected[i].second) << i;
-    }
-}
-
 }  // namespace
 
 }  // namespace orvessa

@@ -1,4 +1,5 @@
 #pragma once
+#include "instrument.h"
 #include "pipeline/session.h"
 #include "support/test_support.h"
 
@@ -10,7 +11,6 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -68,27 +68,36 @@ struct Recorder : SessionListener {
     void Redraw() override { Events.push_back("redraw"); }
 };
 
-// A LIBS-like spectrum on `count` points: continuum, a few Gaussian lines, fixed-seed noise.
 struct SyntheticLines {
     std::vector<double> WL, Int;
 };
 
+// Evenly spaced points from first to last with the lines as Gaussians of 0.05 nm on a continuum that
+// rises from about 500 counts, with read noise of 8 counts.
 inline SyntheticLines Synthetic(double first, double last, int count, std::initializer_list<double> lines,
                                 unsigned seed = 7, double height = 3000)
 {
+    // A flat response and no shot noise: what is drawn is what the file holds, plus noise.
+    const synth::Instrument plain{.Pixels = count,
+                                  .Cal0 = first,
+                                  .Cal1 = (last - first) / (count - 1),
+                                  .Cal2 = 0,
+                                  .WavelengthError = 0,
+                                  .Sigma = 0.05,
+                                  .ResponseCentre = first,
+                                  .ResponseWidth = 1,
+                                  .ResponseFloor = 1,
+                                  .Dark = 0,
+                                  .ReadNoise = 8,
+                                  .Gain = 0};
+    const synth::Continuum continuum{60, last, last - first, 500};
+    std::vector<synth::EmissionLine> emission;
+    for (double c : lines)
+        emission.push_back({c, height});
+    synth::Noise noise(seed);
     SyntheticLines s;
-    std::mt19937 gen(seed);
-    std::normal_distribution<double> noise(0.0, 8.0);
-    for (int k = 0; k < count; ++k) {
-        const double wl = first + (last - first) * k / (count - 1);
-        double v = 500 + 0.5 * (wl - first);
-        for (double c : lines) {
-            const double z = (wl - c) / 0.05;
-            v += height * std::exp(-0.5 * z * z);
-        }
-        s.WL.push_back(wl);
-        s.Int.push_back(v + noise(gen));
-    }
+    s.WL = synth::PixelWavelengths(plain);
+    s.Int = synth::DrawSpectrum(plain, s.WL, emission, continuum, 1.0, noise);
     return s;
 }
 

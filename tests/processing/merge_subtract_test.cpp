@@ -39,8 +39,7 @@ TEST(Subtract, BackgroundThenMedium)
     EXPECT_EQ(s.BackgroundFreeFrames[2], (Vector{6, 7, 8}));
     SubMedium(s, {1, 1, 1});
     EXPECT_EQ(s.Peaks, (Vector{4, 5, 6}));
-    ASSERT_EQ(s.MediumFreeFrames.Count(), 3);
-    EXPECT_EQ(s.MediumFreeFrames[1], (Vector{3, 4, 5}));
+    EXPECT_EQ(s.BackgroundFreeFrames[1], (Vector{4, 5, 6}));  // the frames keep the medium
     // Repeating replaces, it does not accumulate.
     SubBackground(s, {0, 0, 0});
     EXPECT_EQ(s.Filtered, s.Int);
@@ -54,7 +53,7 @@ TEST(Subtract, SizeMismatchRaisesAndChangesNothing)
     SubBackground(s, {1, 2, 3});
     SubMedium(s, {1, 1, 1});
     const Vector fInt = s.Filtered, peaks = s.Peaks;
-    const Vector f0 = s.BackgroundFreeFrames[0], p0 = s.MediumFreeFrames[0];
+    const Vector f0 = s.BackgroundFreeFrames[0];
 
     ExpectMismatch([&] { SubBackground(s, {1, 2}); }, "Vector sizes mismatch (3, 2)");
     ExpectMismatch([&] { SubMedium(s, {1, 2, 3, 4}); }, "Vector sizes mismatch (3, 4)");
@@ -66,8 +65,6 @@ TEST(Subtract, SizeMismatchRaisesAndChangesNothing)
     EXPECT_EQ(s.Peaks, peaks);
     ASSERT_EQ(s.BackgroundFreeFrames.Count(), 3);
     EXPECT_EQ(s.BackgroundFreeFrames[0], f0);
-    ASSERT_EQ(s.MediumFreeFrames.Count(), 3);
-    EXPECT_EQ(s.MediumFreeFrames[0], p0);
 }
 
 }  // namespace orvessa
