@@ -93,8 +93,17 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args)
 {
     CliOptions o;
     CommandLine line(o);
-    // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    // CLI11 takes the arguments last first. "--name=" gives the option an empty value, as
+    // "--name \"\"" does; CLI11 alone would take the next argument instead.
+    std::vector<std::string> reversed;
+    for (auto it = args.rbegin(); it != args.rend(); ++it) {
+        if (it->size() > 3 && it->starts_with("--") && it->ends_with('=')) {
+            reversed.emplace_back();
+            reversed.push_back(it->substr(0, it->size() - 1));
+        } else {
+            reversed.push_back(*it);
+        }
+    }
     try {
         line.App.parse(reversed);
     } catch (const CLI::CallForHelp&) {

@@ -33,6 +33,8 @@ TEST(CliOptions, ElementList)
 {
     EXPECT_EQ(*Parse({"--elements", "Fe,Ni,Cu", "x"}).Elements, (std::vector<std::string>{"Fe", "Ni", "Cu"}));
     EXPECT_EQ(*Parse({"--elements= Fe , Ni", "x"}).Elements, (std::vector<std::string>{"Fe", "Ni"}));
+    EXPECT_TRUE(Parse({"--elements=", "x"}).Elements->empty());
+    EXPECT_EQ(Parse({"--elements=", "x"}).Files, (std::vector<std::string>{"x"}));
     const CliOptions none = Parse({"--elements", "", "x"});
     ASSERT_TRUE(none.Elements);  // given, and empty: no element enabled
     EXPECT_TRUE(none.Elements->empty());
