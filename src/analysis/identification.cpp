@@ -24,6 +24,8 @@ Identification RunIdentification(const Spectrum& spectrum, const ElementTable& e
 {
     Identification a;
     a.BlackMass = blackMass;
+    a.Verdicts = settings.Verdicts;
+    a.Gas = settings.Gas;
     a.Peaks.Tolerance = 2 * settings.LineSigma;
 
     // Unsuitable input leaves no peaks and no results. An intensity shorter than the wavelengths

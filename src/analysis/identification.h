@@ -1,6 +1,7 @@
 #pragma once
 #include "analysis/peak_table.h"
 #include "analysis/results.h"
+#include "config/settings.h"
 
 #include <string>
 #include <vector>
@@ -9,7 +10,6 @@ namespace orvessa {
 
 class ElementTable;
 class Spectrum;
-struct Settings;
 
 // The outcome of one identification run. The results refer to the elements and ions of the element
 // table of the run and stay valid as long as it does.
@@ -19,10 +19,12 @@ struct Identification {
     Vector Signal;       // the peak signal on the grid the run looked at
     bool BlackMass = false;
     bool Defaulted = false;  // black mass without a choice of elements: the black-mass table's
-    double Offset = 0;       // wavelength offset found from the key lines, nm
-    double Chance = 0;       // part of the data range covered by the peaks' windows
-    double Accounted = 0;    // part of the peak intensity put down to an element
-    Vector Fitted;           // the fitted sum on the grid, empty when nothing was fitted
+    VerdictMode Verdicts = VerdictMode::Verified;
+    AmbientGas Gas = AmbientGas::Air;
+    double Offset = 0;     // wavelength offset found from the key lines, nm
+    double Chance = 0;     // part of the data range covered by the peaks' windows
+    double Accounted = 0;  // part of the peak intensity put down to an element
+    Vector Fitted;         // the fitted sum on the grid, empty when nothing was fitted
     std::vector<UnassignedPeak> Unassigned;
 
     int Count() const { return static_cast<int>(Results.size()); }

@@ -38,6 +38,21 @@ std::string JoinLine(const std::vector<std::string>& cells, size_t from)
     return line;
 }
 
+// Which verdicts the table shows.
+std::string VerdictsLine(const Identification& a)
+{
+    if (a.Verdicts == VerdictMode::Literal)
+        return "Verdicts: literal, every element tested on its own against chance";
+    int tested = 0;
+    for (const auto& r : a.Results)
+        tested += r->Status != ElementStatus::OutOfRange;
+    std::string line = "Verdicts: verified, weighing lines shared with other elements, the " + std::to_string(tested) +
+                       " elements tested and missing strong lines";
+    if (a.Gas != AmbientGas::None)
+        line += std::string("; the ambient gas is ") + AmbientGasName(a.Gas);
+    return line;
+}
+
 }  // namespace
 
 const char* ColumnCaption(Column column)
@@ -93,6 +108,7 @@ std::vector<std::string> SummaryLines(const Identification& a)
     const std::string n = std::to_string(a.Count());
     lines.push_back(a.Defaulted ? "Elements: the " + n + " a black mass is made of (none chosen in the periodic table)"
                                 : "Elements: the " + n + " enabled in the periodic table");
+    lines.push_back(VerdictsLine(a));
     lines.push_back(a.Offset != 0 ? "Wavelength offset: " + Signed(a.Offset) +
                                         " nm, found from the key lines and corrected for this analysis"
                                   : "Wavelength offset: none found");

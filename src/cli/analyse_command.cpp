@@ -114,6 +114,8 @@ int RunCommandLine(int argc, char** argv)
     try {
         RunSettings run;
         run.Session.StartSettings = ReadSettings(*settingsFile);
+        if (o.Literal)
+            run.Session.StartSettings.Verdicts = VerdictMode::Literal;
         run.Session.LineFileFolder = o.LineDb.empty() ? ProgramLineFileFolder() : AsFolder(o.LineDb);
         run.Session.ElementStates = settingsFile.get();
         if (o.ShowSettings) {

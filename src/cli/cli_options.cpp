@@ -53,6 +53,9 @@ struct CommandLine {
                                        "the settings file's element states)");
         ElementOption->type_name("LIST");
         App.add_flag("--black-mass", o.BlackMass, "analyse in black-mass mode (battery roles and cathode chemistry)");
+        App.add_flag("--literal", o.Literal,
+                     "the literal verdicts: every element tested on its own, as specified (default: the "
+                     "settings file's Verdicts, normally verified)");
         App.add_flag("--json", o.Json, "one JSON object per file (JSON Lines) instead of the report");
         App.add_flag("--aligned", o.Aligned, "pad the table columns with blanks instead of separating them by tabs");
         App.add_option("-j,--jobs", o.Jobs, "analyse on N workers in parallel (default: all cores)")

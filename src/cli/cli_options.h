@@ -11,6 +11,7 @@ struct CliOptions {
     // --elements: exactly these symbols are enabled; absent: the settings file's element states.
     std::optional<std::vector<std::string>> Elements;
     bool BlackMass = false;
+    bool Literal = false;  // the literal verdicts, whatever the settings file says
     bool Json = false;
     bool Aligned = false;      // pad the table columns with blanks instead of tabs
     int Jobs = 0;              // 0: one worker per core

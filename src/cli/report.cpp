@@ -123,6 +123,8 @@ json AnalysisJson(const Identification& a)
             {"accounted", a.Accounted},
             {"max_peak", a.Peaks.MaxPeak},
             {"black_mass", a.BlackMass},
+            {"verdicts", VerdictModeName(a.Verdicts)},
+            {"ambient_gas", AmbientGasName(a.Gas)},
             {"defaulted", a.Defaulted},
             {"cathode", Cathode(a)},
             {"results", std::move(results)},

@@ -1,7 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace orvessa {
+
+// Which verdicts the identification gives: the verified ones, which weigh shared lines, the number
+// of elements tested, missing strong lines and the ambient gas, or the engine's literal ones.
+enum class VerdictMode : uint8_t { Verified, Literal };
+
+// The gas around the plasma: its elements show in every spectrum.
+enum class AmbientGas : uint8_t { Air, Argon, Helium, None };
 
 // The settings record: the common wavelength grid and the analysis parameters every subsystem
 // shares. A value: the session owns the current record and hands it down.
@@ -14,6 +23,8 @@ struct Settings {
     double MergeShift = 0.18;        // nm added to the red spectrometer before the merge
     double Shift = 0.0;              // nm added to the merged spectrum
     uint8_t SpectrumType = 0;        // 0 intensity, 1 transition probability, 2 line strength
+    VerdictMode Verdicts = VerdictMode::Verified;
+    AmbientGas Gas = AmbientGas::Air;
 
     // The grid step (MaxWaveLength - MinWaveLength) / (SpectrumDim - 1).
     double Step() const { return (MaxWaveLength - MinWaveLength) / (SpectrumDim - 1); }
@@ -22,5 +33,12 @@ struct Settings {
     // Replaces the grid by `dim` points from minWl to maxWl.
     void SetGrid(double minWl, double maxWl, int32_t dim);
 };
+
+// "verified", "literal"; "air", "argon", "helium", "none": the words of the settings file.
+const char* VerdictModeName(VerdictMode mode);
+const char* AmbientGasName(AmbientGas gas);
+// The value a word names (letter case ignored); nothing for another word.
+std::optional<VerdictMode> VerdictModeNamed(const std::string& name);
+std::optional<AmbientGas> AmbientGasNamed(const std::string& name);
 
 }  // namespace orvessa

@@ -6,6 +6,7 @@ namespace orvessa {
 
 namespace {
 constexpr const char* kSection = "Options";
+constexpr const char* kAnalysis = "Analysis";
 }  // namespace
 
 Settings ReadSettings(const IniFile& ini, const Settings& defaults)
@@ -19,6 +20,8 @@ Settings ReadSettings(const IniFile& ini, const Settings& defaults)
     o.MergeShift = ini.ReadFloat(kSection, "MergeShift", defaults.MergeShift);
     o.Shift = ini.ReadFloat(kSection, "Shift", defaults.Shift);
     o.SpectrumType = static_cast<uint8_t>(ini.ReadInteger(kSection, "SpectrumType", 0) & 0xFF);
+    o.Verdicts = VerdictModeNamed(ini.ReadString(kAnalysis, "Verdicts", "")).value_or(defaults.Verdicts);
+    o.Gas = AmbientGasNamed(ini.ReadString(kAnalysis, "AmbientGas", "")).value_or(defaults.Gas);
     // A grid without a step (fewer than 2 points, or an empty range) is refused: the defaults stay.
     if (!Settings::ValidGrid(o.SpectrumDim, o.MinWaveLength, o.MaxWaveLength))
         o.SetGrid(defaults.MinWaveLength, defaults.MaxWaveLength, defaults.SpectrumDim);
@@ -35,6 +38,8 @@ void WriteSettings(IniFile& ini, const Settings& settings)
     ini.WriteFloat(kSection, "MergeShift", settings.MergeShift);
     ini.WriteFloat(kSection, "Shift", settings.Shift);
     ini.WriteInteger(kSection, "SpectrumType", settings.SpectrumType);
+    ini.WriteString(kAnalysis, "Verdicts", VerdictModeName(settings.Verdicts));
+    ini.WriteString(kAnalysis, "AmbientGas", AmbientGasName(settings.Gas));
 }
 
 }  // namespace orvessa

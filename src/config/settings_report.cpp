@@ -46,6 +46,8 @@ std::string DescribeSettings(const Settings& o, const IniFile* ini)
       << "MergeShift: " << FloatToStr(o.MergeShift) << " nm\n"
       << "Shift: " << FloatToStr(o.Shift) << " nm\n"
       << "SpectrumType: " << SpectrumTypeText(o.SpectrumType) << '\n'
+      << "Verdicts: " << VerdictModeName(o.Verdicts) << '\n'
+      << "AmbientGas: " << AmbientGasName(o.Gas) << '\n'
       << "Grid: " << o.SpectrumDim << " points from " << FloatToStr(o.MinWaveLength) << " nm to "
       << FloatToStr(o.MaxWaveLength) << " nm, step " << FloatToStr(o.Step()) << " nm\n";
     return s.str();

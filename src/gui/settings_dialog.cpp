@@ -5,6 +5,7 @@
 #include "gui/guarded.h"
 #include "gui/session_view_model.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -79,6 +80,17 @@ SettingsDialog::SettingsDialog(SessionViewModel& model, QWidget* parent) : QWidg
     SpectrumTypeBox->setCurrentIndex(0);
     form->addRow(new QLabel(QStringLiteral("NIST DB Column"), this), SpectrumTypeBox);
 
+    VerifiedBox = new QCheckBox(QStringLiteral("Verified verdicts"), this);
+    VerifiedBox->setToolTip(QStringLiteral(
+        "Weigh lines shared with other elements, the number of elements tested, missing strong lines and "
+        "the ambient gas; off: every element tested on its own"));
+    form->addRow(new QLabel(this), VerifiedBox);
+    AmbientGasBox = new QComboBox(this);
+    for (AmbientGas gas : {AmbientGas::Air, AmbientGas::Argon, AmbientGas::Helium, AmbientGas::None})
+        AmbientGasBox->addItem(QString::fromUtf8(AmbientGasName(gas)), static_cast<int>(gas));
+    AmbientGasBox->setToolTip(QStringLiteral("The gas around the plasma: its lines show in every spectrum"));
+    form->addRow(new QLabel(QStringLiteral("Ambient gas"), this), AmbientGasBox);
+
     ApplyButton = new QPushButton(QStringLiteral("Apply"), this);
     CloseButton = new QPushButton(QStringLiteral("Close"), this);
     DefaultButton = new QPushButton(QStringLiteral("Default"), this);
@@ -120,6 +132,8 @@ void SettingsDialog::SetOptions(const Settings& o)
     LineSigmaEdit->setText(FloatText(o.LineSigma));
     MaxAccuracyEdit->setText(FloatText(o.MaxAccuracy));
     SpectrumTypeBox->setCurrentIndex(o.SpectrumType <= 2 ? o.SpectrumType : 0);
+    VerifiedBox->setChecked(o.Verdicts == VerdictMode::Verified);
+    AmbientGasBox->setCurrentIndex(AmbientGasBox->findData(static_cast<int>(o.Gas)));
 }
 
 bool SettingsDialog::GetOptions(Settings& o, QString* why) const
@@ -139,6 +153,8 @@ bool SettingsDialog::GetOptions(Settings& o, QString* why) const
         return false;
     }
     r.SpectrumType = static_cast<uint8_t>(std::max(0, SpectrumTypeBox->currentIndex()));
+    r.Verdicts = VerifiedBox->isChecked() ? VerdictMode::Verified : VerdictMode::Literal;
+    r.Gas = static_cast<AmbientGas>(AmbientGasBox->currentData().toInt());
     // The grid needs a step: at least 2 points over a range that is not empty.
     QString bad;
     if (r.SpectrumDim < 2)

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +42,8 @@ public:
     QLineEdit* LineSigmaEdit;
     QLineEdit* MaxAccuracyEdit;
     QComboBox* SpectrumTypeBox;
+    QCheckBox* VerifiedBox;
+    QComboBox* AmbientGasBox;
     QPushButton* ApplyButton;
     QPushButton* CloseButton;
     QPushButton* DefaultButton;

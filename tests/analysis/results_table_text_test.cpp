@@ -77,13 +77,23 @@ TEST_F(ResultText, SummaryAndRowsOfARun)
     missing.Share = 0.2;
 
     const std::vector<std::string> lines = SummaryLines(a);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "Elements: the 2 enabled in the periodic table");
-    EXPECT_EQ(lines[1], "Wavelength offset: -0.03 nm, found from the key lines and corrected for this analysis");
-    EXPECT_EQ(lines[2],
+    EXPECT_EQ(lines[1],
+              "Verdicts: verified, weighing lines shared with other elements, the 1 elements tested and "
+              "missing strong lines; the ambient gas is air");
+    EXPECT_EQ(lines[2], "Wavelength offset: -0.03 nm, found from the key lines and corrected for this analysis");
+    EXPECT_EQ(lines[3],
               "42 peaks above the noise. A key line is found when a peak is within 0.15 nm of it; a random "
               "line would land on one with 35 % chance, Confidence is measured against that");
-    EXPECT_EQ(lines[3], "88 % of the peak signal is on the lines of the elements found");
+    EXPECT_EQ(lines[4], "88 % of the peak signal is on the lines of the elements found");
+    a.Verdicts = VerdictMode::Literal;
+    EXPECT_EQ(SummaryLines(a)[1], "Verdicts: literal, every element tested on its own against chance");
+    a.Verdicts = VerdictMode::Verified;
+    a.Gas = AmbientGas::None;
+    EXPECT_EQ(SummaryLines(a)[1],
+              "Verdicts: verified, weighing lines shared with other elements, the 1 elements "
+              "tested and missing strong lines");
 
     const auto rows = TableRows(a, BuildColumns(false));
     ASSERT_EQ(rows.size(), 3u);
@@ -98,11 +108,11 @@ TEST_F(ResultText, OffsetSignAndUnexplainedPeaks)
     a.Offset = 0.03;
     a.Unassigned = {{547.684, 900, ""}, {523.311, 800, "La I, Ce II"}};
     const std::vector<std::string> lines = SummaryLines(a);
-    EXPECT_EQ(lines[1], "Wavelength offset: +0.03 nm, found from the key lines and corrected for this analysis");
-    EXPECT_EQ(lines[4], "Strongest peaks left unexplained, nm: 547.68;  523.31 (La I, Ce II)");
+    EXPECT_EQ(lines[2], "Wavelength offset: +0.03 nm, found from the key lines and corrected for this analysis");
+    EXPECT_EQ(lines[5], "Strongest peaks left unexplained, nm: 547.68;  523.31 (La I, Ce II)");
     a.Offset = 0;
     a.Unassigned.clear();
-    EXPECT_EQ(SummaryLines(a)[1], "Wavelength offset: none found");
+    EXPECT_EQ(SummaryLines(a)[2], "Wavelength offset: none found");
     EXPECT_EQ(CopyText(a).find("Strongest peaks"), std::string::npos);
 }
 
@@ -113,7 +123,7 @@ TEST_F(ResultText, BlackMassShowsRoleAndCathode)
     AddResult(ElementStatus::NotFound);
     const std::vector<std::string> lines = SummaryLines(a);
     EXPECT_EQ(lines[0], "Elements: the 1 a black mass is made of (none chosen in the periodic table)");
-    EXPECT_EQ(lines[4], "Cathode: not identified");
+    EXPECT_EQ(lines[5], "Cathode: not identified");
     const std::string text = CopyText(a);
     EXPECT_NE(text.find("\r\n\r\nElement\tRole\tStatus\t"), std::string::npos);
     EXPECT_NE(text.find("\r\nIron (Fe)\tCathode LFP, casing\tNot found\t"), std::string::npos);
@@ -126,7 +136,7 @@ TEST_F(ResultText, NumbersUseTheUsersDecimalSeparator)
     ElementResult& r = AddResult(ElementStatus::Possible);
     r.Share = 0.1234;
     EXPECT_EQ(CellText(a, r, Column::Signal), "12,3");
-    EXPECT_EQ(SummaryLines(a)[1].substr(0, 24), "Wavelength offset: -0,03");
+    EXPECT_EQ(SummaryLines(a)[2].substr(0, 24), "Wavelength offset: -0,03");
 }
 
 TEST(ResultColumns, CaptionsAndWidths)

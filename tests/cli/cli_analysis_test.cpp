@@ -96,6 +96,19 @@ TEST_F(CliRun, JsonHoldsThePipelineAndTheAnalysis)
     EXPECT_TRUE(f["frames"].is_null());
 }
 
+TEST_F(CliRun, VerdictsAreVerifiedUnlessLiteralIsAsked)
+{
+    const std::string file = Quoted(Example("brass.csv"));
+    const json verified = JsonLines(Cli(Args("--json " + file)).Out).at(0)["analysis"];
+    EXPECT_EQ(verified["verdicts"], "verified");
+    EXPECT_EQ(verified["ambient_gas"], "air");
+    const json literal = JsonLines(Cli(Args("--json --literal " + file)).Out).at(0)["analysis"];
+    EXPECT_EQ(literal["verdicts"], "literal");
+    const CliResult text = Cli(Args("--literal " + file));
+    EXPECT_NE(text.Out.find("\nVerdicts: literal, every element tested on its own against chance\n"),
+              std::string::npos);
+}
+
 TEST_F(CliRun, RefusedFilesGiveAnErrorAndTheRunGoesOn)
 {
     WriteFile(dir / "one.csv", "wl,int\n300,5\n");

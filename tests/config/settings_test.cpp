@@ -98,13 +98,14 @@ TEST_F(SettingsTest, WriteTheKeysInOrderAndReadThemBack)
 {
     UserNumberFormat() = NumberFormat{',', '.'};
     WriteFile(path, "[Main]\nDataDir=/d\n");
-    const Settings written{2.5, 0.1, 4001, 200.5, 600.25, -0.125, 1.0 / 3.0, 2};
+    const Settings written{
+        2.5, 0.1, 4001, 200.5, 600.25, -0.125, 1.0 / 3.0, 2, VerdictMode::Literal, AmbientGas::Argon};
     IniFile ini(path.string());
     WriteSettings(ini, written);
     EXPECT_EQ(ReadFile(path),
               "[Main]\nDataDir=/d\n\n[Options]\nMaxAccuracy=2,5\nLineSigma=0,1\nSpectrumDim=4001\n"
               "MinWaveLength=200,5\nMaxWaveLength=600,25\nMergeShift=-0,125\n"
-              "Shift=0,333333333333333\nSpectrumType=2\n");
+              "Shift=0,333333333333333\nSpectrumType=2\n\n[Analysis]\nVerdicts=literal\nAmbientGas=argon\n");
     const Settings read = ReadSettings(ini);
     EXPECT_EQ(read.SpectrumDim, 4001);
     EXPECT_EQ(read.MinWaveLength, 200.5);
@@ -113,6 +114,28 @@ TEST_F(SettingsTest, WriteTheKeysInOrderAndReadThemBack)
     EXPECT_EQ(read.MergeShift, -0.125);
     EXPECT_NEAR(read.Shift, 1.0 / 3.0, 1e-15);
     EXPECT_EQ(read.SpectrumType, 2);
+    EXPECT_EQ(read.Verdicts, VerdictMode::Literal);
+    EXPECT_EQ(read.Gas, AmbientGas::Argon);
+}
+
+TEST_F(SettingsTest, VerdictsAndAmbientGasByNameOrTheirDefaults)
+{
+    struct Case {
+        const char* text;
+        VerdictMode verdicts;
+        AmbientGas gas;
+    };
+    const Case cases[] = {
+        {"", VerdictMode::Verified, AmbientGas::Air},
+        {"[analysis]\nverdicts=LITERAL\nambientgas=Helium\n", VerdictMode::Literal, AmbientGas::Helium},
+        {"[Analysis]\nVerdicts=verified\nAmbientGas=none\n", VerdictMode::Verified, AmbientGas::None},
+        {"[Analysis]\nVerdicts=strict\nAmbientGas=nitrogen\n", VerdictMode::Verified, AmbientGas::Air},
+    };
+    for (const Case& c : cases) {
+        const Settings o = Read(c.text);
+        EXPECT_EQ(o.Verdicts, c.verdicts) << c.text;
+        EXPECT_EQ(o.Gas, c.gas) << c.text;
+    }
 }
 
 }  // namespace orvessa

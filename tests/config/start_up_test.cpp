@@ -29,6 +29,8 @@ TEST(DescribeSettings, ListsTheFileAndEveryFieldInTheUsersFormat)
                                  "MergeShift: 0,18 nm\n"
                                  "Shift: -0,25 nm\n"
                                  "SpectrumType: 1 (Probability)\n"
+                                 "Verdicts: verified\n"
+                                 "AmbientGas: air\n"
                                  "Grid: 4001 points from 200 nm to 600 nm, step 0,1 nm\n";
     EXPECT_EQ(DescribeSettings(o, &ini), expected);
     WriteFile(ini.FileName(), "");

@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "gui/settings_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +58,10 @@ TEST_F(SettingsDialogTest, ApplyTakesTheFieldsOverStoresThemAndTellsTheOwner)
     dialog.MinWavelengthEdit->setText("200");
     dialog.MaxWavelengthEdit->setText("600");
     dialog.SpectrumTypeBox->setCurrentIndex(2);
+    EXPECT_TRUE(dialog.VerifiedBox->isChecked());
+    EXPECT_EQ(dialog.AmbientGasBox->currentText(), "air");
+    dialog.VerifiedBox->setChecked(false);
+    dialog.AmbientGasBox->setCurrentIndex(dialog.AmbientGasBox->findText("argon"));
     dialog.ApplyButton->click();
 
     EXPECT_EQ(applied, 1);
@@ -65,6 +70,10 @@ TEST_F(SettingsDialogTest, ApplyTakesTheFieldsOverStoresThemAndTellsTheOwner)
     EXPECT_EQ(Current().SpectrumType, 2);
     EXPECT_NE(IniText().find("SpectrumDim=4001"), std::string::npos);
     EXPECT_NE(IniText().find("SpectrumType=2"), std::string::npos);
+    EXPECT_EQ(Current().Verdicts, VerdictMode::Literal);
+    EXPECT_EQ(Current().Gas, AmbientGas::Argon);
+    EXPECT_NE(IniText().find("Verdicts=literal"), std::string::npos);
+    EXPECT_NE(IniText().find("AmbientGas=argon"), std::string::npos);
     EXPECT_TRUE(errors.empty());
 }
 

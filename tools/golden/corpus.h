@@ -1,6 +1,8 @@
 #pragma once
 // The files of the golden dump: the example spectra, the real instrument files of the shared test
 // data, and synthetic spectra of known composition drawn from the line database with fixed seeds.
+#include "config/settings.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@ struct Entry {
     std::filesystem::path File;           // the file that is opened
     std::optional<std::string> Elements;  // --elements list; none: every element with lines
     bool BlackMass = false;
+    VerdictMode Verdicts = VerdictMode::Literal;
 };
 
 // The examples (pairs from either side, element subsets, black-mass mode).

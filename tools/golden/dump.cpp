@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <tuple>
 
 namespace orvessa::golden {
 
@@ -98,6 +99,8 @@ std::string DumpLine(CliWorker& worker, const Entry& entry,
     json record = {{"name", entry.Name},
                    {"elements", entry.Elements ? json(*entry.Elements) : json(nullptr)},
                    {"black_mass", entry.BlackMass}};
+    if (entry.Verdicts != VerdictMode::Literal)
+        record["verdicts"] = VerdictModeName(entry.Verdicts);
     std::string text;
     json signals;
     const FileOutput output = worker.Analyse(entry.File.string(), [&](const FileView& view) {
@@ -126,14 +129,15 @@ void WriteDump(const std::vector<Entry>& entries, const std::string& settingsFil
 
     // The entries of one way of analysing share a worker, so the line files load once for each;
     // the lines still come out in the order of the entries.
-    std::map<std::pair<std::string, bool>, std::vector<size_t>> groups;
+    std::map<std::tuple<std::string, bool, VerdictMode>, std::vector<size_t>> groups;
     for (size_t i = 0; i < entries.size(); ++i)
-        groups[{entries[i].Elements.value_or("*"), entries[i].BlackMass}].push_back(i);
+        groups[{entries[i].Elements.value_or("*"), entries[i].BlackMass, entries[i].Verdicts}].push_back(i);
     std::vector<std::string> lines(entries.size());
     for (const auto& [key, members] : groups) {
         const Entry& first = entries[members.front()];
         RunSettings run;
         run.Session.StartSettings = ReadSettings(settings);
+        run.Session.StartSettings.Verdicts = first.Verdicts;
         run.Session.LineFileFolder = lineFolder;
         run.Session.ElementStates = &settings;
         if (first.Elements)

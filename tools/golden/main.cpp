@@ -53,6 +53,14 @@ int Write(const std::map<std::string, std::string>& o)
         for (Entry& e : SyntheticEntries(elements, lineFolder, work / "synthetic", count))
             entries.push_back(std::move(e));
     }
+    // Every analysis once with the literal verdicts and once with the verified ones.
+    const size_t literal = entries.size();
+    for (size_t i = 0; i < literal; ++i) {
+        Entry verified = entries[i];
+        verified.Name += " [verified]";
+        verified.Verdicts = VerdictMode::Verified;
+        entries.push_back(std::move(verified));
+    }
     const std::string settings = (work / "empty.ini").string();
     std::ofstream(settings).close();
     std::ofstream out(o.at("--out"));
