@@ -4,11 +4,11 @@
 #include "instrument.h"
 #include "sample_lines.h"
 #include "sif_writer.h"
+#include "spectrum_files.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -22,16 +22,6 @@ namespace {
 const std::vector<std::string> kPool = {"Fe", "Cr", "Ni", "Mn", "Si", "Cu", "Mo", "Al", "Mg", "Ca",
                                         "Na", "K",  "Ti", "V",  "Co", "Zn", "Pb", "Sn", "Li", "C",
                                         "Ba", "Sr", "W",  "Ag", "B",  "Zr", "H",  "O",  "N",  "Ar"};
-
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-File Create(const fs::path& file)
-{
-    File f(std::fopen(file.c_str(), "w"), &std::fclose);
-    if (!f)
-        throw std::runtime_error("cannot write " + file.string());
-    return f;
-}
 
 double Between(synth::Noise& r, double lo, double hi)
 {
@@ -125,46 +115,6 @@ synth::Continuum DrawContinuum(synth::Noise& r, const synth::Instrument& in)
     return {Between(r, 500, 3000), Between(r, lo, hi), Between(r, 80, 200), Between(r, 100, 500)};
 }
 
-// The written wavelengths of an instrument's pixels.
-std::vector<double> Written(const synth::Instrument& in, const std::vector<double>& wl)
-{
-    std::vector<double> written(wl);
-    for (double& w : written)
-        w += in.WavelengthError;
-    return written;
-}
-
-void WriteCsv(const fs::path& file, const std::vector<double>& wl, const std::vector<std::vector<double>>& shots)
-{
-    auto f = Create(file);
-    std::fprintf(f.get(), "Wavelength (nm)");
-    for (size_t s = 0; s < shots.size(); ++s)
-        std::fprintf(f.get(), ",Shot %zu", s + 1);
-    std::fprintf(f.get(), "\n");
-    for (size_t i = 0; i < wl.size(); ++i) {
-        std::fprintf(f.get(), "%.4f", wl[i]);
-        for (const auto& shot : shots)
-            std::fprintf(f.get(), ",%.1f", shot[i]);
-        std::fprintf(f.get(), "\n");
-    }
-}
-
-void WriteSpectrometer(const fs::path& file, const std::vector<double>& wl, const std::vector<double>& counts)
-{
-    auto f = Create(file);
-    std::fprintf(f.get(), "Synthetic LIBS spectrum of the golden corpus\nWavelength [nm],Intensity [counts]\n");
-    for (size_t i = 0; i < wl.size(); ++i)
-        std::fprintf(f.get(), "%.4f,%.1f\n", wl[i], counts[i]);
-}
-
-void WriteAsc(const fs::path& file, const std::vector<double>& wl, const std::vector<double>& counts)
-{
-    auto f = Create(file);
-    for (size_t i = 0; i < wl.size(); ++i)
-        std::fprintf(f.get(), "%.4f\t%.1f\t\n", wl[i], counts[i]);
-    std::fprintf(f.get(), "\nDate and Time: Synthetic\nExposure Time (secs): 0.01\nNumber of Accumulations: 1\n");
-}
-
 Entry SingleFile(ElementTable& elements, const std::string& lineFolder, synth::Noise& r, const fs::path& folder,
                  const std::string& name, int kind)
 {
@@ -195,7 +145,7 @@ Entry SingleFile(ElementTable& elements, const std::string& lineFolder, synth::N
     e.Name = "synthetic/" + name;
     if (kind == 7) {
         e.File = folder / (name + ".asc");
-        WriteAsc(e.File, Written(in, wl), drawn[0]);
+        synth::WriteAndorAscii(e.File, synth::WrittenWavelengths(in, wl), drawn[0]);
     } else if (sif) {
         e.File = folder / (name + ".sif");
         synth::SifLayout layout;
@@ -211,7 +161,7 @@ Entry SingleFile(ElementTable& elements, const std::string& lineFolder, synth::N
         std::ofstream(e.File, std::ios::binary) << synth::BuildSif(layout);
     } else {
         e.File = folder / (name + ".csv");
-        WriteCsv(e.File, Written(in, wl), drawn);
+        synth::WriteCsvTable(e.File, synth::WrittenWavelengths(in, wl), drawn);
     }
     e.Elements = DrawList(r);
     e.BlackMass = r.Uniform() < 0.1;
@@ -239,7 +189,8 @@ Entry Pair(ElementTable& elements, const std::string& lineFolder, synth::Noise& 
         const auto lines = Lines(elements, lineFolder, sample, wl.front() - 1, wl.back() + 1, peak);
         const auto counts = synth::DrawSpectrum(*in, wl, lines, continuum, 1.0, noise);
         const fs::path file = folder / (name + (in == &blue ? "_spectrometer_1.txt" : "_spectrometer_2.txt"));
-        WriteSpectrometer(file, Written(*in, wl), counts);
+        synth::WriteSpectrometerFile(file, "Synthetic LIBS spectrum of the golden corpus",
+                                     synth::WrittenWavelengths(*in, wl), counts);
     }
     const bool fromRed = r.Uniform() < 0.3;
     e.File = folder / (name + (fromRed ? "_spectrometer_2.txt" : "_spectrometer_1.txt"));
