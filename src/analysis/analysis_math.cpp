@@ -32,11 +32,11 @@ double DotProduct(const Vector& a, const Vector& b)
     return sum;
 }
 
-Vector SolveNonNegative(const std::vector<Vector>& gram, const Vector& b)
+Vector SolveNonNegative(const std::vector<Vector>& gram, const Vector& b, int maxSweeps, double tolerance)
 {
     const size_t n = std::min(gram.size(), b.size());
     Vector x(b.size(), 0.0);
-    for (int sweep = 0; sweep < 10000; ++sweep) {
+    for (int sweep = 0; sweep < maxSweeps; ++sweep) {
         double change = 0;
         double top = 0;
         for (size_t i = 0; i < n; ++i) {
@@ -53,7 +53,7 @@ Vector SolveNonNegative(const std::vector<Vector>& gram, const Vector& b)
             x[i] = next;
             top = std::max(top, x[i]);
         }
-        if (change <= top * 1e-9)
+        if (change <= top * tolerance)
             break;
     }
     return x;

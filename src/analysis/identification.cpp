@@ -8,6 +8,7 @@
 #include "analysis/offset.h"
 #include "analysis/significance.h"
 #include "analysis/unexplained_peaks.h"
+#include "analysis/verification.h"
 #include "config/settings.h"
 #include "spectrum/spectrum.h"
 #include "spectrum/wavelength_grid.h"
@@ -50,6 +51,8 @@ Identification RunIdentification(const Spectrum& spectrum, const ElementTable& e
     a.Chance = CoveredFraction(a.Peaks, a.Peaks.Range.Min, a.Peaks.Range.Max, 0);
     for (auto& r : a.Results)
         Score(*r, a.Peaks, a.Offset, spectrum, settings.LineSigma);
+    if (settings.Verdicts == VerdictMode::Verified)
+        Verify(a.Results, a.Peaks, a.Signal, a.Offset, spectrum, settings);
     a.Fitted = FitModels(a.Results, a.Signal, a.Offset, settings);
     LineValueCache values(a.Peaks.Range, settings);
     Attribution attribution = Attribute(a.Results, a.Peaks.List, a.Signal, elements, a.Offset, grid, values);

@@ -2,9 +2,11 @@
 
 #include "analysis/ion_lines.h"
 #include "analysis/key_line_table.h"
+#include "analysis/line_matching.h"
 #include "config/settings.h"
 #include "elements/element.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvessa {
@@ -59,6 +61,66 @@ void CollectKeyLines(ElementResult& r, const PeakTable& peaks, const Settings& s
             r.Lines.push_back(LineMatch{ion, last, false, false, 0});
         }
     }
+}
+
+std::vector<size_t> StrongestLines(const Ion& ion, const PeakTable& peaks, double offset, const Settings& settings,
+                                   int count, double least)
+{
+    const FloatVector& value = ion.Value(settings.SpectrumType);
+    const size_t lines = LineCount(ion, value);
+    const auto usable = [&](size_t k) {
+        return ion.Accuracy[k] <= settings.MaxAccuracy && value[k] > 0 && peaks.Range.Contains(ion.WL[k] + offset);
+    };
+    float strongest = 0;
+    for (size_t k = 0; k < lines; ++k)
+        if (value[k] > strongest && usable(k))
+            strongest = value[k];
+    // Lines too weak to be chosen are left out before the sort: usually most of them.
+    const double floor = least * strongest;
+    std::vector<size_t> order;
+    for (size_t k = 0; k < lines; ++k)
+        if (value[k] >= floor && usable(k))
+            order.push_back(k);
+    // Strongest first, the lower index among equals. Only the head of the order is usually looked
+    // at, so it is sorted first; the rest only when lines too close together use the head up.
+    const auto stronger = [&](size_t a, size_t b) { return value[a] > value[b] || (value[a] == value[b] && a < b); };
+    size_t sorted = std::min(order.size(), static_cast<size_t>(std::max(count, 0)) * 2);
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(sorted), order.end(), stronger);
+    std::vector<size_t> chosen;
+    for (size_t i = 0; i < order.size() && static_cast<int>(chosen.size()) < count; ++i) {
+        if (i == sorted) {
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(sorted), order.end(), stronger);
+            sorted = order.size();
+        }
+        const size_t k = order[i];
+        const bool apart = std::none_of(chosen.begin(), chosen.end(),
+                                        [&](size_t c) { return std::abs(ion.WL[c] - ion.WL[k]) <= peaks.Tolerance; });
+        if (apart)
+            chosen.push_back(k);
+    }
+    return chosen;
+}
+
+void AddStrongestLines(ElementResult& r, const PeakTable& peaks, double offset, const Spectrum& spectrum,
+                       const Settings& settings)
+{
+    constexpr int kPerIon = 10;
+    // Lines this much weaker than the ion's strongest would hardly show even for a major element.
+    constexpr double kLeast = 0.05;
+    for (const Ion* ion : r.Ions) {
+        for (size_t k : StrongestLines(*ion, peaks, offset, settings, kPerIon, kLeast)) {
+            const double wl = ion->WL[k];
+            const bool known = std::any_of(r.Lines.begin(), r.Lines.end(), [&](const LineMatch& l) {
+                return l.Emitter == ion && std::abs(l.WL - wl) <= peaks.Tolerance;
+            });
+            if (!known)
+                r.Lines.push_back(LineMatch{ion, wl, false, false, 0});
+        }
+    }
+    // The lines outside the data range are gone already; the count of them stays.
+    const int outside = r.Outside;
+    MatchLines(r, peaks, offset, spectrum, settings.LineSigma);
+    r.Outside += outside;
 }
 
 }  // namespace orvessa

@@ -1,13 +1,28 @@
 #pragma once
 #include "analysis/peak_table.h"
 
+#include <vector>
+
 namespace orvessa {
 
+class Spectrum;
 struct Settings;
 
 // The key lines of a result: the rows of the key-line table for its element and tested stages, or,
 // for an element the table does not know, the up to 5 strongest usable lines of each tested ion
 // inside the data range, kept apart by more than the tolerance.
 void CollectKeyLines(ElementResult& r, const PeakTable& peaks, const Settings& settings);
+
+// The up to `count` strongest usable lines of the ion whose wavelength plus `offset` lies inside
+// the data range, strongest first (the lower index among equals), kept apart by more than the
+// tolerance, none weaker than `least` of the strongest: their indices.
+std::vector<size_t> StrongestLines(const Ion& ion, const PeakTable& peaks, double offset, const Settings& settings,
+                                   int count, double least = 0);
+
+// Adds to the key lines the up to 10 strongest lines (StrongestLines) of every tested ion, down to a
+// twentieth of its strongest, that no key line of the ion lies within the tolerance of, and matches them all again:
+// more lines to judge an element by, its strongest ones among them.
+void AddStrongestLines(ElementResult& r, const PeakTable& peaks, double offset, const Spectrum& spectrum,
+                       const Settings& settings);
 
 }  // namespace orvessa

@@ -1,6 +1,7 @@
 #include "analysis/model_fit.h"
 
 #include "analysis/analysis_math.h"
+#include "analysis/grid_spans.h"
 #include "analysis/ion_lines.h"
 #include "config/settings.h"
 #include "spectrum/wavelength_grid.h"
@@ -11,46 +12,6 @@
 namespace orvessa {
 
 namespace {
-
-// A range of grid indices, first to last inclusive.
-struct GridSpan {
-    int First = 0;
-    int Last = 0;
-};
-
-// Merges grid index ranges [first, last] into ascending, disjoint ranges.
-void MergeSpans(std::vector<GridSpan>& spans)
-{
-    std::sort(spans.begin(), spans.end(), [](const GridSpan& a, const GridSpan& b) { return a.First < b.First; });
-    size_t kept = 0;
-    for (const GridSpan& s : spans) {
-        if (kept > 0 && s.First <= spans[kept - 1].Last + 1)
-            spans[kept - 1].Last = std::max(spans[kept - 1].Last, s.Last);
-        else
-            spans[kept++] = s;
-    }
-    spans.resize(kept);
-}
-
-// The sum of a[j] * b[j] over the indices of both span lists, in ascending order. Outside its
-// spans a profile is 0, so this is the full dot product without its zero terms.
-double SpanDot(const Vector& a, const std::vector<GridSpan>& sa, const Vector& b, const std::vector<GridSpan>& sb)
-{
-    double sum = 0;
-    size_t i = 0;
-    size_t k = 0;
-    while (i < sa.size() && k < sb.size()) {
-        const int first = std::max(sa[i].First, sb[k].First);
-        const int last = std::min(sa[i].Last, sb[k].Last);
-        for (int j = first; j <= last; ++j)
-            sum += a[static_cast<size_t>(j)] * b[static_cast<size_t>(j)];
-        if (sa[i].Last < sb[k].Last)
-            ++i;
-        else
-            ++k;
-    }
-    return sum;
-}
 
 // IonModel with the ascending grid ranges outside which it is 0. model holds the lines that stand on
 // a peak of y, profile all usable lines; model is scaled as a part of the unit-norm profile, which

@@ -65,6 +65,67 @@ double OffsetScore(const std::vector<double>& lines, const PeakTable& peaks, dou
     return score;
 }
 
+double EstimateOffsetByElements(const ResultList& results, const PeakTable& peaks, double lineSigma)
+{
+    const std::vector<AnalysisPeak>& list = peaks.List;
+    if (list.empty() || !(lineSigma > 0))
+        return 0;
+    constexpr int kHalf = kTrials / 2;
+    std::vector<double> score(kTrials, 0.0);
+    std::vector<double> fit(kTrials);
+    std::vector<double> sorted(kTrials);
+    const size_t last = list.size() - 1;
+    for (const auto& r : results) {
+        // How well the element's key lines sit on their nearest peaks under each trial: a line
+        // counts fully on a peak and not at all two line widths away.
+        std::fill(fit.begin(), fit.end(), 0.0);
+        int lines = 0;
+        for (const LineMatch& line : r->Lines) {
+            const double w = line.WL;
+            if (!(peaks.Range.Contains(w - 0.5) && peaks.Range.Contains(w + 0.5)))
+                continue;
+            ++lines;
+            size_t lo = static_cast<size_t>(peaks.Nearest(w - kHalf * 0.01));
+            lo = lo > 0 ? lo - 1 : 0;
+            for (int k = -kHalf; k <= kHalf; ++k) {
+                const double t = w + k * 0.01;
+                while (lo < last && t > list[lo].WL)
+                    ++lo;
+                double d = std::abs(t - list[lo].WL);
+                if (lo >= 1)
+                    d = std::min(d, std::abs(t - list[lo - 1].WL));
+                fit[static_cast<size_t>(k + kHalf)] += std::max(0.0, 1 - d / (2 * lineSigma));
+            }
+        }
+        if (lines < 2)
+            continue;
+        // Above its usual fit over all trials: an absent element sits about as well everywhere.
+        sorted = fit;
+        std::nth_element(sorted.begin(), sorted.begin() + kHalf, sorted.end());
+        const double usual = sorted[kHalf];
+        for (int k = 0; k < kTrials; ++k) {
+            const double beyond = fit[static_cast<size_t>(k)] - usual;
+            if (beyond > 0)
+                score[static_cast<size_t>(k)] += beyond * beyond;
+        }
+    }
+    const double base = score[kHalf];
+    double best = base;
+    double offset = 0;
+    // The trial nearest to zero wins among equal scores.
+    for (int d = 1; d <= kHalf; ++d)
+        for (int k : {-d, d}) {
+            const double s = score[static_cast<size_t>(k + kHalf)];
+            if (s > best) {
+                best = s;
+                offset = k * 0.01;
+            }
+        }
+    if (std::abs(offset) > lineSigma / 2 && best < 1.15 * base)
+        offset = 0;
+    return offset;
+}
+
 double EstimateOffset(const ResultList& results, const PeakTable& peaks, double lineSigma)
 {
     double offset = 0;

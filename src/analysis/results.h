@@ -46,6 +46,15 @@ struct UnassignedPeak {
     std::string Candidates;  // up to three ion names joined by ", "
 };
 
+// What a verified verdict rests on.
+struct Evidence {
+    double Chance = 1;          // of the counted lines to be found at random, for the line sets tried
+    double AdjustedChance = 1;  // the same for the number of elements tested (a false-discovery rate)
+    double CountedShare = 0;    // part of the key lines that count for the element
+    double StrongOrder = 0;     // how well the counted heights follow the line strengths (-1 .. 1)
+    int Tested = 0;             // elements tested in the run
+};
+
 // Result of one candidate element of a run.
 class ElementResult {
 public:
@@ -67,7 +76,8 @@ public:
     int32_t Expected = 0;
     double Confidence = 0;
     ElementStatus Status = ElementStatus::OutOfRange;
-    std::string Note;  // notes separated by "; "
+    std::string Note;   // notes separated by "; "
+    Evidence Verified;  // with the verified verdicts
 
     void AddNote(const std::string& s);
     // The strongest found line (the earliest among equals), else the first line, else an empty match.

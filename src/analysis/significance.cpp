@@ -9,7 +9,7 @@
 
 namespace orvessa {
 
-double CoveredFraction(const PeakTable& peaks, double lo, double hi, double minInt)
+double CoveredFraction(const PeakTable& peaks, double lo, double hi, double minInt, const std::vector<bool>* only)
 {
     const std::vector<AnalysisPeak>& list = peaks.List;
     lo = std::max(lo, peaks.Range.Min);
@@ -29,7 +29,7 @@ double CoveredFraction(const PeakTable& peaks, double lo, double hi, double minI
     const int count = static_cast<int>(list.size());
     for (; i < count && list[static_cast<size_t>(i)].WL - list[static_cast<size_t>(i)].Tol < hi; ++i) {
         const AnalysisPeak& p = list[static_cast<size_t>(i)];
-        if (p.Int < minInt)
+        if (p.Int < minInt || (only != nullptr && !(*only)[static_cast<size_t>(i)]))
             continue;
         const double s = std::max(p.WL - p.Tol, pos);
         const double e = std::min(p.WL + p.Tol, hi);
@@ -53,17 +53,16 @@ ElementStatus Verdict(double confidence, int found, int expected, bool tested)
     return ElementStatus::NotFound;
 }
 
-void Score(ElementResult& r, const PeakTable& peaks, double offset, const Spectrum& spectrum, double lineSigma)
+LineSetTest TestLineSets(const ElementResult& r, const PeakTable& peaks, double offset, const std::vector<bool>& found,
+                         const std::vector<bool>* only)
 {
-    MatchLines(r, peaks, offset, spectrum, lineSigma);
-
     // The local chance of every line: a found line competes with the peaks at least as high as
     // the one it hit within 10 nm, a missing line with all of them.
     std::vector<double> local(r.Lines.size());
     for (size_t i = 0; i < r.Lines.size(); ++i) {
         const LineMatch& line = r.Lines[i];
         const double c = line.WL + offset;
-        local[i] = CoveredFraction(peaks, c - 10, c + 10, line.Found ? line.Height : 0);
+        local[i] = CoveredFraction(peaks, c - 10, c + 10, found[i] && only == nullptr ? line.Height : 0, only);
     }
 
     const int ionCount = static_cast<int>(r.Ions.size());
@@ -72,11 +71,7 @@ void Score(ElementResult& r, const PeakTable& peaks, double offset, const Spectr
         if (std::any_of(r.Lines.begin(), r.Lines.end(), [ion](const LineMatch& l) { return l.Emitter == ion; }))
             ++withLines;
 
-    r.BestIon = nullptr;
-    r.Found = 0;
-    r.Expected = 0;
-    int tests = 0;
-    double best = 1;
+    LineSetTest t;
     std::vector<double> p;
     for (int l = 0; l <= ionCount; ++l) {
         // Each ion on its own, then (with more than one ion with lines) all of them together.
@@ -90,26 +85,39 @@ void Score(ElementResult& r, const PeakTable& peaks, double offset, const Spectr
             if (!combined && r.Lines[i].Emitter != ion)
                 continue;
             p.push_back(local[i]);
-            if (r.Lines[i].Found)
+            if (found[i])
                 ++m;
         }
         const int n = static_cast<int>(p.size());
         // A single line of one ion is tested alone only when no other ion has lines.
         if (n == 0 || !(combined || n >= 2 || withLines <= 1))
             continue;
-        ++tests;
+        ++t.Tests;
         const double chance = ChanceAtLeast(m, p);
-        if (tests == 1 || chance < best) {
-            best = chance;
-            r.BestIon = ion;
-            r.Found = m;
-            r.Expected = n;
+        if (t.Tests == 1 || chance < t.Chance) {
+            t.Chance = chance;
+            t.BestIon = ion;
+            t.Found = m;
+            t.Expected = n;
         }
     }
+    return t;
+}
+
+void Score(ElementResult& r, const PeakTable& peaks, double offset, const Spectrum& spectrum, double lineSigma)
+{
+    MatchLines(r, peaks, offset, spectrum, lineSigma);
+    std::vector<bool> found(r.Lines.size());
+    for (size_t i = 0; i < r.Lines.size(); ++i)
+        found[i] = r.Lines[i].Found;
+    const LineSetTest t = TestLineSets(r, peaks, offset, found);
+    r.BestIon = t.BestIon;
+    r.Found = t.Found;
+    r.Expected = t.Expected;
 
     // The best set's chance, multiplied by the number of sets tried.
-    r.Confidence = tests > 0 ? 1 - std::min(1.0, best * tests) : 0;
-    r.Status = Verdict(r.Confidence, r.Found, r.Expected, tests > 0);
+    r.Confidence = t.Tests > 0 ? 1 - std::min(1.0, t.Chance * t.Tests) : 0;
+    r.Status = Verdict(r.Confidence, r.Found, r.Expected, t.Tests > 0);
 
     r.Note.clear();
     for (const LineMatch& line : r.Lines)

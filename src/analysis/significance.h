@@ -1,6 +1,8 @@
 #pragma once
 #include "analysis/peak_table.h"
 
+#include <vector>
+
 namespace orvessa {
 
 class Spectrum;
@@ -8,7 +10,24 @@ class Spectrum;
 // The part of lo .. hi (within the data range) covered by the matching windows of the peaks at
 // least minInt high, overlapping windows counted once: the chance that a random line lands on such
 // a peak. 1 where nothing is left to test, 0 without peaks.
-double CoveredFraction(const PeakTable& peaks, double lo, double hi, double minInt);
+// `only`, when given, leaves out the peaks it does not mark.
+double CoveredFraction(const PeakTable& peaks, double lo, double hi, double minInt,
+                       const std::vector<bool>* only = nullptr);
+
+// The most significant line set of a result (each tested ion, and all of them together) when the
+// lines marked in `found` are the found ones: its chance to be found at random against the peaks
+// nearby, and the number of sets tried. Chance is 1 and Tests 0 when no set can be tested.
+struct LineSetTest {
+    const Ion* BestIon = nullptr;  // nullptr for the combined set
+    int Found = 0;
+    int Expected = 0;
+    double Chance = 1;
+    int Tests = 0;
+};
+// `only`, when given, marks the peaks a line may be found on at random (CoveredFraction), and a
+// found line then competes with all of them, not only with those at least as high as its own.
+LineSetTest TestLineSets(const ElementResult& r, const PeakTable& peaks, double offset, const std::vector<bool>& found,
+                         const std::vector<bool>* only = nullptr);
 
 // Matches the result's key lines and scores them: the chance of the line sets (each tested ion, and
 // all of them together) to be found by chance against the peaks nearby, the best set's confidence

@@ -78,7 +78,7 @@ json PeakOwner(const std::vector<const Ion*>& labels, size_t i)
     return i < labels.size() && labels[i] != nullptr ? json(IonName(labels[i])) : json(nullptr);
 }
 
-json ResultJson(const ElementResult& r)
+json ResultJson(const ElementResult& r, bool verified)
 {
     json lines = json::array();
     for (const LineMatch& m : r.Lines)
@@ -88,29 +88,37 @@ json ResultJson(const ElementResult& r)
                          {"reversed", m.Reversed},
                          {"height", m.Found ? json(m.Height) : json(nullptr)}});
     const LineMatch key = r.KeyLine();
-    return {{"element", r.Analyte ? r.Analyte->Name : ""},
-            {"symbol", r.Analyte ? r.Analyte->Symbol() : ""},
-            {"role", r.Role},
-            {"status", StatusText(r.Status)},
-            {"confidence", r.Confidence},
-            {"share", r.Share},
-            {"found", r.Found},
-            {"expected", r.Expected},
-            {"best_ion", IonOrNull(r.BestIon)},
-            {"fit_ion", IonOrNull(r.FitIon)},
-            {"outside", r.Outside},
-            {"key_line", r.KeyLineText()},
-            {"height", key.Found ? json(key.Height) : json(nullptr)},
-            {"lines_text", r.LinesText()},
-            {"note", r.Note},
-            {"lines", std::move(lines)}};
+    json result = {{"element", r.Analyte ? r.Analyte->Name : ""},
+                   {"symbol", r.Analyte ? r.Analyte->Symbol() : ""},
+                   {"role", r.Role},
+                   {"status", StatusText(r.Status)},
+                   {"confidence", r.Confidence},
+                   {"share", r.Share},
+                   {"found", r.Found},
+                   {"expected", r.Expected},
+                   {"best_ion", IonOrNull(r.BestIon)},
+                   {"fit_ion", IonOrNull(r.FitIon)},
+                   {"outside", r.Outside},
+                   {"key_line", r.KeyLineText()},
+                   {"height", key.Found ? json(key.Height) : json(nullptr)},
+                   {"lines_text", r.LinesText()},
+                   {"note", r.Note},
+                   {"lines", std::move(lines)}};
+    // What a verified verdict rests on.
+    if (verified && r.Status != ElementStatus::OutOfRange)
+        result["evidence"] = {{"chance", r.Verified.Chance},
+                              {"adjusted_chance", r.Verified.AdjustedChance},
+                              {"counted_share", r.Verified.CountedShare},
+                              {"strong_order", r.Verified.StrongOrder},
+                              {"tested", r.Verified.Tested}};
+    return result;
 }
 
 json AnalysisJson(const Identification& a)
 {
     json results = json::array();
     for (int i = 0; i < a.Count(); ++i)
-        results.push_back(ResultJson(a[i]));
+        results.push_back(ResultJson(a[i], a.Verdicts == VerdictMode::Verified));
     json unassigned = json::array();
     for (const UnassignedPeak& u : a.Unassigned)
         unassigned.push_back({{"wl", u.WL}, {"int", u.Int}, {"candidates", u.Candidates}});

@@ -15,10 +15,14 @@
 namespace orvessa {
 
 // The settings of a test: a grid of `dim` points from minWl to maxWl, lines 0.075 nm wide, accuracy
-// up to 3, intensities.
+// up to 3, intensities, the literal verdicts of the stages themselves.
 class TestGrid {
 public:
-    TestGrid(double minWl, double maxWl, int dim) { Set(minWl, maxWl, dim); }
+    TestGrid(double minWl, double maxWl, int dim)
+    {
+        settings.Verdicts = VerdictMode::Literal;
+        Set(minWl, maxWl, dim);
+    }
 
     // Changes the grid (also to grids the engine must refuse).
     void Set(double minWl, double maxWl, int dim)

@@ -194,6 +194,77 @@ TEST_F(IdentificationTest, ARunDoesNotDependOnTheRunsBeforeIt)
         EXPECT_EQ(a.Unassigned[i].Candidates, fresh.Unassigned[i].Candidates);
 }
 
+std::set<std::string> DetectedIn(const Identification& a)
+{
+    std::set<std::string> symbols;
+    for (const auto& r : a.Results)
+        if (r->Status == ElementStatus::Detected)
+            symbols.insert(r->Analyte->Symbol());
+    return symbols;
+}
+
+TEST_F(IdentificationTest, VerifiedVerdictsDetectExactlyTheEmittersOfALineRichSpectrum)
+{
+    // Steel: lines of many other elements lie within the tolerance of its thousands of lines.
+    auto sp = Draw({{"Fe", 3000}, {"Cr", 1500}, {"Ni", 1200}, {"Mn", 800}, {"Cu", 600}});
+    const std::set<std::string> drawn = {"Fe", "Cr", "Ni", "Mn", "Cu"};
+    const Identification literal = RunIdentification(*sp, *elements, grid.settings, false);
+    grid.settings.Verdicts = VerdictMode::Verified;
+    a = RunIdentification(*sp, *elements, grid.settings, false);
+    EXPECT_EQ(DetectedIn(a), drawn);
+    const std::set<std::string> literalDetected = DetectedIn(literal);
+    EXPECT_TRUE(std::includes(literalDetected.begin(), literalDetected.end(), drawn.begin(), drawn.end()));
+    EXPECT_GT(literalDetected.size(), drawn.size());
+
+    const int tested = static_cast<int>(std::count_if(
+        a.Results.begin(), a.Results.end(), [](const auto& r) { return r->Status != ElementStatus::OutOfRange; }));
+    for (const auto& r : a.Results) {
+        const std::string& symbol = r->Analyte->Symbol();
+        if (r->Status == ElementStatus::OutOfRange)
+            continue;
+        EXPECT_EQ(r->Verified.Tested, tested);
+        EXPECT_LE(r->Verified.Chance, 1);
+        EXPECT_GE(r->Verified.AdjustedChance, std::min(r->Verified.Chance, 1.0) - 1e-12) << symbol;
+        // Every element the literal verdicts detect and these do not is demoted for a reason.
+        const ElementResult* before = literal.Find(symbol.c_str());
+        if (before->Status == ElementStatus::Detected && r->Status != ElementStatus::Detected) {
+            EXPECT_FALSE(r->Note.empty()) << symbol;
+        }
+        // Lines that do not count for an element are not found for it.
+        for (const LineMatch& line : r->Lines)
+            EXPECT_TRUE(line.Found || line.Height == 0) << symbol;
+    }
+    ExpectConsistent();
+}
+
+TEST_F(IdentificationTest, GasLinesAreTheAmbientGasUnlessTheyClearlyExceedIt)
+{
+    grid.settings.Verdicts = VerdictMode::Verified;
+    auto air = Draw({{"Fe", 3000}, {"Cu", 1500}, {"N", 400}, {"O", 400}});
+    a = RunIdentification(*air, *elements, grid.settings, false);
+    EXPECT_TRUE(DetectedIn(a).count("Fe") && DetectedIn(a).count("Cu"));
+    for (const char* gas : {"N", "O"}) {
+        const ElementResult* r = a.Find(gas);
+        ASSERT_NE(r, nullptr);
+        EXPECT_LE(r->Status, ElementStatus::Possible) << gas;
+        if (r->Status == ElementStatus::Possible) {
+            EXPECT_NE(r->Note.find("from the ambient gas"), std::string::npos) << gas << ": " << r->Note;
+        }
+    }
+
+    // A spectrum made mostly of nitrogen lines: more than the air around a sample gives.
+    auto nitrogen = Draw({{"N", 4000}, {"Cu", 500}});
+    a = RunIdentification(*nitrogen, *elements, grid.settings, false);
+    ASSERT_EQ(StatusOf("N"), ElementStatus::Detected);
+    EXPECT_NE(a.Find("N")->Note.find("more than the ambient gas gives"), std::string::npos);
+
+    // Without an ambient gas the air's lines are the sample's.
+    grid.settings.Gas = AmbientGas::None;
+    a = RunIdentification(*air, *elements, grid.settings, false);
+    for (const auto& r : a.Results)
+        EXPECT_EQ(r->Note.find("ambient gas"), std::string::npos) << r->Analyte->Symbol();
+}
+
 // A measured LIBS spectrum of the shared test data: "wavelength intensity" lines after one header.
 std::unique_ptr<Spectrum> MeasuredSpectrum(const std::string& name)
 {

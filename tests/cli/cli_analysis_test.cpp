@@ -44,18 +44,26 @@ std::set<std::string> Detected(const json& file)
 
 TEST_F(CliRun, ExamplesShowTheElementsDrawnIntoThem)
 {
-    const CliResult run =
-        Cli(Args("--json " + Quoted(Example("steel_spectrometer_1.txt")) + " " +
-                 Quoted(Example("blackmass_spectrometer_2.txt")) + " " + Quoted(Example("brass.csv"))));
-    ASSERT_EQ(run.Status, 0) << run.Err;
-    const std::vector<json> files = JsonLines(run.Out);
-    ASSERT_EQ(files.size(), 3u);
+    // Every element with lines is a candidate. The verified verdicts detect exactly the elements
+    // drawn; the literal ones at least those.
+    const std::string files = Quoted(Example("steel_spectrometer_1.txt")) + " " +
+                              Quoted(Example("blackmass_spectrometer_2.txt")) + " " + Quoted(Example("brass.csv"));
     const std::vector<std::set<std::string>> drawn = {
         {"Fe", "Cr", "Ni", "Mn", "Si", "Cu", "Mo"}, {"C", "Li", "Ni", "Co", "Mn", "Al", "Cu"}, {"Cu", "Zn", "Pb"}};
-    for (size_t i = 0; i < files.size(); ++i) {
-        const std::set<std::string> found = Detected(files[i]);
-        for (const std::string& s : drawn[i])
-            EXPECT_TRUE(found.count(s)) << s << " in " << files[i]["file"];
+    for (const char* mode : {"", "--literal "}) {
+        const CliResult run = Cli(Args(std::string("--json ") + mode + files));
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const std::vector<json> results = JsonLines(run.Out);
+        ASSERT_EQ(results.size(), 3u);
+        for (size_t i = 0; i < results.size(); ++i) {
+            const std::set<std::string> found = Detected(results[i]);
+            if (std::string(mode).empty()) {
+                EXPECT_EQ(found, drawn[i]) << results[i]["file"];
+            } else {
+                for (const std::string& s : drawn[i])
+                    EXPECT_TRUE(found.count(s)) << s << " in " << results[i]["file"];
+            }
+        }
     }
 }
 

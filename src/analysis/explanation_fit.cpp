@@ -1,0 +1,255 @@
+#include "analysis/explanation_fit.h"
+
+#include "analysis/analysis_math.h"
+#include "analysis/ion_lines.h"
+#include "config/settings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvessa {
+
+namespace {
+
+// The first fit takes the lines of at least this part of their ion's strongest line; the second
+// every line the first fit puts above the detection limit, but none weaker than the least part.
+constexpr double kFirstLines = 0.1;
+constexpr double kLeastLines = 0.01;
+// The fit stops earlier than the model fit of the plausible elements: it decides, it draws nothing.
+constexpr int kSweeps = 400;
+constexpr double kTolerance = 1e-4;
+
+}  // namespace
+
+double ExplanationFit::Profile::At(int g) const
+{
+    auto it = std::upper_bound(Spans.begin(), Spans.end(), g, [](int x, const GridSpan& s) { return x < s.First; });
+    if (it == Spans.begin())
+        return 0;
+    --it;
+    if (g > it->Last)
+        return 0;
+    return Values[Starts[static_cast<size_t>(it - Spans.begin())] + static_cast<size_t>(g - it->First)];
+}
+
+ExplanationFit::ExplanationFit(const std::vector<const ElementResult*>& members, const Vector& signal,
+                               const DataRange& range, double offset, double detectionLimit, const Settings& settings)
+    : grid_(WavelengthGrid::Of(settings)), settings_(settings), range_(range), offset_(offset)
+{
+    // Lines below the detection limit are absent from the signal whether the element is there or
+    // not: a profile holds the lines the element's weight would lift above it. The first fit on the
+    // strong lines gives the weights that decide which those are.
+    std::vector<const Ion*> ions;
+    profilesOf_.resize(members.size());
+    for (size_t m = 0; m < members.size(); ++m)
+        for (const Ion* ion : members[m]->Ions) {
+            Profile p = Build(*ion, kFirstLines);
+            if (p.Spans.empty())
+                continue;
+            profilesOf_[m].push_back(profiles_.size());
+            ions_[ion] = profiles_.size();
+            ions.push_back(ion);
+            profiles_.push_back(std::move(p));
+            memberOf_.push_back(m);
+        }
+    std::vector<bool> changed(profiles_.size(), true);
+    Solve(signal, changed);
+    for (size_t i = 0; i < profiles_.size(); ++i) {
+        const double least =
+            weights_[i] > 0 ? std::clamp(detectionLimit / weights_[i], kLeastLines, kFirstLines) : kFirstLines;
+        changed[i] = least < kFirstLines;
+        if (changed[i])
+            profiles_[i] = Build(*ions[i], least);
+    }
+    Solve(signal, changed);
+
+    for (size_t m = 0; m < members.size(); ++m)
+        fitted_.push_back(Fitted(m));
+    total_.assign(static_cast<size_t>(std::max(grid_.Dim, 0)), 0.0);
+    for (size_t i = 0; i < profiles_.size(); ++i) {
+        if (!(weights_[i] > 0))
+            continue;
+        size_t at = 0;
+        for (const GridSpan& s : profiles_[i].Spans)
+            for (int j = s.First; j <= s.Last; ++j, ++at)
+                total_[static_cast<size_t>(j)] += weights_[i] * profiles_[i].Values[at];
+    }
+
+    parts_.assign(members.size(), 0.0);
+    double total = 0;
+    for (size_t i = 0; i < profiles_.size(); ++i) {
+        double area = 0;
+        for (double v : profiles_[i].Values)
+            area += v;
+        parts_[memberOf_[i]] += weights_[i] * area;
+        total += weights_[i] * area;
+    }
+    if (total > 0)
+        for (double& p : parts_)
+            p /= total;
+}
+
+void ExplanationFit::Solve(const Vector& signal, const std::vector<bool>& changed)
+{
+    const size_t n = profiles_.size();
+    gram_.resize(n, Vector(n, 0.0));
+    b_.resize(n, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        if (!changed[i])
+            continue;
+        for (size_t j = 0; j < n; ++j)
+            if (j >= i || !changed[j])
+                gram_[i][j] = gram_[j][i] = Dot(profiles_[i], profiles_[j]);
+        b_[i] = Dot(profiles_[i], signal);
+    }
+    weights_ = SolveNonNegative(gram_, b_, kSweeps, kTolerance);
+}
+
+ExplanationFit::Profile ExplanationFit::Build(const Ion& ion, double least) const
+{
+    Profile p;
+    const FloatVector& value = ion.Value(settings_.SpectrumType);
+    const size_t count = LineCount(ion, value);
+    const double sigma = settings_.LineSigma;
+    auto usable = [&](size_t k) {
+        const double c = ion.WL[k] + offset_;
+        return ion.Accuracy[k] <= settings_.MaxAccuracy && value[k] > 0 && range_.Contains(c);
+    };
+    for (size_t k = 0; k < count; ++k)
+        if (usable(k))
+            p.Scale = std::max(p.Scale, static_cast<double>(value[k]));
+    if (!(p.Scale > 0) || !(sigma > 0))
+        return p;
+
+    // The windows of the lines, merged into spans; then every line adds its Gaussian.
+    struct Window {
+        int First, Last;
+        double Centre, Height;
+    };
+    std::vector<Window> windows;
+    for (size_t k = 0; k < count; ++k) {
+        if (!usable(k) || value[k] < least * p.Scale)
+            continue;
+        const double c = ion.WL[k] + offset_;
+        const int first = std::max(0, static_cast<int>(std::floor((c - 3 * sigma - grid_.Min) / grid_.Step)));
+        const int last = std::min(grid_.Dim - 1, static_cast<int>(std::ceil((c + 3 * sigma - grid_.Min) / grid_.Step)));
+        if (first <= last)
+            windows.push_back({first, last, c, value[k] / p.Scale});
+    }
+    for (const Window& w : windows)
+        p.Spans.push_back({w.First, w.Last});
+    MergeSpans(p.Spans);
+    p.Starts.resize(p.Spans.size());
+    size_t size = 0;
+    for (size_t s = 0; s < p.Spans.size(); ++s) {
+        p.Starts[s] = size;
+        size += static_cast<size_t>(p.Spans[s].Last - p.Spans[s].First + 1);
+    }
+    p.Values.assign(size, 0.0);
+    for (const Window& w : windows) {
+        auto it = std::upper_bound(p.Spans.begin(), p.Spans.end(), w.First,
+                                   [](int x, const GridSpan& s) { return x < s.First; });
+        const size_t s = static_cast<size_t>(it - p.Spans.begin()) - 1;
+        for (int j = w.First; j <= w.Last; ++j) {
+            const double z = (grid_.WaveLength(j) - w.Centre) / sigma;
+            p.Values[p.Starts[s] + static_cast<size_t>(j - p.Spans[s].First)] += w.Height * std::exp(-0.5 * z * z);
+        }
+    }
+    return p;
+}
+
+double ExplanationFit::Dot(const Profile& a, const Profile& b)
+{
+    double sum = 0;
+    size_t i = 0, k = 0, ai = 0, bk = 0;  // span positions and their first value
+    while (i < a.Spans.size() && k < b.Spans.size()) {
+        const int first = std::max(a.Spans[i].First, b.Spans[k].First);
+        const int last = std::min(a.Spans[i].Last, b.Spans[k].Last);
+        for (int j = first; j <= last; ++j)
+            sum += a.Values[ai + static_cast<size_t>(j - a.Spans[i].First)] *
+                   b.Values[bk + static_cast<size_t>(j - b.Spans[k].First)];
+        if (a.Spans[i].Last < b.Spans[k].Last) {
+            ai += static_cast<size_t>(a.Spans[i].Last - a.Spans[i].First + 1);
+            ++i;
+        } else {
+            bk += static_cast<size_t>(b.Spans[k].Last - b.Spans[k].First + 1);
+            ++k;
+        }
+    }
+    return sum;
+}
+
+double ExplanationFit::Dot(const Profile& a, const Vector& b) const
+{
+    double sum = 0;
+    size_t at = 0;
+    for (const GridSpan& s : a.Spans)
+        for (int j = s.First; j <= s.Last; ++j, ++at)
+            if (static_cast<size_t>(j) < b.size())
+                sum += a.Values[at] * b[static_cast<size_t>(j)];
+    return sum;
+}
+
+ExplanationFit::Profile ExplanationFit::Fitted(size_t m) const
+{
+    Profile f;
+    for (size_t i : profilesOf_[m])
+        if (weights_[i] > 0)
+            f.Spans.insert(f.Spans.end(), profiles_[i].Spans.begin(), profiles_[i].Spans.end());
+    MergeSpans(f.Spans);
+    f.Starts.resize(f.Spans.size());
+    size_t size = 0;
+    for (size_t s = 0; s < f.Spans.size(); ++s) {
+        f.Starts[s] = size;
+        size += static_cast<size_t>(f.Spans[s].Last - f.Spans[s].First + 1);
+    }
+    f.Values.assign(size, 0.0);
+    // In the order of the profiles, as a sum point by point would add them.
+    for (size_t i : profilesOf_[m]) {
+        if (!(weights_[i] > 0))
+            continue;
+        const Profile& p = profiles_[i];
+        size_t at = 0;
+        size_t s = 0;
+        for (const GridSpan& span : p.Spans) {
+            while (f.Spans[s].Last < span.First)
+                ++s;
+            const size_t base = f.Starts[s] + static_cast<size_t>(span.First - f.Spans[s].First);
+            for (int j = span.First; j <= span.Last; ++j, ++at)
+                f.Values[base + static_cast<size_t>(j - span.First)] += weights_[i] * p.Values[at];
+        }
+    }
+    return f;
+}
+
+double ExplanationFit::MemberAt(size_t m, int g) const
+{
+    double best = 0;
+    for (int j = std::max(g - 1, 0); j <= std::min(g + 1, grid_.Dim - 1); ++j)
+        best = std::max(best, fitted_[m].At(j));
+    return best;
+}
+
+double ExplanationFit::TotalAt(int g) const
+{
+    double best = 0;
+    for (int j = std::max(g - 1, 0); j <= std::min(g + 1, grid_.Dim - 1); ++j)
+        best = std::max(best, total_[static_cast<size_t>(j)]);
+    return best;
+}
+
+double ExplanationFit::LineHeight(const Ion* ion, double value) const
+{
+    const auto it = ions_.find(ion);
+    if (it == ions_.end())
+        return 0;
+    const Profile& p = profiles_[it->second];
+    return weights_[it->second] * value / p.Scale;
+}
+
+double ExplanationFit::MemberPart(size_t m) const
+{
+    return m < parts_.size() ? parts_[m] : 0;
+}
+
+}  // namespace orvessa

@@ -1,0 +1,67 @@
+#pragma once
+// How the candidate elements together explain the peak signal when every usable line of their
+// tested ions counts, whether it shows or not: a fit without negative weights of the ions' full
+// line profiles. A line that is missing from the signal holds its ion's weight down, so an element
+// whose strong lines are absent cannot take the peaks it shares with another one.
+#include "analysis/grid_spans.h"
+#include "analysis/peak_table.h"
+#include "spectrum/wavelength_grid.h"
+
+#include <map>
+#include <vector>
+
+namespace orvessa {
+
+class ExplanationFit {
+public:
+    // Fits the tested ions of `members` to `signal` (on the grid of `settings`), each line at its
+    // catalogue wavelength plus `offset`, the lines inside the data range only, and of each ion
+    // the lines that its weight puts above `detectionLimit` (the lowest peak the signal shows).
+    ExplanationFit(const std::vector<const ElementResult*>& members, const Vector& signal, const DataRange& range,
+                   double offset, double detectionLimit, const Settings& settings);
+
+    // The fitted signal of member m, and of all members, at the largest of the grid indices
+    // g - 1 .. g + 1.
+    double MemberAt(size_t m, int g) const;
+    double TotalAt(int g) const;
+    // The fitted height of a line of `ion` with line value `value` standing alone; 0 for an ion
+    // that was not fitted.
+    double LineHeight(const Ion* ion, double value) const;
+    // Member m's part of the whole fitted signal.
+    double MemberPart(size_t m) const;
+
+private:
+    // A profile that is zero outside its spans; Values holds the points of all spans in order.
+    struct Profile {
+        std::vector<GridSpan> Spans;
+        std::vector<size_t> Starts;  // of every span in Values
+        std::vector<double> Values;
+        double Scale = 0;  // the value of the ion's strongest usable line in range
+        double At(int g) const;
+    };
+    // The profile of the ion's lines of at least `least` of its strongest line.
+    Profile Build(const Ion& ion, double least) const;
+    // Solves for the weights; the rows of the Gram matrix of profiles not marked `changed` are kept.
+    void Solve(const Vector& signal, const std::vector<bool>& changed);
+    static double Dot(const Profile& a, const Profile& b);
+    double Dot(const Profile& a, const Vector& b) const;
+    // The weighted sum of a member's profiles.
+    Profile Fitted(size_t m) const;
+
+    WavelengthGrid grid_;
+    const Settings& settings_;
+    DataRange range_;
+    double offset_;
+    std::vector<Profile> profiles_;                // one per fitted ion
+    std::vector<double> weights_;                  // of the profiles
+    std::vector<size_t> memberOf_;                 // the member of each profile
+    std::vector<std::vector<size_t>> profilesOf_;  // the profiles of each member
+    std::map<const Ion*, size_t> ions_;            // profile of an ion
+    std::vector<double> parts_;                    // of the members
+    std::vector<Vector> gram_;                     // of the profiles
+    Vector b_;                                     // the profiles' products with the signal
+    Vector total_;                                 // the fitted signal of all members on the grid
+    std::vector<Profile> fitted_;                  // the fitted signal of each member
+};
+
+}  // namespace orvessa

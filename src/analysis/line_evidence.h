@@ -1,0 +1,44 @@
+#pragma once
+// What the key lines of a result are worth once the other candidates are taken into account: a
+// found line counts for the element only where the joint fit puts most of its peak down to it, and
+// the strongest lines of an ion must show at least as often as its weaker ones.
+#include "analysis/explanation_fit.h"
+#include "analysis/peak_table.h"
+
+#include <string>
+#include <vector>
+
+namespace orvessa {
+
+class Spectrum;
+struct Settings;
+
+// A peak is an element's when the fit gives the element at least this part of it.
+inline constexpr double kOwnPart = 0.5;
+
+struct SharedLines {
+    std::vector<bool> Counted;         // per key line: found, and most of its peak is the element's
+    std::vector<std::string> TakenBy;  // symbols of the elements that take its other found lines
+};
+
+// The key lines of member `member` of the fit that count for it.
+SharedLines CountOwnLines(const ElementResult& r, size_t member, const ExplanationFit& fit,
+                          const std::vector<const ElementResult*>& members, const PeakTable& peaks, double offset,
+                          const WavelengthGrid& grid);
+
+struct StrongLines {
+    const Ion* MissingIon = nullptr;  // the strongest missing line of an ion whose weaker lines were
+    double MissingWL = 0;             // dropped, when one was
+};
+
+// Ranks every ion's key lines by their line value, strongest first, and keeps counted only the lines
+// inside the longest run from the strongest in which at least half of the lines count: weaker lines
+// that count while the stronger ones are missing (or another element's) are no evidence.
+StrongLines KeepStrongestFirst(const ElementResult& r, std::vector<bool>& counted, const Settings& settings);
+
+// How well the heights of the counted lines (0 for the others) follow the line values, for the ion
+// that follows them best among those with at least 4 key lines: Kendall's rank correlation, from -1
+// to 1; 0 when no ion has 4 key lines.
+double StrongOrder(const ElementResult& r, const std::vector<bool>& counted, const Settings& settings);
+
+}  // namespace orvessa
