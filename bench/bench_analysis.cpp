@@ -44,9 +44,10 @@ Setup& Shared()
     return setup;
 }
 
-void Run(benchmark::State& state, bool blackMass)
+void Run(benchmark::State& state, bool blackMass, VerdictMode verdicts = VerdictMode::Verified)
 {
     Setup& s = Shared();
+    s.settings.Verdicts = verdicts;
     if (!s.ok) {
         state.SkipWithError("no line files beside the benchmark");
         return;
@@ -74,10 +75,20 @@ void BM_RunBlackMass(benchmark::State& state)
 {
     Run(state, true);
 }
+void BM_RunAllElementsLiteral(benchmark::State& state)
+{
+    Run(state, false, VerdictMode::Literal);
+}
+void BM_RunBlackMassLiteral(benchmark::State& state)
+{
+    Run(state, true, VerdictMode::Literal);
+}
 
 }  // namespace
 
 BENCHMARK(BM_RunAllElements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunAllElementsLiteral)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunBlackMassLiteral)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunBlackMass)->Unit(benchmark::kMillisecond);
 
 }  // namespace orvessa

@@ -68,9 +68,19 @@ FileAnalysis ReadReport(const FileOutput& output)
     const auto analysis = report.find("analysis");
     if (analysis == report.end() || !analysis->is_object())
         return a;  // nothing was enabled: no results
-    for (const auto& r : analysis->value("results", nlohmann::json::array()))
-        a.Results.push_back({r.value("symbol", ""), r.value("status", ""), r.value("confidence", 0.0),
-                             r.value("share", 0.0), r.value("found", 0), r.value("expected", 0), r.value("note", "")});
+    for (const auto& r : analysis->value("results", nlohmann::json::array())) {
+        ElementOutcome o{r.value("symbol", ""), r.value("status", ""), r.value("confidence", 0.0),
+                         r.value("share", 0.0), r.value("found", 0),   r.value("expected", 0),
+                         r.value("note", "")};
+        if (const auto e = r.find("evidence"); e != r.end() && e->is_object()) {
+            o.Chance = e->value("chance", 1.0);
+            o.AdjustedChance = e->value("adjusted_chance", 1.0);
+            o.CountedShare = e->value("counted_share", 0.0);
+            o.StrongOrder = e->value("strong_order", 0.0);
+            o.Tested = e->value("tested", 0);
+        }
+        a.Results.push_back(o);
+    }
     return a;
 }
 

@@ -34,6 +34,12 @@ struct ElementOutcome {
     int Found = 0;
     int Expected = 0;
     std::string Note;
+    // The evidence of a verified verdict; Tested is 0 without one.
+    double Chance = 1;
+    double AdjustedChance = 1;
+    double CountedShare = 0;
+    double StrongOrder = 0;
+    int Tested = 0;
 };
 
 struct FileAnalysis {

@@ -3,6 +3,7 @@
 // ones, and how well the confidences say so. `orvessa-idbench --help` tells the options.
 #include "analyses.h"
 #include "composition.h"
+#include "confidence_fit.h"
 #include "corpus.h"
 #include "figures.h"
 #include "grading.h"
@@ -119,6 +120,8 @@ int Run(const Options& o)
     }
     PrintOverview(std::cout, all);
     std::cout << '\n';
+    if (o.Fit)
+        PrintConfidenceModel(std::cout, FitConfidence(spectra, analyses), o.Seed);
     if (o.Csv) {
         WriteResultCsv(*o.Csv, spectra, analyses);
         std::cout << "Every tested result written to " << *o.Csv << "\n\n";

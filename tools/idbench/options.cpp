@@ -33,6 +33,10 @@ Options ParseOptions(const std::vector<std::string>& args)
             o.Help = true;
             continue;
         }
+        if (a == "--fit") {
+            o.Fit = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             throw std::invalid_argument(a.rfind("--", 0) == 0 ? a + " wants a value" : "unexpected argument " + a);
         const std::string& value = args[++i];
@@ -77,6 +81,7 @@ std::string UsageText()
            "  --csv FILE     also write every tested result as a CSV table, one row each\n"
            "  --real DIR     also analyse every file of DIR and list the elements found in each\n"
            "  --threads N    analyses side by side (default 2)\n"
+           "  --fit          also fit the confidence model of the verified verdicts on the results and print it\n"
            "  --help         this text\n";
 }
 

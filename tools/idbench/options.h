@@ -15,6 +15,7 @@ struct Options {
     std::string LineDb;              // empty: the line files beside the program
     std::optional<std::string> Csv;  // every tested result as a table
     std::optional<std::string> Real;
+    bool Fit = false;  // fit the confidence model anew on the results
     bool Help = false;
 };
 

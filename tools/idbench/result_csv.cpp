@@ -35,7 +35,7 @@ void WriteResultCsv(const std::filesystem::path& file, const std::vector<DrawnSp
         throw std::runtime_error("cannot write " + file.string());
     // The air's elements are kept here: whether they were drawn is known as well.
     out << "spectrum,kind,candidates,verdicts,symbol,present,strength,status,confidence,share,found,expected,note,"
-           "snr\n";
+           "snr,chance,adjusted_chance,counted_share,strong_order,tested\n";
     const auto& combinations = Combinations();
     for (size_t s = 0; s < spectra.size(); ++s)
         for (size_t c = 0; c < combinations.size(); ++c)
@@ -47,7 +47,9 @@ void WriteResultCsv(const std::filesystem::path& file, const std::vector<DrawnSp
                     << CandidateModeName(combinations[c].Candidates) << ',' << VerdictModeName(combinations[c].Verdicts)
                     << ',' << r.Symbol << ',' << (drawn ? 1 : 0) << ',' << Number(drawn ? drawn->Strength : 0) << ','
                     << r.Status << ',' << Number(r.Confidence) << ',' << Number(r.Share) << ',' << r.Found << ','
-                    << r.Expected << ',' << Quoted(r.Note) << ',' << Number(drawn ? drawn->Snr : 0) << '\n';
+                    << r.Expected << ',' << Quoted(r.Note) << ',' << Number(drawn ? drawn->Snr : 0) << ','
+                    << Number(r.Chance) << ',' << Number(r.AdjustedChance) << ',' << Number(r.CountedShare) << ','
+                    << Number(r.StrongOrder) << ',' << r.Tested << '\n';
             }
     if (!out)
         throw std::runtime_error("cannot write " + file.string());
