@@ -9,7 +9,7 @@ shift || true
 packages=(
   cmake g++ ninja-build pkg-config git dpkg-dev file
   libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
-  libboost-math-dev nlohmann-json3-dev libcli11-dev
+  libboost-math-dev libeigen3-dev nlohmann-json3-dev libcli11-dev
   qt6-base-dev qt6-svg-dev libqcustomplot-dev libgl-dev
 )
 

@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "cli/batch.h"
 #include "cli/cli_options.h"
+#include "cli/unmix_command.h"
 #include "config/ini_file.h"
 #include "config/settings_io.h"
 #include "config/settings_location.h"
@@ -89,14 +90,14 @@ int RunCommandLine(int argc, char** argv)
     try {
         o = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (o.Help) {
-            std::cout << *o.Help;
+            std::cout << *o.Help << (o.Help->ends_with('\n') ? "" : "\n");
             return 0;
         }
         if (o.Version) {
             std::cout << "Orvessa " << ORVESSA_VERSION << '\n';
             return 0;
         }
-        if (o.Files.empty() && !o.ShowSettings)
+        if (o.Files.empty() && !o.ShowSettings && !o.Unmix.Requested)
             throw std::invalid_argument("no file given");
         if (!o.LineDb.empty()) {
             std::error_code ec;
@@ -118,6 +119,8 @@ int RunCommandLine(int argc, char** argv)
             run.Session.StartSettings.Verdicts = VerdictMode::Literal;
         run.Session.LineFileFolder = o.LineDb.empty() ? ProgramLineFileFolder() : AsFolder(o.LineDb);
         run.Session.ElementStates = settingsFile.get();
+        if (o.Unmix.Requested)
+            return RunUnmix(o.Unmix, run.Session.StartSettings.MergeShift, std::cout, std::cerr);
         if (o.ShowSettings) {
             std::cout << DescribeSettings(run.Session.StartSettings, settingsFile.get())
                       << "Line files: " << run.Session.LineFileFolder << '\n';

@@ -71,7 +71,32 @@ struct CommandLine {
         App.add_flag("--version", o.Version, "print the version and stop");
         App.add_option("FILE", o.Files, "spectrum files; a spectrometer pair is named by either of its files")
             ->type_name("");
+
+        Unmix = App.add_subcommand("unmix",
+                                   "fit a sample as a weighted sum of a medium and standards; run "
+                                   "orvessa-cli unmix --help for its options");
+        Unmix->description(
+            "Fits every acquisition of the sample, minus the dark, as a weighted sum of the medium and of\n"
+            "each standard's difference from the medium (all minus the dark), and prints one line per\n"
+            "basis spectrum: its label, its mean weight and the spread of the weight over the acquisitions.");
+        Unmix->set_help_flag("-h,--help", "print this text and stop");
+        Unmix->get_formatter()->column_width(22);
+        Unmix->add_option("--dark", o.Unmix.Dark, "the background/dark current spectrum")->type_name("FILE");
+        Unmix->add_option("--medium", o.Unmix.Medium, "the medium/solvent spectrum")->type_name("FILE");
+        Unmix->add_option("--sample", o.Unmix.Sample, "the sample spectrum, with its acquisitions")->type_name("FILE");
+        Unmix->add_flag("--json", o.Unmix.Json,
+                        "one JSON object {\"labels\", \"mean\", \"spread\", \"acquisitions\"} instead of the lines");
+        Unmix
+            ->add_option("--settings", o.SettingsPath,
+                         "read the settings (the merge shift of a pair) from FILE instead of the application's")
+            ->type_name("FILE");
+        Unmix->add_option("STANDARD", o.Unmix.Standards, "the standard (control) spectra, in the order of the weights")
+            ->type_name("");
+        Unmix->footer(
+            "All spectra must lie on the wavelengths of the medium. Messages go to standard error; the\n"
+            "exit status is 1 when the unmixing cannot be done, 2 on a usage error.");
     }
+    CLI::App* Unmix = nullptr;
 };
 
 }  // namespace
@@ -110,11 +135,12 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args)
     try {
         line.App.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        o.Help = line.App.help();
+        o.Help = line.Unmix->parsed() ? line.Unmix->help("orvessa-cli") : line.App.help();
         return o;
     } catch (const CLI::ParseError& e) {
         throw std::invalid_argument(e.what());
     }
+    o.Unmix.Requested = line.Unmix->parsed();
     if (line.ElementOption->count() > 0)
         o.Elements = SplitSymbols(line.ElementList);
     if (line.App.count("--settings") > 0 && o.SettingsPath.empty())

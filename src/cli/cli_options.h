@@ -5,6 +5,14 @@
 
 namespace orvessa {
 
+// orvessa-cli unmix: the files of one unmixing.
+struct UnmixOptions {
+    bool Requested = false;
+    std::string Dark, Medium, Sample;
+    std::vector<std::string> Standards;
+    bool Json = false;
+};
+
 // What the command line asks for.
 struct CliOptions {
     std::vector<std::string> Files;
@@ -19,6 +27,7 @@ struct CliOptions {
     std::string LineDb;        // --line-db
     bool ShowSettings = false;
     bool Version = false;
+    UnmixOptions Unmix;
     // --help anywhere: the help text of the command it was given to, to print instead of running.
     std::optional<std::string> Help;
 };

@@ -13,6 +13,7 @@
 #include "gui/qt_dispatcher.h"
 #include "gui/results_window.h"
 #include "gui/settings_dialog.h"
+#include "gui/unmixer_window.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -29,12 +30,19 @@ Windows::Windows(SessionViewModel& model, const AppPaths& paths) : stored_(model
     SettingsEditor = new SettingsDialog(model);
     BarChart = new BarChartWindow;
     Results = new ResultsWindow(model, Main);
+    Unmix = new UnmixerWindow(stored_, BarChart, [&model] { return model.Model().CurrentSettings().MergeShift; });
     // Closing the main window ends the program, whatever else is open.
-    for (QWidget* w : std::initializer_list<QWidget*>{Mendeleev, SettingsEditor, BarChart})
+    for (QWidget* w : std::initializer_list<QWidget*>{Mendeleev, SettingsEditor, BarChart, Unmix})
         w->setAttribute(Qt::WA_QuitOnClose, false);
     stored_.RestoreGeometry(Mendeleev, QStringLiteral("Mendeleev"));
     stored_.RestoreGeometry(BarChart, QStringLiteral("BarChart"));
     stored_.RestoreGeometry(SettingsEditor, QStringLiteral("Settings"));
+    stored_.RestoreGeometry(Unmix, QStringLiteral("DecompositionII"));
+    Main->OnUnmix = [this] {
+        Unmix->show();
+        Unmix->raise();
+        Unmix->activateWindow();
+    };
     Main->OnHelp = [this, paths] { ShowManual(Main, paths); };
     Main->AttachWindows(Mendeleev, SettingsEditor, BarChart, Results);
 }
@@ -45,10 +53,12 @@ Windows::~Windows()
         stored_.SaveGeometry(Mendeleev, QStringLiteral("Mendeleev"));
         stored_.SaveGeometry(BarChart, QStringLiteral("BarChart"));
         stored_.SaveGeometry(SettingsEditor, QStringLiteral("Settings"));
+        stored_.SaveGeometry(Unmix, QStringLiteral("DecompositionII"));
         if (Results->isFloating())
             stored_.SaveGeometry(Results, QStringLiteral("Elements"));
     });
     delete Main;
+    delete Unmix;
     delete BarChart;
     delete SettingsEditor;
     delete Mendeleev;

@@ -13,9 +13,10 @@ class MainWindow;
 class PeriodicTableWindow;
 class ResultsWindow;
 class SettingsDialog;
+class UnmixerWindow;
 
 // The windows of the application, created once in their order (main window, periodic table window,
-// settings dialog, bar chart window, results window) over one view model and destroyed together,
+// settings dialog, bar chart window, results window, unmixer window) over one view model and destroyed together,
 // each storing its own state.
 class Windows {
 public:
@@ -29,6 +30,7 @@ public:
     SettingsDialog* SettingsEditor;
     BarChartWindow* BarChart;
     ResultsWindow* Results;
+    UnmixerWindow* Unmix;
 
 private:
     WindowSettings& stored_;

@@ -204,13 +204,16 @@ QWidget* MainWindow::BuildButtonPanel()
     PeriodicTableButton = button("Mendeleev", "");
     ElementsButton = button("Elements", "Show the Elements window");
     SettingsButton = button("Options", "");
-    UnmixButton = button("Unmix", "");
-    UnmixButton->setEnabled(false);  // no unmixer yet
+    UnmixButton = button("Unmix", "Unmix a sample into a medium and standard spectra");
     HelpButton = button("Help", "Open the Orvessa User Manual");
     connect(PeriodicTableButton, &QPushButton::clicked, this, [this] { ShowPeriodicTable(); });
     connect(ElementsButton, &QPushButton::clicked, this, [this] { ShowResults(); });
     connect(SettingsButton, &QPushButton::clicked, this, [this] { ShowSettings(); });
     connect(HelpButton, &QPushButton::clicked, this, [this] { ShowManual(); });
+    connect(UnmixButton, &QPushButton::clicked, this, [this] {
+        if (OnUnmix)
+            RunGuarded(this, OnUnmix);
+    });
 
     Progress = new QProgressBar(panel);
     Progress->setRange(0, 100);

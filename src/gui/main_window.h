@@ -67,6 +67,8 @@ public:
 
     // Filled in by the windows that are built later (the unmixer, the help window).
     std::function<void()> OnHelp;
+    // "Unmix": brings up the unmixer window.
+    std::function<void()> OnUnmix;
 
     SpectrumChart* Chart;
     QCPGraph* BlueSeries;

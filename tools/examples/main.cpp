@@ -110,6 +110,55 @@ void WriteCsvFile(const fs::path& file, const Sample& s, const Instrument& instr
         std::fprintf(f.get(), "%.4f,%.1f,%.1f,%.1f\n", wl[i], shots[0][i], shots[1][i], shots[2][i]);
 }
 
+// An unmixing set on the broad-band spectrometer: a dark, a medium (water: H and O lines on the
+// continuum), a standard of the medium with copper and one with zinc, and a sample of three shots
+// holding the medium with copper and zinc at known weights that vary a little from shot to shot.
+void WriteUnmixingSet(const fs::path& dir, ElementTable& elements, const std::string& lineFolder, uint64_t seed)
+{
+    const std::vector<double> wl = PixelWavelengths(kBroad);
+    auto lines = [&](const char* symbol, double peak) {
+        return SampleLines(elements, lineFolder, {{symbol, 1.0, 0.5}}, wl.front() - 1, wl.back() + 1, peak);
+    };
+    std::vector<EmissionLine> water = lines("H", 6000);
+    const std::vector<EmissionLine> oxygen = lines("O", 3000);
+    water.insert(water.end(), oxygen.begin(), oxygen.end());
+    const std::vector<EmissionLine> copper = lines("Cu", 20000);
+    const std::vector<EmissionLine> zinc = lines("Zn", 16000);
+    auto mix = [&](double cu, double zn) {
+        std::vector<EmissionLine> all = water;
+        for (const EmissionLine& l : copper)
+            all.push_back({l.WL, l.Height * cu});
+        for (const EmissionLine& l : zinc)
+            all.push_back({l.WL, l.Height * zn});
+        return all;
+    };
+    Noise noise(seed);
+    const Continuum none{0, 400, 150, 0};
+    auto write = [&](const char* name, const std::vector<std::vector<double>>& shots) {
+        auto f = Create(dir / name);
+        std::fprintf(f.get(), "Wavelength (nm)");
+        for (size_t k = 0; k < shots.size(); ++k)
+            std::fprintf(f.get(), shots.size() > 1 ? ",Shot %zu" : ",Counts", k + 1);
+        std::fprintf(f.get(), "\n");
+        for (size_t i = 0; i < wl.size(); ++i) {
+            std::fprintf(f.get(), "%.4f", wl[i]);
+            for (const std::vector<double>& shot : shots)
+                std::fprintf(f.get(), ",%.2f", shot[i]);
+            std::fprintf(f.get(), "\n");
+        }
+    };
+    write("dark.csv", {DrawSpectrum(kBroad, wl, {}, none, 1.0, noise)});
+    write("medium.csv", {DrawSpectrum(kBroad, wl, water, kContinuum, 1.0, noise)});
+    write("Cu-standard.csv", {DrawSpectrum(kBroad, wl, mix(1, 0), kContinuum, 1.0, noise)});
+    write("Zn-standard.csv", {DrawSpectrum(kBroad, wl, mix(0, 1), kContinuum, 1.0, noise)});
+    const double cu[] = {0.30, 0.27, 0.33};
+    const double zn[] = {0.50, 0.55, 0.45};
+    std::vector<std::vector<double>> shots;
+    for (int k = 0; k < 3; ++k)
+        shots.push_back(DrawSpectrum(kBroad, wl, mix(cu[k], zn[k]), kContinuum, 1.0, noise));
+    write("sample.csv", shots);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -138,6 +187,8 @@ int main(int argc, char** argv)
         WriteSpectrometerFile(dir / "blackmass_spectrometer_2.txt", kBlackMass, "2 (red)", kRed, elements, folder,
                               2102);
         WriteCsvFile(dir / "brass.csv", kBrass, kBroad, elements, folder, 3101);
+        fs::create_directories(dir / "unmix");
+        WriteUnmixingSet(dir / "unmix", elements, folder, 4101);
     } catch (const std::exception& e) {
         std::cerr << "orvessa-examples: " << e.what() << '\n';
         return 1;

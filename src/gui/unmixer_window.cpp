@@ -1,0 +1,288 @@
+#include "gui/unmixer_window.h"
+
+#include "config/ini_file.h"
+#include "gui/bar_chart_window.h"
+#include "gui/chart_dialog.h"
+#include "gui/guarded.h"
+#include "gui/spectrum_chart.h"
+#include "gui/window_settings.h"
+#include "unmix/decomposition.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace orvessa {
+
+namespace {
+
+const QString kFilter = QStringLiteral(
+    "Spectra (*.csv *.asc *.sif *.txt);;CSV tables (*.csv);;Andor SIF (*.sif);;Andor ASCII (*.asc);;Text (*.txt);;"
+    "All files (*)");
+
+std::string Std(const QString& s)
+{
+    return s.toStdString();
+}
+
+}  // namespace
+
+void FileField::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    Q_EMIT Clicked();
+}
+
+UnmixerWindow::UnmixerWindow(WindowSettings& stored, BarChartWindow* barChart, std::function<double()> mergeShift,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window), stored_(stored), barChart_(barChart), mergeShift_(std::move(mergeShift))
+{
+    setObjectName(QStringLiteral("DecompositionII"));
+    setWindowTitle(QStringLiteral("Unmixer II"));
+    unmixer_ = std::make_unique<Unmixer>(
+        mergeShift_ ? mergeShift_() : 0.0,
+        ReadContext{[this](const std::string& text) { ShowInformation(this, QString::fromStdString(text)); }});
+
+    Chart = new SpectrumChart(this);
+    Standard = Chart->AddLineSeries(QString(), QColor(255, 128, 0));
+    Reference = Chart->AddLineSeries(QString(), QColor(0, 0, 206));
+    Combined = Chart->AddLineSeries(QString(), QColor(0, 206, 0));
+    Composition = Chart->AddLineSeries(QString(), QColor(255, 255, 64));
+    Chart->EnableCursor();
+    connect(Chart, &SpectrumChart::EditRequested, this, [this] { ChartDialog(Chart, this).exec(); });
+
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(MakeTop());
+    splitter->addWidget(Chart);
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(splitter);
+    resize(900, 640);
+
+    dialogDir_ = QString::fromStdString(stored_.DataDir());
+    RunGuarded(this, [&] {
+        if (IniFile* file = stored_.File())
+            unmixer_->RestoreState(*file);
+        DarkFile->setText(QString::fromStdString(unmixer_->DarkPath()));
+        MediumFile->setText(QString::fromStdString(unmixer_->MediumPath()));
+        SampleFile->setText(QString::fromStdString(unmixer_->SamplePath()));
+        for (int i = 0; i < unmixer_->StandardCount(); ++i)
+            StandardList->addItem(QString::fromStdString(unmixer_->StandardPath(i)));
+        for (int i = 0; i < StandardList->count(); ++i)
+            StandardList->item(i)->setCheckState(Qt::Unchecked);
+        if (unmixer_->Sample().Count() > 0)
+            Chart->SetTitle(QString::fromStdString(unmixer_->Sample().ShortFileName()));
+    });
+}
+
+UnmixerWindow::~UnmixerWindow()
+{
+    RunGuarded(nullptr, [&] {
+        if (IniFile* file = stored_.File())
+            unmixer_->StoreState(*file);
+    });
+}
+
+QWidget* UnmixerWindow::MakeTop()
+{
+    auto* top = new QWidget(this);
+    auto* grid = new QGridLayout(top);
+    auto field = [top, grid](const char* caption, int row, FileField*& edit, QPushButton*& button,
+                             const char* buttonCaption) {
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), top), row, 0, 1, 2);
+        edit = new FileField(top);
+        edit->setReadOnly(true);
+        button = new QPushButton(QString::fromUtf8(buttonCaption), top);
+        grid->addWidget(edit, row + 1, 0);
+        grid->addWidget(button, row + 1, 1);
+    };
+    field("Background/Dark Current File", 0, DarkFile, SelectDarkButton, "Select");
+    field("Medium/Solvent File", 2, MediumFile, SelectMediumButton, "Select");
+    field("Sample File", 4, SampleFile, SelectSampleButton, "Sample");
+
+    grid->addWidget(new QLabel(QStringLiteral("Controls"), top), 0, 2, 1, 2);
+    StandardList = new QListWidget(top);
+    grid->addWidget(StandardList, 1, 2, 5, 1);
+    auto* buttons = new QVBoxLayout;
+    AddButton = new QPushButton(QStringLiteral("+"), top);
+    AddButton->setToolTip(QStringLiteral("Add Control"));
+    RemoveButton = new QPushButton(QStringLiteral("-"), top);
+    RemoveButton->setToolTip(QStringLiteral("Remove Control"));
+    RunButton = new QPushButton(QStringLiteral("Run"), top);
+    for (QPushButton* b : {AddButton, RemoveButton, RunButton})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 1, 3, 5, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+
+    connect(SelectDarkButton, &QPushButton::clicked, this, [this] {
+        if (const QStringList files = Choose(false); !files.isEmpty())
+            LoadDark(files.front());
+    });
+    connect(SelectMediumButton, &QPushButton::clicked, this, [this] {
+        if (const QStringList files = Choose(false); !files.isEmpty())
+            LoadMedium(files.front());
+    });
+    connect(SelectSampleButton, &QPushButton::clicked, this, [this] {
+        if (const QStringList files = Choose(false); !files.isEmpty())
+            LoadSample(files.front());
+    });
+    connect(AddButton, &QPushButton::clicked, this, [this] {
+        if (const QStringList files = Choose(true); !files.isEmpty())
+            AddStandards(files);
+    });
+    connect(RemoveButton, &QPushButton::clicked, this, [this] { RemoveStandards(); });
+    connect(RunButton, &QPushButton::clicked, this, [this] { Run(); });
+    connect(StandardList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ShowStandard(StandardList->row(item)); });
+    connect(DarkFile, &FileField::Clicked, this, [this] { ShowDark(); });
+    connect(MediumFile, &FileField::Clicked, this, [this] { ShowMedium(); });
+    return top;
+}
+
+QStringList UnmixerWindow::Choose(bool many)
+{
+    QStringList files;
+    if (many)
+        files = QFileDialog::getOpenFileNames(this, QStringLiteral("Open"), dialogDir_, kFilter);
+    else if (const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), dialogDir_, kFilter);
+             !file.isEmpty())
+        files.push_back(file);
+    RememberFolder(files);
+    return files;
+}
+
+void UnmixerWindow::RememberFolder(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    dialogDir_ = QFileInfo(files.front()).absolutePath();
+    RunGuarded(this, [&] { stored_.SetDataDir(Std(files.front())); });
+}
+
+void UnmixerWindow::LoadDark(const QString& path)
+{
+    RunGuarded(this, [&] {
+        unmixer_->SetMergeShift(mergeShift_ ? mergeShift_() : 0.0);
+        unmixer_->LoadDark(Std(path));
+        DarkFile->setText(path);
+    });
+}
+
+void UnmixerWindow::LoadMedium(const QString& path)
+{
+    RunGuarded(this, [&] {
+        unmixer_->SetMergeShift(mergeShift_ ? mergeShift_() : 0.0);
+        unmixer_->LoadMedium(Std(path));
+        MediumFile->setText(path);
+    });
+}
+
+void UnmixerWindow::LoadSample(const QString& path)
+{
+    RunGuarded(this, [&] {
+        unmixer_->SetMergeShift(mergeShift_ ? mergeShift_() : 0.0);
+        unmixer_->LoadSample(Std(path));
+        SampleFile->setText(path);
+        Chart->SetTitle(QString::fromStdString(unmixer_->Sample().ShortFileName()));
+        Chart->replot();
+    });
+}
+
+void UnmixerWindow::AddStandards(const QStringList& paths)
+{
+    RunGuarded(this, [&] {
+        unmixer_->SetMergeShift(mergeShift_ ? mergeShift_() : 0.0);
+        // One by one, so a file that fails leaves the ones before it in the list.
+        for (const QString& path : paths) {
+            unmixer_->AddStandards({Std(path)});
+            auto* item = new QListWidgetItem(path, StandardList);
+            item->setCheckState(Qt::Unchecked);
+        }
+    });
+}
+
+void UnmixerWindow::RemoveStandards()
+{
+    std::vector<bool> checked;
+    for (int i = 0; i < StandardList->count(); ++i)
+        checked.push_back(StandardList->item(i)->checkState() == Qt::Checked);
+    const int selected = StandardList->currentRow();
+    const bool any = std::find(checked.begin(), checked.end(), true) != checked.end();
+    if (!any && selected < 0)
+        return;
+    unmixer_->RemoveStandards(checked, selected);
+    for (int i = StandardList->count() - 1; i >= 0; --i)
+        if (any ? checked[static_cast<size_t>(i)] : i == selected)
+            delete StandardList->takeItem(i);
+    const int now = StandardList->currentRow();
+    if (now < 0 || now >= unmixer_->StandardCount()) {
+        Standard->data()->clear();
+        Chart->replot();
+    } else {
+        ShowStandard(now);
+    }
+}
+
+void UnmixerWindow::ShowSeries(QCPGraph* series, const Vector& x, const Vector& y, const QString& title)
+{
+    series->data()->clear();
+    series->setName(title);
+    const size_t n = std::min(x.size(), y.size());
+    QVector<double> xs(static_cast<qsizetype>(n)), ys(static_cast<qsizetype>(n));
+    for (size_t i = 0; i < n; ++i) {
+        xs[static_cast<qsizetype>(i)] = x[i];
+        ys[static_cast<qsizetype>(i)] = y[i];
+    }
+    series->setData(xs, ys, true);
+    Chart->SetTitle(QString());
+    Chart->FitAll();
+    Chart->replot();
+}
+
+void UnmixerWindow::ShowStandard(int row)
+{
+    if (row < 0 || row >= unmixer_->StandardCount())
+        return;
+    const Spectrum& s = unmixer_->Standard(row);
+    ShowSeries(Standard, s.WL, s.Peaks.empty() ? s.Int : s.Peaks, QString::fromStdString(s.ShortFileName()));
+}
+
+void UnmixerWindow::ShowDark()
+{
+    const Spectrum& s = unmixer_->Dark();
+    ShowSeries(Reference, s.WL, s.Int, QStringLiteral("Dark"));
+}
+
+void UnmixerWindow::ShowMedium()
+{
+    const Spectrum& s = unmixer_->Medium();
+    ShowSeries(Reference, s.WL, s.Filtered.empty() ? s.Int : s.Filtered, QStringLiteral("Medium"));
+}
+
+void UnmixerWindow::Run()
+{
+    UnmixResult r;
+    try {
+        r = unmixer_->Run();
+    } catch (const UnmixRefused& e) {
+        ShowInformation(this, QString::fromStdString(e.what()));
+        return;
+    } catch (const std::exception& e) {
+        ShowError(this, QString::fromStdString(e.what()));
+        return;
+    }
+    if (barChart_ != nullptr)
+        barChart_->ShowBars(r.Labels, r.Mean, r.Spread);
+    ShowSeries(Composition, r.CompositionWL, r.Composition, QStringLiteral("Composition"));
+    ShowSeries(Combined, r.SampleWL, r.SampleSignal, QStringLiteral("Sample"));
+}
+
+}  // namespace orvessa
