@@ -29,7 +29,19 @@ double ExplanationFit::Profile::At(int g) const
     --it;
     if (g > it->Last)
         return 0;
-    return Values[Starts[static_cast<size_t>(it - Spans.begin())] + static_cast<size_t>(g - it->First)];
+    return Values[Position(static_cast<size_t>(it - Spans.begin()), g)];
+}
+
+void ExplanationFit::Profile::LayOut()
+{
+    MergeSpans(Spans);
+    Starts.resize(Spans.size());
+    size_t size = 0;
+    for (size_t s = 0; s < Spans.size(); ++s) {
+        Starts[s] = size;
+        size += static_cast<size_t>(Spans[s].Last - Spans[s].First + 1);
+    }
+    Values.assign(size, 0.0);
 }
 
 ExplanationFit::ExplanationFit(const std::vector<const ElementResult*>& members, const Vector& signal,
@@ -40,6 +52,7 @@ ExplanationFit::ExplanationFit(const std::vector<const ElementResult*>& members,
     // not: a profile holds the lines the element's weight would lift above it. The first fit on the
     // strong lines gives the weights that decide which those are.
     std::vector<const Ion*> ions;
+    std::vector<size_t> memberOf;  // of every profile
     profilesOf_.resize(members.size());
     for (size_t m = 0; m < members.size(); ++m)
         for (const Ion* ion : members[m]->Ions) {
@@ -47,13 +60,14 @@ ExplanationFit::ExplanationFit(const std::vector<const ElementResult*>& members,
             if (p.Spans.empty())
                 continue;
             profilesOf_[m].push_back(profiles_.size());
-            ions_[ion] = profiles_.size();
             ions.push_back(ion);
             profiles_.push_back(std::move(p));
-            memberOf_.push_back(m);
+            memberOf.push_back(m);
         }
     std::vector<bool> changed(profiles_.size(), true);
-    Solve(signal, changed);
+    std::vector<Vector> gram;
+    Vector b;
+    Solve(signal, changed, gram, b);
     for (size_t i = 0; i < profiles_.size(); ++i) {
         const double least =
             weights_[i] > 0 ? std::clamp(detectionLimit / weights_[i], kLeastLines, kFirstLines) : kFirstLines;
@@ -61,7 +75,7 @@ ExplanationFit::ExplanationFit(const std::vector<const ElementResult*>& members,
         if (changed[i])
             profiles_[i] = Build(*ions[i], least);
     }
-    Solve(signal, changed);
+    Solve(signal, changed, gram, b);
 
     for (size_t m = 0; m < members.size(); ++m)
         fitted_.push_back(Fitted(m));
@@ -81,7 +95,7 @@ ExplanationFit::ExplanationFit(const std::vector<const ElementResult*>& members,
         double area = 0;
         for (double v : profiles_[i].Values)
             area += v;
-        parts_[memberOf_[i]] += weights_[i] * area;
+        parts_[memberOf[i]] += weights_[i] * area;
         total += weights_[i] * area;
     }
     if (total > 0)
@@ -89,20 +103,20 @@ ExplanationFit::ExplanationFit(const std::vector<const ElementResult*>& members,
             p /= total;
 }
 
-void ExplanationFit::Solve(const Vector& signal, const std::vector<bool>& changed)
+void ExplanationFit::Solve(const Vector& signal, const std::vector<bool>& changed, std::vector<Vector>& gram, Vector& b)
 {
     const size_t n = profiles_.size();
-    gram_.resize(n, Vector(n, 0.0));
-    b_.resize(n, 0.0);
+    gram.resize(n, Vector(n, 0.0));
+    b.resize(n, 0.0);
     for (size_t i = 0; i < n; ++i) {
         if (!changed[i])
             continue;
         for (size_t j = 0; j < n; ++j)
             if (j >= i || !changed[j])
-                gram_[i][j] = gram_[j][i] = Dot(profiles_[i], profiles_[j]);
-        b_[i] = Dot(profiles_[i], signal);
+                gram[i][j] = gram[j][i] = Dot(profiles_[i], profiles_[j]);
+        b[i] = Dot(profiles_[i], signal);
     }
-    weights_ = SolveNonNegative(gram_, b_, kSweeps, kTolerance);
+    weights_ = SolveNonNegative(gram, b, kSweeps, kTolerance);
 }
 
 ExplanationFit::Profile ExplanationFit::Build(const Ion& ion, double least) const
@@ -138,21 +152,14 @@ ExplanationFit::Profile ExplanationFit::Build(const Ion& ion, double least) cons
     }
     for (const Window& w : windows)
         p.Spans.push_back({w.First, w.Last});
-    MergeSpans(p.Spans);
-    p.Starts.resize(p.Spans.size());
-    size_t size = 0;
-    for (size_t s = 0; s < p.Spans.size(); ++s) {
-        p.Starts[s] = size;
-        size += static_cast<size_t>(p.Spans[s].Last - p.Spans[s].First + 1);
-    }
-    p.Values.assign(size, 0.0);
+    p.LayOut();
     for (const Window& w : windows) {
         auto it = std::upper_bound(p.Spans.begin(), p.Spans.end(), w.First,
                                    [](int x, const GridSpan& s) { return x < s.First; });
         const size_t s = static_cast<size_t>(it - p.Spans.begin()) - 1;
         for (int j = w.First; j <= w.Last; ++j) {
             const double z = (grid_.WaveLength(j) - w.Centre) / sigma;
-            p.Values[p.Starts[s] + static_cast<size_t>(j - p.Spans[s].First)] += w.Height * std::exp(-0.5 * z * z);
+            p.Values[p.Position(s, j)] += w.Height * std::exp(-0.5 * z * z);
         }
     }
     return p;
@@ -196,14 +203,7 @@ ExplanationFit::Profile ExplanationFit::Fitted(size_t m) const
     for (size_t i : profilesOf_[m])
         if (weights_[i] > 0)
             f.Spans.insert(f.Spans.end(), profiles_[i].Spans.begin(), profiles_[i].Spans.end());
-    MergeSpans(f.Spans);
-    f.Starts.resize(f.Spans.size());
-    size_t size = 0;
-    for (size_t s = 0; s < f.Spans.size(); ++s) {
-        f.Starts[s] = size;
-        size += static_cast<size_t>(f.Spans[s].Last - f.Spans[s].First + 1);
-    }
-    f.Values.assign(size, 0.0);
+    f.LayOut();
     // In the order of the profiles, as a sum point by point would add them.
     for (size_t i : profilesOf_[m]) {
         if (!(weights_[i] > 0))
@@ -214,7 +214,7 @@ ExplanationFit::Profile ExplanationFit::Fitted(size_t m) const
         for (const GridSpan& span : p.Spans) {
             while (f.Spans[s].Last < span.First)
                 ++s;
-            const size_t base = f.Starts[s] + static_cast<size_t>(span.First - f.Spans[s].First);
+            const size_t base = f.Position(s, span.First);
             for (int j = span.First; j <= span.Last; ++j, ++at)
                 f.Values[base + static_cast<size_t>(j - span.First)] += weights_[i] * p.Values[at];
         }
@@ -236,15 +236,6 @@ double ExplanationFit::TotalAt(int g) const
     for (int j = std::max(g - 1, 0); j <= std::min(g + 1, grid_.Dim - 1); ++j)
         best = std::max(best, total_[static_cast<size_t>(j)]);
     return best;
-}
-
-double ExplanationFit::LineHeight(const Ion* ion, double value) const
-{
-    const auto it = ions_.find(ion);
-    if (it == ions_.end())
-        return 0;
-    const Profile& p = profiles_[it->second];
-    return weights_[it->second] * value / p.Scale;
 }
 
 double ExplanationFit::MemberPart(size_t m) const

@@ -7,7 +7,6 @@
 #include "analysis/peak_table.h"
 #include "spectrum/wavelength_grid.h"
 
-#include <map>
 #include <vector>
 
 namespace orvessa {
@@ -24,9 +23,6 @@ public:
     // g - 1 .. g + 1.
     double MemberAt(size_t m, int g) const;
     double TotalAt(int g) const;
-    // The fitted height of a line of `ion` with line value `value` standing alone; 0 for an ion
-    // that was not fitted.
-    double LineHeight(const Ion* ion, double value) const;
     // Member m's part of the whole fitted signal.
     double MemberPart(size_t m) const;
 
@@ -38,11 +34,16 @@ private:
         std::vector<double> Values;
         double Scale = 0;  // the value of the ion's strongest usable line in range
         double At(int g) const;
+        // Merges Spans into ascending, disjoint ones and makes Values all zeros on them.
+        void LayOut();
+        // The index in Values of grid index g, which lies in span s.
+        size_t Position(size_t s, int g) const { return Starts[s] + static_cast<size_t>(g - Spans[s].First); }
     };
     // The profile of the ion's lines of at least `least` of its strongest line.
     Profile Build(const Ion& ion, double least) const;
-    // Solves for the weights; the rows of the Gram matrix of profiles not marked `changed` are kept.
-    void Solve(const Vector& signal, const std::vector<bool>& changed);
+    // Solves for the weights. The rows of `gram` and `b` (the profiles' products with each other and
+    // with the signal) of the profiles not marked `changed` are those of the last call.
+    void Solve(const Vector& signal, const std::vector<bool>& changed, std::vector<Vector>& gram, Vector& b);
     static double Dot(const Profile& a, const Profile& b);
     double Dot(const Profile& a, const Vector& b) const;
     // The weighted sum of a member's profiles.
@@ -54,12 +55,8 @@ private:
     double offset_;
     std::vector<Profile> profiles_;                // one per fitted ion
     std::vector<double> weights_;                  // of the profiles
-    std::vector<size_t> memberOf_;                 // the member of each profile
     std::vector<std::vector<size_t>> profilesOf_;  // the profiles of each member
-    std::map<const Ion*, size_t> ions_;            // profile of an ion
     std::vector<double> parts_;                    // of the members
-    std::vector<Vector> gram_;                     // of the profiles
-    Vector b_;                                     // the profiles' products with the signal
     Vector total_;                                 // the fitted signal of all members on the grid
     std::vector<Profile> fitted_;                  // the fitted signal of each member
 };

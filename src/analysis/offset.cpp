@@ -8,6 +8,34 @@ namespace orvessa {
 namespace {
 
 constexpr int kTrials = 101;  // trial offsets -0.5, -0.49, ..., 0.5 nm
+constexpr int kHalf = kTrials / 2;
+
+// Calls nearest(k, i) for every trial k = -kHalf .. kHalf with the index i of the peak nearest to
+// w + k x 0.01 (the lower one between two at the same distance). The trials rise, so the line walks
+// up the peaks instead of searching for each; the peaks must be ascending and not empty.
+template <class Nearest>
+void WalkTrials(double w, const PeakTable& peaks, Nearest nearest)
+{
+    const std::vector<AnalysisPeak>& list = peaks.List;
+    const size_t last = list.size() - 1;
+    size_t lo = static_cast<size_t>(peaks.Nearest(w - kHalf * 0.01));
+    lo = lo > 0 ? lo - 1 : 0;  // back to the first peak not below the lowest trial
+    for (int k = -kHalf; k <= kHalf; ++k) {
+        const double t = w + k * 0.01;
+        while (lo < last && t > list[lo].WL)
+            ++lo;
+        size_t i = lo;
+        if (lo >= 1 && std::abs(t - list[lo].WL) > std::abs(t - list[lo - 1].WL))
+            i = lo - 1;
+        nearest(k, i);
+    }
+}
+
+// An offset beyond half a line width must improve the agreement on the zero offset by 15 %.
+double KeepClearOffset(double offset, double best, double base, double lineSigma)
+{
+    return std::abs(offset) > lineSigma / 2 && best < 1.15 * base ? 0 : offset;
+}
 
 std::vector<double> TrialScores(const std::vector<double>& lines, const PeakTable& peaks, double lineSigma)
 {
@@ -20,33 +48,23 @@ std::vector<double> TrialScores(const std::vector<double>& lines, const PeakTabl
                                           [](const AnalysisPeak& a, const AnalysisPeak& b) { return a.WL < b.WL; });
     std::vector<double> score(kTrials, 0.0);
     if (!ascending) {
-        for (int k = -kTrials / 2; k <= kTrials / 2; ++k)
-            score[static_cast<size_t>(k + kTrials / 2)] = OffsetScore(lines, peaks, lineSigma, k * 0.01);
+        for (int k = -kHalf; k <= kHalf; ++k)
+            score[static_cast<size_t>(k + kHalf)] = OffsetScore(lines, peaks, lineSigma, k * 0.01);
         return score;
     }
     const double sigma = lineSigma;
-    const size_t last = list.size() - 1;
-    for (double w : lines) {
-        size_t lo = static_cast<size_t>(peaks.Nearest(w + (-kTrials / 2) * 0.01));
-        lo = lo > 0 ? lo - 1 : 0;  // back to the first peak not below the lowest trial
-        for (int k = -kTrials / 2; k <= kTrials / 2; ++k) {
+    for (double w : lines)
+        WalkTrials(w, peaks, [&](int k, size_t i) {
             const double x = k * 0.01;
-            const double t = w + x;
-            while (lo < last && t > list[lo].WL)
-                ++lo;
-            size_t i = lo;
-            if (lo >= 1 && std::abs(t - list[lo].WL) > std::abs(t - list[lo - 1].WL))
-                i = lo - 1;
             const double z = (list[i].WL - w - x) / sigma;
             const double e = 0.5 * z * z;
             // Terms that cannot change the sum are left out: beyond e = 750 the exponential is 0,
             // beyond e = 40 it is below 4.3e-18, less than half a unit in the last place of any
             // sum of 1 or more.
-            double& s = score[static_cast<size_t>(k + kTrials / 2)];
+            double& s = score[static_cast<size_t>(k + kHalf)];
             if (e <= 750 && (e <= 40 || s < 1))
                 s += std::exp(-e);
-        }
-    }
+        });
     return score;
 }
 
@@ -70,11 +88,9 @@ double EstimateOffsetByElements(const ResultList& results, const PeakTable& peak
     const std::vector<AnalysisPeak>& list = peaks.List;
     if (list.empty() || !(lineSigma > 0))
         return 0;
-    constexpr int kHalf = kTrials / 2;
     std::vector<double> score(kTrials, 0.0);
     std::vector<double> fit(kTrials);
     std::vector<double> sorted(kTrials);
-    const size_t last = list.size() - 1;
     for (const auto& r : results) {
         // How well the element's key lines sit on their nearest peaks under each trial: a line
         // counts fully on a peak and not at all two line widths away.
@@ -85,17 +101,10 @@ double EstimateOffsetByElements(const ResultList& results, const PeakTable& peak
             if (!(peaks.Range.Contains(w - 0.5) && peaks.Range.Contains(w + 0.5)))
                 continue;
             ++lines;
-            size_t lo = static_cast<size_t>(peaks.Nearest(w - kHalf * 0.01));
-            lo = lo > 0 ? lo - 1 : 0;
-            for (int k = -kHalf; k <= kHalf; ++k) {
-                const double t = w + k * 0.01;
-                while (lo < last && t > list[lo].WL)
-                    ++lo;
-                double d = std::abs(t - list[lo].WL);
-                if (lo >= 1)
-                    d = std::min(d, std::abs(t - list[lo - 1].WL));
+            WalkTrials(w, peaks, [&](int k, size_t i) {
+                const double d = std::abs(w + k * 0.01 - list[i].WL);
                 fit[static_cast<size_t>(k + kHalf)] += std::max(0.0, 1 - d / (2 * lineSigma));
-            }
+            });
         }
         if (lines < 2)
             continue;
@@ -121,9 +130,7 @@ double EstimateOffsetByElements(const ResultList& results, const PeakTable& peak
                 offset = k * 0.01;
             }
         }
-    if (std::abs(offset) > lineSigma / 2 && best < 1.15 * base)
-        offset = 0;
-    return offset;
+    return KeepClearOffset(offset, best, base, lineSigma);
 }
 
 double EstimateOffset(const ResultList& results, const PeakTable& peaks, double lineSigma)
@@ -140,19 +147,16 @@ double EstimateOffset(const ResultList& results, const PeakTable& peaks, double 
     // Trial offsets from -0.5 to 0.5 nm; a trial replaces the best one only when strictly better,
     // so the zero offset stands unless beaten and the most negative of equal trials wins.
     const std::vector<double> score = TrialScores(lines, peaks, lineSigma);
-    const double base = score[kTrials / 2];  // the trial 0 x 0.01 is the zero offset
+    const double base = score[kHalf];  // the trial 0 x 0.01 is the zero offset
     double best = base;
-    for (int k = -kTrials / 2; k <= kTrials / 2; ++k) {
-        const double s = score[static_cast<size_t>(k + kTrials / 2)];
+    for (int k = -kHalf; k <= kHalf; ++k) {
+        const double s = score[static_cast<size_t>(k + kHalf)];
         if (s > best) {
             best = s;
             offset = k * 0.01;
         }
     }
-    // An offset beyond half a line width must improve the agreement by at least 15 %.
-    if (std::abs(offset) > lineSigma / 2 && best < 1.15 * base)
-        offset = 0;
-    return offset;
+    return KeepClearOffset(offset, best, base, lineSigma);
 }
 
 }  // namespace orvessa

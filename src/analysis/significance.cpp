@@ -104,13 +104,18 @@ LineSetTest TestLineSets(const ElementResult& r, const PeakTable& peaks, double 
     return t;
 }
 
-void Score(ElementResult& r, const PeakTable& peaks, double offset, const Spectrum& spectrum, double lineSigma)
+std::vector<bool> FoundLines(const ElementResult& r)
 {
-    MatchLines(r, peaks, offset, spectrum, lineSigma);
     std::vector<bool> found(r.Lines.size());
     for (size_t i = 0; i < r.Lines.size(); ++i)
         found[i] = r.Lines[i].Found;
-    const LineSetTest t = TestLineSets(r, peaks, offset, found);
+    return found;
+}
+
+void Score(ElementResult& r, const PeakTable& peaks, double offset, const Spectrum& spectrum, double lineSigma)
+{
+    MatchLines(r, peaks, offset, spectrum, lineSigma);
+    const LineSetTest t = TestLineSets(r, peaks, offset, FoundLines(r));
     r.BestIon = t.BestIon;
     r.Found = t.Found;
     r.Expected = t.Expected;

@@ -24,6 +24,9 @@ struct LineSetTest {
     double Chance = 1;
     int Tests = 0;
 };
+// Per key line of the result: whether it was found.
+std::vector<bool> FoundLines(const ElementResult& r);
+
 // `only`, when given, marks the peaks a line may be found on at random (CoveredFraction), and a
 // found line then competes with all of them, not only with those at least as high as its own.
 LineSetTest TestLineSets(const ElementResult& r, const PeakTable& peaks, double offset, const std::vector<bool>& found,

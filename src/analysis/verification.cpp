@@ -61,10 +61,7 @@ void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, d
         const ElementResult& r = *results[i];
         if (r.Status == ElementStatus::OutOfRange || r.Lines.empty())
             continue;
-        std::vector<bool> shows(r.Lines.size());
-        for (size_t k = 0; k < r.Lines.size(); ++k)
-            shows[k] = r.Lines[k].Found;
-        const LineSetTest alone = TestLineSets(r, peaks, offset, shows);
+        const LineSetTest alone = TestLineSets(r, peaks, offset, FoundLines(r));
         if (alone.Tests > 0 && alone.Found > 0 && alone.Chance * alone.Tests <= 1 - kCandidate) {
             memberOf[i] = members.size();
             members.push_back(&r);

@@ -44,9 +44,9 @@ UnmixerWindow::UnmixerWindow(WindowSettings& stored, BarChartWindow* barChart, s
 {
     setObjectName(QStringLiteral("DecompositionII"));
     setWindowTitle(QStringLiteral("Unmixer II"));
-    unmixer_ = std::make_unique<Unmixer>(
-        mergeShift_ ? mergeShift_() : 0.0,
-        ReadContext{[this](const std::string& text) { ShowInformation(this, QString::fromStdString(text)); }});
+    unmixer_ = std::make_unique<Unmixer>(MergeShift(), ReadContext{[this](const std::string& text) {
+                                             ShowInformation(this, QString::fromStdString(text));
+                                         }});
 
     Chart = new SpectrumChart(this);
     Standard = Chart->AddLineSeries(QString(), QColor(255, 128, 0));
@@ -170,7 +170,7 @@ void UnmixerWindow::RememberFolder(const QStringList& files)
 void UnmixerWindow::LoadDark(const QString& path)
 {
     RunGuarded(this, [&] {
-        unmixer_->SetMergeShift(mergeShift_ ? mergeShift_() : 0.0);
+        unmixer_->SetMergeShift(MergeShift());
         unmixer_->LoadDark(Std(path));
         DarkFile->setText(path);
     });
@@ -179,7 +179,7 @@ void UnmixerWindow::LoadDark(const QString& path)
 void UnmixerWindow::LoadMedium(const QString& path)
 {
     RunGuarded(this, [&] {
-        unmixer_->SetMergeShift(mergeShift_ ? mergeShift_() : 0.0);
+        unmixer_->SetMergeShift(MergeShift());
         unmixer_->LoadMedium(Std(path));
         MediumFile->setText(path);
     });
@@ -188,7 +188,7 @@ void UnmixerWindow::LoadMedium(const QString& path)
 void UnmixerWindow::LoadSample(const QString& path)
 {
     RunGuarded(this, [&] {
-        unmixer_->SetMergeShift(mergeShift_ ? mergeShift_() : 0.0);
+        unmixer_->SetMergeShift(MergeShift());
         unmixer_->LoadSample(Std(path));
         SampleFile->setText(path);
         Chart->SetTitle(QString::fromStdString(unmixer_->Sample().ShortFileName()));
@@ -199,7 +199,7 @@ void UnmixerWindow::LoadSample(const QString& path)
 void UnmixerWindow::AddStandards(const QStringList& paths)
 {
     RunGuarded(this, [&] {
-        unmixer_->SetMergeShift(mergeShift_ ? mergeShift_() : 0.0);
+        unmixer_->SetMergeShift(MergeShift());
         // One by one, so a file that fails leaves the ones before it in the list.
         for (const QString& path : paths) {
             unmixer_->AddStandards({Std(path)});
@@ -214,14 +214,11 @@ void UnmixerWindow::RemoveStandards()
     std::vector<bool> checked;
     for (int i = 0; i < StandardList->count(); ++i)
         checked.push_back(StandardList->item(i)->checkState() == Qt::Checked);
-    const int selected = StandardList->currentRow();
-    const bool any = std::find(checked.begin(), checked.end(), true) != checked.end();
-    if (!any && selected < 0)
+    const std::vector<int> removed = unmixer_->RemoveStandards(checked, StandardList->currentRow());
+    if (removed.empty())
         return;
-    unmixer_->RemoveStandards(checked, selected);
-    for (int i = StandardList->count() - 1; i >= 0; --i)
-        if (any ? checked[static_cast<size_t>(i)] : i == selected)
-            delete StandardList->takeItem(i);
+    for (int i : removed)
+        delete StandardList->takeItem(i);
     const int now = StandardList->currentRow();
     if (now < 0 || now >= unmixer_->StandardCount()) {
         Standard->data()->clear();

@@ -77,7 +77,7 @@ private:
     QStringList Choose(bool many);
     void RememberFolder(const QStringList& files);
     void ShowSeries(QCPGraph* series, const Vector& x, const Vector& y, const QString& title);
-    void Reset(const QString& text, FileField* field);
+    double MergeShift() const { return mergeShift_ ? mergeShift_() : 0.0; }
 
     WindowSettings& stored_;
     BarChartWindow* barChart_;

@@ -72,17 +72,20 @@ void Unmixer::AddStandards(const std::vector<std::string>& paths)
     }
 }
 
-void Unmixer::RemoveStandards(const std::vector<bool>& checked, int selected)
+std::vector<int> Unmixer::RemoveStandards(const std::vector<bool>& checked, int selected)
 {
     const bool any = std::any_of(checked.begin(), checked.end(), [](bool c) { return c; });
+    std::vector<int> removed;
     for (int i = StandardCount() - 1; i >= 0; --i) {
         const bool remove =
             any ? static_cast<size_t>(i) < checked.size() && checked[static_cast<size_t>(i)] : i == selected;
         if (remove) {
             standards_.erase(standards_.begin() + i);
             standardPaths_.erase(standardPaths_.begin() + i);
+            removed.push_back(i);
         }
     }
+    return removed;
 }
 
 bool Unmixer::CheckCompatible(const Spectrum& s, std::string& description) const

@@ -45,7 +45,8 @@ public:
     void LoadSample(const std::string& path);
     void AddStandards(const std::vector<std::string>& paths);
     // Removes every checked standard, or the selected one (an index, -1 for none) when none is checked.
-    void RemoveStandards(const std::vector<bool>& checked, int selected);
+    // Returns the indices removed, last first.
+    std::vector<int> RemoveStandards(const std::vector<bool>& checked, int selected);
 
     const Spectrum& Dark() const { return *dark_; }
     const Spectrum& Medium() const { return *medium_; }
