@@ -74,15 +74,25 @@ bool Ready(benchmark::State& state)
     return true;
 }
 
+// Every ion's pseudo-spectrum drawn, as the overlays of all elements would (a rebuild only records
+// what to draw; the drawing happens when a pseudo-spectrum is read).
+void DrawAll(const ElementTable& elements, benchmark::State& state)
+{
+    size_t stored = 0;
+    for (const auto& e : elements.Items)
+        for (const auto& ion : e->Ions)
+            stored += ion->Pseudo().StoredCount();
+    state.counters["stored"] = static_cast<double>(stored);
+}
+
 void BM_PseudoSpectraUnmasked(benchmark::State& state)
 {
     if (!Ready(state))
         return;
     ElementTable& elements = *LoadedDatabase().elements;
-    elements.CreatePseudoSpectra(kSettings);  // sizes every Pseudo once
     for (auto _ : state) {
         elements.CreatePseudoSpectra(kSettings);
-        benchmark::ClobberMemory();
+        DrawAll(elements, state);
     }
 }
 BENCHMARK(BM_PseudoSpectraUnmasked)->Unit(benchmark::kMillisecond);
@@ -93,13 +103,26 @@ void BM_PseudoSpectraMasked(benchmark::State& state)
         return;
     ElementTable& elements = *LoadedDatabase().elements;
     const BoolVector mask = PeakMask();
-    elements.CreatePseudoSpectra(kSettings, &mask);
+    for (auto _ : state) {
+        elements.CreatePseudoSpectra(kSettings, &mask);
+        DrawAll(elements, state);
+    }
+}
+BENCHMARK(BM_PseudoSpectraMasked)->Unit(benchmark::kMillisecond);
+
+// What a rebuild costs when no overlay is read (the command line).
+void BM_PseudoSpectraScheduled(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    ElementTable& elements = *LoadedDatabase().elements;
+    const BoolVector mask = PeakMask();
     for (auto _ : state) {
         elements.CreatePseudoSpectra(kSettings, &mask);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PseudoSpectraMasked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PseudoSpectraScheduled)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 }  // namespace orvessa

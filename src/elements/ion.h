@@ -1,7 +1,10 @@
 #pragma once
+#include "base/sparse_vector.h"
 #include "base/vectors.h"
+#include "spectrum/wavelength_grid.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace orvessa {
 
@@ -19,7 +22,6 @@ public:
     int32_t Number = 0;        // stage: 1 neutral, 2 singly ionised, ...
     bool Checked = false;      // takes part in look-up, overlays and identification
     FloatVector WL;            // line wavelengths in nm
-    Vector Pseudo;             // theoretical spectrum on the common grid
     FloatVector IntensityObserved;
     FloatVector Aki;
     FloatVector Strength;
@@ -43,10 +45,35 @@ public:
     bool LoadFromStream(ByteReader& st);
 
     void NormAll();
-    // Rebuilds Pseudo on the grid of `settings` with its line width, accuracy limit and measure;
-    // returns the norm of the unmasked pseudo-spectrum. A null or empty mask means no mask; a mask
-    // shorter than the grid raises RangeError.
+    // Rebuilds the pseudo-spectrum on the grid of `settings` with its line width, accuracy limit and
+    // measure, now; returns the norm of the unmasked pseudo-spectrum. A null or empty mask means no
+    // mask; a mask shorter than the grid raises RangeError.
     double CreatePseudoSpectra(const Settings& settings, const BoolVector* mask = nullptr);
+    // The same rebuild, drawn when Pseudo is next read: only the chart's overlays read it, so a run
+    // that shows none (the command line, a batch) never pays for it. The lines are those of the
+    // ion when it is read; line files load only before a rebuild.
+    void SchedulePseudoSpectra(const Settings& settings, std::shared_ptr<const BoolVector> mask);
+    // The theoretical spectrum on the common grid of the last rebuild: unit norm without a mask,
+    // the part of the lines inside the mask with one.
+    const SparseVector& Pseudo() const;
+    // A pseudo-spectrum made elsewhere; it stays until the next rebuild.
+    void SetPseudo(SparseVector pseudo);
+
+    // What a rebuild draws.
+    struct PseudoRecipe {
+        WavelengthGrid Grid;
+        double LineSigma = 0;
+        double MaxAccuracy = 0;
+        uint8_t SpectrumType = 0;
+    };
+
+private:
+    double DrawPseudo(const PseudoRecipe& recipe, const BoolVector* mask) const;
+
+    mutable SparseVector pseudo_;
+    mutable bool pending_ = false;  // pseudo_ is still to be drawn from the two below
+    PseudoRecipe recipe_;
+    std::shared_ptr<const BoolVector> mask_;
 };
 
 }  // namespace orvessa

@@ -13,7 +13,8 @@ namespace orvessa {
 // sum, its norm and the masked sum are then formed from those terms. The sums add the terms line by
 // line in the ion's line order and the norm adds the squares in ascending grid order, so the
 // results are bit for bit those of drawing every line straight onto the grid. Grid points no line
-// reaches stay exactly zero and add nothing to the norm, so only the covered spans are visited.
+// reaches stay exactly zero and add nothing to the norm, so only the covered spans are visited, and
+// only they are kept.
 namespace {
 struct LineWindow {
     int First;  // grid points First..Last
@@ -32,21 +33,22 @@ struct Workspace {
     std::vector<LineWindow> Windows;
     std::vector<Span> Sorted;
     std::vector<Span> Spans;
-    Vector Unmasked;  // all zeros between uses
+    Vector Sum;  // all zeros between uses
 };
 
 thread_local Workspace workspace;
 
-// Draws the lines that pass the accuracy filter and reach the grid. The settings are copied into
-// locals: the calls of exp would otherwise make the compiler read them again for every term.
-void EvaluateLines(const Ion& ion, const Settings& o, const BoolVector* mask, int dim, Workspace& w)
+// Draws the lines that pass the accuracy filter and reach the grid. The recipe is copied into
+// locals: the calls of exp would otherwise make the compiler read it again for every term.
+void EvaluateLines(const Ion& ion, const Ion::PseudoRecipe& recipe, const BoolVector* mask, Workspace& w)
 {
-    const WavelengthGrid grid = WavelengthGrid::Of(o);
+    const WavelengthGrid grid = recipe.Grid;
+    const int dim = std::max(grid.Dim, 0);
     const double minWl = grid.Min;
     const double step = grid.Step;
-    const double sigma = o.LineSigma;
-    const double maxAccuracy = o.MaxAccuracy;
-    const FloatVector& value = ion.Value(o.SpectrumType);
+    const double sigma = recipe.LineSigma;
+    const double maxAccuracy = recipe.MaxAccuracy;
+    const FloatVector& value = ion.Value(recipe.SpectrumType);
     w.Terms.clear();
     w.Windows.clear();
     for (size_t k = 0; k < ion.WL.size(); ++k) {
@@ -74,12 +76,13 @@ void EvaluateLines(const Ion& ion, const Settings& o, const BoolVector* mask, in
     }
 }
 
-// The union of the line windows as disjoint spans in ascending order.
-void CoverSpans(Workspace& w)
+// The union of the windows (all, or only the kept ones) as disjoint spans in ascending order.
+void CoverSpans(Workspace& w, bool keptOnly)
 {
     w.Sorted.clear();
     for (const LineWindow& window : w.Windows)
-        w.Sorted.push_back({window.First, window.Last});
+        if (!keptOnly || window.Kept)
+            w.Sorted.push_back({window.First, window.Last});
     const auto byFirst = [](const Span& a, const Span& b) { return a.First < b.First; };
     if (!std::is_sorted(w.Sorted.begin(), w.Sorted.end(), byFirst))
         std::sort(w.Sorted.begin(), w.Sorted.end(), byFirst);
@@ -113,7 +116,50 @@ double SpanNorm(const Workspace& w, const Vector& v)
             sum += v[static_cast<size_t>(j)] * v[static_cast<size_t>(j)];
     return std::sqrt(sum);
 }
+
+void WipeSpans(const Workspace& w, Vector& v)
+{
+    for (const Span& s : w.Spans)
+        std::fill(v.begin() + s.First, v.begin() + s.Last + 1, 0.0);
+}
+
+Ion::PseudoRecipe RecipeOf(const Settings& settings)
+{
+    return {WavelengthGrid::Of(settings), settings.LineSigma, settings.MaxAccuracy, settings.SpectrumType};
+}
 }  // namespace
+
+double Ion::DrawPseudo(const PseudoRecipe& recipe, const BoolVector* mask) const
+{
+    const int dim = std::max(recipe.Grid.Dim, 0);
+    Workspace& w = workspace;
+    if (w.Sum.size() < static_cast<size_t>(dim))
+        w.Sum.assign(static_cast<size_t>(dim), 0.0);
+    EvaluateLines(*this, recipe, mask, w);
+
+    // The norm of the unmasked sum of all lines.
+    CoverSpans(w, false);
+    AddTerms(w, w.Sum, false);
+    const double norm = SpanNorm(w, w.Sum);
+    if (mask) {
+        WipeSpans(w, w.Sum);
+        CoverSpans(w, true);
+        AddTerms(w, w.Sum, true);
+    }
+    const double factor = std::abs(norm) > 1e-280 ? 1 / norm : 1;
+    pseudo_.Clear(dim);
+    for (const Span& s : w.Spans) {
+        double* values = w.Sum.data() + s.First;
+        const int n = s.Last - s.First + 1;
+        if (factor != 1)
+            for (int i = 0; i < n; ++i)
+                values[i] *= factor;
+        pseudo_.Append(s.First, values, n);
+    }
+    WipeSpans(w, w.Sum);
+    pending_ = false;
+    return norm;
+}
 
 double Ion::CreatePseudoSpectra(const Settings& settings, const BoolVector* mask)
 {
@@ -122,34 +168,29 @@ double Ion::CreatePseudoSpectra(const Settings& settings, const BoolVector* mask
         mask = nullptr;
     if (mask && mask->size() < static_cast<size_t>(dim))
         throw RangeError("Vector sizes mismatch (" + std::to_string(mask->size()) + ", " + std::to_string(dim) + ")");
+    recipe_ = RecipeOf(settings);
+    mask_.reset();
+    return DrawPseudo(recipe_, mask);
+}
 
-    Workspace& w = workspace;
-    EvaluateLines(*this, settings, mask, dim, w);
-    CoverSpans(w);
+void Ion::SchedulePseudoSpectra(const Settings& settings, std::shared_ptr<const BoolVector> mask)
+{
+    recipe_ = RecipeOf(settings);
+    mask_ = std::move(mask);
+    pending_ = true;
+}
 
-    double norm;
-    if (!mask) {
-        Pseudo.assign(static_cast<size_t>(dim), 0.0);
-        AddTerms(w, Pseudo, false);
-        norm = SpanNorm(w, Pseudo);
-    } else {
-        // The unmasked spectrum only gives the norm; it is drawn in the workspace and wiped again.
-        if (w.Unmasked.size() < static_cast<size_t>(dim))
-            w.Unmasked.assign(static_cast<size_t>(dim), 0.0);
-        AddTerms(w, w.Unmasked, false);
-        norm = SpanNorm(w, w.Unmasked);
-        for (const Span& s : w.Spans)
-            std::fill(w.Unmasked.begin() + s.First, w.Unmasked.begin() + s.Last + 1, 0.0);
-        Pseudo.assign(static_cast<size_t>(dim), 0.0);
-        AddTerms(w, Pseudo, true);
-    }
-    if (std::abs(norm) > 1e-280) {
-        const double factor = 1 / norm;
-        for (const Span& s : w.Spans)
-            for (int j = s.First; j <= s.Last; ++j)
-                Pseudo[static_cast<size_t>(j)] *= factor;
-    }
-    return norm;
+const SparseVector& Ion::Pseudo() const
+{
+    if (pending_)
+        DrawPseudo(recipe_, mask_.get());
+    return pseudo_;
+}
+
+void Ion::SetPseudo(SparseVector pseudo)
+{
+    pseudo_ = std::move(pseudo);
+    pending_ = false;
 }
 
 void Element::CreatePseudoSpectra(const Settings& settings, const BoolVector* mask)
@@ -160,8 +201,16 @@ void Element::CreatePseudoSpectra(const Settings& settings, const BoolVector* ma
 
 void ElementTable::CreatePseudoSpectra(const Settings& settings, const BoolVector* mask)
 {
+    const int dim = std::max(settings.SpectrumDim, 0);
+    if (mask && mask->empty())
+        mask = nullptr;
+    if (mask && mask->size() < static_cast<size_t>(dim))
+        throw RangeError("Vector sizes mismatch (" + std::to_string(mask->size()) + ", " + std::to_string(dim) + ")");
+    // One copy of the mask serves every ion until its pseudo-spectrum is drawn.
+    const auto shared = mask ? std::make_shared<const BoolVector>(*mask) : nullptr;
     for (auto& element : Items)
-        element->CreatePseudoSpectra(settings, mask);
+        for (auto& ion : element->Ions)
+            ion->SchedulePseudoSpectra(settings, shared);
 }
 
 }  // namespace orvessa

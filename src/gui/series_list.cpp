@@ -56,13 +56,10 @@ void OverlaySeries::Redraw(const WavelengthGrid& grid)
         for (const auto& ion : s->Owner->Ions) {
             if (!ion->Checked)
                 continue;
-            if (sum.empty()) {
-                sum = ion->Pseudo;
-            } else {
-                const size_t n = std::min(sum.size(), ion->Pseudo.size());
-                for (size_t j = 0; j < n; ++j)
-                    sum[j] += ion->Pseudo[j];
-            }
+            const SparseVector& pseudo = ion->Pseudo();
+            if (sum.empty())
+                sum.assign(static_cast<size_t>(pseudo.Dim()), 0.0);
+            pseudo.AddTo(sum);
         }
         s->X.reserve(sum.size());
         for (size_t j = 0; j < sum.size(); ++j)

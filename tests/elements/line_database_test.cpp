@@ -115,8 +115,9 @@ TEST_F(LineDatabase, RebuildGivesTheBitsOfThePlainDrawing)
             for (const auto& ion : e->Ions) {
                 Vector expected;
                 ReferencePseudo(*ion, settings, m, expected);
-                ASSERT_EQ(ion->Pseudo.size(), expected.size());
-                ASSERT_EQ(0, std::memcmp(ion->Pseudo.data(), expected.data(), expected.size() * sizeof(double)))
+                const Vector drawn = ion->Pseudo().Dense();
+                ASSERT_EQ(drawn.size(), expected.size());
+                ASSERT_EQ(0, std::memcmp(drawn.data(), expected.data(), expected.size() * sizeof(double)))
                     << e->Symbol() << " " << IntToRoman(ion->Number) << (m ? " masked" : "");
             }
         }

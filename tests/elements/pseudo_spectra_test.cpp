@@ -52,9 +52,9 @@ TEST_F(PseudoSpectra, OneLineAtAGridWavelength)
 {
     Ion& ion = AddIon(element, 1, {{401}});  // grid point 20
     const double norm = ion.CreatePseudoSpectra(settings);
-    ASSERT_EQ(ion.Pseudo.size(), 201u);
-    EXPECT_EQ(ArgMax(ion.Pseudo), 20u);
-    EXPECT_NEAR(Norm(ion.Pseudo), 1, 1e-12);
+    ASSERT_EQ(ion.Pseudo().Dense().size(), 201u);
+    EXPECT_EQ(ArgMax(ion.Pseudo().Dense()), 20u);
+    EXPECT_NEAR(Norm(ion.Pseudo().Dense()), 1, 1e-12);
     // The norm before scaling: the line's Gaussian sampled on the points within three sigma.
     double sum = 0;
     for (int j = 20 - 5; j <= 20 + 5; ++j) {
@@ -63,8 +63,10 @@ TEST_F(PseudoSpectra, OneLineAtAGridWavelength)
     }
     EXPECT_NEAR(norm, std::sqrt(sum), 1e-12);
     // Only the points within three sigma, rounded outward, are touched.
-    const auto touched = std::count_if(ion.Pseudo.begin(), ion.Pseudo.end(), [](double p) { return p != 0; });
+    const Vector drawn = ion.Pseudo().Dense();
+    const auto touched = std::count_if(drawn.begin(), drawn.end(), [](double p) { return p != 0; });
     EXPECT_EQ(touched, 11);
+    EXPECT_EQ(ion.Pseudo().StoredCount(), 11u);  // only the touched points are kept
 }
 
 TEST_F(PseudoSpectra, AccuracyUpToMaxAccuracyContributes)
@@ -73,7 +75,7 @@ TEST_F(PseudoSpectra, AccuracyUpToMaxAccuracyContributes)
     Ion& above = AddIon(element, 2, {{402, 1, std::nextafter(3.0f, 4.0f)}});
     EXPECT_GT(equal.CreatePseudoSpectra(settings), 0);
     EXPECT_EQ(above.CreatePseudoSpectra(settings), 0);
-    EXPECT_EQ(above.Pseudo, Vector(201, 0.0));
+    EXPECT_EQ(above.Pseudo().Dense(), Vector(201, 0.0));
 }
 
 TEST_F(PseudoSpectra, MaskFalseEverywhereGivesZerosAndTheUnmaskedNorm)
@@ -82,7 +84,7 @@ TEST_F(PseudoSpectra, MaskFalseEverywhereGivesZerosAndTheUnmaskedNorm)
     const double unmasked = ion.CreatePseudoSpectra(settings);
     const BoolVector mask(201, false);
     EXPECT_EQ(ion.CreatePseudoSpectra(settings, &mask), unmasked);
-    EXPECT_EQ(ion.Pseudo, Vector(201, 0.0));
+    EXPECT_EQ(ion.Pseudo().Dense(), Vector(201, 0.0));
 }
 
 TEST_F(PseudoSpectra, MaskKeepsWholeLinesAndDividesByTheUnmaskedNorm)
@@ -91,36 +93,36 @@ TEST_F(PseudoSpectra, MaskKeepsWholeLinesAndDividesByTheUnmaskedNorm)
     Ion& alone = AddIon(element, 2, {{401}});
     const double full = ion.CreatePseudoSpectra(settings);
     alone.CreatePseudoSpectra(settings);
-    const Vector single = alone.Pseudo;
+    const Vector single = alone.Pseudo().Dense();
     const double singleNorm = alone.CreatePseudoSpectra(settings);
 
     BoolVector mask(201, false);
     mask[20] = true;  // the first line's point only; the second line's window reaches it too
     EXPECT_EQ(ion.CreatePseudoSpectra(settings, &mask), full);
     for (size_t j = 0; j < 201; ++j)
-        EXPECT_NEAR(ion.Pseudo[j], single[j] * singleNorm / full, 1e-15) << j;
-    EXPECT_LT(Norm(ion.Pseudo), 1);
+        EXPECT_NEAR(ion.Pseudo().Dense()[j], single[j] * singleNorm / full, 1e-15) << j;
+    EXPECT_LT(Norm(ion.Pseudo().Dense()), 1);
 
     const BoolVector none;  // an empty mask is no mask
     ion.CreatePseudoSpectra(settings, &none);
-    EXPECT_NEAR(Norm(ion.Pseudo), 1, 1e-12);
+    EXPECT_NEAR(Norm(ion.Pseudo().Dense()), 1, 1e-12);
 }
 
 TEST_F(PseudoSpectra, LineAtTheGridStartAndFarOutside)
 {
     Ion& start = AddIon(element, 1, {{400}});
     start.CreatePseudoSpectra(settings);
-    EXPECT_EQ(ArgMax(start.Pseudo), 0u);
-    EXPECT_GT(start.Pseudo[5], 0);
-    EXPECT_EQ(start.Pseudo[6], 0);
+    EXPECT_EQ(ArgMax(start.Pseudo().Dense()), 0u);
+    EXPECT_GT(start.Pseudo().Dense()[5], 0);
+    EXPECT_EQ(start.Pseudo().Dense()[6], 0);
 
     Ion& outside = AddIon(element, 2, {{300}, {900}});
     EXPECT_EQ(outside.CreatePseudoSpectra(settings), 0);
-    EXPECT_EQ(outside.Pseudo, Vector(201, 0.0));
+    EXPECT_EQ(outside.Pseudo().Dense(), Vector(201, 0.0));
 
     Ion& empty = AddIon(element, 3, {});
     EXPECT_EQ(empty.CreatePseudoSpectra(settings), 0);
-    EXPECT_EQ(empty.Pseudo.size(), 201u);
+    EXPECT_EQ(empty.Pseudo().Dense().size(), 201u);
 }
 
 TEST_F(PseudoSpectra, UsesTheMeasureOfTheSpectrumType)
@@ -129,8 +131,8 @@ TEST_F(PseudoSpectra, UsesTheMeasureOfTheSpectrumType)
     ion.Aki = {0, 1};
     settings.SpectrumType = 1;
     ion.CreatePseudoSpectra(settings);
-    EXPECT_EQ(ArgMax(ion.Pseudo), 100u);
-    EXPECT_EQ(ion.Pseudo[20], 0);
+    EXPECT_EQ(ArgMax(ion.Pseudo().Dense()), 100u);
+    EXPECT_EQ(ion.Pseudo().Dense()[20], 0);
 }
 
 TEST_F(PseudoSpectra, MaskShorterThanTheGridIsRefused)
@@ -146,8 +148,8 @@ TEST_F(PseudoSpectra, FollowsTheGridSize)
     ion.CreatePseudoSpectra(settings);
     SetGrid(settings, 400, 0.1, 50);
     ion.CreatePseudoSpectra(settings);
-    EXPECT_EQ(ion.Pseudo.size(), 50u);
-    EXPECT_EQ(ArgMax(ion.Pseudo), 10u);
+    EXPECT_EQ(ion.Pseudo().Dense().size(), 50u);
+    EXPECT_EQ(ArgMax(ion.Pseudo().Dense()), 10u);
 }
 
 TEST_F(PseudoSpectra, SameBitsAsDrawingEveryLineStraightOntoTheGrid)
@@ -178,7 +180,7 @@ TEST_F(PseudoSpectra, SameBitsAsDrawingEveryLineStraightOntoTheGrid)
             Vector expected;
             const double expectedNorm = ReferencePseudo(*i, settings, m, expected);
             EXPECT_EQ(i->CreatePseudoSpectra(settings, m), expectedNorm);
-            ExpectSameBits(i->Pseudo, expected);
+            ExpectSameBits(i->Pseudo().Dense(), expected);
         }
     }
 }
@@ -193,12 +195,12 @@ TEST_F(PseudoSpectra, ElementAndTableFormsRebuildEveryIon)
     elements.CreatePseudoSpectra(settings);
     for (Element* e : {&fe, &elements.ByNumber(1)})
         for (const auto& ion : e->Ions)
-            EXPECT_NEAR(Norm(ion->Pseudo), 1, 1e-12);
+            EXPECT_NEAR(Norm(ion->Pseudo().Dense()), 1, 1e-12);
     EXPECT_TRUE(elements.ByNumber(2).Ions.empty());
 
     const BoolVector mask(201, false);
     fe.CreatePseudoSpectra(settings, &mask);
-    EXPECT_EQ(fe.IonAt(1).Pseudo, Vector(201, 0.0));
+    EXPECT_EQ(fe.IonAt(1).Pseudo().Dense(), Vector(201, 0.0));
 }
 
 }  // namespace orvessa

@@ -26,7 +26,7 @@ std::unique_ptr<Element> MakeElement(const std::string& name, std::vector<Vector
         ion->Owner = e.get();
         ion->Number = stage++;
         ion->Checked = true;
-        ion->Pseudo = std::move(p);
+        ion->SetPseudo(SparseVector::FromDense(p));
         e->Ions.push_back(std::move(ion));
     }
     e->SetEnabled(true);

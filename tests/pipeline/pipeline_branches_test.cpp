@@ -37,9 +37,10 @@ TEST_F(PipelineTest, StartTakesTheGridRangeFromTheLinesAndBuildsTheElementSpectr
     EXPECT_EQ(p.DefaultSettings().MaxWaveLength, p.CurrentSettings().MaxWaveLength);
     EXPECT_EQ(p.DefaultSettings().SpectrumDim, 8000);
     const Ion& feOne = p.Elements().ByNumber(26).IonAt(0);
-    ASSERT_EQ(feOne.Pseudo.size(), 4000u);
+    const Vector pseudo = feOne.Pseudo().Dense();
+    ASSERT_EQ(pseudo.size(), 4000u);
     double sum = 0;
-    for (double v : feOne.Pseudo)
+    for (double v : pseudo)
         sum += v * v;
     EXPECT_NEAR(sum, 1, 1e-9);
     EXPECT_TRUE(recorder.Messages.empty());
@@ -274,7 +275,7 @@ TEST_F(PipelineTest, NewSettingsRebuildTheGridSignalAndAnalyseAgain)
     p.ApplySettings(changed);
     EXPECT_EQ(p.Current().Pseudo.size(), 600u);
     EXPECT_EQ(p.Current().Mask.size(), 600u);
-    EXPECT_EQ(p.Elements().ByNumber(26).IonAt(0).Pseudo.size(), 600u);
+    EXPECT_EQ(p.Elements().ByNumber(26).IonAt(0).Pseudo().Dim(), 600);
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"analysis", "redraw"}));
     EXPECT_EQ(p.Analysis().Peaks.Tolerance, 0.2);
 }

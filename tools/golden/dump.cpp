@@ -82,8 +82,10 @@ json Signals(const FileView& view)
     std::vector<double> overlays;
     const ElementTable& elements = p.Elements();
     for (const auto& e : elements.Items)
-        for (const auto& ion : e->Ions)
-            overlays.insert(overlays.end(), ion->Pseudo.begin(), ion->Pseudo.end());
+        for (const auto& ion : e->Ions) {
+            const Vector pseudo = ion->Pseudo().Dense();
+            overlays.insert(overlays.end(), pseudo.begin(), pseudo.end());
+        }
     return {{"blue", SpectrumSignals(p.Blue())},
             {"red", SpectrumSignals(p.Red())},
             {"current", SpectrumSignals(p.Current())},
