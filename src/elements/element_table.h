@@ -33,7 +33,8 @@ public:
     void LoadState(const IniFile& ini);
     void SaveState(IniFile& ini) const;
 
-    // The index of every line of every ion, each with its value of the measure `spectrumType`.
+    // The index of every line of every ion, each with its value of the measure `spectrumType`. The
+    // sort is skipped when the lines and the measure are those of the index already built.
     void CreateIndex(uint8_t spectrumType);
     // The usable lines (enabled element, checked ion) within tolerance of wl, in index order.
     LineIndex GetElements(double wl, double tolerance) const;
@@ -43,6 +44,9 @@ public:
 
 private:
     void LoadFromResource();
+    uint64_t LineFingerprint(uint8_t spectrumType) const;
+
+    uint64_t indexFingerprint_ = 0;  // of the lines the index was built from
 };
 
 }  // namespace orvessa

@@ -3,7 +3,9 @@
 #include "elements/element_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace orvessa {
@@ -64,8 +66,46 @@ int LineIndex::LowerBound(double x) const
     return lo;
 }
 
+uint64_t ElementTable::LineFingerprint(uint8_t spectrumType) const
+{
+    // Each line adds its wavelength and value bits times an odd factor of its position, so a change
+    // of any one line always changes the sum; the ions and their line counts are mixed in as well.
+    const auto mix = [](uint64_t h) {
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        return h;
+    };
+    uint64_t h = mix(0x9e3779b97f4a7c15ULL + spectrumType);
+    uint64_t position = 0;
+    for (const auto& element : Items) {
+        for (const auto& ion : element->Ions) {
+            const FloatVector& value = ion->Value(spectrumType);
+            const size_t count = std::min(ion->WL.size(), value.size());
+            uint64_t lines = 0;
+            for (size_t k = 0; k < count; ++k) {
+                const uint64_t bits =
+                    (uint64_t{std::bit_cast<uint32_t>(ion->WL[k])} << 32) | std::bit_cast<uint32_t>(value[k]);
+                lines += bits * (2 * (position + k) + 1);
+            }
+            position += count;
+            h = mix(h ^ reinterpret_cast<uintptr_t>(ion.get()) ^ (uint64_t{ion->WL.size()} << 20) ^ value.size());
+            h = mix(h + lines);
+        }
+    }
+    return h;
+}
+
 void ElementTable::CreateIndex(uint8_t spectrumType)
 {
+    const uint64_t fingerprint = LineFingerprint(spectrumType);
+    size_t lines = 0;
+    for (const auto& element : Items)
+        for (const auto& ion : element->Ions)
+            lines += ion->WL.size();
+    if (fingerprint == indexFingerprint_ && Index.Items.size() == lines && lines > 0)
+        return;
+    indexFingerprint_ = fingerprint;
     Index.Clear();
     size_t total = 0;
     for (const auto& element : Items)

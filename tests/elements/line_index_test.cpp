@@ -85,6 +85,25 @@ TEST_F(LineIndexTest, ItemsCarryTheValueOfTheSpectrumTypeAtBuildTime)
     EXPECT_EQ(itemAt500().Int, 7);  // until the index is rebuilt
 }
 
+TEST_F(LineIndexTest, RebuildFollowsEveryChangeOfTheLines)
+{
+    const IndexedLine first = elements.Index[0];
+    elements.CreateIndex(settings.SpectrumType);  // nothing changed: the same index
+    EXPECT_EQ(elements.Index[0].WL, first.WL);
+    fe->IonAt(1).WL[1] = 250;  // the 300 nm line moves down
+    elements.CreateIndex(settings.SpectrumType);
+    EXPECT_EQ(elements.Index[0].WL, 250);
+    fe->IonAt(1).IntensityObserved[1] = 0.125f;  // only its value changes
+    elements.CreateIndex(settings.SpectrumType);
+    EXPECT_EQ(elements.Index[0].Int, 0.125f);
+    AddIon(*ca, 2, {{200, 1}});
+    elements.CreateIndex(settings.SpectrumType);
+    EXPECT_EQ(elements.Index[0].WL, 200);
+    elements.Index.Clear();
+    elements.CreateIndex(settings.SpectrumType);
+    EXPECT_EQ(elements.Index.Count(), 11);
+}
+
 TEST_F(LineIndexTest, IndexHoldsDisabledElementsAndUncheckedIons)
 {
     ca->SetEnabled(false);
