@@ -21,29 +21,6 @@ constexpr double kTolerance = 1e-4;
 
 }  // namespace
 
-double ExplanationFit::Profile::At(int g) const
-{
-    auto it = std::upper_bound(Spans.begin(), Spans.end(), g, [](int x, const GridSpan& s) { return x < s.First; });
-    if (it == Spans.begin())
-        return 0;
-    --it;
-    if (g > it->Last)
-        return 0;
-    return Values[Position(static_cast<size_t>(it - Spans.begin()), g)];
-}
-
-void ExplanationFit::Profile::LayOut()
-{
-    MergeSpans(Spans);
-    Starts.resize(Spans.size());
-    size_t size = 0;
-    for (size_t s = 0; s < Spans.size(); ++s) {
-        Starts[s] = size;
-        size += static_cast<size_t>(Spans[s].Last - Spans[s].First + 1);
-    }
-    Values.assign(size, 0.0);
-}
-
 ExplanationFit::ExplanationFit(const std::vector<const ElementResult*>& members, const Vector& signal,
                                const DataRange& range, double offset, double detectionLimit, const Settings& settings)
     : grid_(WavelengthGrid::Of(settings)), settings_(settings), range_(range), offset_(offset)
@@ -106,16 +83,14 @@ ExplanationFit::ExplanationFit(const std::vector<const ElementResult*>& members,
 void ExplanationFit::Solve(const Vector& signal, const std::vector<bool>& changed, std::vector<Vector>& gram, Vector& b)
 {
     const size_t n = profiles_.size();
-    gram.resize(n, Vector(n, 0.0));
+    std::vector<const SpanProfile*> profiles;
+    for (const Profile& p : profiles_)
+        profiles.push_back(&p);
+    FillGram(profiles, changed, gram);
     b.resize(n, 0.0);
-    for (size_t i = 0; i < n; ++i) {
-        if (!changed[i])
-            continue;
-        for (size_t j = 0; j < n; ++j)
-            if (j >= i || !changed[j])
-                gram[i][j] = gram[j][i] = Dot(profiles_[i], profiles_[j]);
-        b[i] = Dot(profiles_[i], signal);
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (changed[i])
+            b[i] = Dot(profiles_[i], signal);
     weights_ = SolveNonNegative(gram, b, kSweeps, kTolerance);
 }
 
@@ -163,38 +138,6 @@ ExplanationFit::Profile ExplanationFit::Build(const Ion& ion, double least) cons
         }
     }
     return p;
-}
-
-double ExplanationFit::Dot(const Profile& a, const Profile& b)
-{
-    double sum = 0;
-    size_t i = 0, k = 0, ai = 0, bk = 0;  // span positions and their first value
-    while (i < a.Spans.size() && k < b.Spans.size()) {
-        const int first = std::max(a.Spans[i].First, b.Spans[k].First);
-        const int last = std::min(a.Spans[i].Last, b.Spans[k].Last);
-        for (int j = first; j <= last; ++j)
-            sum += a.Values[ai + static_cast<size_t>(j - a.Spans[i].First)] *
-                   b.Values[bk + static_cast<size_t>(j - b.Spans[k].First)];
-        if (a.Spans[i].Last < b.Spans[k].Last) {
-            ai += static_cast<size_t>(a.Spans[i].Last - a.Spans[i].First + 1);
-            ++i;
-        } else {
-            bk += static_cast<size_t>(b.Spans[k].Last - b.Spans[k].First + 1);
-            ++k;
-        }
-    }
-    return sum;
-}
-
-double ExplanationFit::Dot(const Profile& a, const Vector& b) const
-{
-    double sum = 0;
-    size_t at = 0;
-    for (const GridSpan& s : a.Spans)
-        for (int j = s.First; j <= s.Last; ++j, ++at)
-            if (static_cast<size_t>(j) < b.size())
-                sum += a.Values[at] * b[static_cast<size_t>(j)];
-    return sum;
 }
 
 ExplanationFit::Profile ExplanationFit::Fitted(size_t m) const

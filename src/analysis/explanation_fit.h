@@ -27,25 +27,14 @@ public:
     double MemberPart(size_t m) const;
 
 private:
-    // A profile that is zero outside its spans; Values holds the points of all spans in order.
-    struct Profile {
-        std::vector<GridSpan> Spans;
-        std::vector<size_t> Starts;  // of every span in Values
-        std::vector<double> Values;
+    struct Profile : SpanProfile {
         double Scale = 0;  // the value of the ion's strongest usable line in range
-        double At(int g) const;
-        // Merges Spans into ascending, disjoint ones and makes Values all zeros on them.
-        void LayOut();
-        // The index in Values of grid index g, which lies in span s.
-        size_t Position(size_t s, int g) const { return Starts[s] + static_cast<size_t>(g - Spans[s].First); }
     };
     // The profile of the ion's lines of at least `least` of its strongest line.
     Profile Build(const Ion& ion, double least) const;
     // Solves for the weights. The rows of `gram` and `b` (the profiles' products with each other and
     // with the signal) of the profiles not marked `changed` are those of the last call.
     void Solve(const Vector& signal, const std::vector<bool>& changed, std::vector<Vector>& gram, Vector& b);
-    static double Dot(const Profile& a, const Profile& b);
-    double Dot(const Profile& a, const Vector& b) const;
     // The weighted sum of a member's profiles.
     Profile Fitted(size_t m) const;
 

@@ -13,21 +13,35 @@ namespace orvessa {
 
 namespace {
 
-// IonModel with the ascending grid ranges outside which it is 0. model holds the lines that stand on
-// a peak of y, profile all usable lines; model is scaled as a part of the unit-norm profile, which
-// is scratch space that comes in and goes out all zeros.
-void BuildIonModel(const Ion& ion, const Vector& y, double offset, const Settings& settings, Vector& model,
-                   Vector& profile, std::vector<GridSpan>& spans)
+// Scratch grids that come in and go out all zeros, so that an ion's model costs its lines, not the
+// grid.
+struct ModelScratch {
+    Vector Model;
+    Vector Profile;
+    std::vector<GridSpan> All;
+    std::vector<GridSpan> Visible;
+};
+
+// IonModel, kept on the grid ranges outside which it is 0. The model holds the lines that stand on a
+// peak of y, the profile all usable lines; the model is scaled as a part of the unit-norm profile.
+SpanProfile BuildIonModel(const Ion& ion, const Vector& y, double offset, const Settings& settings, ModelScratch& w)
 {
     const WavelengthGrid grid = WavelengthGrid::Of(settings);
     const int dim = grid.Dim;
     const double sigma = settings.LineSigma;
     const double minWl = grid.Min;
     const double step = grid.Step;
-    model.assign(static_cast<size_t>(std::max(dim, 0)), 0.0);
-    profile.resize(model.size(), 0.0);
+    const size_t size = static_cast<size_t>(std::max(dim, 0));
+    if (w.Model.size() != size) {
+        w.Model.assign(size, 0.0);
+        w.Profile.assign(size, 0.0);
+    }
+    Vector& model = w.Model;
+    Vector& profile = w.Profile;
+    std::vector<GridSpan>& all = w.All;
+    std::vector<GridSpan>& spans = w.Visible;
+    all.clear();
     spans.clear();
-    std::vector<GridSpan> all;
     const FloatVector& value = ion.Value(settings.SpectrumType);
     const size_t count = LineCount(ion, value);
     for (size_t k = 0; k < count; ++k) {
@@ -62,17 +76,24 @@ void BuildIonModel(const Ion& ion, const Vector& y, double offset, const Setting
         for (const GridSpan& s : spans)
             for (int j = s.First; j <= s.Last; ++j)
                 model[static_cast<size_t>(j)] /= norm;
+    SpanProfile kept = SpanProfile::Gather(model, spans);
+    for (const GridSpan& s : spans)
+        std::fill(model.begin() + s.First, model.begin() + s.Last + 1, 0.0);
+    return kept;
 }
 
 }  // namespace
 
 Vector IonModel(const Ion& ion, const Vector& signal, double offset, const Settings& settings)
 {
-    Vector model;
-    Vector profile;
-    std::vector<GridSpan> spans;
-    BuildIonModel(ion, signal, offset, settings, model, profile, spans);
-    return model;
+    ModelScratch scratch;
+    const SpanProfile model = BuildIonModel(ion, signal, offset, settings, scratch);
+    Vector dense(scratch.Model.size(), 0.0);
+    size_t at = 0;
+    for (const GridSpan& s : model.Spans)
+        for (int j = s.First; j <= s.Last; ++j, ++at)
+            dense[static_cast<size_t>(j)] = model.Values[at];
+    return dense;
 }
 
 Vector FitModels(ResultList& results, const Vector& y, double offset, const Settings& settings)
@@ -96,21 +117,21 @@ Vector FitModels(ResultList& results, const Vector& y, double offset, const Sett
     const size_t dim = y.size();
     Vector fitted(dim, 0.0);
 
-    // The profiles are 0 outside a few narrow ranges around their lines: the products below run
-    // over those ranges only.
-    std::vector<Vector> models(n);
-    std::vector<std::vector<GridSpan>> spans(n);
-    Vector scratch;
+    // The profiles are 0 outside a few narrow ranges around their lines: only those are kept, and
+    // the products below run over them only.
+    std::vector<SpanProfile> models;
+    models.reserve(n);
+    ModelScratch scratch;
     for (size_t i = 0; i < n; ++i)
-        BuildIonModel(*ions[i], y, offset, settings, models[i], scratch, spans[i]);
-    const std::vector<GridSpan> whole{{0, static_cast<int>(dim) - 1}};
-    std::vector<Vector> gram(n, Vector(n, 0.0));
+        models.push_back(BuildIonModel(*ions[i], y, offset, settings, scratch));
+    std::vector<const SpanProfile*> profiles;
+    for (const SpanProfile& m : models)
+        profiles.push_back(&m);
+    std::vector<Vector> gram;
+    FillGram(profiles, std::vector<bool>(n, true), gram);
     Vector b(n, 0.0);
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = i; j < n; ++j)
-            gram[i][j] = gram[j][i] = SpanDot(models[i], spans[i], models[j], spans[j]);
-        b[i] = dim > 0 ? SpanDot(models[i], spans[i], y, whole) : 0.0;
-    }
+    for (size_t i = 0; i < n; ++i)
+        b[i] = Dot(models[i], y);
     const Vector x = SolveNonNegative(gram, b);
 
     std::vector<double> area(n, 0.0);
@@ -121,13 +142,14 @@ Vector FitModels(ResultList& results, const Vector& y, double offset, const Sett
         if (r.Model.empty())
             r.Model.assign(dim, 0.0);
         double sum = 0;
-        for (const GridSpan& s : spans[i])
-            for (int j = s.First; j <= s.Last; ++j) {
+        size_t at = 0;
+        for (const GridSpan& s : models[i].Spans)
+            for (int j = s.First; j <= s.Last; ++j, ++at) {
                 const size_t u = static_cast<size_t>(j);
-                const double part = x[i] * models[i][u];
+                const double part = x[i] * models[i].Values[at];
                 r.Model[u] += part;
                 fitted[u] += part;
-                sum += models[i][u];
+                sum += models[i].Values[at];
             }
         area[i] = x[i] * sum;
         // The ion whose fitted part has the largest area names the fit.
