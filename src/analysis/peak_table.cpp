@@ -9,12 +9,42 @@
 
 namespace orvessa {
 
-int PeakTable::Nearest(double x) const
+void PeakTable::IndexWavelengths()
 {
-    if (List.empty())
-        return -1;
+    bucketFirst_.clear();
+    indexedCount_ = List.size();
+    if (List.size() < 2 || !(List.back().WL > List.front().WL))
+        return;
+    // About two buckets per peak: a look-up then scans at most a few peaks.
+    const double first = List.front().WL;
+    const size_t buckets = 2 * List.size();
+    bucketScale_ = static_cast<double>(buckets) / (List.back().WL - first);
+    bucketFirst_.resize(buckets + 1);
+    size_t i = 0;
+    for (size_t b = 0; b <= buckets; ++b) {
+        const double start = first + static_cast<double>(b) / bucketScale_;
+        while (i + 1 < List.size() && List[i].WL < start)
+            ++i;
+        bucketFirst_[b] = static_cast<int>(i);
+    }
+}
+
+int PeakTable::FirstNotBelow(double x) const
+{
+    const int last = static_cast<int>(List.size()) - 1;
+    if (!bucketFirst_.empty() && indexedCount_ == List.size() && x > List.front().WL && x <= List.back().WL) {
+        const size_t bucket =
+            std::min(static_cast<size_t>((x - List.front().WL) * bucketScale_), bucketFirst_.size() - 1);
+        // The bucket gives a start near the answer; the two walks make it exact whatever the rounding.
+        int i = bucketFirst_[bucket];
+        while (i > 0 && List[static_cast<size_t>(i) - 1].WL >= x)
+            --i;
+        while (i < last && List[static_cast<size_t>(i)].WL < x)
+            ++i;
+        return i;
+    }
     int lo = 0;
-    int hi = static_cast<int>(List.size()) - 1;
+    int hi = last;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
         if (x > List[static_cast<size_t>(mid)].WL)
@@ -22,6 +52,14 @@ int PeakTable::Nearest(double x) const
         else
             hi = mid;
     }
+    return lo;
+}
+
+int PeakTable::Nearest(double x) const
+{
+    if (List.empty())
+        return -1;
+    const int lo = FirstNotBelow(x);
     if (lo >= 1 && std::abs(x - List[static_cast<size_t>(lo)].WL) > std::abs(x - List[static_cast<size_t>(lo) - 1].WL))
         return lo - 1;
     return lo;
@@ -68,6 +106,7 @@ PeakTable CollectPeaks(const Spectrum& spectrum, const DataRange& range, const S
         table.List.push_back(p);
         table.MaxPeak = std::max(table.MaxPeak, h);
     }
+    table.IndexWavelengths();
     return table;
 }
 

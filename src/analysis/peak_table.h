@@ -27,6 +27,17 @@ struct PeakTable {
     // The nearest peak to x: the first peak not below x, or its lower neighbour when that one is
     // strictly nearer; -1 without peaks.
     int Nearest(double x) const;
+    // Makes Nearest look the peaks up in a table of wavelength buckets instead of a binary search:
+    // the engine asks for the nearest peak of every line at every offset trial. A List changed
+    // afterwards is searched the plain way until this is called again.
+    void IndexWavelengths();
+
+private:
+    int FirstNotBelow(double x) const;  // in 0 .. List.size() - 1
+
+    std::vector<int> bucketFirst_;  // per bucket, the first peak not below the bucket's start
+    double bucketScale_ = 0;        // buckets per nm
+    size_t indexedCount_ = 0;
 };
 
 // Leading and trailing exact zeros of the intensity are no data.

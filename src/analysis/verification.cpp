@@ -81,11 +81,17 @@ void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, d
         peakIndex[j] = grid.WaveIndex(peaks.List[j].WL);
         peakTotal[j] = fit.TotalAt(peakIndex[j]);
     }
+    // The peaks nothing explains are free for every element; a member may also take its own.
+    std::vector<bool> unexplained(peaks.List.size());
+    for (size_t j = 0; j < peaks.List.size(); ++j)
+        unexplained[j] = !(peakTotal[j] > 0);
     auto available = [&](size_t member) {
-        std::vector<bool> free(peaks.List.size());
+        if (member == SIZE_MAX)
+            return unexplained;
+        std::vector<bool> free = unexplained;
         for (size_t j = 0; j < peaks.List.size(); ++j)
-            free[j] = !(peakTotal[j] > 0) ||
-                      (member != SIZE_MAX && fit.MemberAt(member, peakIndex[j]) >= kOwnPart * peakTotal[j]);
+            if (!free[j])
+                free[j] = fit.MemberAt(member, peakIndex[j]) >= kOwnPart * peakTotal[j];
         return free;
     };
 

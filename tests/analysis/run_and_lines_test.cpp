@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <random>
 
 namespace orvessa {
 
@@ -105,6 +108,31 @@ TEST(NearestPeakTest, UpperPeakWinsTiesAndTheEndsClamp)
     EXPECT_EQ(t.Nearest(250), 0);
     t.List.clear();
     EXPECT_EQ(t.Nearest(250), -1);
+}
+
+TEST(NearestPeakTest, WavelengthBucketsGiveTheAnswerOfTheBinarySearch)
+{
+    // Clustered peaks with duplicates, asked at the peaks, between them, just beside them and
+    // outside: the indexed look-up agrees with the plain one everywhere.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> where(200, 600);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<AnalysisPeak> list;
+        for (int i = 0; i < 5 + round * 30; ++i)
+            list.push_back(MakePeak(round % 2 ? std::round(where(random)) : where(random) / (1 + i % 3), 1));
+        std::sort(list.begin(), list.end(), [](const AnalysisPeak& a, const AnalysisPeak& b) { return a.WL < b.WL; });
+        PeakTable plain = MakeTable(0, 1000, list);
+        PeakTable indexed = plain;
+        indexed.IndexWavelengths();
+        std::vector<double> asked = {0, 100, 700, list.front().WL, list.back().WL};
+        for (const AnalysisPeak& p : list)
+            for (double x : {p.WL, std::nextafter(p.WL, 0.0), std::nextafter(p.WL, 1e3), p.WL + 0.013})
+                asked.push_back(x);
+        for (int i = 0; i < 200; ++i)
+            asked.push_back(where(random));
+        for (double x : asked)
+            ASSERT_EQ(indexed.Nearest(x), plain.Nearest(x)) << "round " << round << " at " << x;
+    }
 }
 
 // Candidate elements: a black-mass pair stored against table order, an other element, an element
