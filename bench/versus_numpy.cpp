@@ -1,0 +1,181 @@
+// orvessa-cli against the numpy/scipy yardstick of the shared material, measured side by side in one
+// run: CPU time per spectrometer pair with every element enabled (verified and literal verdicts),
+// the start-up, the peer's CPU time per pair and the ratio; then -j 2 against -j 1 and the peak
+// memory of a long batch. The machines are shared and noisy: every figure is the best of a few
+// rounds, and only ratios taken in one run mean much.
+//   bench_versus_numpy [--pairs N] [--rounds R]
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Usage {
+    double CpuMs = 0;  // user + system of the child
+    double WallMs = 0;
+    long PeakKb = 0;
+    int Status = -1;
+    std::string Out;  // first line of standard output, when kept
+};
+
+double Ms(const timeval& t)
+{
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+}
+
+// Runs a program with its arguments (no shell), standard output to /dev/null or kept.
+Usage Run(const std::vector<std::string>& argv, const fs::path& configHome, bool keepOutput = false)
+{
+    int pipeFds[2] = {-1, -1};
+    if (keepOutput && pipe(pipeFds) != 0)
+        return {};
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+        setenv("HOME", configHome.c_str(), 1);
+        if (keepOutput) {
+            dup2(pipeFds[1], STDOUT_FILENO);
+            close(pipeFds[0]);
+        } else if (std::FILE* null = std::freopen("/dev/null", "w", stdout); null == nullptr) {
+            _exit(127);
+        }
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    Usage u;
+    if (keepOutput) {
+        close(pipeFds[1]);
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+            u.Out.append(buffer, static_cast<size_t>(n));
+        close(pipeFds[0]);
+    }
+    int status = 0;
+    rusage r{};
+    wait4(pid, &status, 0, &r);
+    u.WallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    u.CpuMs = Ms(r.ru_utime) + Ms(r.ru_stime);
+    u.PeakKb = r.ru_maxrss;
+    u.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return u;
+}
+
+// The peer prints "W ms per spectrum (numpy/scipy peer), cpu C ms".
+double PeerCpuMs(const std::string& out)
+{
+    const auto at = out.find("cpu ");
+    return at == std::string::npos ? -1 : std::strtod(out.c_str() + at + 4, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int pairs = 40;
+    int rounds = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--pairs")
+            pairs = std::max(2, std::atoi(argv[i + 1]));
+        else if (option == "--rounds")
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+    }
+    const fs::path examples = ORVESSA_EXAMPLES_DIR;
+    const fs::path shared = ORVESSA_SHARED_DIR;
+    const std::string cli = std::string(ORVESSA_BIN_DIR) + "/orvessa-cli";
+    const fs::path blue = examples / "steel_spectrometer_1.txt";
+    const fs::path peer = shared / "perf" / "peer_numpy.py";
+    if (!fs::exists(blue) || !fs::exists(cli)) {
+        std::cerr << "Build the programs and the examples first (the default build target).\n";
+        return 1;
+    }
+
+    // The pair copied `pairs` times, and a fresh settings folder: every element with lines enabled.
+    const fs::path work = fs::temp_directory_path() / ("orvessa-versus-numpy-" + std::to_string(getpid()));
+    fs::create_directories(work / "config");
+    std::vector<std::string> files;
+    for (int i = 0; i < pairs; ++i) {
+        for (int side : {1, 2}) {
+            const std::string name = "steel" + std::to_string(i) + "_spectrometer_" + std::to_string(side) + ".txt";
+            fs::copy_file(examples / ("steel_spectrometer_" + std::to_string(side) + ".txt"), work / name);
+        }
+        files.push_back((work / ("steel" + std::to_string(i) + "_spectrometer_1.txt")).string());
+    }
+    const auto batch = [&](const std::vector<std::string>& extra, size_t count) {
+        std::vector<std::string> args = {cli};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), files.begin(), files.begin() + static_cast<std::ptrdiff_t>(count));
+        return Run(args, work / "config");
+    };
+
+    double best = std::numeric_limits<double>::infinity();
+    struct Best {
+        double Pair = std::numeric_limits<double>::infinity();
+        double Startup = std::numeric_limits<double>::infinity();
+    } verified, literal;
+    double peerMs = best, j1 = best, j2 = best;
+    long peakKb = 0;
+    bool failed = false;
+    for (int round = 0; round < rounds; ++round) {
+        for (auto* mode : {&verified, &literal}) {
+            std::vector<std::string> extra = {"-j", "1", "--json"};
+            if (mode == &literal)
+                extra.push_back("--literal");
+            const Usage one = batch(extra, 1);
+            const Usage all = batch(extra, files.size());
+            failed = failed || one.Status != 0 || all.Status != 0;
+            const double perPair = (all.CpuMs - one.CpuMs) / static_cast<double>(files.size() - 1);
+            mode->Pair = std::min(mode->Pair, perPair);
+            mode->Startup = std::min(mode->Startup, one.CpuMs - perPair);
+            peakKb = std::max(peakKb, all.PeakKb);
+        }
+        const Usage p = Run(
+            {"/usr/bin/python3", peer.string(), (shared / "linedata").string(), blue.string(), std::to_string(pairs)},
+            work / "config", true);
+        if (p.Status == 0 && PeerCpuMs(p.Out) > 0)
+            peerMs = std::min(peerMs, PeerCpuMs(p.Out));
+        j1 = std::min(j1, batch({"-j", "1", "--json"}, files.size()).WallMs);
+        j2 = std::min(j2, batch({"-j", "2", "--json"}, files.size()).WallMs);
+    }
+    fs::remove_all(work);
+
+    std::printf("%d copies of the example steel pair, every element enabled, best of %d rounds (CPU time)\n", pairs,
+                rounds);
+    std::printf("  orvessa-cli -j 1, verified verdicts: %8.2f ms per pair, start-up %6.1f ms\n", verified.Pair,
+                verified.Startup);
+    std::printf("  orvessa-cli -j 1, literal verdicts:  %8.2f ms per pair, start-up %6.1f ms\n", literal.Pair,
+                literal.Startup);
+    if (peerMs < best) {
+        std::printf("  numpy/scipy peer:                    %8.2f ms per pair\n", peerMs);
+        std::printf("  peer / orvessa: %.1fx (verified), %.1fx (literal)\n", peerMs / verified.Pair,
+                    peerMs / literal.Pair);
+    } else {
+        std::printf("  numpy/scipy peer: did not run (Debian's python3 with numpy and scipy is needed)\n");
+    }
+    std::printf("  -j 2 against -j 1 (wall time): %.2fx on %ld cores\n", j1 / j2, sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("  peak resident memory of the batch: %.1f MB\n", static_cast<double>(peakKb) / 1024);
+    if (failed)
+        std::printf("  (a run of orvessa-cli failed)\n");
+    return failed ? 1 : 0;
+}
