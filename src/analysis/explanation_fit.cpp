@@ -167,10 +167,7 @@ ExplanationFit::Profile ExplanationFit::Fitted(size_t m) const
 
 double ExplanationFit::MemberAt(size_t m, int g) const
 {
-    double best = 0;
-    for (int j = std::max(g - 1, 0); j <= std::min(g + 1, grid_.Dim - 1); ++j)
-        best = std::max(best, fitted_[m].At(j));
-    return best;
+    return fitted_[m].MaxOver(std::max(g - 1, 0), std::min(g + 1, grid_.Dim - 1));
 }
 
 double ExplanationFit::TotalAt(int g) const

@@ -46,6 +46,22 @@ double SpanProfile::At(int g) const
     return Values[Position(static_cast<size_t>(it - Spans.begin()), g)];
 }
 
+double SpanProfile::MaxOver(int first, int last) const
+{
+    double best = 0;
+    // The spans that reach into first..last end at or before the one that starts last at or below it.
+    auto it = std::upper_bound(Spans.begin(), Spans.end(), last, [](int x, const GridSpan& s) { return x < s.First; });
+    while (it != Spans.begin()) {
+        --it;
+        if (it->Last < first)
+            break;
+        const size_t s = static_cast<size_t>(it - Spans.begin());
+        for (int j = std::max(first, it->First); j <= std::min(last, it->Last); ++j)
+            best = std::max(best, Values[Position(s, j)]);
+    }
+    return best;
+}
+
 void SpanProfile::LayOut()
 {
     MergeSpans(Spans);

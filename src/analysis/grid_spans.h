@@ -28,6 +28,8 @@ struct SpanProfile {
     Vector Values;
 
     double At(int g) const;  // 0 outside the spans
+    // The largest of At(first) .. At(last), and 0; one search for a few neighbouring points.
+    double MaxOver(int first, int last) const;
     // Merges Spans into ascending, disjoint ones and makes Values all zeros on them.
     void LayOut();
     // The index in Values of grid index g, which lies in span s.
