@@ -34,6 +34,27 @@ void CollectKeyLines(ElementResult& r, const PeakTable& peaks, const Settings& s
     for (const Ion* ion : r.Ions) {
         const FloatVector& value = ion->Value(settings.SpectrumType);
         const size_t count = LineCount(*ion, value);
+        if (const std::vector<uint32_t>* order = StrengthOrderOf(*ion, settings.SpectrumType, value)) {
+            // Strongest first, the same rounds in one walk: each line met is the strongest of
+            // those left, unless a chosen line is too close to it.
+            const size_t before = r.Lines.size();
+            for (const uint32_t line : *order) {
+                const size_t k = line;
+                if (r.Lines.size() - before == 5)
+                    break;
+                if (!(ion->Accuracy[k] <= maxAccuracy && peaks.Range.Contains(ion->WL[k])))
+                    continue;
+                const bool near =
+                    std::any_of(r.Lines.begin() + static_cast<std::ptrdiff_t>(before), r.Lines.end(),
+                                [&](const LineMatch& l) { return std::abs(l.WL - ion->WL[k]) <= peaks.Tolerance; });
+                if (near)
+                    continue;
+                if (!(value[k] > 0))
+                    break;
+                r.Lines.push_back(LineMatch{ion, ion->WL[k], false, false, 0});
+            }
+            continue;
+        }
         usable.clear();
         for (size_t k = 0; k < count; ++k)
             if (ion->Accuracy[k] <= maxAccuracy && peaks.Range.Contains(ion->WL[k]))
@@ -71,6 +92,28 @@ std::vector<size_t> StrongestLines(const Ion& ion, const PeakTable& peaks, doubl
     const auto usable = [&](size_t k) {
         return ion.Accuracy[k] <= settings.MaxAccuracy && value[k] > 0 && peaks.Range.Contains(ion.WL[k] + offset);
     };
+    const auto apart = [&](const std::vector<size_t>& chosen, size_t k) {
+        return std::none_of(chosen.begin(), chosen.end(),
+                            [&](size_t c) { return std::abs(ion.WL[c] - ion.WL[k]) <= peaks.Tolerance; });
+    };
+    if (const std::vector<uint32_t>* order = StrengthOrderOf(ion, settings.SpectrumType, value)) {
+        // Walking the lines strongest first gives the same choice without a sort: the first usable
+        // line is the strongest, and the walk ends below the least part of it.
+        std::vector<size_t> chosen;
+        double floor = -1;
+        for (const uint32_t line : *order) {
+            const size_t k = line;
+            if (static_cast<int>(chosen.size()) >= count || value[k] < floor)
+                break;
+            if (!usable(k))
+                continue;
+            if (floor < 0)
+                floor = least * value[k];
+            if (apart(chosen, k))
+                chosen.push_back(k);
+        }
+        return chosen;
+    }
     float strongest = 0;
     for (size_t k = 0; k < lines; ++k)
         if (value[k] > strongest && usable(k))
@@ -93,9 +136,7 @@ std::vector<size_t> StrongestLines(const Ion& ion, const PeakTable& peaks, doubl
             sorted = order.size();
         }
         const size_t k = order[i];
-        const bool apart = std::none_of(chosen.begin(), chosen.end(),
-                                        [&](size_t c) { return std::abs(ion.WL[c] - ion.WL[k]) <= peaks.Tolerance; });
-        if (apart)
+        if (apart(chosen, k))
             chosen.push_back(k);
     }
     return chosen;

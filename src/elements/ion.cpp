@@ -1,6 +1,8 @@
 #include "elements/ion.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace orvessa {
 
@@ -21,8 +23,22 @@ double NormalizeToUnitNorm(FloatVector& a)
 }
 }  // namespace
 
+void Ion::OrderByStrength(uint8_t spectrumType)
+{
+    StrengthOrderType = spectrumType;
+    StrengthOrder.clear();
+    const FloatVector& value = Value(spectrumType);
+    if (std::any_of(value.begin(), value.end(), [](float v) { return std::isnan(v); }))
+        return;
+    StrengthOrder.resize(value.size());
+    std::iota(StrengthOrder.begin(), StrengthOrder.end(), 0u);
+    std::stable_sort(StrengthOrder.begin(), StrengthOrder.end(),
+                     [&](uint32_t a, uint32_t b) { return value[a] > value[b]; });
+}
+
 void Ion::SetCount(int n)
 {
+    StrengthOrder.clear();
     const size_t size = n > 0 ? static_cast<size_t>(n) : 0;
     WL.resize(size);
     IntensityObserved.resize(size);
@@ -51,6 +67,7 @@ double Ion::Scale(uint8_t spectrumType) const
 
 void Ion::NormAll()
 {
+    StrengthOrder.clear();
     ScaleInt = NormalizeToUnitNorm(IntensityObserved);
     ScaleAki = NormalizeToUnitNorm(Aki);
     ScaleStrength = NormalizeToUnitNorm(Strength);

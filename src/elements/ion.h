@@ -30,6 +30,14 @@ public:
     double ScaleAki = 0;
     double ScaleStrength = 0;
 
+    // The positions of the lines by falling value of the measure StrengthOrderType (equal values by
+    // position), as the last build of the line index left them: the engine looks for an ion's
+    // strongest lines in every run. Empty when not built (or when a value is not a number).
+    std::vector<uint32_t> StrengthOrder;
+    uint8_t StrengthOrderType = 0;
+    // Builds StrengthOrder for one measure.
+    void OrderByStrength(uint8_t spectrumType);
+
     int Count() const { return static_cast<int>(WL.size()); }
     void SetCount(int n);  // resizes all five arrays, new entries zero
 

@@ -68,6 +68,7 @@ bool Ion::LoadFromStream(ByteReader& st)
     Aki = std::move(read.Aki);
     Strength = std::move(read.Strength);
     Accuracy = std::move(read.Accuracy);
+    StrengthOrder.clear();
     return true;
 }
 

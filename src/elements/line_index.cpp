@@ -121,6 +121,9 @@ void ElementTable::CreateIndex(uint8_t spectrumType)
         }
     }
     Index.Sort();
+    for (const auto& element : Items)
+        for (const auto& ion : element->Ions)
+            ion->OrderByStrength(spectrumType);
 }
 
 LineIndex ElementTable::GetElements(double wl, double tolerance) const

@@ -132,6 +132,12 @@ TEST(NearestPeakTest, WavelengthBucketsGiveTheAnswerOfTheBinarySearch)
             asked.push_back(where(random));
         for (double x : asked)
             ASSERT_EQ(indexed.Nearest(x), plain.Nearest(x)) << "round " << round << " at " << x;
+        // Peaks in falling wavelength (a spectrum calibrated the other way round) keep the plain answers.
+        std::reverse(plain.List.begin(), plain.List.end());
+        indexed.List = plain.List;
+        indexed.IndexWavelengths();
+        for (double x : asked)
+            ASSERT_EQ(indexed.Nearest(x), plain.Nearest(x)) << "falling, round " << round << " at " << x;
     }
 }
 
