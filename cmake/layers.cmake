@@ -1,7 +1,7 @@
 # The layers of the Qt-free core, lowest first. A layer includes and links only the layers below
 # it. Every target sees the source folders it may include through a folder of links of its own, so
 # an include against the layers fails to compile instead of going unnoticed.
-set(ORVESSA_LAYERS base config spectrum readers processing elements analysis unmix pipeline)
+set(ORVESSA_LAYERS base config spectrum readers processing elements analysis unmix help pipeline)
 
 # orvessa_view(<target> <top layer> [folder...]): <target> may include the layers up to and with
 # <top>, and the named further folders of src/ (a program's own folder).

@@ -12,6 +12,7 @@ packages=(
   libboost-math-dev libeigen3-dev nlohmann-json3-dev libcli11-dev
   qt6-base-dev qt6-svg-dev libqcustomplot-dev libgl-dev
   python3-numpy python3-scipy
+  libcpp-httplib-dev libssl-dev qt6-webengine-dev
 )
 
 missing=()

@@ -2,7 +2,7 @@
 # neighbours, a source compiled with the lower layer's include view finds the lower layer's header
 # and does not find the upper layer's.
 #   cmake -DCOMPILER=<c++> -DVIEWS=<build>/include-views -DWORK=<folder> -P layer_guard_test.cmake
-set(layers base config spectrum readers processing elements analysis unmix pipeline)
+set(layers base config spectrum readers processing elements analysis unmix help pipeline)
 set(header_base base/errors.h)
 set(header_config config/settings.h)
 set(header_spectrum spectrum/spectrum.h)
@@ -11,6 +11,7 @@ set(header_processing processing/filter.h)
 set(header_elements elements/element_table.h)
 set(header_analysis analysis/identification.h)
 set(header_unmix unmix/unmixer.h)
+set(header_help help/manual_server.h)
 set(header_pipeline pipeline/session.h)
 
 file(MAKE_DIRECTORY "${WORK}")
