@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "cli/batch.h"
 #include "cli/cli_options.h"
+#include "cli/help_commands.h"
 #include "cli/unmix_command.h"
 #include "config/ini_file.h"
 #include "config/settings_io.h"
@@ -97,7 +98,7 @@ int RunCommandLine(int argc, char** argv)
             std::cout << "Orvessa " << ORVESSA_VERSION << '\n';
             return 0;
         }
-        if (o.Files.empty() && !o.ShowSettings && !o.Unmix.Requested)
+        if (o.Files.empty() && !o.ShowSettings && !o.Unmix.Requested && !o.Manual.Requested && !o.CheckUpdate.Requested)
             throw std::invalid_argument("no file given");
         if (!o.LineDb.empty()) {
             std::error_code ec;
@@ -119,6 +120,10 @@ int RunCommandLine(int argc, char** argv)
             run.Session.StartSettings.Verdicts = VerdictMode::Literal;
         run.Session.LineFileFolder = o.LineDb.empty() ? ProgramLineFileFolder() : AsFolder(o.LineDb);
         run.Session.ElementStates = settingsFile.get();
+        if (o.Manual.Requested)
+            return RunManual(o.Manual, RunningExecutablePath(argc > 0 ? argv[0] : nullptr), std::cout, std::cerr);
+        if (o.CheckUpdate.Requested)
+            return RunCheckUpdate(o.CheckUpdate, settingsFile.get(), std::cout, std::cerr);
         if (o.Unmix.Requested)
             return RunUnmix(o.Unmix, run.Session.StartSettings.MergeShift, std::cout, std::cerr);
         if (o.ShowSettings) {

@@ -95,8 +95,38 @@ struct CommandLine {
         Unmix->footer(
             "All spectra must lie on the wavelengths of the medium. Messages go to standard error; the\n"
             "exit status is 1 when the unmixing cannot be done, 2 on a usage error.");
+
+        Manual = App.add_subcommand("manual", "serve the user manual on this machine; run orvessa-cli manual --help");
+        Manual->description(
+            "Serves the user manual on 127.0.0.1 at a port the system picks, prints its address on the\n"
+            "first line of standard output and serves until interrupted (Ctrl+C), for a browser of your own.");
+        Manual->set_help_flag("-h,--help", "print this text and stop");
+        Manual->get_formatter()->column_width(22);
+        Manual->add_option("--dir", o.Manual.Folder, "serve this folder (with an index.html) instead of the installed manual")
+            ->type_name("DIR");
+        Manual->footer("The exit status is 0 after an interruption, 1 when there is no manual to serve.");
+
+        CheckUpdate = App.add_subcommand(
+            "check-update", "look for a newer version on the update server; run orvessa-cli check-update --help");
+        CheckUpdate->description(
+            "Looks in the update server's folder for a package newer than this program and prints\n"
+            "\"New version ... is available\" with its address and release notes, or \"No new updates\".");
+        CheckUpdate->set_help_flag("-h,--help", "print this text and stop");
+        CheckUpdate->get_formatter()->column_width(22);
+        CheckUpdate
+            ->add_option("--server", o.CheckUpdate.Server,
+                         "the update server's base address, e.g. https://updates.example.org (default: the settings "
+                         "file's [Main] UpdateServer)")
+            ->type_name("URL");
+        CheckUpdate->add_option("--settings", o.SettingsPath, "read the settings from FILE instead of the application's")
+            ->type_name("FILE");
+        CheckUpdate->footer(
+            "The exit status is 0 when a newer version exists, 3 when there is none, 1 when the check\n"
+            "failed (no answer, an address that is neither HTTPS nor this machine), 2 on a usage error.");
     }
     CLI::App* Unmix = nullptr;
+    CLI::App* Manual = nullptr;
+    CLI::App* CheckUpdate = nullptr;
 };
 
 }  // namespace
@@ -135,12 +165,19 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args)
     try {
         line.App.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        o.Help = line.Unmix->parsed() ? line.Unmix->help("orvessa-cli") : line.App.help();
+        o.Help = line.App.help();
+        for (CLI::App* command : {line.Unmix, line.Manual, line.CheckUpdate})
+            if (command->parsed())
+                o.Help = command->help("orvessa-cli");
         return o;
     } catch (const CLI::ParseError& e) {
         throw std::invalid_argument(e.what());
     }
     o.Unmix.Requested = line.Unmix->parsed();
+    o.Manual.Requested = line.Manual->parsed();
+    o.CheckUpdate.Requested = line.CheckUpdate->parsed();
+    if (o.CheckUpdate.Requested && line.CheckUpdate->count("--server") > 0 && o.CheckUpdate.Server.empty())
+        throw std::invalid_argument("--server needs an address");
     if (line.ElementOption->count() > 0)
         o.Elements = SplitSymbols(line.ElementList);
     if (line.App.count("--settings") > 0 && o.SettingsPath.empty())

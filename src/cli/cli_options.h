@@ -13,6 +13,18 @@ struct UnmixOptions {
     bool Json = false;
 };
 
+// orvessa-cli manual: serve the user manual until interrupted.
+struct ManualOptions {
+    bool Requested = false;
+    std::string Folder;  // --dir: this folder instead of the installed manual
+};
+
+// orvessa-cli check-update: look for a newer setup on the update server.
+struct CheckUpdateOptions {
+    bool Requested = false;
+    std::string Server;  // --server: this base address instead of the settings file's
+};
+
 // What the command line asks for.
 struct CliOptions {
     std::vector<std::string> Files;
@@ -28,6 +40,8 @@ struct CliOptions {
     bool ShowSettings = false;
     bool Version = false;
     UnmixOptions Unmix;
+    ManualOptions Manual;
+    CheckUpdateOptions CheckUpdate;
     // --help anywhere: the help text of the command it was given to, to print instead of running.
     std::optional<std::string> Help;
 };
