@@ -7,6 +7,7 @@
 #include "elements/line_database.h"
 #include "gui/bar_chart_window.h"
 #include "gui/guarded.h"
+#include "gui/help_window.h"
 #include "gui/main_window.h"
 #include "gui/manual.h"
 #include "gui/periodic_table_window.h"
@@ -14,6 +15,7 @@
 #include "gui/results_window.h"
 #include "gui/settings_dialog.h"
 #include "gui/unmixer_window.h"
+#include "gui/update_checker.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -92,6 +94,7 @@ void Desktop::CloseWindows()
 int RunOrvessa(int argc, char* argv[])
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    PrepareEmbeddedBrowser();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvessa"));
     QApplication::setDesktopFileName(QStringLiteral("orvessa"));
@@ -110,6 +113,8 @@ int RunOrvessa(int argc, char* argv[])
     try {
         Desktop desktop(OpenSettingsFile(paths), paths, ProgramLineFileFolder());
         MainWindow* main = desktop.Shown().Main;
+        UpdateChecker updates(desktop.Stored().File(), &logger, main);
+        main->OnFirstShown = [&updates] { updates.Start(); };
         main->show();
         if (argc > 1) {
             const QString file = QString::fromLocal8Bit(argv[1]);

@@ -292,6 +292,8 @@ void MainWindow::showEvent(QShowEvent* event)
     if (!shown_) {
         shown_ = true;
         FirstShowing();
+        if (OnFirstShown)
+            OnFirstShown();
     }
 }
 

@@ -69,6 +69,8 @@ public:
     std::function<void()> OnHelp;
     // "Unmix": brings up the unmixer window.
     std::function<void()> OnUnmix;
+    // The first showing is over (the results window docked): the update check starts here.
+    std::function<void()> OnFirstShown;
 
     SpectrumChart* Chart;
     QCPGraph* BlueSeries;

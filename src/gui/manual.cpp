@@ -2,42 +2,63 @@
 
 #include "config/settings_location.h"
 #include "gui/guarded.h"
+#include "gui/help_window.h"
+#include "help/manual_root.h"
+#include "help/manual_server.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QUrl>
 
 #include <string>
+#include <utility>
 
 namespace orvessa {
 
 namespace {
 
-// The manual folder: the installed one under the shared documents, else the one built two folder
-// levels above the executable; empty when neither holds a front page.
-std::string FindManualRoot(const AppPaths& paths, const std::string& appName)
+ShellOpener& Opener()
 {
-    const std::string candidates[] = {paths.SharedDocumentsFolder + appName + "/Manual/",
-                                      paths.ExeFolder + "../../manual/site/"};
-    for (const std::string& root : candidates)
-        if (QFileInfo::exists(QString::fromStdString(root + "index.html")))
-            return root;
-    return {};
+    static ShellOpener opener;
+    return opener;
 }
 
 }  // namespace
+
+ShellOpener SetShellOpener(ShellOpener opener)
+{
+    return std::exchange(Opener(), std::move(opener));
+}
+
+void OpenInShell(const QString& address)
+{
+    if (address.isEmpty())
+        return;
+    if (Opener())
+        Opener()(address);
+    else
+        QDesktopServices::openUrl(QUrl(address));
+}
+
+bool ShowHelpURL(const QString& url, const QString& title)
+{
+    if (WebViewFailed() || url.isEmpty() || !EmbeddedBrowserAvailable())
+        return false;
+    return ShowInHelpWindow(url, title);
+}
 
 void ShowManual(QWidget* parent, const AppPaths& paths)
 {
     const std::string appName = "Orvessa";
     const std::string root = FindManualRoot(paths, appName);
     if (root.empty()) {
-        ShowInformation(parent, QString::fromStdString("The user manual was not found. It is installed in\r\n" +
-                                                       paths.SharedDocumentsFolder + appName + "/Manual"));
+        ShowInformation(parent, QString::fromStdString(ManualMissingMessage(paths, appName)));
         return;
     }
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QFileInfo(QString::fromStdString(root + "index.html")).absoluteFilePath()));
+    const QString address = StartManualServer(root)
+                                ? QString::fromStdString(ManualServerURL("index.html"))
+                                : QUrl::fromLocalFile(QString::fromStdString(root + "index.html")).toString();
+    if (!ShowHelpURL(address, QStringLiteral("Orvessa User Manual")))
+        OpenInShell(address);
 }
 
 }  // namespace orvessa

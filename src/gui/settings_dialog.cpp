@@ -4,6 +4,8 @@
 #include "base/number_format.h"
 #include "gui/guarded.h"
 #include "gui/session_view_model.h"
+#include "gui/window_settings.h"
+#include "help/update_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,6 +92,10 @@ SettingsDialog::SettingsDialog(SessionViewModel& model, QWidget* parent) : QWidg
         AmbientGasBox->addItem(QString::fromUtf8(AmbientGasName(gas)), static_cast<int>(gas));
     AmbientGasBox->setToolTip(QStringLiteral("The gas around the plasma: its lines show in every spectrum"));
     form->addRow(new QLabel(QStringLiteral("Ambient gas"), this), AmbientGasBox);
+    UpdateCheckBox = new QCheckBox(QStringLiteral("Check for updates at start-up"), this);
+    UpdateCheckBox->setToolTip(QStringLiteral("Look for a newer version on the update server when the program starts"));
+    UpdateCheckBox->setChecked(UpdateCheckOn(model_.Stored().File()));
+    form->addRow(new QLabel(this), UpdateCheckBox);
 
     ApplyButton = new QPushButton(QStringLiteral("Apply"), this);
     CloseButton = new QPushButton(QStringLiteral("Close"), this);
@@ -117,6 +123,7 @@ SettingsDialog::SettingsDialog(SessionViewModel& model, QWidget* parent) : QWidg
 void SettingsDialog::Execute()
 {
     SetOptions(model_.Model().CurrentSettings());
+    UpdateCheckBox->setChecked(UpdateCheckOn(model_.Stored().File()));
     show();
     raise();
     activateWindow();
@@ -178,12 +185,15 @@ bool SettingsDialog::ApplyEdits()
         ShowError(this, why);
         return false;
     }
+    if (!RunGuarded(this, [&] { SetUpdateCheckOn(model_.Stored().File(), UpdateCheckBox->isChecked()); }))
+        return false;
     return model_.ApplySettings(o, this);
 }
 
 void SettingsDialog::ShowDefaults()
 {
     SetOptions(model_.Model().DefaultSettings());
+    UpdateCheckBox->setChecked(true);
 }
 
 void SettingsDialog::CloseDialog()

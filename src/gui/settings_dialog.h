@@ -44,6 +44,8 @@ public:
     QComboBox* SpectrumTypeBox;
     QCheckBox* VerifiedBox;
     QComboBox* AmbientGasBox;
+    // [Main] CheckForUpdates, taken over by "Apply".
+    QCheckBox* UpdateCheckBox;
     QPushButton* ApplyButton;
     QPushButton* CloseButton;
     QPushButton* DefaultButton;
