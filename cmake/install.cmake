@@ -2,6 +2,7 @@
 #   bin/orvessa, bin/orvessa-cli, bin/orvessa-linedb
 #   share/orvessa/elements/*.db     the line files, built from the line tables at build time
 #   share/orvessa/examples/          the example spectra and their description
+#   share/orvessa/manual/            the user manual (the pages, and the pictures when the build made them)
 #   share/applications/orvessa.desktop, share/icons/hicolor/scalable/apps/orvessa.svg
 include(GNUInstallDirs)
 
@@ -17,6 +18,9 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/elements/ DESTINATION ${ORVESSA_DATA_D
         FILES_MATCHING PATTERN "*.db")
 install(DIRECTORY ${CMAKE_BINARY_DIR}/examples/ DESTINATION ${ORVESSA_DATA_DIR}/examples OPTIONAL)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/README.md DESTINATION ${ORVESSA_DATA_DIR}/examples)
+# Where the Help button and orvessa-cli manual look beside the executable (../share/orvessa/manual).
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/manual/ DESTINATION ${ORVESSA_DATA_DIR}/manual)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/manual/images/ DESTINATION ${ORVESSA_DATA_DIR}/manual/images OPTIONAL)
 if(TARGET orvessa)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/orvessa.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/orvessa.svg
@@ -33,7 +37,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "files), merges the blue and red spectrometers, removes the continuum, finds the peaks,\n"
        "overlays element spectra, identifies the elements of a sample with a confidence for each and\n"
        "analyses battery black mass. The package holds the desktop application, the command line\n"
-       "orvessa-cli, the line-file builder orvessa-linedb, the line files and example spectra.")
+       "orvessa-cli, the line-file builder orvessa-linedb, the line files, example spectra and the user\n"
+       "manual.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -27,7 +27,7 @@ std::string FindManualRoot(const AppPaths& paths, const std::string& appName)
     for (const std::string& root : candidates) {
         std::error_code error;
         if (std::filesystem::is_regular_file(root + "index.html", error))
-            return root;
+            return std::filesystem::path(root).lexically_normal().string();
     }
     return {};
 }

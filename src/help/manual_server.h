@@ -41,8 +41,8 @@ public:
 private:
     struct Listener;
     std::unique_ptr<Listener> listener_;
-    std::string root_;       // as given, with a trailing separator
-    std::string realRoot_;   // its canonical form, against which every answer is checked
+    std::string root_;      // as given, with a trailing separator
+    std::string realRoot_;  // its canonical form, against which every answer is checked
     uint16_t port_ = 0;
 };
 

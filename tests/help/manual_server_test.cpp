@@ -1,6 +1,6 @@
 // The manual server answering real HTTP requests on the loopback address.
-#include "help/content_type.h"
 #include "help/manual_server.h"
+#include "help/content_type.h"
 #include "support/test_support.h"
 #include "support/test_web_server.h"
 
@@ -79,9 +79,12 @@ TEST_F(ManualServerTest, SendsEveryFileWithTheContentTypeOfItsExtension)
 TEST_F(ManualServerTest, FoldersServeTheirFrontPageAndQueriesAndFragmentsAreIgnored)
 {
     const std::pair<const char*, const char*> pages[] = {
-        {"/", "<h1>Front page</h1>"},         {"/index.html?x=1#top", "<h1>Front page</h1>"},
-        {"/?page=2", "<h1>Front page</h1>"},  {"/sub", "<h1>Sub page</h1>"},
-        {"/sub/", "<h1>Sub page</h1>"},       {"/sub/index.html#part", "<h1>Sub page</h1>"},
+        {"/", "<h1>Front page</h1>"},
+        {"/index.html?x=1#top", "<h1>Front page</h1>"},
+        {"/?page=2", "<h1>Front page</h1>"},
+        {"/sub", "<h1>Sub page</h1>"},
+        {"/sub/", "<h1>Sub page</h1>"},
+        {"/sub/index.html#part", "<h1>Sub page</h1>"},
         {"/./sub/../index.html", "<h1>Front page</h1>"},
     };
     for (const auto& [path, body] : pages) {

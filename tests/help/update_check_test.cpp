@@ -1,8 +1,8 @@
 // The update check against a small update server of the tests' own on the loopback address.
+#include "help/update_check.h"
 #include "help/html_tags.h"
 #include "help/http_fetch.h"
 #include "help/sha256.h"
-#include "help/update_check.h"
 #include "help/versions.h"
 #include "support/test_support.h"
 #include "support/test_web_server.h"
@@ -38,7 +38,7 @@ TEST(ScanTags, ReportsWholeTagsAndKeepsQuotedBracketsInside)
         "<html><body>a < b <a href=\"x>y.deb\" title='1 > 0'>x</a>"
         "<!-- <a href=\"hidden\"> --><img src=z.png/>text <";
     const std::vector<std::string> expected = {
-        "<html>", "<body>", "<a href=\"x>y.deb\" title='1 > 0'>", "</a>", "<!-- <a href=\"hidden\"> -->",
+        "<html>",          "<body>", "<a href=\"x>y.deb\" title='1 > 0'>", "</a>", "<!-- <a href=\"hidden\"> -->",
         "<img src=z.png/>"};
     EXPECT_EQ(ScanTags(page), expected);
     EXPECT_TRUE(ScanTags("").empty());
@@ -122,7 +122,8 @@ TEST_F(UpdateCheckTest, OffersTheNewestPackageAboveTheRunningVersion)
         const char* chosen;  // "" when nothing is offered
     };
     const Case cases[] = {
-        {{Link("orvessa_1.4_amd64.deb"), Link("orvessa_1.6_amd64.deb"), Link("orvessa_1.5.2_amd64.deb")}, "1.5",
+        {{Link("orvessa_1.4_amd64.deb"), Link("orvessa_1.6_amd64.deb"), Link("orvessa_1.5.2_amd64.deb")},
+         "1.5",
          "orvessa_1.6_amd64.deb"},
         {{Link("orvessa_1.10_amd64.deb")}, "1.9", "orvessa_1.10_amd64.deb"},
         {{Link("orvessa_1.5.1_amd64.deb")}, "1.5", ""},
@@ -131,7 +132,8 @@ TEST_F(UpdateCheckTest, OffersTheNewestPackageAboveTheRunningVersion)
         // The first of two links to the same newest version; other architectures and products never.
         {{Link("Orvessa_1.7_AMD64.deb"), Link("orvessa_1.7_amd64.deb"), Link("orvessa_1.9_arm64.deb"),
           Link("other_2.0_amd64.deb"), Link("orvessa_1.8_amd64.deb.sha256")},
-         "1.5", "Orvessa_1.7_AMD64.deb"},
+         "1.5",
+         "Orvessa_1.7_AMD64.deb"},
         // A newer link without quotes offers nothing, and later links must beat its version.
         {{Link("orvessa_1.6_amd64.deb"), "<a href=orvessa_1.8_amd64.deb>", Link("orvessa_1.7_amd64.deb")}, "1.5", ""},
         {{"<a href=orvessa_1.6_amd64.deb>", Link("orvessa_1.7_amd64.deb")}, "1.5", "orvessa_1.7_amd64.deb"},

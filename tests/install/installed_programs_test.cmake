@@ -9,7 +9,8 @@ if(NOT status EQUAL 0)
 endif()
 
 foreach(file bin/orvessa-cli bin/orvessa-linedb share/orvessa/elements/Iron.db
-             share/orvessa/examples/steel_spectrometer_1.txt share/orvessa/examples/README.md)
+             share/orvessa/examples/steel_spectrometer_1.txt share/orvessa/examples/README.md
+             share/orvessa/manual/index.html share/orvessa/manual/style.css)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()
