@@ -102,7 +102,9 @@ struct CommandLine {
             "first line of standard output and serves until interrupted (Ctrl+C), for a browser of your own.");
         Manual->set_help_flag("-h,--help", "print this text and stop");
         Manual->get_formatter()->column_width(22);
-        Manual->add_option("--dir", o.Manual.Folder, "serve this folder (with an index.html) instead of the installed manual")
+        Manual
+            ->add_option("--dir", o.Manual.Folder,
+                         "serve this folder (with an index.html) instead of the installed manual")
             ->type_name("DIR");
         Manual->footer("The exit status is 0 after an interruption, 1 when there is no manual to serve.");
 
@@ -118,7 +120,8 @@ struct CommandLine {
                          "the update server's base address, e.g. https://updates.example.org (default: the settings "
                          "file's [Main] UpdateServer)")
             ->type_name("URL");
-        CheckUpdate->add_option("--settings", o.SettingsPath, "read the settings from FILE instead of the application's")
+        CheckUpdate
+            ->add_option("--settings", o.SettingsPath, "read the settings from FILE instead of the application's")
             ->type_name("FILE");
         CheckUpdate->footer(
             "The exit status is 0 when a newer version exists, 3 when there is none, 1 when the check\n"

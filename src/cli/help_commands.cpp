@@ -59,8 +59,7 @@ int RunCheckUpdate(const CheckUpdateOptions& o, const IniFile* settingsFile, std
     while (request.BaseURL.ends_with('/'))
         request.BaseURL.pop_back();
     try {
-        const UpdateOffer offer =
-            CheckForUpdates(request, [](const std::string& url) { return FetchAddress(url); });
+        const UpdateOffer offer = CheckForUpdates(request, [](const std::string& url) { return FetchAddress(url); });
         for (int i = 0; i < offer.VersionFormatErrors; ++i)
             err << "Version Format Error\n";
         if (!offer.Available()) {
