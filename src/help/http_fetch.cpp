@@ -11,10 +11,10 @@ namespace orvessa {
 WebAddress ParseWebAddress(const std::string& url)
 {
     // scheme://host[:port][/path], the host a name, an IPv4 address or a bracketed IPv6 one.
-    static const std::regex pattern(R"(^([A-Za-z]+)://(\[[0-9A-Fa-f:.]+\]|[^/?#:@\[\]]+)(?::(\d{1,5}))?([/?#].*)?$)");
+    static const std::regex kPattern(R"(^([A-Za-z]+)://(\[[0-9A-Fa-f:.]+\]|[^/?#:@\[\]]+)(?::(\d{1,5}))?([/?#].*)?$)");
     std::smatch m;
     WebAddress a;
-    if (!std::regex_match(url, m, pattern))
+    if (!std::regex_match(url, m, kPattern))
         return a;
     a.Scheme = m[1].str();
     std::transform(a.Scheme.begin(), a.Scheme.end(), a.Scheme.begin(), [](unsigned char c) { return std::tolower(c); });

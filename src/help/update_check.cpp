@@ -28,8 +28,8 @@ std::string Trim(const std::string& s)
 
 std::string EscapeRegex(const std::string& s)
 {
-    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-    return std::regex_replace(s, special, R"(\$&)");
+    static const std::regex kSpecial(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(s, kSpecial, R"(\$&)");
 }
 
 bool IsNotesLink(const std::string& tag, const UpdateRequest& request)
