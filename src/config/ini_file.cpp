@@ -13,6 +13,8 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <exception>
+#include <utility>
 
 namespace orvessa {
 
@@ -123,9 +125,57 @@ void CheckSingleLine(const std::string& fileName, const std::string& text)
 
 IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {}
 
+std::string IniFile::Load() const
+{
+    return pending_ ? *pending_ : LoadText(fileName_);
+}
+
+void IniFile::Store(const std::string& text)
+{
+    if (batchDepth_ > 0)
+        pending_ = text;
+    else
+        StoreText(fileName_, text);
+}
+
+void IniFile::BeginBatch()
+{
+    ++batchDepth_;
+}
+
+void IniFile::EndBatch()
+{
+    if (batchDepth_ == 0 || --batchDepth_ > 0)
+        return;
+    std::optional<std::string> text = std::exchange(pending_, std::nullopt);
+    if (text)
+        StoreText(fileName_, *text);
+}
+
+IniBatch::IniBatch(IniFile* file) : file_(file)
+{
+    if (file_)
+        file_->BeginBatch();
+}
+
+IniBatch::~IniBatch()
+{
+    try {
+        Finish();
+    } catch (const std::exception&) {
+        // Finish is the place to hear of a failed write; a destructor must not raise.
+    }
+}
+
+void IniBatch::Finish()
+{
+    if (IniFile* file = std::exchange(file_, nullptr))
+        file->EndBatch();
+}
+
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const
 {
-    const IniText ini(LoadText(fileName_));
+    const IniText ini(Load());
     const auto value = ini.Value(section, key);
     return CutToBuffer(value ? *value : def);
 }
@@ -152,9 +202,9 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
     CheckSingleLine(fileName_, section);
     CheckSingleLine(fileName_, key);
     CheckSingleLine(fileName_, value);
-    IniText ini(LoadText(fileName_));
+    IniText ini(Load());
     ini.SetValue(section, key, value);
-    StoreText(fileName_, ini.Text());
+    Store(ini.Text());
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, int value)
@@ -174,24 +224,24 @@ void IniFile::WriteFloat(const std::string& section, const std::string& key, dou
 
 void IniFile::EraseSection(const std::string& section)
 {
-    IniText ini(LoadText(fileName_));
+    IniText ini(Load());
     if (ini.EraseSection(section))
-        StoreText(fileName_, ini.Text());
+        Store(ini.Text());
 }
 
 bool IniFile::SectionExists(const std::string& section) const
 {
-    return IniText(LoadText(fileName_)).HasSection(section);
+    return IniText(Load()).HasSection(section);
 }
 
 bool IniFile::ValueExists(const std::string& section, const std::string& key) const
 {
-    return IniText(LoadText(fileName_)).Value(section, key).has_value();
+    return IniText(Load()).Value(section, key).has_value();
 }
 
 std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(const std::string& section) const
 {
-    auto values = IniText(LoadText(fileName_)).SectionValues(section);
+    auto values = IniText(Load()).SectionValues(section);
     for (auto& [name, value] : values)
         value = CutToBuffer(std::move(value));
     return values;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,8 +41,36 @@ public:
     // The whole section as name=value pairs, in file order.
     std::vector<std::pair<std::string, std::string>> ReadSectionValues(const std::string& section) const;
 
+    // Holds the writes back until the matching EndBatch, which stores the file once; reads in
+    // between see the held-back text. For many writes in a row (the states of every window and
+    // element at exit), which would otherwise replace the file once each. Batches nest.
+    void BeginBatch();
+    // Raises FileError as a write does; the held-back text is dropped either way.
+    void EndBatch();
+
 private:
+    std::string Load() const;
+    void Store(const std::string& text);
+
     std::string fileName_;
+    int batchDepth_ = 0;
+    std::optional<std::string> pending_;  // the text a batch holds back
+};
+
+// A batch of writes for the lifetime of a scope; ends it without raising (Finish reports a failed
+// write).
+class IniBatch {
+public:
+    explicit IniBatch(IniFile* file);
+    ~IniBatch();
+    IniBatch(const IniBatch&) = delete;
+    IniBatch& operator=(const IniBatch&) = delete;
+
+    // Ends the batch now, storing the file; raises FileError when the system refuses the write.
+    void Finish();
+
+private:
+    IniFile* file_;
 };
 
 }  // namespace orvessa

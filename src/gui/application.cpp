@@ -79,11 +79,14 @@ Desktop::Desktop(std::unique_ptr<IniFile> settingsFile, const AppPaths& paths, c
 
 Desktop::~Desktop()
 {
+    // Every window and element state goes into the settings file in one write.
+    IniBatch batch(file_.get());
     CloseWindows();
     RunGuarded(nullptr, [&] {
         stored_.SaveElementStates(model_->Model().Elements());
         stored_.SaveSettings(model_->Model().CurrentSettings());
     });
+    RunGuarded(nullptr, [&] { batch.Finish(); });
 }
 
 void Desktop::CloseWindows()
@@ -99,8 +102,8 @@ int RunOrvessa(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Orvessa"));
     QApplication::setDesktopFileName(QStringLiteral("orvessa"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvessa.svg")));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvessa"));
-    QApplication::setDesktopFileName(QStringLiteral("orvessa"));
+    // No display name of its own: X11 would add it to every window's caption. Message boxes take
+    // the application name instead.
 
     // After QApplication, which sets the C library's locale from the environment.
     UseUserLocale();

@@ -25,6 +25,13 @@ void InformationBox(QWidget* parent, const QString& text)
     QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
 }
 
+void WarningBox(QWidget* parent, const QString& text)
+{
+    if (parent == nullptr)
+        parent = QApplication::activeWindow();
+    QMessageBox::warning(parent, QApplication::applicationDisplayName(), text);
+}
+
 ErrorDisplay& CurrentErrorDisplay()
 {
     static ErrorDisplay display = ErrorBox;
@@ -34,6 +41,12 @@ ErrorDisplay& CurrentErrorDisplay()
 ErrorDisplay& CurrentInformationDisplay()
 {
     static ErrorDisplay display = InformationBox;
+    return display;
+}
+
+ErrorDisplay& CurrentWarningDisplay()
+{
+    static ErrorDisplay display = WarningBox;
     return display;
 }
 
@@ -47,6 +60,16 @@ ErrorDisplay SetErrorDisplay(ErrorDisplay display)
 ErrorDisplay SetInformationDisplay(ErrorDisplay display)
 {
     return std::exchange(CurrentInformationDisplay(), display ? std::move(display) : ErrorDisplay(InformationBox));
+}
+
+ErrorDisplay SetWarningDisplay(ErrorDisplay display)
+{
+    return std::exchange(CurrentWarningDisplay(), display ? std::move(display) : ErrorDisplay(WarningBox));
+}
+
+void ShowWarning(QWidget* parent, const QString& text)
+{
+    CurrentWarningDisplay()(parent, text);
 }
 
 void ShowError(QWidget* parent, const QString& text)

@@ -17,10 +17,15 @@ void ShowError(QWidget* parent, const QString& text);
 // Shows one of the program's fixed texts for the user in a message box ("No spectrum found in ...").
 void ShowInformation(QWidget* parent, const QString& text);
 
+// Shows a failure the user must hear of that is not an error of the program (a file that could not
+// be opened), in a box with a warning icon.
+void ShowWarning(QWidget* parent, const QString& text);
+
 // Replace the boxes (tests collect the texts instead); each returns the previous display. A null
 // display restores the box.
 using ErrorDisplay = std::function<void(QWidget*, const QString&)>;
 ErrorDisplay SetErrorDisplay(ErrorDisplay display);
 ErrorDisplay SetInformationDisplay(ErrorDisplay display);
+ErrorDisplay SetWarningDisplay(ErrorDisplay display);
 
 }  // namespace orvessa

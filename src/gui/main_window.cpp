@@ -1,12 +1,15 @@
 #include "gui/main_window.h"
 
 #include "analysis/identification.h"
+#include "base/errors.h"
 #include "base/number_format.h"
 #include "elements/element.h"
 #include "elements/roman.h"
 #include "gui/bar_chart_window.h"
 #include "gui/chart_dialog.h"
+#include "gui/chart_export.h"
 #include "gui/colors.h"
+#include "gui/element_colors.h"
 #include "gui/guarded.h"
 #include "gui/periodic_table_window.h"
 #include "gui/results_window.h"
@@ -19,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -28,9 +32,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -90,6 +96,10 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     RedSeries = Chart->AddLineSeries(QStringLiteral("Spectr2"), ToQColor(colors::kBlue));
     CurrentSeries = Chart->AddLineSeries(QStringLiteral("Combined"), ToQColor(colors::kGreen));
     FittedSeries = Chart->AddLineSeries(QStringLiteral("Theor"), ToQColor(colors::kYellow));
+    // The legend lists the element overlays only.
+    for (QCPGraph* g : {BlueSeries, RedSeries, CurrentSeries, FittedSeries})
+        g->removeFromLegend();
+    elementSpectra_.ColorOf = [this](const Element& e) { return ElementColor(model_.Model().Elements(), e); };
     Chart->xAxis->setRange(model_.Model().CurrentSettings().MinWaveLength,
                            model_.Model().CurrentSettings().MaxWaveLength);
     Chart->yAxis->setRange(0, 1);
@@ -99,6 +109,7 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
         ChartDialog dialog(Chart, this);
         dialog.exec();
     });
+    connect(Chart, &SpectrumChart::ExportRequested, this, [this] { ExportChart(); });
 
     IonTable = new QTableWidget(0, 3, this);
     IonTable->setFixedWidth(176);
@@ -130,9 +141,14 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     centralLayout->addWidget(client, 1);
     centralLayout->addWidget(BuildButtonPanel());
     setCentralWidget(central);
+    BuildMenus();
 
     ReadStoredState();
-    resize(1280, 800);
+    // As large as the screen allows, up to 1280 x 800 (the frame and a task bar need room too).
+    QSize size(1280, 800);
+    if (const QScreen* s = screen())
+        size = size.boundedTo(s->availableGeometry().size() - QSize(16, 48));
+    resize(size);
     stored_.RestoreGeometry(this, QStringLiteral("Main"));
 
     connect(&model_, &SessionViewModel::TitleChanged, this, [this](const QString& t) { Chart->SetTitle(t); });
@@ -162,14 +178,21 @@ QWidget* MainWindow::BuildButtonPanel()
 
     BlueNoise = new QLabel(QStringLiteral("BlueSigma"), panel);
     RedNoise = new QLabel(QStringLiteral("RedSigma"), panel);
-    BlueNoise->setMinimumWidth(80);
-    RedNoise->setMinimumWidth(80);
+    // Wide enough for the longest noise text, and never wider, so a new text cannot widen the window.
+    const int noiseWidth = QFontMetrics(BlueNoise->font()).horizontalAdvance(QStringLiteral("Blue 9.999E99")) + 6;
+    for (QLabel* l : {BlueNoise, RedNoise}) {
+        l->setFixedWidth(noiseWidth);
+        l->setToolTip(QStringLiteral("Noise of the spectrometer's signal, counts"));
+    }
 
     FilteredBox = new QCheckBox(QStringLiteral("Filtered"), panel);
+    FilteredBox->setToolTip(QStringLiteral("Draw the smoothed spectrum instead of the raw one"));
     PeaksBox = new QCheckBox(QStringLiteral("Peaks"), panel);
     PeaksBox->setChecked(true);
+    PeaksBox->setToolTip(QStringLiteral("Draw the peaks above the continuum"));
     LabelsBox = new QCheckBox(QStringLiteral("Show Labels"), panel);
     LabelsBox->setChecked(true);
+    LabelsBox->setToolTip(QStringLiteral("Label the peaks with the ions they are put down to"));
     SumBox = new QCheckBox(QStringLiteral("Sum line"), panel);
     SumBox->setChecked(true);
     SumBox->setToolTip(QStringLiteral("The sum of the fitted lines of the elements found"));
@@ -188,6 +211,7 @@ QWidget* MainWindow::BuildButtonPanel()
     auto* toleranceLabel = new QLabel(QStringLiteral("Tolerance (nm)"), panel);
     Tolerance = new QLineEdit(QStringLiteral("1.0"), panel);
     Tolerance->setFixedWidth(56);
+    Tolerance->setToolTip(QStringLiteral("The ion table lists the lines this close to the cursor, nm"));
     toleranceLabel->setBuddy(Tolerance);
     connect(Tolerance, &QLineEdit::returnPressed, this,
             [this] { RunGuarded(this, [&] { ShowIons(Chart->CursorX()); }); });
@@ -201,9 +225,9 @@ QWidget* MainWindow::BuildButtonPanel()
             b->setToolTip(QString::fromUtf8(hint));
         return b;
     };
-    PeriodicTableButton = button("Mendeleev", "");
+    PeriodicTableButton = button("Mendeleev", "Choose the elements in the periodic table");
     ElementsButton = button("Elements", "Show the Elements window");
-    SettingsButton = button("Options", "");
+    SettingsButton = button("Options", "Edit the settings");
     UnmixButton = button("Unmix", "Unmix a sample into a medium and standard spectra");
     HelpButton = button("Help", "Open the Orvessa User Manual");
     connect(PeriodicTableButton, &QPushButton::clicked, this, [this] { ShowPeriodicTable(); });
@@ -217,7 +241,10 @@ QWidget* MainWindow::BuildButtonPanel()
 
     Progress = new QProgressBar(panel);
     Progress->setRange(0, 100);
+    // It takes the free room only, so showing it never widens the window.
     Progress->setMaximumWidth(160);
+    Progress->setMinimumWidth(0);
+    Progress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     Progress->setFormat(QStringLiteral("Frames %p%"));
     Progress->hide();
 
@@ -233,11 +260,69 @@ QWidget* MainWindow::BuildButtonPanel()
     h->addSpacing(8);
     h->addWidget(toleranceLabel);
     h->addWidget(Tolerance);
-    h->addStretch(1);
-    h->addWidget(Progress);
+    h->addWidget(Progress, 1);
     for (QPushButton* b : {PeriodicTableButton, ElementsButton, SettingsButton, UnmixButton, HelpButton})
         h->addWidget(b);
     return panel;
+}
+
+void MainWindow::BuildMenus()
+{
+    auto action = [this](QMenu* menu, const char* text, const QKeySequence& key, auto slot) {
+        QAction* a = menu->addAction(QString::fromUtf8(text));
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    OpenAction = action(file, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { ChooseSpectrum(); });
+    RecentAction = action(file, "Open &Recent", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+                          [this] { ShowRecentFiles(); });
+    ExportAction = action(file, "&Export Chart...", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportChart(); });
+    file->addSeparator();
+    QuitAction = action(file, "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    CopyAction = action(edit, "&Copy Results", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyResults(); });
+    SettingsAction = action(edit, "&Settings...", QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { ShowSettings(); });
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    PeriodicTableAction = action(view, "&Periodic Table", QKeySequence(), [this] { ShowPeriodicTable(); });
+    ResultsAction = action(view, "&Elements", QKeySequence(), [this] { ShowResults(); });
+    UnmixAction = action(view, "&Unmixer", QKeySequence(), [this] {
+        if (OnUnmix)
+            RunGuarded(this, OnUnmix);
+    });
+    view->addSeparator();
+    ResetViewAction = action(view, "Reset &View", QKeySequence(Qt::Key_Home), [this] { Chart->ResetView(); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    HelpAction = action(help, "Orvessa &User Manual", QKeySequence(Qt::Key_F1), [this] { ShowManual(); });
+}
+
+void MainWindow::ShowRecentFiles()
+{
+    FillRecentMenu();
+    recentMenu_->popup(OpenButton->mapToGlobal(QPoint(0, OpenButton->height())));
+}
+
+void MainWindow::CopyResults()
+{
+    if (results_)
+        results_->CopyResults();
+}
+
+void MainWindow::ExportChart()
+{
+    const QString start = QDir(dialogDir_).filePath(Chart->Title().isEmpty() ? QStringLiteral("chart.png")
+                                                                              : Chart->Title() + QStringLiteral(".png"));
+    const QString file = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export Chart"), start,
+        QStringLiteral("PNG image (*.png);;SVG image (*.svg);;PDF document (*.pdf)"));
+    if (file.isEmpty())
+        return;
+    if (!SaveChart(Chart, file))
+        ShowError(this, QStringLiteral("Could not save the chart to ") + QDir::toNativeSeparators(file));
 }
 
 void MainWindow::ReadStoredState()
@@ -283,7 +368,9 @@ void MainWindow::AttachWindows(PeriodicTableWindow* mendeleev, SettingsDialog* s
         RunGuarded(this, [&] { stored_.WriteMainBool("DockElements", docked); });
     };
     connect(&model_, &SessionViewModel::FrameStatisticsReady, barChart_,
-            [this](const FrameStatistics& f) { barChart_->ShowBars(f.Labels, f.Mean, f.Spread); });
+            [this](const FrameStatistics& f, const QString& title) {
+                barChart_->ShowBars(f.Labels, f.Mean, f.Spread, {title, QStringLiteral("Signal share, %"), true});
+            });
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -307,13 +394,15 @@ void MainWindow::FirstShowing()
     if (dock) {
         results_->setFloating(false);
         results_->show();
-        resizeDocks({results_}, {300}, Qt::Vertical);
+        // Room for a dozen rows below the summary, leaving the chart the larger part.
+        resizeDocks({results_}, {std::max(300, height() * 2 / 5)}, Qt::Vertical);
     } else {
         results_->setFloating(true);
         results_->resize(980, 520);
         stored_.RestoreGeometry(results_, QStringLiteral("Elements"));
         results_->hide();
     }
+    results_->UpdateDockButton();
 }
 
 void MainWindow::ChooseSpectrum()
@@ -346,14 +435,17 @@ void MainWindow::FillRecentMenu()
         recentMenu_->addAction(QStringLiteral("No recent files"))->setEnabled(false);
 }
 
-void MainWindow::OpenSpectrum(const QString& fileName)
+bool MainWindow::OpenSpectrum(const QString& fileName)
 {
-    RunGuarded(this, [&] { stored_.AddRecentFile(QFileInfo(fileName).absoluteFilePath().toStdString()); });
-    fitOnDraw_ = true;
+    // A new file is shown whole.
+    Chart->ResetView();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    model_.OpenSpectrum(fileName, this);
+    const bool opened = model_.OpenSpectrum(fileName, this);
     QApplication::restoreOverrideCursor();
     ShowProgress(100);
+    if (opened)
+        RunGuarded(this, [&] { stored_.AddRecentFile(QFileInfo(fileName).absoluteFilePath().toStdString()); });
+    return opened;
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -445,11 +537,10 @@ void MainWindow::DrawSpectra()
         }
         SetGridSeries(FittedSeries, session.Analysis().Fitted, grid);
     }
-    if (fitOnDraw_ && !CurrentSeries->data()->isEmpty()) {
-        fitOnDraw_ = false;
-        Chart->FitAll();
-    }
     DrawLabels();
+    // Whatever is drawn fits the chart, unless the user has zoomed in on a part of it.
+    if (!Chart->UserZoomed())
+        Chart->FitAll();
 }
 
 double MainWindow::LabelHeight(double x) const
@@ -488,7 +579,12 @@ void MainWindow::DrawLabels()
 
 void MainWindow::ShowIons(double wl)
 {
-    const double tol = StrToFloat(Tolerance->text().toStdString());
+    double tol = 0;
+    try {
+        tol = StrToFloat(Tolerance->text().toStdString());
+    } catch (const ConvertError& e) {
+        throw ConvertError("Tolerance (nm): " + std::string(e.what()));
+    }
     const LineIndex list = model_.Model().Elements().GetElements(wl, tol);
     const uint8_t measure = model_.Model().CurrentSettings().SpectrumType;
     IonTable->setRowCount(list.Count());
@@ -536,6 +632,14 @@ void MainWindow::Redraw()
     elementSpectra_.ChartMax = LargestPeak(model_.Model().Current());
     elementSpectra_.Redraw(model_.Model().Grid());
     DrawSpectra();
+    RefreshIons();
+}
+
+void MainWindow::RefreshIons()
+{
+    double tol = 0;
+    if (TryStrToFloat(Tolerance->text().toStdString(), tol))
+        ShowIons(Chart->CursorX());
 }
 
 }  // namespace orvessa

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QCPGraph;
 class QLabel;
@@ -42,8 +43,9 @@ public:
 
     OverlaySeries& ElementSpectra() { return elementSpectra_; }
 
-    // Opens a spectrum file: remembers the file, then lets the session open it.
-    void OpenSpectrum(const QString& fileName);
+    // Opens a spectrum file: lets the session open it and, when it opened, adds it to the recent
+    // files. Returns whether it opened.
+    bool OpenSpectrum(const QString& fileName);
 
     // Handlers of the buttons and boxes.
     void ChooseSpectrum();
@@ -51,6 +53,11 @@ public:
     void ShowResults();
     void ShowSettings();
     void ShowManual();
+    // Asks for a file (in the data folder) and saves the chart there as PNG, SVG or PDF.
+    void ExportChart();
+    // Opens the list of recent files under the "Open" button.
+    void ShowRecentFiles();
+    void CopyResults();
 
     void DrawSpectra();
     void DrawLabels();
@@ -93,6 +100,20 @@ public:
     QPushButton* HelpButton;
     QProgressBar* Progress;
 
+    // The menu bar's actions.
+    QAction* OpenAction;
+    QAction* RecentAction;
+    QAction* ExportAction;
+    QAction* QuitAction;
+    QAction* CopyAction;
+    QAction* SettingsAction;
+    QAction* PeriodicTableAction;
+    QAction* ResultsAction;
+    QAction* UnmixAction;
+    QAction* ResetViewAction;
+    QAction* HelpAction;
+    QMenu* RecentMenu() const { return recentMenu_; }
+
     std::vector<double> IonWL;
 
 Q_SIGNALS:
@@ -106,6 +127,10 @@ protected:
 
 private:
     QWidget* BuildButtonPanel();
+    void BuildMenus();
+    // The ion table at the cursor, after anything that changes what it lists; a tolerance that does
+    // not convert leaves it as it is (the edit reports that itself).
+    void RefreshIons();
     void ReadStoredState();
     void FillRecentMenu();
     void FirstShowing();
@@ -121,7 +146,6 @@ private:
     QMenu* recentMenu_ = nullptr;
     QString dialogDir_;
     bool shown_ = false;
-    bool fitOnDraw_ = true;
 };
 
 }  // namespace orvessa

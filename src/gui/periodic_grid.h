@@ -1,10 +1,12 @@
 #pragma once
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
 
 namespace orvessa {
 
+class Element;
 class PeriodicTable;
 
 // The 18 x 9 draw grid of the periodic table: cells 32 x 40 pixels with 1-pixel grid lines. It asks
@@ -28,6 +30,8 @@ public:
 
     // Whether the cell (column, row counted from 0) may become the selected cell.
     std::function<bool(int col, int row)> OnSelectCell;
+    // The colour an element's symbol is drawn in; unset: the element's own colour.
+    std::function<QColor(const Element&)> ColorOf;
     // A mouse button released over the grid; col and row are -1 when no cell is under the pointer.
     std::function<void(Qt::MouseButton button, int col, int row, QPoint globalPos)> OnMouseUp;
 

@@ -6,6 +6,7 @@
 #include "elements/periodic_table.h"
 #include "elements/roman.h"
 #include "gui/colors.h"
+#include "gui/element_colors.h"
 #include "gui/guarded.h"
 #include "gui/periodic_grid.h"
 #include "gui/session_view_model.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -113,7 +115,9 @@ PeriodicTableWindow::PeriodicTableWindow(SessionViewModel& model, QWidget* paren
     connect(IonBox, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnIonChecked(item); });
     connect(CheckAll, &QCheckBox::clicked, this, [this] { CheckAllIons(); });
 
+    Grid->ColorOf = [this](const Element& e) { return ElementColor(Elements(), e); };
     Grid->SetTable(&MendeleevTable());
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { close(); });
     ShowElementDetails(Elements().ByNumber(1));
 }
 

@@ -66,11 +66,16 @@ ResultsWindow::ResultsWindow(SessionViewModel& model, QWidget* parent) : QDockWi
     panel1->setFixedHeight(34);
     HintLabel =
         new QLabel(QStringLiteral("Click a row to draw the peaks put down to the element on the main chart"), panel1);
+    // The hint gives way (cut at its end) rather than widening the main window it docks into.
+    HintLabel->setMinimumWidth(0);
+    HintLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    HintLabel->setToolTip(HintLabel->text());
     DockButton = new QPushButton(QStringLiteral("Dock"), panel1);
     DockButton->setToolTip(QStringLiteral("Take the window out of the main window, or put it back"));
     BlackMassBox = new QCheckBox(QStringLiteral("Black mass"), panel1);
     BlackMassBox->setToolTip(QStringLiteral("Analyse the spectrum as the black mass of recycled batteries"));
     CopyButton = new QPushButton(QStringLiteral("Copy"), panel1);
+    CopyButton->setToolTip(QStringLiteral("Copy the summary and the table to the clipboard, for a spreadsheet"));
     auto* bar = new QHBoxLayout(panel1);
     bar->setContentsMargins(6, 2, 6, 2);
     bar->addWidget(HintLabel, 1);

@@ -51,6 +51,8 @@ public:
     void Undock();
     // Removes every drawn series and mark.
     void ClearSeries();
+    // "Undock" while docked, "Dock" while floating.
+    void UpdateDockButton();
 
     int DrawnCount() const { return static_cast<int>(drawnSeries_.size()); }
     const std::vector<Column>& Columns() const { return columns_; }
@@ -72,7 +74,6 @@ private:
     void FillSummary();
     void FillTable();
     void ShowElementSeries(int row, bool show);
-    void UpdateDockButton();
 
     SessionViewModel& model_;
     QPointer<QCustomPlot> chart_;

@@ -21,7 +21,7 @@ int OverlaySeries::Add(Element* e, const WavelengthGrid& grid)
         return -1;
     auto s = std::make_unique<Series>();
     s->Owner = e;
-    s->Color = ToQColor(e->Color);
+    s->Color = ColorOf ? ColorOf(*e) : ToQColor(e->Color);
     s->Title = QString::fromStdString(e->Name);
     items_.push_back(std::move(s));
     Redraw(grid);
@@ -50,6 +50,8 @@ void OverlaySeries::Delete(Element* e)
 void OverlaySeries::Redraw(const WavelengthGrid& grid)
 {
     for (auto& s : items_) {
+        if (ColorOf)
+            s->Color = ColorOf(*s->Owner);
         s->X.clear();
         s->Y.clear();
         Vector sum;

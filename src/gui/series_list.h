@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
 
     // The reference height; 0 or below: none set yet.
     double ChartMax = 0;
+    // The colour of an element's series; unset: the element's own colour. Asked again at every
+    // Redraw, so the series follow a colour the user picks.
+    std::function<QColor(const Element&)> ColorOf;
 
     // Replaces e's series: a new one when e is selected with a checked ion (then Redraw, and its
     // position is returned), none otherwise (-1).

@@ -3,6 +3,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace orvessa {
 
@@ -20,8 +23,10 @@ public:
     const Session& Model() const { return session_; }
     WindowSettings& Stored() { return stored_; }
 
-    // Opens a spectrum file; an error that ends the opening is shown as an error over `parent`.
-    // Returns whether the file opened without one.
+    // Opens a spectrum file. A file that yields no spectrum (a read error, no data, an unreadable
+    // SIF file) is reported in one warning naming the file and the reasons, and leaves nothing of the
+    // previous file on show: no title, no chart, no results, no noise. Returns whether the file
+    // opened.
     bool OpenSpectrum(const QString& fileName, QWidget* parent);
     // Takes a settings record over (stored at once in the settings file) and analyses again;
     // returns whether that ran to its end.
@@ -43,7 +48,9 @@ Q_SIGNALS:
     void GridChanged();
     void ResultsChanged();
     void ProgressChanged(int percent);
-    void FrameStatisticsReady(const FrameStatistics& statistics);
+    // The frame statistics worth showing (every element when few, else those with signal) and a
+    // title naming the file and the number of frames.
+    void FrameStatisticsReady(const FrameStatistics& statistics, const QString& title);
     void RedrawRequested();
     void ElementSelectionChanged(Element* e);
     // The set of enabled elements or checked ions changed (before the analysis runs again).
@@ -64,6 +71,13 @@ private:
 
     WindowSettings& stored_;
     Session session_;
+    // While a file opens: its name, the texts the session gave and the noise of a spectrometer pair.
+    struct Opening {
+        QString File;
+        QStringList Messages;
+        QString BlueNoise, RedNoise;
+    };
+    std::optional<Opening> opening_;
 };
 
 }  // namespace orvessa

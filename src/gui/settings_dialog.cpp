@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace orvessa {
@@ -58,23 +59,29 @@ SettingsDialog::SettingsDialog(SessionViewModel& model, QWidget* parent) : QWidg
 
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto edit = [this, form](const char* label, const char* hint) {
+    // Each edit with its unit on its right.
+    auto edit = [this, form](const char* label, const char* hint, const char* unit) {
         auto* e = new QLineEdit(this);
         e->setToolTip(QString::fromUtf8(hint));
         e->setProperty("label", QString::fromUtf8(label));
         auto* l = new QLabel(QString::fromUtf8(label), this);
         l->setBuddy(e);
         l->setToolTip(e->toolTip());
-        form->addRow(l, e);
+        auto* row = new QHBoxLayout;
+        row->addWidget(e, 1);
+        auto* u = new QLabel(QString::fromUtf8(unit), this);
+        u->setMinimumWidth(QFontMetrics(u->font()).horizontalAdvance(QStringLiteral("points")));
+        row->addWidget(u);
+        form->addRow(l, row);
         return e;
     };
-    MinWavelengthEdit = edit("Minimal WL", "First WL of the First Spectrometer");
-    MaxWavelengthEdit = edit("Maximal WL", "Last WL of the second spectrometer");
-    MergeShiftEdit = edit("Merge Shift", "Inter spectrometers shift. Is applied to the second spectra ");
-    TotalShiftEdit = edit("Total Shift", "Shift of the combined spectra");
-    SpectrumDimEdit = edit("Spectrum Size", "Number of points in combined spectrum");
-    LineSigmaEdit = edit("Line St Deviation", "Standart Deviation of WL for Pseudo Spectra");
-    MaxAccuracyEdit = edit("Max Error", "Maximal Deviation of Line Intensity");
+    MinWavelengthEdit = edit("Minimal WL", "First WL of the First Spectrometer", "nm");
+    MaxWavelengthEdit = edit("Maximal WL", "Last WL of the second spectrometer", "nm");
+    MergeShiftEdit = edit("Merge Shift", "Inter spectrometers shift. Is applied to the second spectra ", "nm");
+    TotalShiftEdit = edit("Total Shift", "Shift of the combined spectra", "nm");
+    SpectrumDimEdit = edit("Spectrum Size", "Number of points in combined spectrum", "points");
+    LineSigmaEdit = edit("Line St Deviation", "Standart Deviation of WL for Pseudo Spectra", "nm");
+    MaxAccuracyEdit = edit("Max Error", "Maximal Deviation of Line Intensity", "grade");
 
     // Only the three columns of the line database can be chosen.
     SpectrumTypeBox = new QComboBox(this);
@@ -98,8 +105,12 @@ SettingsDialog::SettingsDialog(SessionViewModel& model, QWidget* parent) : QWidg
     form->addRow(new QLabel(this), UpdateCheckBox);
 
     ApplyButton = new QPushButton(QStringLiteral("Apply"), this);
+    ApplyButton->setToolTip(QStringLiteral("Take the values over, store them and analyse again"));
     CloseButton = new QPushButton(QStringLiteral("Close"), this);
+    CloseButton->setToolTip(QStringLiteral("Close without taking the values over"));
     DefaultButton = new QPushButton(QStringLiteral("Default"), this);
+    DefaultButton->setToolTip(QStringLiteral("Show the default values (Apply takes them over)"));
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { CloseDialog(); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ApplyButton);
     buttons->addWidget(CloseButton);
@@ -162,12 +173,17 @@ bool SettingsDialog::GetOptions(Settings& o, QString* why) const
     r.SpectrumType = static_cast<uint8_t>(std::max(0, SpectrumTypeBox->currentIndex()));
     r.Verdicts = VerifiedBox->isChecked() ? VerdictMode::Verified : VerdictMode::Literal;
     r.Gas = static_cast<AmbientGas>(AmbientGasBox->currentData().toInt());
-    // The grid needs a step: at least 2 points over a range that is not empty.
+    // The grid needs a step: at least 2 points over a range from short to long wavelengths; the
+    // lines need a width, and a largest error below 0 would leave every line out.
     QString bad;
     if (r.SpectrumDim < 2)
         bad = LabelOf(SpectrumDimEdit) + QStringLiteral(": the grid needs at least 2 points");
-    else if (!Settings::ValidGrid(r.SpectrumDim, r.MinWaveLength, r.MaxWaveLength))
-        bad = LabelOf(MaxWavelengthEdit) + QStringLiteral(": must differ from ") + LabelOf(MinWavelengthEdit);
+    else if (!(r.MaxWaveLength > r.MinWaveLength))
+        bad = LabelOf(MaxWavelengthEdit) + QStringLiteral(": must be above ") + LabelOf(MinWavelengthEdit);
+    else if (!(r.LineSigma > 0))
+        bad = LabelOf(LineSigmaEdit) + QStringLiteral(": the line width must be above 0 nm");
+    else if (!(r.MaxAccuracy >= 0))
+        bad = LabelOf(MaxAccuracyEdit) + QStringLiteral(": must not be below 0");
     if (!bad.isEmpty()) {
         if (why)
             *why = bad;

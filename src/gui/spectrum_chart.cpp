@@ -2,8 +2,13 @@
 
 #include "base/number_format.h"
 
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWheelEvent>
+
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orvessa {
 
@@ -14,6 +19,9 @@ const QColor kAxis(200, 200, 200);
 const QColor kGrid(60, 60, 60);
 constexpr int kCursorGrip = 4;  // pixels either side of the cursor line that grab it
 constexpr int kClickSlop = 4;   // a press and release closer than this is a click
+constexpr int kCalloutDx = 10;  // a callout box's corner from its point
+constexpr int kCalloutDy = 40;
+constexpr int kCalloutGap = 3;  // between boxes stacked above one point
 
 void StyleAxis(QCPAxis* axis)
 {
@@ -35,6 +43,10 @@ void ApplyChartStyle(QCustomPlot* plot)
     for (QCPAxis* axis : plot->axisRect()->axes())
         StyleAxis(axis);
     plot->legend->setVisible(false);
+    plot->legend->setBrush(QColor(0, 0, 0, 200));
+    plot->legend->setBorderPen(QPen(kGrid));
+    plot->legend->setTextColor(kAxis);
+    plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
 }
 
 SpectrumChart::SpectrumChart(QWidget* parent) : QCustomPlot(parent)
@@ -48,9 +60,23 @@ SpectrumChart::SpectrumChart(QWidget* parent) : QCustomPlot(parent)
 
     setInteraction(QCP::iRangeZoom, true);
     axisRect()->setRangeZoom(Qt::Horizontal);
-    xAxis->setLabel(QStringLiteral("nm"));
+    xAxis->setLabel(QStringLiteral("Wavelength, nm"));
+    yAxis->setLabel(QStringLiteral("Intensity, counts"));
+    // Limits in the value's own digits, not fifteen.
+    xAxis->setNumberFormat(QStringLiteral("f"));
+    xAxis->setNumberPrecision(1);
+    yAxis->setNumberFormat(QStringLiteral("gb"));
+    setFocusPolicy(Qt::ClickFocus);
     connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] { KeepCursorInRange(); });
     connect(this, &QCustomPlot::afterLayout, this, [this] { SpaceCallouts(); });
+    // The legend lists the series that are in it, and only shows when there is one.
+    connect(this, &QCustomPlot::beforeReplot, this, [this] { legend->setVisible(legend->itemCount() > 0); });
+
+    contextMenu_ = new QMenu(this);
+    QAction* reset = contextMenu_->addAction(QStringLiteral("Reset View"), this, [this] { ResetView(); });
+    reset->setShortcut(QKeySequence(Qt::Key_Home));
+    contextMenu_->addAction(QStringLiteral("Chart Editor..."), this, [this] { Q_EMIT EditRequested(); });
+    contextMenu_->addAction(QStringLiteral("Export Chart..."), this, [this] { Q_EMIT ExportRequested(); });
 }
 
 QCPGraph* SpectrumChart::AddLineSeries(const QString& title, const QColor& color)
@@ -151,7 +177,7 @@ void SpectrumChart::AddCallout(const QString& text, double x, double y, const QC
     box->setSelectable(false);
     arrow->start->setParentAnchor(box->bottomLeft);
     arrow->start->setCoords(0, 0);
-    callouts_.push_back({box, arrow});
+    callouts_.push_back({box, arrow, QRect()});
     calloutsSorted_ = false;
 }
 
@@ -172,20 +198,40 @@ void SpectrumChart::SpaceCallouts()
         calloutsSorted_ = true;
     }
     const QRect area = axisRect()->rect();
-    std::vector<QRect> shown;
-    for (const Callout& c : callouts_) {
-        const QPointF p = c.Arrow->end->pixelPosition();
+    std::vector<QRect> taken;
+    if (legend->visible() && legend->itemCount() > 0)
+        taken.push_back(legend->outerRect());
+    for (Callout& c : callouts_) {
+        const QPointF pf = c.Arrow->end->pixelPosition();
+        const QPoint p(qRound(pf.x()), qRound(pf.y()));
         const QFontMetrics fm(c.Text->font());
-        const QMargins pad = c.Text->padding();
-        const QSize size = fm.size(0, c.Text->text()).grownBy(pad) + QSize(2, 2);
-        const QRect box(QPoint(qRound(p.x()) + 10, qRound(p.y()) - 40), size);
-        bool free = area.contains(p.toPoint());
-        for (size_t i = 0; free && i < shown.size(); ++i)
-            free = !shown[i].intersects(box);
-        if (free)
-            shown.push_back(box);
-        c.Text->setVisible(free);
-        c.Arrow->setVisible(free);
+        const QSize size = fm.size(0, c.Text->text()).grownBy(c.Text->padding()) + QSize(2, 2);
+        // Right of the point, then left of it, each at the usual height and then stacked higher.
+        bool placed = false;
+        bool left = false;
+        QRect box;
+        if (area.contains(p)) {
+            for (int level = 0; level < 3 && !placed; ++level)
+                for (bool toLeft : {false, true}) {
+                    const int x = toLeft ? p.x() - kCalloutDx - size.width() : p.x() + kCalloutDx;
+                    const int y = p.y() - kCalloutDy - level * (size.height() + kCalloutGap);
+                    box = QRect(QPoint(x, y), size);
+                    placed = area.contains(box) && std::none_of(taken.begin(), taken.end(),
+                                                                [&](const QRect& r) { return r.intersects(box); });
+                    if (placed) {
+                        left = toLeft;
+                        break;
+                    }
+                }
+        }
+        c.Box = placed ? box : QRect();
+        if (placed) {
+            taken.push_back(box);
+            c.Text->position->setCoords(box.left() - p.x(), box.top() - p.y());
+            c.Arrow->start->setParentAnchor(left ? c.Text->bottomRight : c.Text->bottomLeft);
+        }
+        c.Text->setVisible(placed);
+        c.Arrow->setVisible(placed);
     }
 }
 
@@ -208,6 +254,16 @@ QPointF SpectrumChart::CalloutPoint(int i) const
     return callouts_.at(static_cast<size_t>(i)).Arrow->end->coords();
 }
 
+bool SpectrumChart::CalloutShown(int i) const
+{
+    return callouts_.at(static_cast<size_t>(i)).Text->visible();
+}
+
+QRect SpectrumChart::CalloutRect(int i) const
+{
+    return callouts_.at(static_cast<size_t>(i)).Box;
+}
+
 void SpectrumChart::FitAll()
 {
     bool any = false;
@@ -218,9 +274,18 @@ void SpectrumChart::FitAll()
     rescaleAxes(true);
     QCPRange y = yAxis->range();
     y.lower = std::min(y.lower, 0.0);
-    y.upper += 0.05 * y.size();
+    // The highest point keeps room above it for its callout (about 60 pixels of the plot's height).
+    const int height = std::max(1, axisRect()->height());
+    const double room = callouts_.empty() ? 0.05 : std::clamp(64.0 / height, 0.05, 0.4);
+    y.upper = y.lower + y.size() / (1 - room);
     yAxis->setRange(y);
     replot(rpQueuedReplot);
+}
+
+void SpectrumChart::ResetView()
+{
+    userZoomed_ = false;
+    FitAll();
 }
 
 void SpectrumChart::CenterOn(double x)
@@ -248,6 +313,7 @@ void SpectrumChart::mousePressEvent(QMouseEvent* event)
         }
     } else if (event->button() == Qt::RightButton) {
         drag_ = Drag::Pan;
+        setCursor(Qt::ClosedHandCursor);
         panStartX_ = xAxis->range();
         panStartY_ = yAxis->range();
     }
@@ -264,6 +330,7 @@ void SpectrumChart::mouseMoveEvent(QMouseEvent* event)
         const double dy = (event->pos().y() - pressPos_.y()) * panStartY_.size() / std::max(1, area.height());
         xAxis->setRange(panStartX_.lower - dx, panStartX_.upper - dx);
         yAxis->setRange(panStartY_.lower + dy, panStartY_.upper + dy);
+        userZoomed_ = true;
         replot(rpQueuedReplot);
         break;
     }
@@ -277,6 +344,12 @@ void SpectrumChart::mouseMoveEvent(QMouseEvent* event)
 void SpectrumChart::mouseReleaseEvent(QMouseEvent* event)
 {
     const Drag drag = std::exchange(drag_, Drag::None);
+    if (drag == Drag::Pan) {
+        setCursor(Qt::ArrowCursor);
+        if ((event->pos() - pressPos_).manhattanLength() <= kClickSlop)
+            contextMenu_->popup(event->globalPosition().toPoint());
+        return;
+    }
     if (drag != Drag::Zoom) {
         if (drag == Drag::None)
             QCustomPlot::mouseReleaseEvent(event);
@@ -289,10 +362,30 @@ void SpectrumChart::mouseReleaseEvent(QMouseEvent* event)
     } else if (end.x() > pressPos_.x() && end.y() > pressPos_.y()) {
         xAxis->setRange(xAxis->pixelToCoord(pressPos_.x()), xAxis->pixelToCoord(end.x()));
         yAxis->setRange(yAxis->pixelToCoord(end.y()), yAxis->pixelToCoord(pressPos_.y()));
+        userZoomed_ = true;
         replot(rpQueuedReplot);
     } else {
-        FitAll();
+        ResetView();
     }
+}
+
+// The wheel zooms the wavelengths; with Ctrl or Shift held, the values.
+void SpectrumChart::wheelEvent(QWheelEvent* event)
+{
+    const bool values = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    axisRect()->setRangeZoom(values ? Qt::Vertical : Qt::Horizontal);
+    userZoomed_ = true;
+    QCustomPlot::wheelEvent(event);
+    axisRect()->setRangeZoom(Qt::Horizontal);
+}
+
+void SpectrumChart::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Home && event->modifiers() == Qt::NoModifier) {
+        ResetView();
+        return;
+    }
+    QCustomPlot::keyPressEvent(event);
 }
 
 void SpectrumChart::mouseDoubleClickEvent(QMouseEvent* event)

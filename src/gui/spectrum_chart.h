@@ -6,9 +6,12 @@
 namespace orvessa {
 
 // A wavelength chart on a dark wall: line series, a vertical cursor with its wavelength shown on the
-// bottom axis, and arrow callouts drawn above the series. Left drag down and right zooms into the
-// rectangle, up and left shows everything again; right drag pans; the wheel zooms the wavelength
-// axis; a click moves the cursor, which can also be dragged; a double click asks for the chart editor.
+// bottom axis, arrow callouts drawn above the series, and a legend of the series that are listed in
+// it. Left drag down and right zooms into the rectangle, up and left shows everything again; right
+// drag pans; the wheel zooms the wavelength axis, with Ctrl or Shift the value axis; Home and the
+// context menu's "Reset View" show everything again; a click moves the cursor, which can also be
+// dragged; a double click asks for the chart editor. Until the user zooms or pans, the chart fits
+// whatever it is given to draw.
 class SpectrumChart : public QCustomPlot {
     Q_OBJECT
 public:
@@ -26,7 +29,8 @@ public:
     void SetCursorX(double x, bool notify = true);
 
     // Callouts: a text box whose arrow points at (x, y) in chart values; the box sits 10 pixels right
-    // of and 40 pixels above the point. Where boxes would cover each other, the callouts of the
+    // of and 40 pixels above the point, or where that is taken, left of it or higher up. No box
+    // covers another, the legend or the edge of the plot: where there is no room, the callouts of the
     // higher points are shown and the others wait until zooming in makes room for them.
     void AddCallout(const QString& text, double x, double y, const QColor& color);
     void ClearCallouts();
@@ -34,21 +38,34 @@ public:
     int ShownCalloutCount() const;
     QString CalloutText(int i) const;
     QPointF CalloutPoint(int i) const;
+    bool CalloutShown(int i) const;
+    // The box of callout i in pixels, as last placed.
+    QRect CalloutRect(int i) const;
 
-    // Both axes to the data of the visible series (the left axis starting at 0 or below).
+    // Both axes to the data of the visible series (the left axis starting at 0 or below), with room
+    // above the highest point for its callout.
     void FitAll();
+    // Whether the user has zoomed or panned since the view was last reset.
+    bool UserZoomed() const { return userZoomed_; }
+    // Forgets the user's zoom and fits everything.
+    void ResetView();
+    // The context menu of the chart (shown on a right click).
+    QMenu* ContextMenu() const { return contextMenu_; }
     // Scrolls the wavelength axis so that x comes to its middle, keeping the width.
     void CenterOn(double x);
 
 Q_SIGNALS:
     void CursorChanged(double x);
     void EditRequested();
+    void ExportRequested();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class Drag { None, Cursor, Zoom, Pan };
@@ -65,6 +82,7 @@ private:
     struct Callout {
         QCPItemText* Text;
         QCPItemLine* Arrow;
+        QRect Box;
     };
     std::vector<Callout> callouts_;
     bool calloutsSorted_ = true;
@@ -73,6 +91,8 @@ private:
     QPoint pressPos_;
     QCPRange panStartX_, panStartY_;
     QRubberBand* band_ = nullptr;
+    bool userZoomed_ = false;
+    QMenu* contextMenu_ = nullptr;
 };
 
 // The look every chart of the application shares: dark wall, light axes and grid.

@@ -1,6 +1,7 @@
 // The analysis of a multi-frame file frame by frame, and the statistics of the element shares.
 #include "pipeline/session.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvessa {
@@ -29,6 +30,7 @@ void Session::AnalyseFrames()
     if (frames < 1)
         return;
     FrameStatistics statistics;
+    statistics.Frames = frames;
     statistics.Mean.assign(cols, 0.0);
     statistics.Spread.assign(cols, 0.0);
     for (size_t i = 0; i < cols; ++i) {
@@ -50,6 +52,22 @@ void Session::AnalyseFrames()
         statistics.Spread[i] = std::sqrt(squares / (frames - 1));
     }
     Listener().FramesAnalysed(statistics);
+}
+
+FrameStatistics SignalCarrying(const FrameStatistics& statistics, size_t few)
+{
+    const size_t n = std::min({statistics.Labels.size(), statistics.Mean.size(), statistics.Spread.size()});
+    if (n <= few)
+        return statistics;
+    FrameStatistics kept;
+    kept.Frames = statistics.Frames;
+    for (size_t i = 0; i < n; ++i)
+        if (statistics.Mean[i] > 0 || statistics.Spread[i] > 0) {
+            kept.Labels.push_back(statistics.Labels[i]);
+            kept.Mean.push_back(statistics.Mean[i]);
+            kept.Spread.push_back(statistics.Spread[i]);
+        }
+    return kept;
 }
 
 }  // namespace orvessa

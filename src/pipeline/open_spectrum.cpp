@@ -23,6 +23,8 @@ constexpr int kAscWidth = 5;
 
 void Session::OpenSpectrum(const std::string& fileName)
 {
+    // The results of the previous file never outlive it, also when this one cannot be opened.
+    analysis_ = Identification{};
     analysed_ = false;
     labels_.clear();
     switch (FormatByName(fileName)) {

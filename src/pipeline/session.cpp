@@ -34,6 +34,7 @@ void Session::Restart()
     current_ = std::make_unique<Spectrum>();
     red_->SetShift(settings_.MergeShift);
     labels_.clear();
+    analysis_ = Identification{};
     analysed_ = false;
 }
 

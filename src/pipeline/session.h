@@ -21,7 +21,12 @@ struct FrameStatistics {
     std::vector<std::string> Labels;
     std::vector<double> Mean;
     std::vector<double> Spread;
+    int Frames = 0;  // the single frames the statistics are taken over
 };
+
+// The entries worth a bar: all of them when there are at most `few`, otherwise those whose mean or
+// spread is above zero (the elements that carry signal in some frame), in their order.
+FrameStatistics SignalCarrying(const FrameStatistics& statistics, size_t few);
 
 // What a session tells the faces over it (windows, command line). Every method does nothing by
 // default, so a listener implements only what it shows.
@@ -88,10 +93,13 @@ public:
     const Spectrum& Blue() const { return *blue_; }
     const Spectrum& Red() const { return *red_; }
     const Spectrum& Current() const { return *current_; }
+    // Whether the current spectrum has the two points a spectrum needs (a file that could not be
+    // read leaves none).
+    bool HasSpectrum() const { return current_->Count() >= 2; }
 
     // Opens a spectrum file: CSV table, Andor SIF, Andor ASC, a spectrometer pair or a single
     // spectrometer file, chosen by the name. A read or conversion error ends the call with its
-    // exception.
+    // exception. The previous results are dropped first.
     void OpenSpectrum(const std::string& fileName);
     // Makes frame n the current intensity and processes it (smoothing width 41).
     void SelectSpectrum(int n);

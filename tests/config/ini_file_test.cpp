@@ -173,4 +173,32 @@ TEST_F(IniFileTest, RefusedWritesNameTheFile)
     }
 }
 
+TEST_F(IniFileTest, ABatchHoldsTheWritesBackAndStoresThemOnce)
+{
+    IniFile ini(path.string());
+    ini.WriteString("Main", "DataDir", "/d");
+    {
+        IniBatch batch(&ini);
+        ini.WriteBool("Iron", "Enabled", true);
+        ini.BeginBatch();  // nested: only the outermost end stores
+        ini.WriteInteger("Iron", "Color", 255);
+        ini.EndBatch();
+        ini.EraseSection("Main");
+        EXPECT_EQ(ReadFile(path), "[Main]\nDataDir=/d\n");  // nothing on disk yet
+        EXPECT_EQ(ini.ReadInteger("Iron", "Color", 0), 255);  // but the reads see it
+        EXPECT_FALSE(ini.SectionExists("Main"));
+        batch.Finish();
+        EXPECT_EQ(ReadFile(path), "[Iron]\nEnabled=1\nColor=255\n");
+    }
+    ini.WriteBool("Iron", "Enabled", false);  // write-through again
+    EXPECT_EQ(ReadFile(path), "[Iron]\nEnabled=0\nColor=255\n");
+
+    // A batch into a folder that does not exist reports the failed store when it ends.
+    IniFile missingFolder((dir / "no-such-folder" / "x.ini").string());
+    IniBatch refused(&missingFolder);
+    missingFolder.WriteString("Main", "DataDir", "/d");
+    EXPECT_THROW(refused.Finish(), FileError);
+    EXPECT_EQ(missingFolder.ReadString("Main", "DataDir", "none"), "none");
+}
+
 }  // namespace orvessa

@@ -30,6 +30,7 @@ TEST_F(PipelineTest, MultiFrameSifIsAnalysedFrameByFrameAndShowsMeanAndSpread)
     EXPECT_EQ(recorder.Title, "sifparser_issue33_measurement.1024");
     ASSERT_TRUE(recorder.Frames);
     EXPECT_EQ(recorder.Frames->Labels, (std::vector<std::string>{"Na", "Fe", "Cu"}));
+    EXPECT_EQ(recorder.Frames->Frames, 20);
     // The progress climbs with every frame and ends at 100.
     ASSERT_EQ(recorder.Percents.size(), 22u);
     EXPECT_TRUE(std::is_sorted(recorder.Percents.begin(), recorder.Percents.end()));
@@ -79,6 +80,7 @@ TEST_F(PipelineTest, UnreadableSifWithEnabledElementsSkipsTheStatistics)
     WriteSpectrometerFile(dir / "h_spectrometer_1.txt", Synthetic(300, 420, 1200, kLines));
     Session& p = Start();
     p.OpenSpectrum((dir / "h_spectrometer_1.txt").string());
+    ASSERT_GT(p.Analysis().Count(), 0);
     recorder.Events.clear();
     p.OpenSpectrum((dir / "broken.sif").string());
     EXPECT_EQ(recorder.Messages,
@@ -87,6 +89,21 @@ TEST_F(PipelineTest, UnreadableSifWithEnabledElementsSkipsTheStatistics)
     EXPECT_EQ(p.Blue().Count(), 1200);  // the previous pair stays
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"title", "redraw"}));
     EXPECT_EQ(recorder.Title, "broken.0");
+    EXPECT_FALSE(p.HasSpectrum());
+    EXPECT_EQ(p.Analysis().Count(), 0);  // the pair's results went with it
+    EXPECT_TRUE(p.PeakLabels().empty());
+}
+
+TEST(FrameStatisticsTest, ManyEntriesKeepOnlyThoseWithSignal)
+{
+    const FrameStatistics all{{"Na", "Fe", "Cu", "Zn"}, {0, 12.5, 0, 0}, {0, 1, 0.5, 0}, 10};
+    const FrameStatistics few = SignalCarrying(all, 4);
+    EXPECT_EQ(few.Labels, all.Labels);
+    const FrameStatistics kept = SignalCarrying(all, 3);
+    EXPECT_EQ(kept.Labels, (std::vector<std::string>{"Fe", "Cu"}));
+    EXPECT_EQ(kept.Mean, (std::vector<double>{12.5, 0}));
+    EXPECT_EQ(kept.Spread, (std::vector<double>{1, 0.5}));
+    EXPECT_EQ(kept.Frames, 10);
 }
 
 }  // namespace
