@@ -4,7 +4,6 @@
 #include "elements/element_table.h"
 #include "gui/colors.h"
 
-#include <algorithm>
 #include <array>
 
 namespace orvessa {
@@ -14,9 +13,10 @@ namespace {
 // The colour an element has until the user picks one.
 constexpr ColorRef kUnchosen = 16777215;
 
-// Tableau 10: distinct hues of similar weight, readable on the dark chart wall.
-constexpr std::array<QRgb, 10> kPalette = {0xFF4E79A7, 0xFFF28E2B, 0xFFE15759, 0xFF76B7B2, 0xFFFF9DA7,
-                                           0xFFB07AA1, 0xFF9C755F, 0xFFBAB0AC, 0xFF59A14F, 0xFFEDC948};
+// Tableau 10, the hues that stand out on the dark chart wall first; its green and yellow, near the
+// spectrum's and the sum line's, last.
+constexpr std::array<QRgb, 10> kPalette = {0xFFF28E2B, 0xFF76B7B2, 0xFFE15759, 0xFF4E79A7, 0xFFFF9DA7,
+                                           0xFFB07AA1, 0xFFBAB0AC, 0xFF9C755F, 0xFF59A14F, 0xFFEDC948};
 
 }  // namespace
 
@@ -24,11 +24,15 @@ QColor ElementColor(const ElementTable& elements, const Element& e)
 {
     if (e.Color != kUnchosen)
         return ToQColor(e.Color);
-    const std::vector<Element*> enabled = elements.GetEnabledElements();
-    const auto it = std::find(enabled.begin(), enabled.end(), &e);
-    // A disabled element is drawn only briefly (its overlay goes with it); its number keeps it apart.
-    const size_t place = it != enabled.end() ? static_cast<size_t>(it - enabled.begin())
-                                             : static_cast<size_t>(std::max(0, e.Number()));
+    if (!e.Selected)
+        return ToQColor(e.Color);
+    // The place among the selected elements, in table order: the overlays drawn together differ.
+    size_t place = 0;
+    for (const auto& other : elements.Items) {
+        if (other.get() == &e)
+            break;
+        place += other->Selected && other->Color == kUnchosen ? 1 : 0;
+    }
     return QColor::fromRgb(kPalette[place % kPalette.size()]);
 }
 

@@ -98,7 +98,7 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     FittedSeries = Chart->AddLineSeries(QStringLiteral("Theor"), ToQColor(colors::kYellow));
     // The legend lists the element overlays only.
     for (QCPGraph* g : {BlueSeries, RedSeries, CurrentSeries, FittedSeries})
-        g->removeFromLegend();
+        Chart->Unlist(g);
     elementSpectra_.ColorOf = [this](const Element& e) { return ElementColor(model_.Model().Elements(), e); };
     Chart->xAxis->setRange(model_.Model().CurrentSettings().MinWaveLength,
                            model_.Model().CurrentSettings().MaxWaveLength);
@@ -394,8 +394,8 @@ void MainWindow::FirstShowing()
     if (dock) {
         results_->setFloating(false);
         results_->show();
-        // Room for a dozen rows below the summary, leaving the chart the larger part.
-        resizeDocks({results_}, {std::max(300, height() * 2 / 5)}, Qt::Vertical);
+        // Room for the summary and ten rows, leaving the chart the larger part.
+        resizeDocks({results_}, {std::max(300, height() * 9 / 20)}, Qt::Vertical);
     } else {
         results_->setFloating(true);
         results_->resize(980, 520);

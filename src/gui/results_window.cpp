@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -47,7 +48,7 @@ ResultsWindow::ResultsWindow(SessionViewModel& model, QWidget* parent) : QDockWi
     auto* body = new QWidget(this);
     Summary = new QPlainTextEdit(body);
     Summary->setReadOnly(true);
-    Summary->setFixedHeight(121);
+    Summary->setMinimumHeight(40);
     Summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     Table = new QTableWidget(1, 0, body);
@@ -86,8 +87,14 @@ ResultsWindow::ResultsWindow(SessionViewModel& model, QWidget* parent) : QDockWi
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Summary);
-    layout->addWidget(Table, 1);
+    // The summary keeps its 121 pixels and the table the rest; the user can move the line between.
+    auto* split = new QSplitter(Qt::Vertical, body);
+    split->addWidget(Summary);
+    split->addWidget(Table);
+    split->setStretchFactor(1, 1);
+    split->setChildrenCollapsible(false);
+    split->setSizes({121, 400});
+    layout->addWidget(split, 1);
     layout->addWidget(panel1);
     setWidget(body);
     floatingSize_ = kFloatingSize;

@@ -21,7 +21,7 @@ constexpr int kCursorGrip = 4;  // pixels either side of the cursor line that gr
 constexpr int kClickSlop = 4;   // a press and release closer than this is a click
 constexpr int kCalloutDx = 10;  // a callout box's corner from its point
 constexpr int kCalloutDy = 40;
-constexpr int kCalloutGap = 3;  // between boxes stacked above one point
+constexpr int kCalloutDyLow = 26;
 
 void StyleAxis(QCPAxis* axis)
 {
@@ -69,8 +69,19 @@ SpectrumChart::SpectrumChart(QWidget* parent) : QCustomPlot(parent)
     setFocusPolicy(Qt::ClickFocus);
     connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] { KeepCursorInRange(); });
     connect(this, &QCustomPlot::afterLayout, this, [this] { SpaceCallouts(); });
-    // The legend lists the series that are in it, and only shows when there is one.
-    connect(this, &QCustomPlot::beforeReplot, this, [this] { legend->setVisible(legend->itemCount() > 0); });
+    // The legend lists the shown series that have a title and data, and only shows when there is one.
+    connect(this, &QCustomPlot::beforeReplot, this, [this] {
+        for (int i = 0; i < plottableCount(); ++i) {
+            QCPAbstractPlottable* p = plottable(i);
+            const bool listed = !unlisted_.contains(p) && p->visible() && !p->name().isEmpty() &&
+                                p->interface1D() && p->interface1D()->dataCount() > 0;
+            if (listed)
+                p->addToLegend();
+            else
+                p->removeFromLegend();
+        }
+        legend->setVisible(legend->itemCount() > 0);
+    });
 
     contextMenu_ = new QMenu(this);
     QAction* reset = contextMenu_->addAction(QStringLiteral("Reset View"), this, [this] { ResetView(); });
@@ -206,27 +217,31 @@ void SpectrumChart::SpaceCallouts()
         const QPoint p(qRound(pf.x()), qRound(pf.y()));
         const QFontMetrics fm(c.Text->font());
         const QSize size = fm.size(0, c.Text->text()).grownBy(c.Text->padding()) + QSize(2, 2);
-        // Right of the point, then left of it, each at the usual height and then stacked higher.
+        // Right of the point, then left of it, at the usual height and then a little lower. A callout
+        // takes the room from its box down to its point, so no arrow crosses another box.
         bool placed = false;
         bool left = false;
         QRect box;
         if (area.contains(p)) {
-            for (int level = 0; level < 3 && !placed; ++level)
-                for (bool toLeft : {false, true}) {
+            for (const int dy : {kCalloutDy, kCalloutDyLow}) {
+                for (const bool toLeft : {false, true}) {
                     const int x = toLeft ? p.x() - kCalloutDx - size.width() : p.x() + kCalloutDx;
-                    const int y = p.y() - kCalloutDy - level * (size.height() + kCalloutGap);
-                    box = QRect(QPoint(x, y), size);
+                    box = QRect(QPoint(x, p.y() - dy), size);
+                    const QRect room = box.united(QRect(p, QSize(1, 1)));
                     placed = area.contains(box) && std::none_of(taken.begin(), taken.end(),
-                                                                [&](const QRect& r) { return r.intersects(box); });
+                                                                [&](const QRect& r) { return r.intersects(room); });
                     if (placed) {
                         left = toLeft;
+                        taken.push_back(room);
                         break;
                     }
                 }
+                if (placed)
+                    break;
+            }
         }
         c.Box = placed ? box : QRect();
         if (placed) {
-            taken.push_back(box);
             c.Text->position->setCoords(box.left() - p.x(), box.top() - p.y());
             c.Arrow->start->setParentAnchor(left ? c.Text->bottomRight : c.Text->bottomLeft);
         }
@@ -272,8 +287,29 @@ void SpectrumChart::FitAll()
     if (!any)
         return;
     rescaleAxes(true);
-    QCPRange y = yAxis->range();
+    FitValues();
+}
+
+void SpectrumChart::FitValues()
+{
+    bool found = false;
+    QCPRange y;
+    for (int i = 0; i < plottableCount(); ++i) {
+        QCPAbstractPlottable* p = plottable(i);
+        if (!p->visible())
+            continue;
+        bool ok = false;
+        const QCPRange r = p->getValueRange(ok, QCP::sdBoth, xAxis->range());
+        if (!ok)
+            continue;
+        y = found ? QCPRange(std::min(y.lower, r.lower), std::max(y.upper, r.upper)) : r;
+        found = true;
+    }
+    if (!found)
+        return;
     y.lower = std::min(y.lower, 0.0);
+    if (y.size() <= 0)
+        y.upper = y.lower + 1;
     // The highest point keeps room above it for its callout (about 60 pixels of the plot's height).
     const int height = std::max(1, axisRect()->height());
     const double room = callouts_.empty() ? 0.05 : std::clamp(64.0 / height, 0.05, 0.4);

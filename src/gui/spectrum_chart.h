@@ -2,6 +2,7 @@
 #include <qcustomplot.h>
 
 #include <QRubberBand>
+#include <QSet>
 
 namespace orvessa {
 
@@ -18,6 +19,8 @@ public:
     explicit SpectrumChart(QWidget* parent = nullptr);
 
     QCPGraph* AddLineSeries(const QString& title, const QColor& color);
+    // Keeps a series out of the legend, which otherwise lists every shown series with a title and data.
+    void Unlist(QCPAbstractPlottable* p) { unlisted_.insert(p); }
 
     QString Title() const;
     void SetTitle(const QString& title);
@@ -29,9 +32,9 @@ public:
     void SetCursorX(double x, bool notify = true);
 
     // Callouts: a text box whose arrow points at (x, y) in chart values; the box sits 10 pixels right
-    // of and 40 pixels above the point, or where that is taken, left of it or higher up. No box
-    // covers another, the legend or the edge of the plot: where there is no room, the callouts of the
-    // higher points are shown and the others wait until zooming in makes room for them.
+    // of and 40 pixels above the point, or where that is taken, left of it or a little lower. No box
+    // or arrow covers another box, the legend or the edge of the plot: where there is no room, the
+    // callouts of the higher points are shown and the others wait until zooming in makes room.
     void AddCallout(const QString& text, double x, double y, const QColor& color);
     void ClearCallouts();
     int CalloutCount() const { return static_cast<int>(callouts_.size()); }
@@ -45,6 +48,8 @@ public:
     // Both axes to the data of the visible series (the left axis starting at 0 or below), with room
     // above the highest point for its callout.
     void FitAll();
+    // The value axis to the data inside the wavelengths shown, with the same room above.
+    void FitValues();
     // Whether the user has zoomed or panned since the view was last reset.
     bool UserZoomed() const { return userZoomed_; }
     // Forgets the user's zoom and fits everything.
@@ -92,6 +97,7 @@ private:
     QCPRange panStartX_, panStartY_;
     QRubberBand* band_ = nullptr;
     bool userZoomed_ = false;
+    QSet<QCPAbstractPlottable*> unlisted_;
     QMenu* contextMenu_ = nullptr;
 };
 

@@ -1,0 +1,302 @@
+#include "tour.h"
+
+#include "config/ini_file.h"
+#include "config/settings_location.h"
+#include "elements/element.h"
+#include "elements/line_database.h"
+#include "gui/application.h"
+#include "gui/bar_chart_window.h"
+#include "gui/guarded.h"
+#include "gui/main_window.h"
+#include "gui/periodic_grid.h"
+#include "gui/periodic_table_window.h"
+#include "gui/results_window.h"
+#include "gui/settings_dialog.h"
+#include "gui/spectrum_chart.h"
+#include "gui/unmixer_window.h"
+
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+namespace orvessa {
+
+namespace {
+
+// The elements of a steel an analyst would look for.
+constexpr int kSteel[] = {6, 14, 22, 23, 24, 25, 26, 27, 28, 29, 42};
+
+class Tour {
+public:
+    explicit Tour(const TourPlan& plan) : plan_(plan) {}
+
+    int Run();
+
+private:
+    void Start();
+    void Enable(std::initializer_list<int> numbers);
+    void EnableSteel();
+    void Open(const QString& file);
+    void Select(int number, bool on);
+    void Save(QWidget* w, const QString& name);
+    void SaveScreen(const QString& name);
+    void ShowBox(QMessageBox::Icon icon, QWidget* parent, const QString& text);
+    void Settle();
+
+    void MainStates();
+    void EveryFile();
+    void Unmixer();
+
+    TourPlan plan_;
+    QTemporaryDir settingsFolder_;
+    std::unique_ptr<Desktop> desktop_;
+    Windows* w_ = nullptr;
+    QString boxName_;  // the picture name of a message box the current state raises
+    int failures_ = 0;
+};
+
+void Tour::Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+void Tour::Save(QWidget* w, const QString& name)
+{
+    Settle();
+    if (auto* plot = qobject_cast<QCustomPlot*>(w))
+        plot->replot();
+    const QString file = QDir(plan_.OutFolder).filePath(name + QStringLiteral(".png"));
+    if (!w->grab().save(file)) {
+        ++failures_;
+        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+    }
+}
+
+// The whole screen, as a user sees it, where there is one (not on the offscreen platform).
+void Tour::SaveScreen(const QString& name)
+{
+    if (plan_.ManualOnly || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    Settle();
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        s->grabWindow(0).save(QDir(plan_.OutFolder).filePath(name + QStringLiteral(".png")));
+}
+
+// A message box as the user gets it, pictured and closed at once instead of waiting for a click.
+void Tour::ShowBox(QMessageBox::Icon icon, QWidget* parent, const QString& text)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(boxName_), qPrintable(text));
+    if (plan_.ManualOnly)
+        return;
+    QMessageBox box(icon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
+    box.show();
+    Save(&box, boxName_ + QStringLiteral("-message"));
+    box.close();
+}
+
+void Tour::Start()
+{
+    SetErrorDisplay([this](QWidget* p, const QString& t) { ShowBox(QMessageBox::Critical, p, t); });
+    SetWarningDisplay([this](QWidget* p, const QString& t) { ShowBox(QMessageBox::Warning, p, t); });
+    SetInformationDisplay([this](QWidget* p, const QString& t) { ShowBox(QMessageBox::Information, p, t); });
+    const std::string exe = QApplication::applicationFilePath().toStdString();
+    // A settings file of its own: the tour starts as a fresh installation and changes no user's file.
+    auto ini = std::make_unique<IniFile>(QDir(settingsFolder_.path()).filePath("Orvessa.ini").toStdString());
+    desktop_ = std::make_unique<Desktop>(std::move(ini), ComputeAppPaths(exe), ProgramLineFileFolder());
+    w_ = &desktop_->Shown();
+    if (plan_.MainSize.isValid())
+        w_->Main->resize(plan_.MainSize);
+    w_->Main->show();
+    Settle();
+}
+
+void Tour::Enable(std::initializer_list<int> numbers)
+{
+    for (auto& e : desktop_->Model().Model().Elements().Items)
+        e->SetEnabled(false);
+    for (int z : numbers)
+        desktop_->Model().Model().Elements().ByNumber(z).SetEnabled(true);
+}
+
+void Tour::EnableSteel()
+{
+    for (auto& e : desktop_->Model().Model().Elements().Items)
+        e->SetEnabled(false);
+    for (int z : kSteel)
+        desktop_->Model().Model().Elements().ByNumber(z).SetEnabled(true);
+}
+
+void Tour::Open(const QString& file)
+{
+    boxName_ = QFileInfo(file).fileName();
+    w_->Main->OpenSpectrum(file);
+    Settle();
+}
+
+// Selects an element as a click on its cell in the periodic table does: its overlay is drawn.
+void Tour::Select(int number, bool on)
+{
+    Element& e = desktop_->Model().Model().Elements().ByNumber(number);
+    e.Selected = on;
+    desktop_->Model().ElementChanged(&e);
+}
+
+void Tour::MainStates()
+{
+    const QString examples = plan_.ExamplesFolder;
+    EnableSteel();
+    if (!plan_.ManualOnly)
+        Save(w_->Main, QStringLiteral("start"));
+    Open(QDir(examples).filePath(QStringLiteral("steel_spectrometer_1.txt")));
+    Save(w_->Main, QStringLiteral("main-window"));
+    SaveScreen(QStringLiteral("screen-main-window"));
+
+    Select(26, true);
+    Select(24, true);
+    Save(w_->Main, QStringLiteral("overlays"));
+
+    // The periodic table with iron's ions listed.
+    w_->Main->ShowPeriodicTable();
+    Element& iron = desktop_->Model().Model().Elements().ByNumber(26);
+    w_->Mendeleev->ShowElementDetails(iron);
+    w_->Mendeleev->ListIons(&iron);
+    w_->Mendeleev->IonBox->setCurrentRow(0);
+    Save(w_->Mendeleev, QStringLiteral("periodic-table"));
+    w_->Mendeleev->hide();
+    Select(26, false);
+    Select(24, false);
+
+    // Zoomed in on a few nanometres, where every peak has room for its label.
+    w_->Main->Chart->xAxis->setRange(370, 376.5);
+    w_->Main->Chart->FitValues();
+    Save(w_->Main->Chart, QStringLiteral("chart-zoomed"));
+    w_->Main->Chart->ResetView();
+
+    if (!plan_.ManualOnly) {
+        for (QCheckBox* box : {w_->Main->PeaksBox, w_->Main->FilteredBox}) {
+            box->click();
+            Save(w_->Main, QStringLiteral("drawn-") + box->text().toLower());
+        }
+        w_->Main->FilteredBox->click();
+        Save(w_->Main, QStringLiteral("drawn-raw"));
+        w_->Main->PeaksBox->click();
+    }
+
+    w_->Results->Undock();
+    Save(w_->Results, QStringLiteral("results-window"));
+    SaveScreen(QStringLiteral("screen-results-floating"));
+    w_->Results->ToggleDocking();
+    Settle();
+
+    w_->Main->ShowSettings();
+    Save(w_->SettingsEditor, QStringLiteral("settings-dialog"));
+    w_->SettingsEditor->CloseDialog();
+
+    // Black mass: no element chosen, so the elements a black mass is made of.
+    Enable({});
+    w_->Results->BlackMassBox->setChecked(true);
+    desktop_->Model().SetBlackMass(true, w_->Main);
+    Open(QDir(examples).filePath(QStringLiteral("blackmass_spectrometer_1.txt")));
+    Save(w_->Main, QStringLiteral("blackmass"));
+    w_->Results->BlackMassBox->setChecked(false);
+    desktop_->Model().SetBlackMass(false, w_->Main);
+
+    // The frame statistics of a multi-frame file.
+    const QString frames =
+        QDir(plan_.TestDataFolder).filePath(QStringLiteral("sif/sifparser_issue33_measurement.sif"));
+    if (!plan_.TestDataFolder.isEmpty() && QFileInfo::exists(frames)) {
+        EnableSteel();
+        Open(frames);
+        Save(w_->BarChart, QStringLiteral("bar-chart"));
+        w_->BarChart->hide();
+        if (!plan_.ManualOnly) {
+            // Every element of a fresh installation: only those with signal get a bar.
+            for (auto& e : desktop_->Model().Model().Elements().Items)
+                e->SetEnabled(true);
+            Open(frames);
+            Save(w_->BarChart, QStringLiteral("bar-chart-every-element"));
+            w_->BarChart->hide();
+        }
+    }
+}
+
+// Every example and every real test file, one picture each, as the user opens it.
+void Tour::EveryFile()
+{
+    EnableSteel();
+    QStringList files;
+    for (const QFileInfo& f : QDir(plan_.ExamplesFolder).entryInfoList(QDir::Files, QDir::Name))
+        files << f.absoluteFilePath();
+    if (!plan_.TestDataFolder.isEmpty())
+        for (const QString& sub : {QStringLiteral("asc"), QStringLiteral("libs"), QStringLiteral("sif")})
+            for (const QFileInfo& f : QDir(plan_.TestDataFolder + QLatin1Char('/') + sub)
+                                          .entryInfoList(QDir::Files, QDir::Name))
+                if (!f.fileName().endsWith(QLatin1String(".info.txt")))
+                    files << f.absoluteFilePath();
+    for (const QString& file : files) {
+        Open(file);
+        Save(w_->Main, QStringLiteral("open-") + QFileInfo(file).fileName());
+        if (w_->BarChart->isVisible()) {
+            Save(w_->BarChart, QStringLiteral("open-") + QFileInfo(file).fileName() + QStringLiteral("-bars"));
+            w_->BarChart->hide();
+        }
+    }
+}
+
+void Tour::Unmixer()
+{
+    const QDir set(plan_.ExamplesFolder + QStringLiteral("/unmix"));
+    if (!set.exists(QStringLiteral("medium.csv")))
+        return;
+    UnmixerWindow* u = w_->Unmix;
+    boxName_ = QStringLiteral("unmixer");
+    u->LoadDark(set.filePath(QStringLiteral("dark.csv")));
+    u->LoadMedium(set.filePath(QStringLiteral("medium.csv")));
+    u->LoadSample(set.filePath(QStringLiteral("sample.csv")));
+    u->AddStandards({set.filePath(QStringLiteral("Cu-standard.csv")), set.filePath(QStringLiteral("Zn-standard.csv"))});
+    u->show();
+    u->Run();
+    Save(u, QStringLiteral("unmixer"));
+    if (!plan_.ManualOnly)
+        Save(w_->BarChart, QStringLiteral("unmixer-weights"));
+    SaveScreen(QStringLiteral("screen-unmixer"));
+    u->hide();
+    w_->BarChart->hide();
+}
+
+int Tour::Run()
+{
+    QDir().mkpath(plan_.OutFolder);
+    Start();
+    MainStates();
+    Unmixer();
+    if (!plan_.ManualOnly)
+        EveryFile();
+    desktop_.reset();
+    SetErrorDisplay(nullptr);
+    SetWarningDisplay(nullptr);
+    SetInformationDisplay(nullptr);
+    return failures_;
+}
+
+}  // namespace
+
+int RunTour(const TourPlan& plan)
+{
+    return Tour(plan).Run();
+}
+
+}  // namespace orvessa
