@@ -244,7 +244,9 @@ QWidget* MainWindow::BuildButtonPanel()
     // It takes the free room only, so showing it never widens the window.
     Progress->setMaximumWidth(160);
     Progress->setMinimumWidth(0);
-    Progress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    QSizePolicy room(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    room.setRetainSizeWhenHidden(true);
+    Progress->setSizePolicy(room);
     Progress->setFormat(QStringLiteral("Frames %p%"));
     Progress->hide();
 

@@ -105,6 +105,9 @@ QWidget* UnmixerWindow::MakeTop()
     field("Background/Dark Current File", 0, DarkFile, SelectDarkButton, "Select");
     field("Medium/Solvent File", 2, MediumFile, SelectMediumButton, "Select");
     field("Sample File", 4, SampleFile, SelectSampleButton, "Sample");
+    SelectDarkButton->setToolTip(QStringLiteral("Choose the dark (background) spectrum"));
+    SelectMediumButton->setToolTip(QStringLiteral("Choose the medium (solvent) spectrum"));
+    SelectSampleButton->setToolTip(QStringLiteral("Choose the sample spectrum"));
 
     grid->addWidget(new QLabel(QStringLiteral("Controls"), top), 0, 2, 1, 2);
     StandardList = new QListWidget(top);
@@ -115,6 +118,7 @@ QWidget* UnmixerWindow::MakeTop()
     RemoveButton = new QPushButton(QStringLiteral("-"), top);
     RemoveButton->setToolTip(QStringLiteral("Remove Control"));
     RunButton = new QPushButton(QStringLiteral("Run"), top);
+    RunButton->setToolTip(QStringLiteral("Fit the sample as a weighted sum of the medium and the controls"));
     for (QPushButton* b : {AddButton, RemoveButton, RunButton})
         buttons->addWidget(b);
     buttons->addStretch(1);

@@ -91,6 +91,74 @@ TEST_F(ChartsTest, BarsCarryTheirLabelsAndErrors)
     EXPECT_THROW(bars.ShowBars({"Fe", "Cu"}, {1}, {1, 2}), RangeError);
 }
 
+TEST_F(ChartsTest, ShareBarsStayBetween0And100AndManyLabelsLieOnTheirSide)
+{
+    BarChartWindow bars;
+    bars.ShowBars({"Fe", "Cu"}, {2, 97}, {5, 5}, {"a.sif, 20 frames", "Signal share, %", true});
+    EXPECT_EQ(bars.Title(), "a.sif, 20 frames");
+    EXPECT_EQ(bars.Chart()->yAxis->label(), "Signal share, %");
+    EXPECT_DOUBLE_EQ(bars.Errors()->data()->at(0).errorMinus, 2);  // down to 0, not -3
+    EXPECT_DOUBLE_EQ(bars.Errors()->data()->at(0).errorPlus, 5);
+    EXPECT_DOUBLE_EQ(bars.Errors()->data()->at(1).errorPlus, 3);  // up to 100
+    EXPECT_GE(bars.Chart()->yAxis->range().lower, 0);
+    EXPECT_GE(bars.Chart()->yAxis->range().upper, 100);
+    EXPECT_DOUBLE_EQ(bars.Chart()->xAxis->tickLabelRotation(), 0);
+
+    std::vector<std::string> labels;
+    for (int i = 0; i < 30; ++i)
+        labels.push_back("E" + std::to_string(i));
+    bars.hide();
+    bars.ShowBars(labels, Vector(30, 1.0), Vector(30, 0.5));
+    EXPECT_NE(bars.Chart()->xAxis->tickLabelRotation(), 0);
+    EXPECT_GE(bars.width(), 30 * 24);  // room for every label
+}
+
+// Peaks every 0.5 nm over 100 nm: at full width most labels wait, zoomed in they have room.
+TEST_F(ChartsTest, CalloutsNeverCoverEachOtherOrLeaveThePlot)
+{
+    SpectrumChart chart;
+    chart.resize(800, 400);
+    QCPGraph* g = chart.AddLineSeries("peaks", Qt::green);
+    for (int i = 0; i <= 200; ++i) {
+        const double x = 300 + 0.5 * i;
+        const double y = 1000 + 37.0 * ((i * 7919) % 97);
+        g->addData(x, y);
+        chart.AddCallout(QStringLiteral("Fe II"), x, y, Qt::yellow);
+    }
+    chart.FitAll();
+    auto check = [&chart] {
+        chart.replot();
+        const QRect area = chart.axisRect()->rect();
+        std::vector<QRect> shown;
+        for (int i = 0; i < chart.CalloutCount(); ++i)
+            if (chart.CalloutShown(i)) {
+                const QRect box = chart.CalloutRect(i);
+                EXPECT_TRUE(area.contains(box)) << i;
+                for (const QRect& other : shown)
+                    EXPECT_FALSE(other.intersects(box)) << i;
+                shown.push_back(box);
+            }
+        return static_cast<int>(shown.size());
+    };
+    const int whole = check();
+    EXPECT_GT(whole, 5);
+    EXPECT_LT(whole, chart.CalloutCount() / 2);
+    // The highest point always has its callout.
+    int highest = 0;
+    for (int i = 1; i < chart.CalloutCount(); ++i)
+        if (chart.CalloutPoint(i).y() > chart.CalloutPoint(highest).y())
+            highest = i;
+    EXPECT_TRUE(chart.CalloutShown(highest));
+
+    chart.xAxis->setRange(320, 330);
+    const int zoomed = check();
+    EXPECT_GT(zoomed, 0);
+    int inside = 0;
+    for (int i = 0; i < chart.CalloutCount(); ++i)
+        inside += chart.xAxis->range().contains(chart.CalloutPoint(i).x());
+    EXPECT_GT(zoomed * 2, inside);  // most of the peaks in view are labelled now
+}
+
 TEST_F(ChartsTest, ChartsSaveAsPngSvgAndPdf)
 {
     QCustomPlot plot;

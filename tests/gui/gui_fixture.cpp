@@ -22,6 +22,7 @@ void GuiTest::SetUp()
     ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
     SetErrorDisplay([this](QWidget*, const QString& text) { errors.push_back(text); });
     SetInformationDisplay([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
+    SetWarningDisplay([this](QWidget*, const QString& text) { warnings.push_back(text); });
 }
 
 void GuiTest::TearDown()
@@ -29,6 +30,7 @@ void GuiTest::TearDown()
     model_.reset();
     SetErrorDisplay(nullptr);
     SetInformationDisplay(nullptr);
+    SetWarningDisplay(nullptr);
 }
 
 std::string GuiTest::IniText() const

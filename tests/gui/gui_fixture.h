@@ -38,6 +38,7 @@ protected:
     TempDir dir;
     std::vector<std::string> messages;
     std::vector<QString> errors;
+    std::vector<QString> warnings;
 
 private:
     std::unique_ptr<IniFile> ini_;

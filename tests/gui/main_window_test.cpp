@@ -14,9 +14,13 @@
 #include "gui/results_window.h"
 #include "gui/settings_dialog.h"
 #include "gui/spectrum_chart.h"
+#include "gui/unmixer_window.h"
 
 #include <qcustomplot.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -29,6 +33,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <filesystem>
@@ -38,9 +43,14 @@ namespace orvessa {
 
 namespace {
 
-std::filesystem::path Example()
+std::filesystem::path Example(const char* name = "steel_spectrometer_1.txt")
 {
-    return BinDir() / ".." / "examples" / "steel_spectrometer_1.txt";
+    return BinDir() / ".." / "examples" / name;
+}
+
+QString Path(const std::filesystem::path& p)
+{
+    return QString::fromStdString(p.string());
 }
 
 // All windows, as the application makes them, with the example pair of a steel sample open and the
@@ -166,7 +176,8 @@ TEST_F(MainWindowTest, TheIonTableFollowsTheCursor)
     // A tolerance that does not convert is reported and the table keeps its rows.
     QTest::keyClicks(main->Tolerance, "x");
     QTest::keyClick(main->Tolerance, Qt::Key_Return);
-    EXPECT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith("Tolerance (nm): ")) << errors[0].toStdString();
     EXPECT_EQ(main->IonTable->rowCount(), rows);
     EXPECT_NE(IniText().find("Tolerance=3x"), std::string::npos);
 }
@@ -209,6 +220,7 @@ TEST_F(MainWindowTest, ARowClickDrawsOrRemovesItsElement)
 TEST_F(MainWindowTest, SettingsOfTheWindowSurviveARestart)
 {
     EXPECT_FALSE(results->isFloating());  // docked by default
+    EXPECT_EQ(results->DockButton->text(), "Undock");
     main->SumBox->click();
     EXPECT_FALSE(main->FittedSeries->visible());
     results->Undock();
@@ -248,7 +260,9 @@ TEST_F(MainWindowTest, AMultiFrameFileShowsItsProgressAndTheFrameStatistics)
     EXPECT_EQ(main->Chart->Title(), "sifparser_issue33_measurement.1024");
 
     ASSERT_TRUE(windows->BarChart->isVisible());
-    EXPECT_EQ(windows->BarChart->Bars()->data()->size(), 11);
+    EXPECT_EQ(windows->BarChart->Bars()->data()->size(), 11);  // few elements: every one
+    EXPECT_EQ(windows->BarChart->Title(), "sifparser_issue33_measurement.sif, 20 frames");
+    EXPECT_EQ(main->BlueNoise->text(), "Blue -");
     Screenshot(windows->BarChart, QStringLiteral("frame_statistics"));
 }
 
@@ -340,6 +354,200 @@ TEST_F(MainWindowTest, Pictures)
     Screenshot(main, QStringLiteral("main_window_raw"));
     results->Undock();
     Screenshot(results, QStringLiteral("results_window"));
+}
+
+TEST_F(MainWindowTest, AFileThatFailsSaysWhichAndWhyAndLeavesNothingOfThePreviousOne)
+{
+    WriteFile(dir / "one.csv", "wavelength,intensity\n300,1\n");
+    WriteFile(dir / "broken.sif", "not a SIF file\n");
+    WriteFile(dir / "short.asc", "300\t1\n");
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"one.csv", "No spectrum found in one.csv"},
+        {"broken.sif", "Error: 22003"},
+        {"short.asc", "No spectrum found in short.asc"},  // the session says nothing: the window does
+        {"missing_spectrometer_1.txt", "missing_spectrometer_1.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(main->OpenSpectrum(Path(Example())));
+        ASSERT_GT(results->Analysis().Count(), 0);
+        warnings.clear();
+        messages.clear();
+        EXPECT_FALSE(main->OpenSpectrum(Path(dir / c.file)));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_TRUE(warnings[0].startsWith("Could not open " + Path(dir / c.file))) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(c.reason)) << warnings[0].toStdString();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(errors.empty());
+        // Nothing of the steel under the new name.
+        EXPECT_EQ(main->Chart->Title(), "");
+        EXPECT_TRUE(main->CurrentSeries->data()->isEmpty());
+        EXPECT_TRUE(main->FittedSeries->data()->isEmpty());
+        EXPECT_EQ(main->Chart->CalloutCount(), 0);
+        EXPECT_EQ(results->Analysis().Count(), 0);
+        EXPECT_EQ(results->Table->item(0, 1)->text(), "");
+        EXPECT_EQ(main->BlueNoise->text(), "Blue -");
+        EXPECT_EQ(main->RedNoise->text(), "Red -");
+    }
+    const auto recent = desktop->Stored().RecentFiles();
+    ASSERT_EQ(recent.size(), 1u);  // only the file that opened
+    EXPECT_TRUE(recent[0].ends_with("steel_spectrometer_1.txt"));
+}
+
+TEST_F(MainWindowTest, TheNoiseBelongsToASpectrometerPair)
+{
+    OpenExample();
+    EXPECT_TRUE(main->BlueNoise->text().startsWith("Blue ") && main->BlueNoise->text() != "Blue -");
+    main->OpenSpectrum(Path(Example("brass.csv")));
+    EXPECT_EQ(main->BlueNoise->text(), "Blue -");
+    EXPECT_EQ(main->RedNoise->text(), "Red -");
+    // A pair whose red file is missing has no red noise, not the last pair's.
+    OpenExample();
+    std::filesystem::copy_file(Example(), dir / "alone_spectrometer_1.txt");
+    main->OpenSpectrum(Path(dir / "alone_spectrometer_1.txt"));
+    EXPECT_NE(main->BlueNoise->text(), "Blue -");
+    EXPECT_EQ(main->RedNoise->text(), "Red -");
+}
+
+TEST_F(MainWindowTest, TheChartFitsWhatItDrawsUntilTheUserZooms)
+{
+    OpenExample();
+    const Spectrum& s = Session().Current();
+    auto top = [&] { return main->Chart->yAxis->range().upper; };
+    EXPECT_GE(top(), *std::max_element(s.Pseudo.begin(), s.Pseudo.end()));
+    main->PeaksBox->click();  // raw: the value axis grows to the raw counts
+    const double raw = *std::max_element(s.Int.begin(), s.Int.end());
+    EXPECT_GE(top(), raw);
+    EXPECT_LT(top(), 1.5 * raw);
+
+    // The user zooms the value axis with Ctrl and the wheel: a change of the drawing keeps it.
+    const QPoint middle = main->Chart->axisRect()->rect().center();
+    const QCPRange wavelengths = main->Chart->xAxis->range();
+    const double whole = top();
+    QWheelEvent wheel(middle, main->Chart->mapToGlobal(middle), {}, QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(main->Chart, &wheel);
+    EXPECT_TRUE(main->Chart->UserZoomed());
+    EXPECT_EQ(main->Chart->xAxis->range(), wavelengths);
+    const double zoomed = top();
+    EXPECT_LT(zoomed, whole);
+    main->FilteredBox->click();
+    EXPECT_DOUBLE_EQ(top(), zoomed);
+
+    // Home shows everything again.
+    main->ResetViewAction->trigger();
+    EXPECT_FALSE(main->Chart->UserZoomed());
+    EXPECT_GE(top(), *std::max_element(s.Filtered.begin(), s.Filtered.end()));
+    EXPECT_EQ(main->ResetViewAction->shortcut(), QKeySequence(Qt::Key_Home));
+}
+
+TEST_F(MainWindowTest, TheWindowFitsALaptopScreenAndNeverWidensItself)
+{
+    OpenExample();
+    const QSize least = main->minimumSizeHint();
+    EXPECT_LE(least.width(), 1366 - 16);
+    EXPECT_LE(least.height(), 768 - 48);
+    main->resize(least);
+    QApplication::processEvents();
+    const int width = main->width();
+    main->ShowProgress(40);
+    main->BlueNoise->setText("Blue 1.235E4");
+    QApplication::processEvents();
+    EXPECT_EQ(main->minimumSizeHint().width(), least.width());
+    EXPECT_EQ(main->width(), width);
+    main->ShowProgress(100);
+}
+
+TEST_F(MainWindowTest, MenusAndShortcuts)
+{
+    struct Case {
+        QAction* action;
+        QKeySequence key;
+    };
+    const Case cases[] = {
+        {main->OpenAction, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {main->RecentAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+        {main->CopyAction, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {main->ExportAction, QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {main->HelpAction, QKeySequence(Qt::Key_F1)},
+        {main->SettingsAction, QKeySequence(Qt::CTRL | Qt::Key_Comma)},
+        {main->QuitAction, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.action->shortcut(), c.key) << c.action->text().toStdString();
+
+    int help = 0;
+    main->OnHelp = [&help] { ++help; };
+    main->HelpAction->trigger();  // the same slot as the Help button
+    main->HelpButton->click();
+    EXPECT_EQ(help, 2);
+
+    OpenExample();
+    QApplication::clipboard()->clear();
+    main->CopyAction->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), CopyText(results->Analysis()));
+    main->SettingsAction->trigger();
+    EXPECT_TRUE(windows->SettingsEditor->isVisible());
+    main->QuitAction->trigger();
+    EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(MainWindowTest, EveryButtonSaysWhatItDoes)
+{
+    std::vector<QWidget*> shown = {main, windows->Mendeleev, windows->SettingsEditor, windows->Unmix};
+    for (QWidget* w : shown)
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            // The toolkit's own: the dock title bar's, a table's corner.
+            if (b->objectName().startsWith("qt_") || qobject_cast<QAbstractItemView*>(b->parentWidget()))
+                continue;
+            EXPECT_FALSE(b->toolTip().isEmpty()) << w->windowTitle().toStdString() << ": " << b->text().toStdString();
+        }
+}
+
+TEST_F(MainWindowTest, OverlaysHaveTheirOwnColoursAndALegend)
+{
+    OpenExample();
+    for (int z : {26, 24}) {
+        Element& e = Session().Elements().ByNumber(z);
+        e.Selected = true;
+        desktop->Model().ElementChanged(&e);
+    }
+    main->Chart->replot();
+    ASSERT_EQ(main->ElementSpectra().Count(), 2);
+    const QColor first = main->ElementSpectra()[0].Color;
+    const QColor second = main->ElementSpectra()[1].Color;
+    EXPECT_NE(first, second);
+    for (const QColor& c : {first, second}) {
+        EXPECT_NE(c, QColor(Qt::white));  // the cursor's
+        EXPECT_NE(c, main->CurrentSeries->pen().color());
+        EXPECT_NE(c, main->FittedSeries->pen().color());
+    }
+    EXPECT_TRUE(main->Chart->legend->visible());
+    ASSERT_EQ(main->Chart->legend->itemCount(), 2);
+
+    // A colour the user picks is the element's from then on.
+    Element& iron = Session().Elements().ByNumber(26);
+    iron.Color = 0x0000FF;  // red
+    main->Redraw();
+    for (int i = 0; i < main->ElementSpectra().Count(); ++i)
+        if (main->ElementSpectra()[i].Owner == &iron)
+            EXPECT_EQ(main->ElementSpectra()[i].Color, QColor(255, 0, 0));
+}
+
+TEST_F(MainWindowTest, TheIonTableListsTheEnabledLinesFromTheStart)
+{
+    main->Tolerance->setText("0.5");
+    main->Chart->SetCursorX(371.99, false);
+    OpenExample();
+    ASSERT_DOUBLE_EQ(main->Chart->CursorX(), 371.99);
+    EXPECT_GT(main->IonTable->rowCount(), 0);  // without a click
+    main->ShowPeriodicTable();
+    windows->Mendeleev->EnableNone();
+    EXPECT_EQ(main->IonTable->rowCount(), 0);
 }
 
 }  // namespace

@@ -91,11 +91,15 @@ TEST_F(SettingsDialogTest, ABadEntryNamesItsFieldAndChangesNothing)
         {dialog.SpectrumDimEdit, "1", "Spectrum Size"},
         {dialog.MaxWavelengthEdit, nullptr, "Maximal WL"},  // the minimal wavelength again
         {dialog.MergeShiftEdit, "", "Merge Shift"},
+        {dialog.MinWavelengthEdit, "5000", "Maximal WL"},  // a minimum above the maximum
+        {dialog.LineSigmaEdit, "-0.1", "Line St Deviation"},
+        {dialog.LineSigmaEdit, "0", "Line St Deviation"},
+        {dialog.MaxAccuracyEdit, "-1", "Max Error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         dialog.SetOptions(Current());
-        dialog.LineSigmaEdit->setText("0.5");  // converts, but must not be taken over either
+        dialog.SpectrumDimEdit->setText("4000");  // converts, but must not be taken over either
         c.edit->setText(c.text ? QString::fromUtf8(c.text) : dialog.MinWavelengthEdit->text());
         errors.clear();
         dialog.ApplyButton->click();
@@ -103,6 +107,7 @@ TEST_F(SettingsDialogTest, ABadEntryNamesItsFieldAndChangesNothing)
         EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8(c.named))) << errors[0].toStdString();
         EXPECT_DOUBLE_EQ(Current().LineSigma, 0.075);
         EXPECT_EQ(Current().SpectrumDim, 8000);
+        EXPECT_LT(Current().MinWaveLength, Current().MaxWaveLength);
     }
     EXPECT_EQ(applied, 0);
     EXPECT_EQ(IniText(), "");
