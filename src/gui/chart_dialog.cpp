@@ -8,7 +8,6 @@
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,9 +23,10 @@ namespace {
 
 enum Column { VisibleColumn, ColorColumn, TitleColumn };
 
+// Six significant digits: an axis limit of 399.99999999999994 reads 400.
 QString Num(double v)
 {
-    return QString::fromStdString(FloatToStr(v));
+    return QString::fromStdString(FloatToStr(QString::number(v, 'g', 6).toDouble()));
 }
 
 double Value(const QLineEdit* e)
@@ -167,19 +167,7 @@ void ChartDialog::Apply()
 
 void ChartDialog::SaveAs()
 {
-    QString selected;
-    const QString name = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save Chart"), QString(),
-        QStringLiteral("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"), &selected);
-    if (name.isEmpty())
-        return;
-    QString file = name;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += selected.contains(QLatin1String("svg"))   ? QStringLiteral(".svg")
-                : selected.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf")
-                                                          : QStringLiteral(".png");
-    if (!SaveChart(plot_, file))
-        ShowError(this, QStringLiteral("Cannot write ") + file);
+    SaveChartAs(plot_, this, SaveFolder, QStringLiteral("chart.png"));
 }
 
 }  // namespace orvessa

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QString>
 
 class QCustomPlot;
 class QCPTextElement;
@@ -17,8 +18,9 @@ public:
 
     // Takes the dialog's values over into the chart; a range that does not convert stops with an error.
     void Apply();
-    // Asks for a file and saves the chart there.
+    // Asks for a file (starting in SaveFolder) and saves the chart there.
     void SaveAs();
+    QString SaveFolder;
 
     // One row per series: visible check box, colour swatch (double-click to choose), title.
     QTableWidget* Series;

@@ -2,6 +2,10 @@
 
 #include <qcustomplot.h>
 
+#include "gui/guarded.h"
+
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QSvgGenerator>
 
@@ -27,6 +31,23 @@ bool SaveChart(QCustomPlot* plot, const QString& fileName)
         return painter.end();
     }
     return plot->savePng(fileName, w, h, plot->devicePixelRatioF());
+}
+
+void SaveChartAs(QCustomPlot* plot, QWidget* parent, const QString& folder, const QString& name)
+{
+    QString selected;
+    const QString chosen = QFileDialog::getSaveFileName(
+        parent, QStringLiteral("Export Chart"), QDir(folder).filePath(name),
+        QStringLiteral("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"), &selected);
+    if (chosen.isEmpty())
+        return;
+    QString file = chosen;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += selected.contains(QLatin1String("svg"))   ? QStringLiteral(".svg")
+                : selected.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf")
+                                                          : QStringLiteral(".png");
+    if (!SaveChart(plot, file))
+        ShowError(parent, QStringLiteral("Cannot write ") + file);
 }
 
 }  // namespace orvessa

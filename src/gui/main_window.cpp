@@ -107,6 +107,7 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     connect(Chart, &SpectrumChart::CursorChanged, this, [this](double x) { RunGuarded(this, [&] { ShowIons(x); }); });
     connect(Chart, &SpectrumChart::EditRequested, this, [this] {
         ChartDialog dialog(Chart, this);
+        dialog.SaveFolder = dialogDir_;
         dialog.exec();
     });
     connect(Chart, &SpectrumChart::ExportRequested, this, [this] { ExportChart(); });
@@ -316,15 +317,8 @@ void MainWindow::CopyResults()
 
 void MainWindow::ExportChart()
 {
-    const QString start = QDir(dialogDir_).filePath(Chart->Title().isEmpty() ? QStringLiteral("chart.png")
-                                                                              : Chart->Title() + QStringLiteral(".png"));
-    const QString file = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Export Chart"), start,
-        QStringLiteral("PNG image (*.png);;SVG image (*.svg);;PDF document (*.pdf)"));
-    if (file.isEmpty())
-        return;
-    if (!SaveChart(Chart, file))
-        ShowError(this, QStringLiteral("Could not save the chart to ") + QDir::toNativeSeparators(file));
+    const QString title = QFileInfo(Chart->Title()).fileName();
+    SaveChartAs(Chart, this, dialogDir_, title.isEmpty() ? QStringLiteral("chart.png") : title + QStringLiteral(".png"));
 }
 
 void MainWindow::ReadStoredState()

@@ -3,6 +3,7 @@
 #include "config/ini_file.h"
 #include "gui/bar_chart_window.h"
 #include "gui/chart_dialog.h"
+#include "gui/chart_export.h"
 #include "gui/guarded.h"
 #include "gui/spectrum_chart.h"
 #include "gui/window_settings.h"
@@ -54,7 +55,13 @@ UnmixerWindow::UnmixerWindow(WindowSettings& stored, BarChartWindow* barChart, s
     Combined = Chart->AddLineSeries(QString(), QColor(0, 206, 0));
     Composition = Chart->AddLineSeries(QString(), QColor(255, 255, 64));
     Chart->EnableCursor();
-    connect(Chart, &SpectrumChart::EditRequested, this, [this] { ChartDialog(Chart, this).exec(); });
+    connect(Chart, &SpectrumChart::EditRequested, this, [this] {
+        ChartDialog dialog(Chart, this);
+        dialog.SaveFolder = dialogDir_;
+        dialog.exec();
+    });
+    connect(Chart, &SpectrumChart::ExportRequested, this,
+            [this] { SaveChartAs(Chart, this, dialogDir_, QStringLiteral("unmixer.png")); });
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(MakeTop());
@@ -281,7 +288,9 @@ void UnmixerWindow::Run()
         return;
     }
     if (barChart_ != nullptr)
-        barChart_->ShowBars(r.Labels, r.Mean, r.Spread);
+        barChart_->ShowBars(r.Labels, r.Mean, r.Spread,
+                            {QString::fromStdString(unmixer_->Sample().ShortFileName()) + QStringLiteral(": weights"),
+                             QStringLiteral("Weight"), false});
     ShowSeries(Composition, r.CompositionWL, r.Composition, QStringLiteral("Composition"));
     ShowSeries(Combined, r.SampleWL, r.SampleSignal, QStringLiteral("Sample"));
 }

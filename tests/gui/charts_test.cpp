@@ -106,7 +106,7 @@ TEST_F(ChartsTest, ShareBarsStayBetween0And100AndManyLabelsLieOnTheirSide)
 
     std::vector<std::string> labels;
     for (int i = 0; i < 30; ++i)
-        labels.push_back("E" + std::to_string(i));
+        labels.push_back(std::to_string(i));
     bars.hide();
     bars.ShowBars(labels, Vector(30, 1.0), Vector(30, 0.5));
     EXPECT_NE(bars.Chart()->xAxis->tickLabelRotation(), 0);

@@ -491,7 +491,10 @@ TEST_F(MainWindowTest, MenusAndShortcuts)
     main->CopyAction->trigger();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), CopyText(results->Analysis()));
     main->SettingsAction->trigger();
-    EXPECT_TRUE(windows->SettingsEditor->isVisible());
+    ASSERT_TRUE(windows->SettingsEditor->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(windows->SettingsEditor));
+    QTest::keyClick(windows->SettingsEditor, Qt::Key_Escape);  // closes it, like any dialog
+    EXPECT_FALSE(windows->SettingsEditor->isVisible());
     main->QuitAction->trigger();
     EXPECT_FALSE(main->isVisible());
 }
@@ -533,9 +536,11 @@ TEST_F(MainWindowTest, OverlaysHaveTheirOwnColoursAndALegend)
     Element& iron = Session().Elements().ByNumber(26);
     iron.Color = 0x0000FF;  // red
     main->Redraw();
-    for (int i = 0; i < main->ElementSpectra().Count(); ++i)
-        if (main->ElementSpectra()[i].Owner == &iron)
+    for (int i = 0; i < main->ElementSpectra().Count(); ++i) {
+        if (main->ElementSpectra()[i].Owner == &iron) {
             EXPECT_EQ(main->ElementSpectra()[i].Color, QColor(255, 0, 0));
+        }
+    }
 }
 
 TEST_F(MainWindowTest, TheIonTableListsTheEnabledLinesFromTheStart)
