@@ -279,8 +279,8 @@ void MainWindow::BuildMenus()
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     OpenAction = action(file, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { ChooseSpectrum(); });
-    RecentAction = action(file, "Open &Recent", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
-                          [this] { ShowRecentFiles(); });
+    RecentAction =
+        action(file, "Open &Recent", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), [this] { ShowRecentFiles(); });
     ExportAction = action(file, "&Export Chart...", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportChart(); });
     file->addSeparator();
     QuitAction = action(file, "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
@@ -318,7 +318,8 @@ void MainWindow::CopyResults()
 void MainWindow::ExportChart()
 {
     const QString title = QFileInfo(Chart->Title()).fileName();
-    SaveChartAs(Chart, this, dialogDir_, title.isEmpty() ? QStringLiteral("chart.png") : title + QStringLiteral(".png"));
+    SaveChartAs(Chart, this, dialogDir_,
+                title.isEmpty() ? QStringLiteral("chart.png") : title + QStringLiteral(".png"));
 }
 
 void MainWindow::ReadStoredState()

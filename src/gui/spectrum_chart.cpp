@@ -73,8 +73,8 @@ SpectrumChart::SpectrumChart(QWidget* parent) : QCustomPlot(parent)
     connect(this, &QCustomPlot::beforeReplot, this, [this] {
         for (int i = 0; i < plottableCount(); ++i) {
             QCPAbstractPlottable* p = plottable(i);
-            const bool listed = !unlisted_.contains(p) && p->visible() && !p->name().isEmpty() &&
-                                p->interface1D() && p->interface1D()->dataCount() > 0;
+            const bool listed = !unlisted_.contains(p) && p->visible() && !p->name().isEmpty() && p->interface1D() &&
+                                p->interface1D()->dataCount() > 0;
             if (listed)
                 p->addToLegend();
             else

@@ -184,7 +184,7 @@ TEST_F(IniFileTest, ABatchHoldsTheWritesBackAndStoresThemOnce)
         ini.WriteInteger("Iron", "Color", 255);
         ini.EndBatch();
         ini.EraseSection("Main");
-        EXPECT_EQ(ReadFile(path), "[Main]\nDataDir=/d\n");  // nothing on disk yet
+        EXPECT_EQ(ReadFile(path), "[Main]\nDataDir=/d\n");    // nothing on disk yet
         EXPECT_EQ(ini.ReadInteger("Iron", "Color", 0), 255);  // but the reads see it
         EXPECT_FALSE(ini.SectionExists("Main"));
         batch.Finish();

@@ -428,8 +428,8 @@ TEST_F(MainWindowTest, TheChartFitsWhatItDrawsUntilTheUserZooms)
     const QPoint middle = main->Chart->axisRect()->rect().center();
     const QCPRange wavelengths = main->Chart->xAxis->range();
     const double whole = top();
-    QWheelEvent wheel(middle, main->Chart->mapToGlobal(middle), {}, QPoint(0, 120), Qt::NoButton,
-                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(middle, main->Chart->mapToGlobal(middle), {}, QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(main->Chart, &wheel);
     EXPECT_TRUE(main->Chart->UserZoomed());
     EXPECT_EQ(main->Chart->xAxis->range(), wavelengths);

@@ -215,8 +215,7 @@ void Tour::MainStates()
     desktop_->Model().SetBlackMass(false, w_->Main);
 
     // The frame statistics of a multi-frame file.
-    const QString frames =
-        QDir(plan_.TestDataFolder).filePath(QStringLiteral("sif/sifparser_issue33_measurement.sif"));
+    const QString frames = QDir(plan_.TestDataFolder).filePath(QStringLiteral("sif/sifparser_issue33_measurement.sif"));
     if (!plan_.TestDataFolder.isEmpty() && QFileInfo::exists(frames)) {
         EnableSteel();
         Open(frames);
@@ -242,8 +241,8 @@ void Tour::EveryFile()
         files << f.absoluteFilePath();
     if (!plan_.TestDataFolder.isEmpty())
         for (const QString& sub : {QStringLiteral("asc"), QStringLiteral("libs"), QStringLiteral("sif")})
-            for (const QFileInfo& f : QDir(plan_.TestDataFolder + QLatin1Char('/') + sub)
-                                          .entryInfoList(QDir::Files, QDir::Name))
+            for (const QFileInfo& f :
+                 QDir(plan_.TestDataFolder + QLatin1Char('/') + sub).entryInfoList(QDir::Files, QDir::Name))
                 if (!f.fileName().endsWith(QLatin1String(".info.txt")))
                     files << f.absoluteFilePath();
     for (const QString& file : files) {
