@@ -180,7 +180,7 @@ QWidget* MainWindow::BuildButtonPanel()
     BlueNoise = new QLabel(QStringLiteral("BlueSigma"), panel);
     RedNoise = new QLabel(QStringLiteral("RedSigma"), panel);
     // Wide enough for the longest noise text, and never wider, so a new text cannot widen the window.
-    const int noiseWidth = QFontMetrics(BlueNoise->font()).horizontalAdvance(QStringLiteral("Blue 9.999E99")) + 6;
+    const int noiseWidth = QFontMetrics(BlueNoise->font()).horizontalAdvance(QStringLiteral("Blue 9.999E9")) + 6;
     for (QLabel* l : {BlueNoise, RedNoise}) {
         l->setFixedWidth(noiseWidth);
         l->setToolTip(QStringLiteral("Noise of the spectrometer's signal, counts"));
