@@ -361,6 +361,7 @@ TEST_F(MainWindowTest, AFileThatFailsSaysWhichAndWhyAndLeavesNothingOfThePreviou
     WriteFile(dir / "one.csv", "wavelength,intensity\n300,1\n");
     WriteFile(dir / "broken.sif", "not a SIF file\n");
     WriteFile(dir / "short.asc", "300\t1\n");
+    WriteFile(dir / "words_spectrometer_1.txt", "no spectrum in here\n");
     struct Case {
         const char* file;
         const char* reason;
@@ -370,6 +371,7 @@ TEST_F(MainWindowTest, AFileThatFailsSaysWhichAndWhyAndLeavesNothingOfThePreviou
         {"broken.sif", "Error: 22003"},
         {"short.asc", "No spectrum found in short.asc"},  // the session says nothing: the window does
         {"missing_spectrometer_1.txt", "missing_spectrometer_1.txt"},
+        {"words_spectrometer_1.txt", "words_spectrometer_1.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
