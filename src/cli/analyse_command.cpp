@@ -10,8 +10,8 @@
 #include "config/settings_location.h"
 #include "config/settings_report.h"
 #include "config/start_up.h"
-#include "elements/element_table.h"
 #include "elements/line_database.h"
+#include "pipeline/file_analyser.h"
 
 #include <filesystem>
 #include <iostream>
@@ -28,18 +28,6 @@ namespace {
 // From this many files on, a terminal shows how far the run is.
 constexpr size_t kProgressFrom = 2;
 
-void CheckSymbols(const std::vector<std::string>& symbols)
-{
-    const ElementTable table;  // the compiled-in table only
-    for (const std::string& s : symbols) {
-        bool known = false;
-        for (int i = 0; i < table.Count() && !known; ++i)
-            known = table[i].Symbol() == s;
-        if (!known)
-            throw std::invalid_argument("unknown element symbol '" + s + "' (symbols are matched exactly, e.g. Fe)");
-    }
-}
-
 // The desktop application beside this program, whose settings file the analyses follow.
 constexpr const char* kApplication = "orvessa";
 
@@ -49,9 +37,7 @@ bool IsFile(const std::string& path)
     return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-// The settings file of the application, or the one named by --settings; only ever read. Where
-// the application would migrate its predecessor's file or seed a new one from the file beside the
-// executable, this reads that file in place instead.
+// The settings file of the application, or the one named by --settings; only ever read.
 std::unique_ptr<IniFile> OpenSettingsReadOnly(const CliOptions& o, const std::string& exePath)
 {
     if (!o.SettingsPath.empty()) {
@@ -59,15 +45,7 @@ std::unique_ptr<IniFile> OpenSettingsReadOnly(const CliOptions& o, const std::st
             throw std::invalid_argument("settings file " + o.SettingsPath + " not found");
         return std::make_unique<IniFile>(o.SettingsPath);
     }
-    const AppPaths paths = ComputeAppPaths((fs::path(exePath).parent_path() / kApplication).string());
-    std::string path = paths.IniPath;
-    const std::string predecessor =
-        paths.HomePath.empty() ? "" : (fs::path(paths.HomePath) / "morv" / "morv.ini").string();
-    if (!IsFile(path) && IsFile(predecessor))
-        path = predecessor;
-    else if (!IsFile(path) && IsFile(paths.ExeIniPath))
-        path = paths.ExeIniPath;
-    return std::make_unique<IniFile>(path);
+    return std::make_unique<IniFile>(ReadOnlySettingsPath((fs::path(exePath).parent_path() / kApplication).string()));
 }
 
 // A folder name as the line files are looked up in: ending in a separator.
@@ -106,7 +84,7 @@ int RunCommandLine(int argc, char** argv)
                 throw std::invalid_argument("line-file folder " + o.LineDb + " not found");
         }
         if (o.Elements)
-            CheckSymbols(*o.Elements);
+            CheckElementSymbols(*o.Elements);
         settingsFile = OpenSettingsReadOnly(o, RunningExecutablePath(argc > 0 ? argv[0] : nullptr));
     } catch (const std::invalid_argument& e) {
         std::cerr << "orvessa-cli: " << e.what() << "\nRun orvessa-cli --help for the commands and options.\n";

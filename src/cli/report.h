@@ -1,31 +1,12 @@
 #pragma once
-#include "cli/cli_listener.h"
+#include "pipeline/file_report.h"
 
-#include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
 namespace orvessa {
-
-// What one analysed file left behind, read right after its OpenSpectrum.
-struct FileView {
-    std::string File;         // the name as given
-    const Session* Pipeline;  // the session that analysed it
-    const CliListener* Seen;  // with the messages shown while the file was analysed
-};
-
-// The frame statistics are shown for a file with more than one frame only.
-bool HasFrameStatistics(const FileView& view);
 
 // The report of one file: header, summary lines and results table as the results window's copy
 // text (columns separated by tabs, or padded with blanks when aligned), then the frame statistics.
 std::string TextReport(const FileView& view, bool aligned);
-
-// The JSON object of one analysed file.
-nlohmann::ordered_json JsonReport(const FileView& view);
-// The JSON object of a file that could not be analysed.
-nlohmann::ordered_json JsonError(const std::string& file, const std::string& message);
-// One line of JSON Lines: compact, invalid UTF-8 in names replaced.
-std::string JsonLine(const nlohmann::ordered_json& object);
 
 }  // namespace orvessa

@@ -101,6 +101,22 @@ AppPaths ComputeAppPaths(const std::string& exePath)
     return p;
 }
 
+std::string ReadOnlySettingsPath(const std::string& applicationPath)
+{
+    const AppPaths paths = ComputeAppPaths(applicationPath);
+    const auto isFile = [](const std::string& path) {
+        std::error_code ec;
+        return !path.empty() && fs::is_regular_file(path, ec);
+    };
+    const std::string predecessor =
+        paths.HomePath.empty() ? "" : (fs::path(paths.HomePath) / "morv" / "morv.ini").string();
+    if (!isFile(paths.IniPath) && isFile(predecessor))
+        return predecessor;
+    if (!isFile(paths.IniPath) && isFile(paths.ExeIniPath))
+        return paths.ExeIniPath;
+    return paths.IniPath;
+}
+
 void MigrateOldSettings(const AppPaths& paths)
 {
     if (!EqualsIgnoringCase(paths.AppName, "Orvessa") || paths.HomePath.empty())

@@ -33,6 +33,11 @@ AppPaths ComputeAppPaths(const std::string& exePath);
 // IniPath does not exist yet. Failures are silent.
 void MigrateOldSettings(const AppPaths& paths);
 
+// The settings file that a program beside the application `applicationPath` reads without ever
+// writing it: the application's IniPath; where the application would still migrate its
+// predecessor's file or seed its own from ExeIniPath, that file in place.
+std::string ReadOnlySettingsPath(const std::string& applicationPath);
+
 // Start-up of the settings file: migration, AppDataFolder, the seed copy from ExeIniPath, then the
 // file IniPath (ExeIniPath when any of that fails).
 std::unique_ptr<IniFile> OpenSettingsFile(const AppPaths& paths);

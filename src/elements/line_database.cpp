@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace orvessa {
@@ -51,6 +52,28 @@ bool StartElementDatabase(ElementTable& elements, const PeriodicTable& layout, c
                 return false;
             }
         }
+    }
+    if (states)
+        elements.LoadState(*states);
+    elements.CreateIndex(spectrumType);
+    return true;
+}
+
+bool CopyElementDatabase(ElementTable& elements, const ElementTable& loaded, const IniFile* states,
+                         uint8_t spectrumType)
+{
+    for (int i = 0; i < elements.Count() && i < loaded.Count(); ++i) {
+        Element& element = elements[i];
+        element.Ions.clear();
+        for (const auto& ion : loaded[i].Ions) {
+            auto copy = std::make_unique<Ion>(*ion);
+            copy->Owner = &element;
+            copy->Pseudo.clear();
+            element.Ions.push_back(std::move(copy));
+        }
+        element.SetEnabled(loaded[i].Enabled());
+        element.Selected = loaded[i].Selected;
+        element.Color = loaded[i].Color;
     }
     if (states)
         elements.LoadState(*states);

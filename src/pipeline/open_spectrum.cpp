@@ -8,6 +8,7 @@
 #include "processing/grid_signal.h"
 #include "processing/merge.h"
 #include "processing/peaks.h"
+#include "readers/csv_table_reader.h"
 #include "readers/spectrometer_pair.h"
 #include "readers/spectrum_files.h"
 
@@ -46,6 +47,21 @@ void Session::OpenTable(const std::string& fileName)
         return;
     }
     OpenSingle(fileName);
+}
+
+void Session::OpenArrays(const std::string& name, const Vector& wavelengths, const std::vector<Vector>& acquisitions)
+{
+    analysed_ = false;
+    labels_.clear();
+    blue_->Clear();
+    red_->Clear();
+    ReplaceCurrent();
+    FillTable(*current_, name, wavelengths, acquisitions);
+    if (current_->Count() < 2) {
+        Show("No spectrum found in " + NameWithoutFolder(name));
+        return;
+    }
+    OpenSingle(name);
 }
 
 void Session::OpenSingle(const std::string& fileName)

@@ -58,6 +58,9 @@ struct SessionConfig {
     Settings StartSettings;
     std::string LineFileFolder;
     const IniFile* ElementStates = nullptr;
+    // Line files loaded before (a complete database): their lines are copied instead of reading
+    // LineFileFolder again, so sessions side by side load the files once.
+    const ElementTable* LoadedLines = nullptr;
 };
 
 // One analyst's work: the settings record, the three spectra (blue and red spectrometer, current
@@ -101,6 +104,10 @@ public:
     // spectrometer file, chosen by the name. A read or conversion error ends the call with its
     // exception. The previous results are dropped first.
     void OpenSpectrum(const std::string& fileName);
+    // Opens acquisitions held in memory (each one intensity per wavelength) as a CSV table of
+    // these columns named `name` is opened. Raises std::invalid_argument for a column of another
+    // length.
+    void OpenArrays(const std::string& name, const Vector& wavelengths, const std::vector<Vector>& acquisitions);
     // Makes frame n the current intensity and processes it (smoothing width 41).
     void SelectSpectrum(int n);
     // The line index and the unmasked element spectra on the current grid.

@@ -3,10 +3,37 @@
 #include "readers/text_fields.h"
 #include "spectrum/spectrum.h"
 
+#include <stdexcept>
+
 namespace orvessa {
 
 namespace {
+
 constexpr CharSet kSeparators("\t,;");
+
+// Starts the frames of a table of `columns` intensity columns: the mean, then each column when
+// there are several.
+void StartFrames(Spectrum& target, size_t columns)
+{
+    for (size_t c = 0; c < (columns > 1 ? columns + 1 : 1); ++c)
+        target.Frames.Add({});
+}
+
+// One row of a table: its wavelength and the value of each column.
+void AddRow(Spectrum& target, double x, const std::vector<double>& values)
+{
+    double sum = 0;
+    for (const double v : values)
+        sum += v;
+    const double mean = sum / static_cast<double>(values.size());
+    target.LoadedWL.push_back(x);
+    target.Int.push_back(mean);
+    target.Frames[0].push_back(mean);
+    if (values.size() > 1)
+        for (size_t c = 0; c < values.size(); ++c)
+            target.Frames[static_cast<int>(c) + 1].push_back(values[c]);
+}
+
 }  // namespace
 
 void CsvTableReader::Parse(const std::string& fileName, const TextLines& lines, Spectrum& target) const
@@ -36,23 +63,32 @@ void CsvTableReader::Parse(const std::string& fileName, const TextLines& lines, 
             continue;
         if (size == 0) {
             size = values.size();
-            for (size_t c = 0; c < (size > 1 ? size + 1 : 1); ++c)
-                target.Frames.Add({});
+            StartFrames(target, size);
         }
-        if (values.size() != size)
-            continue;
-        double sum = 0;
-        for (const double v : values)
-            sum += v;
-        const double mean = sum / static_cast<double>(size);
-        target.LoadedWL.push_back(x);
-        target.Int.push_back(mean);
-        target.Frames[0].push_back(mean);
-        if (size > 1)
-            for (size_t c = 0; c < size; ++c)
-                target.Frames[static_cast<int>(c) + 1].push_back(values[c]);
+        if (values.size() == size)
+            AddRow(target, x, values);
     }
     target.FileName = fileName;
+    target.SetShift(0);
+}
+
+void FillTable(Spectrum& target, const std::string& name, const Vector& wavelengths, const std::vector<Vector>& columns)
+{
+    for (const Vector& column : columns)
+        if (column.size() != wavelengths.size())
+            throw std::invalid_argument("every acquisition needs one intensity per wavelength");
+    target.Clear();
+    target.Frames.Clear();
+    if (!columns.empty()) {
+        StartFrames(target, columns.size());
+        std::vector<double> values(columns.size());
+        for (size_t i = 0; i < wavelengths.size(); ++i) {
+            for (size_t c = 0; c < columns.size(); ++c)
+                values[c] = columns[c][i];
+            AddRow(target, wavelengths[i], values);
+        }
+    }
+    target.FileName = name;
     target.SetShift(0);
 }
 

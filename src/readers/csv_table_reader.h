@@ -1,5 +1,9 @@
 #pragma once
+#include "base/vectors.h"
 #include "readers/spectrum_reader.h"
+
+#include <string>
+#include <vector>
 
 namespace orvessa {
 
@@ -11,5 +15,10 @@ public:
     FileFormat Format() const override { return FileFormat::CsvTable; }
     void Parse(const std::string& fileName, const TextLines& lines, Spectrum& target) const override;
 };
+
+// Fills `target` with a table held in memory, exactly as the reader does with a file of these
+// columns: the wavelengths, the mean of the columns, every column a frame when there are several.
+// Raises std::invalid_argument when a column's length is not the wavelengths'.
+void FillTable(Spectrum& target, const std::string& name, const Vector& wavelengths, const std::vector<Vector>& columns);
 
 }  // namespace orvessa

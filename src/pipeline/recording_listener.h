@@ -7,8 +7,9 @@
 
 namespace orvessa {
 
-// Keeps what the session hands to the windows while one file is analysed.
-class CliListener : public SessionListener {
+// Keeps what the session hands to the windows while one file is analysed, for a face without
+// windows (the command line, the Python module) to report.
+class RecordingListener : public SessionListener {
 public:
     std::vector<std::string> Messages;
     std::string Title;

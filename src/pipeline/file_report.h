@@ -1,0 +1,28 @@
+#pragma once
+#include "pipeline/recording_listener.h"
+#include "pipeline/session.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace orvessa {
+
+// What one analysed file left behind, read right after its OpenSpectrum.
+struct FileView {
+    std::string File;               // the name as given
+    const Session* Pipeline;        // the session that analysed it
+    const RecordingListener* Seen;  // with the messages shown while the file was analysed
+};
+
+// The frame statistics are shown for a file with more than one frame only.
+bool HasFrameStatistics(const FileView& view);
+
+// The JSON object of one analysed file: what orvessa-cli --json writes and the Python module
+// returns.
+nlohmann::ordered_json JsonReport(const FileView& view);
+// The JSON object of a file that could not be analysed.
+nlohmann::ordered_json JsonError(const std::string& file, const std::string& message);
+// One line of JSON Lines: compact, invalid UTF-8 in names replaced.
+std::string JsonLine(const nlohmann::ordered_json& object);
+
+}  // namespace orvessa

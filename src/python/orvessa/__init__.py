@@ -1,0 +1,231 @@
+"""Orvessa from Python: the analyses of orvessa-cli on spectrum files and numpy arrays.
+
+    >>> import orvessa
+    >>> analyser = orvessa.Analyser(elements="Fe,Cr,Ni", settings="lab.ini")
+    >>> result = analyser.open("steel_spectrometer_1.txt")
+    >>> result.record["analysis"]["results"][0]["status"]
+    'Detected'
+    >>> result.table            # a pandas.DataFrame, one row per element
+    >>> result.peaks["wl"]      # numpy arrays
+    >>> analyser.analyse(wavelengths, intensities)   # one spectrum, or acquisitions in rows
+
+The options mean what orvessa-cli's do. `record` is the object orvessa-cli --json writes for the
+file, `json_line` its line byte for byte. A file that cannot be analysed raises AnalysisError with
+the message orvessa-cli gives. Analyses release the GIL, so threads analyse side by side; the line
+files and the settings of one set of options are loaded once per process.
+"""
+
+import functools
+import os
+import pathlib
+import warnings
+
+import numpy
+
+from . import _orvessa
+
+__all__ = ["Analyser", "AnalysisError", "Result", "analyser", "open", "analyse", "results_table", "TABLE_COLUMNS"]
+
+# The keyword arguments of the settings and the keys of the settings file they stand for.
+SETTINGS = {
+    "max_accuracy": "MaxAccuracy",
+    "line_sigma": "LineSigma",
+    "spectrum_dim": "SpectrumDim",
+    "min_wavelength": "MinWaveLength",
+    "max_wavelength": "MaxWaveLength",
+    "merge_shift": "MergeShift",
+    "shift": "Shift",
+    "spectrum_type": "SpectrumType",
+    "verdicts": "Verdicts",
+    "ambient_gas": "AmbientGas",
+}
+
+# The columns of the results table: the file, then the fields of each element's result.
+TABLE_COLUMNS = ["file", "element", "symbol", "role", "status", "confidence", "share", "found", "expected",
+                 "best_ion", "fit_ion", "outside", "key_line", "height", "lines_text", "note", "error"]
+
+
+class AnalysisError(Exception):
+    """A file or array that could not be analysed; str() is orvessa-cli's message for it."""
+
+    def __init__(self, file, message):
+        super().__init__(message)
+        self.file = file
+        self.message = message
+
+
+def results_table(record):
+    """The rows of the results table of one JSON record (orvessa-cli --json's object of a file): one
+    dict per element result with the keys of TABLE_COLUMNS; one row holding the file and its error
+    for a file that could not be analysed, or the file alone when nothing was analysed."""
+    file = record.get("file")
+    if "error" in record:
+        return [dict.fromkeys(TABLE_COLUMNS, None) | {"file": file, "error": record["error"]}]
+    analysis = record.get("analysis")
+    if not analysis or not analysis["results"]:
+        return [dict.fromkeys(TABLE_COLUMNS, None) | {"file": file}]
+    rows = []
+    for result in analysis["results"]:
+        row = {column: result.get(column) for column in TABLE_COLUMNS}
+        row["file"] = file
+        rows.append(row)
+    return rows
+
+
+class Result:
+    """One analysed file or array.
+
+    record     the JSON object orvessa-cli --json writes (plain dicts, lists, numbers, strings)
+    json_line  that object as orvessa-cli --json writes it, with its line end
+    messages   what the analysis told the user (also in record["messages"])
+    peaks      the peak list: a numpy structured array with the fields "wl" and "int"
+    signals    numpy arrays: "wl", "intensity", "background_free", "peak_signal" on the spectrum's
+               points; "grid_wl", "grid_signal" (the peak signal on the common grid) and "fitted"
+               (the fitted sum, empty when nothing was fitted) on the grid
+    table      a pandas.DataFrame of the results table, one row per element
+    """
+
+    def __init__(self, outcome):
+        self.file = outcome["file"]
+        self.record = outcome["record"]
+        self.json_line = outcome["json_line"]
+        self.messages = outcome["messages"]
+        self.signals = outcome["signals"]
+        self.peaks = numpy.rec.fromarrays([outcome["peak_wl"], outcome["peak_height"]], names="wl,int")
+
+    @property
+    def analysis(self):
+        """The identification of the record: results, unassigned peaks, offset... (None when no
+        element was enabled for a multi-frame file)."""
+        return self.record["analysis"]
+
+    @property
+    def table(self):
+        import pandas
+        return pandas.DataFrame(results_table(self.record), columns=TABLE_COLUMNS).drop(columns="error")
+
+    def __repr__(self):
+        analysis = self.record.get("analysis")
+        detected = [r["symbol"] for r in analysis["results"] if r["status"] == "Detected"] if analysis else []
+        return f"<orvessa.Result {self.file!r}: {len(self.peaks)} peaks, detected {', '.join(detected) or 'none'}>"
+
+
+def _program_folder():
+    """The folder of orvessa-cli that goes with this module: bin/ of the build tree, or of the
+    prefix the package is installed under."""
+    here = pathlib.Path(__file__).resolve().parent
+    candidates = [here.parent.parent / "bin"]
+    if len(here.parents) > 3:
+        candidates.append(here.parents[3] / "bin")
+    for folder in candidates:
+        if (folder / "orvessa-cli").exists():
+            return str(folder)
+    return "/usr/bin"
+
+
+def _symbols(elements):
+    """The --elements list: a comma-separated text (blanks around symbols ignored) or symbols."""
+    if elements is None:
+        return None
+    if isinstance(elements, str):
+        elements = elements.split(",")
+    return [s.strip() for s in elements if s.strip()]
+
+
+class Analyser:
+    """Analyses files and arrays with one set of options, those of orvessa-cli:
+
+    elements    the symbols to enable ("Fe,Ni,Cu" or a list; "" or [] enables none); None: the
+                element states of the settings file
+    black_mass  black-mass mode
+    literal     the literal verdicts instead of the settings file's (normally verified)
+    settings    the settings file to read; None: the application's, as orvessa-cli reads it
+    line_db     the folder of the line files; None: the one that goes with the installed programs
+    **values    settings that replace the file's: max_accuracy, line_sigma, merge_shift, shift,
+                spectrum_type, verdicts ("verified", "literal"), ambient_gas ("air", "argon",
+                "helium", "none"), min_wavelength, max_wavelength, spectrum_dim
+
+    The settings and line files are read once, when the analyser is made. Raises ValueError for
+    an unknown symbol or setting and FileNotFoundError for a settings file or folder that is not
+    there.
+    """
+
+    def __init__(self, elements=None, black_mass=False, literal=False, settings=None, line_db=None, **values):
+        unknown = sorted(set(values) - set(SETTINGS))
+        if unknown:
+            raise TypeError(f"unknown setting {unknown[0]!r}; the settings are {', '.join(SETTINGS)}")
+        program = _program_folder()
+        if settings is not None:
+            settings = os.fspath(settings)
+            if not os.path.isfile(settings):
+                raise FileNotFoundError(f"settings file {settings} not found")
+        else:
+            settings = _orvessa.application_settings_path(program)
+        if line_db is not None:
+            line_db = os.fspath(line_db)
+            if not os.path.isdir(line_db):
+                raise FileNotFoundError(f"line-file folder {line_db} not found")
+            line_db = os.path.join(line_db, "")
+        else:
+            line_db = _orvessa.line_file_folder(program)
+        self.options = dict(elements=_symbols(elements), black_mass=bool(black_mass), literal=bool(literal),
+                            settings=settings, line_db=line_db, **values)
+        self._core = _orvessa.Analyser(line_db, settings, {SETTINGS[k]: v for k, v in values.items()},
+                                       self.options["elements"], self.options["black_mass"], self.options["literal"])
+        for message in self.startup_messages:
+            warnings.warn(message, RuntimeWarning, stacklevel=2)
+
+    @property
+    def startup_messages(self):
+        """What starting the element database said ("NO DATABASE FOUND", elements left disabled)."""
+        return self._core.startup_messages
+
+    def open(self, file):
+        """Analyses a spectrum file as orvessa-cli does; raises AnalysisError when it cannot."""
+        return self._result(self._core.open(os.fspath(file)))
+
+    def analyse(self, wavelengths, intensities, name="array"):
+        """Analyses a spectrum held in arrays: the wavelengths in nm and one intensity per
+        wavelength, or a 2-D array with one acquisition per row. It is analysed as a CSV table of
+        these columns is (the mean of the acquisitions, every acquisition a frame); `name` stands
+        for the file name in the record."""
+        wavelengths = numpy.asarray(wavelengths, dtype=numpy.float64)
+        intensities = numpy.asarray(intensities, dtype=numpy.float64)
+        return self._result(self._core.analyse_arrays(str(name), wavelengths, intensities))
+
+    def open_outcome(self, file):
+        """open() without the Result: the JSON line, the messages and the error (None when
+        analysed), for a batch that only writes lines."""
+        outcome = self._core.open(os.fspath(file))
+        return outcome["json_line"], outcome["messages"], outcome["error"], outcome["record"]
+
+    @staticmethod
+    def _result(outcome):
+        if outcome["error"] is not None:
+            raise AnalysisError(outcome["file"], outcome["error"])
+        return Result(outcome)
+
+
+@functools.lru_cache(maxsize=None)
+def _cached(elements, black_mass, literal, settings, line_db, values):
+    return Analyser(elements=None if elements is None else list(elements), black_mass=black_mass, literal=literal,
+                    settings=settings, line_db=line_db, **dict(values))
+
+
+def analyser(elements=None, black_mass=False, literal=False, settings=None, line_db=None, **values):
+    """The process's Analyser of these options, made on first use: the line files and settings of
+    one set of options load once per process."""
+    symbols = _symbols(elements)
+    return _cached(None if symbols is None else tuple(symbols), bool(black_mass), bool(literal),
+                   None if settings is None else os.fspath(settings), None if line_db is None else os.fspath(line_db),
+                   tuple(sorted(values.items())))
+
+
+def open(file, **options):  # noqa: A001 (the module's verb, as in orvessa.open)
+    """Analyses a spectrum file with the process's Analyser of `options` (those of Analyser)."""
+    return analyser(**options).open(file)
+
+
+def analyse(wavelengths, intensities, name="array", **options):
+    """Analyses arrays (see Analyser.analyse) with the process's Analyser of `options`."""
+    return analyser(**options).analyse(wavelengths, intensities, name)

@@ -1,0 +1,203 @@
+"""Batch analysis on a Dask distributed cluster:
+
+    python3 -m orvessa.batch [--scheduler ADDRESS] [--settings FILE] [--elements LIST] [--black-mass]
+                             [--literal] [--csv] FILES...
+
+The options mean what orvessa-cli's do. The files are spread over the cluster's workers, each
+worker process loading the line files once; the results come back in the order of the files, as
+JSON Lines exactly as orvessa-cli --json writes them, or with --csv as a results table (one row per
+file and element). A file that cannot be analysed gives its error record and the run goes on; the
+exit status is then 1. Without --scheduler a local cluster is started on this machine. The files
+and the settings file must be readable by the workers under the names given.
+"""
+
+import argparse
+import csv
+import os
+import sys
+import uuid
+
+import orvessa
+from orvessa import _orvessa
+
+
+def _analyse_file(file, options, table):
+    """Runs on a worker: the file's JSON line, its messages, its error (None when analysed), the
+    start-up messages of the worker's analyser and, for a table, its rows."""
+    analyser = orvessa.analyser(**options)
+    line, messages, error, record = analyser.open_outcome(file)
+    rows = orvessa.results_table(record) if table else None
+    return line, messages, error, analyser.startup_messages, rows
+
+
+def analyse_files(files, client, table=False, ahead=None, **options):
+    """Analyses the files on the workers of a distributed Client and yields, in the order of the
+    files, (file, json_line, messages, error, startup_messages, rows): what _analyse_file returns.
+    `options` are those of orvessa.Analyser. At most `ahead` files are on the cluster or waiting
+    to be written at once (default: 16 per worker thread), so a long list needs little memory.
+    A task the cluster itself gave up on (its workers died too often) gives an error record."""
+    from distributed import as_completed
+
+    files = list(files)
+    if not files:
+        return
+    if ahead is None:
+        ahead = max(16, 16 * sum(client.nthreads().values()))
+    run = uuid.uuid4().hex
+    waiting = {}  # future key -> index of its file
+    finished = {}  # index -> result, until every file before it is written
+    queue = as_completed()
+    submitted = 0
+
+    def submit():
+        nonlocal submitted
+        future = client.submit(_analyse_file, files[submitted], options, table, key=f"orvessa-{run}-{submitted}",
+                               pure=False)
+        waiting[future.key] = submitted
+        queue.add(future)
+        submitted += 1
+
+    while submitted < len(files) and submitted < ahead:
+        submit()
+    for index, file in enumerate(files):
+        while index not in finished:
+            future = next(queue)
+            done = waiting.pop(future.key, None)
+            if done is None:
+                continue  # already taken: every file gives one result
+            try:
+                finished[done] = future.result()
+            except Exception as e:  # the cluster lost the task; the run goes on
+                message = f"the cluster could not analyse the file: {e}"
+                rows = orvessa.results_table({"file": files[done], "error": message}) if table else None
+                finished[done] = (_orvessa.json_error_line(files[done], message), [], message, [], rows)
+            future.release()
+            if submitted < len(files):
+                submit()
+        yield (file, *finished.pop(index))
+
+
+class _Progress:
+    """How far the run is, on standard error: one updated line on a terminal, else a line now and
+    then."""
+
+    def __init__(self, total, stream):
+        self.total = total
+        self.stream = stream
+        self.terminal = stream.isatty()
+        self.every = max(1, total // 20)
+
+    def show(self, done):
+        if self.terminal:
+            self.stream.write(f"\r\033[K[{done}/{self.total}] ")
+        elif done % self.every == 0 or done == self.total:
+            self.stream.write(f"[{done}/{self.total}]\n")
+        self.stream.flush()
+
+    def clear(self):
+        if self.terminal:
+            self.stream.write("\r\033[K")
+            self.stream.flush()
+
+
+def _parser():
+    parser = argparse.ArgumentParser(
+        prog="python3 -m orvessa.batch",
+        description="Analyses LIBS spectrum files on a Dask distributed cluster and writes one JSON object per "
+                    "file (JSON Lines), exactly as orvessa-cli --json does, in the order of the files.",
+        epilog="The files and the settings file must be readable by the workers under the names given. The exit "
+               "status is 0 when every file was analysed, 1 when a file could not be, 2 on a usage error.")
+    parser.add_argument("--scheduler", metavar="ADDRESS",
+                        help="the scheduler of a running cluster, e.g. tcp://10.0.0.5:8786 (default: start a local "
+                             "cluster)")
+    parser.add_argument("--workers", metavar="N", type=int,
+                        help="worker processes of the local cluster (default: one per core)")
+    parser.add_argument("--settings", metavar="FILE",
+                        help="read the settings from FILE instead of the application's settings file")
+    parser.add_argument("--elements", metavar="LIST",
+                        help="enable exactly these elements, e.g. Fe,Ni,Cu (\"\" enables none; default: the "
+                             "settings file's element states)")
+    parser.add_argument("--black-mass", action="store_true",
+                        help="analyse in black-mass mode (battery roles and cathode chemistry)")
+    parser.add_argument("--literal", action="store_true",
+                        help="the literal verdicts: every element tested on its own")
+    parser.add_argument("--line-db", metavar="DIR", help="read the line files from DIR")
+    parser.add_argument("--csv", action="store_true",
+                        help="write a results table (CSV, one row per file and element) instead of JSON Lines")
+    parser.add_argument("files", nargs="+", metavar="FILES")
+    return parser
+
+
+def _options(args):
+    """The Analyser options of the command line, checked here before any worker sees them."""
+    if args.settings is not None and not os.path.isfile(args.settings):
+        raise ValueError(f"settings file {args.settings} not found")
+    if args.line_db is not None and not os.path.isdir(args.line_db):
+        raise ValueError(f"line-file folder {args.line_db} not found")
+    if args.workers is not None and args.workers < 1:
+        raise ValueError(f"--workers needs a number of workers of at least 1, not '{args.workers}'")
+    elements = None
+    if args.elements is not None:
+        elements = [s.strip() for s in args.elements.split(",") if s.strip()]
+        _orvessa.check_element_symbols(elements)
+    # Paths as absolute ones, so workers started in other folders find them.
+    return dict(elements=elements, black_mass=args.black_mass, literal=args.literal,
+                settings=None if args.settings is None else os.path.abspath(args.settings),
+                line_db=None if args.line_db is None else os.path.abspath(args.line_db))
+
+
+def _client(args):
+    from distributed import Client, LocalCluster
+    if args.scheduler:
+        return Client(args.scheduler)
+    cluster = LocalCluster(n_workers=args.workers or os.cpu_count() or 1, threads_per_worker=1, processes=True,
+                           host="127.0.0.1", dashboard_address=None)
+    return Client(cluster)
+
+
+def run(args, out=sys.stdout, err=sys.stderr):
+    """The batch of parsed arguments; returns the exit status."""
+    try:
+        options = _options(args)
+    except ValueError as e:
+        err.write(f"orvessa.batch: {e}\nRun python3 -m orvessa.batch --help for the options.\n")
+        return 2
+    client = _client(args)
+    try:
+        progress = _Progress(len(args.files), err)
+        writer = csv.writer(out, lineterminator="\n") if args.csv else None
+        if writer:
+            writer.writerow(orvessa.TABLE_COLUMNS)
+        failed = False
+        for done, (file, line, messages, error, startup, rows) in enumerate(
+                analyse_files(args.files, client, table=args.csv, **options), start=1):
+            progress.clear()
+            if done == 1:
+                for message in startup:
+                    err.write(message + "\n")
+            for message in messages:
+                err.write(f"{file}: {message}\n")
+            if error is not None and (not messages or messages[-1] != error):
+                err.write(f"{file}: {error}\n")
+            failed = failed or error is not None
+            if writer:
+                writer.writerows([row[c] for c in orvessa.TABLE_COLUMNS] for row in rows)
+            else:
+                out.write(line)
+            out.flush()
+            progress.show(done)
+        progress.clear()
+        return 1 if failed else 0
+    finally:
+        cluster = client.cluster
+        client.close()
+        if cluster is not None and not args.scheduler:
+            cluster.close()
+
+
+def main(argv=None):
+    return run(_parser().parse_args(argv))
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,22 @@
+#pragma once
+#include "base/vectors.h"
+#include "config/settings.h"
+
+#include <nlohmann/json.hpp>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+namespace orvessa {
+
+// A JSON value as plain Python objects: dict (in the JSON's order), list, str, int, float, bool,
+// None. Text that is not valid UTF-8 has its bad bytes replaced, as the JSON lines have.
+pybind11::object ToPython(const nlohmann::ordered_json& value);
+
+// A vector as a new numpy array of float64.
+pybind11::array_t<double> ToArray(const Vector& values);
+
+// `settings` with the values of `values`, keyed by the settings file's names ("MaxAccuracy",
+// "Verdicts", ...). Raises ValueError for an unknown name or a value that names no mode or gas.
+Settings WithValues(Settings settings, const pybind11::dict& values);
+
+}  // namespace orvessa
