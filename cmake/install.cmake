@@ -4,6 +4,7 @@
 #   share/orvessa/examples/          the example spectra and their description
 #   share/orvessa/manual/            the user manual (the pages, and the pictures when the build made them)
 #   share/applications/orvessa.desktop, share/icons/hicolor/scalable/apps/orvessa.svg
+#   lib/python3/dist-packages/orvessa/ the Python module, where Debian's python3 finds it
 include(GNUInstallDirs)
 
 set(ORVESSA_DATA_DIR ${CMAKE_INSTALL_DATADIR}/orvessa)
@@ -27,6 +28,15 @@ if(TARGET orvessa)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 
+# The module finds the programs, line files and settings from its own place: <prefix>/bin.
+set(ORVESSA_PYTHON_INSTALL_DIR lib/python3/dist-packages CACHE STRING
+    "Folder under the prefix for the Python module (Debian's python3 searches lib/python3/dist-packages of /usr)")
+if(TARGET _orvessa)
+  install(TARGETS _orvessa LIBRARY DESTINATION ${ORVESSA_PYTHON_INSTALL_DIR}/orvessa)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/python/orvessa/__init__.py ${PROJECT_SOURCE_DIR}/src/python/orvessa/batch.py
+          DESTINATION ${ORVESSA_PYTHON_INSTALL_DIR}/orvessa)
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvessa)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -37,8 +47,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "files), merges the blue and red spectrometers, removes the continuum, finds the peaks,\n"
        "overlays element spectra, identifies the elements of a sample with a confidence for each and\n"
        "analyses battery black mass. The package holds the desktop application, the command line\n"
-       "orvessa-cli, the line-file builder orvessa-linedb, the line files, example spectra and the user\n"
-       "manual.")
+       "orvessa-cli, the line-file builder orvessa-linedb, the line files, example spectra, the user
+"
+       "manual, and the Python module orvessa with batch analysis on Dask distributed.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -48,6 +59,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # time, so the desktop application names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+if(TARGET _orvessa)
+  # The module returns numpy arrays; its tables and the batch use pandas and Dask when asked.
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", python3, python3-numpy")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-pandas, python3-distributed")
+endif()
 set(CPACK_ORVESSA_LINE_FILES ${CMAKE_BINARY_DIR}/bin/elements)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_check.cmake)
 include(CPack)

@@ -14,6 +14,7 @@ packages=(
   python3-numpy python3-scipy
   libcpp-httplib-dev libssl-dev qt6-webengine-dev
   xvfb xauth fonts-dejavu-core
+  pybind11-dev python3-dev python3-pandas python3-dask python3-distributed python3-pytest
 )
 
 missing=()

@@ -34,3 +34,13 @@ execute_process(COMMAND "${PREFIX}/bin/orvessa-cli" --settings "${PREFIX}/empty.
 if(NOT shown MATCHES "Line files: [^\n]*/share/orvessa/elements/")
   message(FATAL_ERROR "the installed orvessa-cli does not read the installed line files:\n${shown}")
 endif()
+
+# The installed Python module, where Debian's python3 looks, finds the installed programs' line files.
+if(PYTHON)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${PREFIX}/lib/python3/dist-packages
+                          "${PYTHON}" -c "import orvessa; r = orvessa.open('${PREFIX}/share/orvessa/examples/brass.csv', settings='${PREFIX}/empty.ini'); print(r.table.set_index('symbol').loc['Cu', 'status'])"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE shown ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0 OR NOT shown MATCHES "Detected")
+    message(FATAL_ERROR "the installed Python module failed (${status}):\n${shown}\n${errors}")
+  endif()
+endif()

@@ -1,0 +1,149 @@
+"""The module orvessa against orvessa-cli --json: the example spectra, real instrument files and
+arrays give the command line's records byte for byte."""
+
+import concurrent.futures
+import json
+import os
+import pathlib
+import re
+import subprocess
+import tempfile
+
+import numpy
+import pytest
+
+import orvessa
+
+BIN = pathlib.Path(os.environ["ORVESSA_BIN_DIR"])
+EXAMPLES = pathlib.Path(os.environ["ORVESSA_EXAMPLES_DIR"])
+TESTDATA = pathlib.Path(os.environ["ORVESSA_SHARED_DIR"]) / "testdata"
+
+
+@pytest.fixture(scope="module")
+def settings():
+    """An empty settings file: the account's settings play no part."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = pathlib.Path(folder) / "empty.ini"
+        path.write_text("")
+        yield str(path)
+
+
+def cli_lines(files, *options):
+    run = subprocess.run([str(BIN / "orvessa-cli"), "--json", "-j", "2", *options, *map(str, files)],
+                         capture_output=True, text=True, timeout=300)
+    lines = run.stdout.splitlines(keepends=True)
+    assert len(lines) == len(files), run.stderr
+    return lines
+
+
+def real_files():
+    names = ["asc/sifreader_test_spectrum.asc", "sif/sifreader_test_sequence.sif", "libs/spektras_celjabinsk-bod01.spa"]
+    return [TESTDATA / n for n in names if (TESTDATA / n).exists()]
+
+
+OPTION_SETS = [
+    ({}, []),
+    ({"elements": "Fe,Cr,Ni,Mn,Mo,Si,Cu"}, ["--elements", "Fe,Cr,Ni,Mn,Mo,Si,Cu"]),
+    ({"black_mass": True, "literal": True}, ["--black-mass", "--literal"]),
+]
+
+
+@pytest.mark.parametrize("module_options,cli_options", OPTION_SETS)
+def test_files_give_the_command_lines_records(settings, module_options, cli_options):
+    files = [EXAMPLES / "steel_spectrometer_1.txt", EXAMPLES / "blackmass_spectrometer_2.txt",
+             EXAMPLES / "brass.csv", *real_files()]
+    expected = cli_lines(files, "--settings", settings, *cli_options)
+    analyser = orvessa.Analyser(settings=settings, **module_options)
+    for file, line in zip(files, expected):
+        result = analyser.open(file)
+        assert result.json_line == line
+        assert result.record == json.loads(line)
+
+
+def test_results_carry_peaks_signals_and_the_table(settings):
+    result = orvessa.open(EXAMPLES / "steel_spectrometer_1.txt", settings=settings)
+    record = result.record
+    assert result.peaks["wl"].tolist() == [p["wl"] for p in record["peaks"]]
+    assert result.peaks["int"].tolist() == [p["int"] for p in record["peaks"]]
+    signals = result.signals
+    assert len(signals["wl"]) == len(signals["intensity"]) == len(signals["peak_signal"]) > 1000
+    grid = record["grid"]
+    assert len(signals["grid_wl"]) == len(signals["grid_signal"]) == grid["dim"]
+    assert signals["grid_wl"][0] == grid["min"] and signals["grid_wl"][-1] == pytest.approx(grid["max"])
+    table = result.table
+    assert list(table["symbol"]) == [r["symbol"] for r in record["analysis"]["results"]]
+    fe = table.set_index("symbol").loc["Fe"]
+    assert fe["status"] == "Detected" and fe["element"] == "Iron"
+    # One analyser per set of options and process.
+    assert orvessa.analyser(settings=settings) is orvessa.analyser(settings=settings)
+
+
+def write_table(path, wavelengths, acquisitions):
+    with open(path, "w") as f:
+        for i, wl in enumerate(wavelengths):
+            f.write(",".join(repr(float(v)) for v in [wl, *(a[i] for a in acquisitions)]) + "\n")
+
+
+def test_arrays_are_analysed_as_the_table_holding_them(settings, tmp_path):
+    data = numpy.loadtxt(EXAMPLES / "brass.csv", delimiter=",", skiprows=1)
+    wavelengths, shots = data[:, 0], data[:, 1:].T
+    analyser = orvessa.Analyser(settings=settings, elements="Cu,Zn,Pb,Fe,Sn")
+    cases = [("one.csv", shots[0]), ("shots.csv", shots), ("scaled.csv", numpy.vstack([shots[1] * 0.5, shots[2]]))]
+    for name, intensities in cases:
+        path = tmp_path / name
+        write_table(path, wavelengths, numpy.atleast_2d(intensities))
+        [expected] = cli_lines([path], "--settings", settings, "--elements", "Cu,Zn,Pb,Fe,Sn")
+        assert analyser.analyse(wavelengths, intensities, name=path).json_line == expected
+    statuses = {r["symbol"]: r["status"] for r in analyser.analyse(list(wavelengths), shots).analysis["results"]}
+    assert statuses["Cu"] == statuses["Zn"] == "Detected"
+
+
+def test_failures_raise_the_command_lines_messages(settings, tmp_path):
+    junk = tmp_path / "junk.csv"
+    junk.write_text("no numbers here\n")
+    missing = tmp_path / "missing_spectrometer_1.txt"
+    expected = [json.loads(line)["error"] for line in cli_lines([junk, missing], "--settings", settings)]
+    analyser = orvessa.analyser(settings=settings)
+    for file, message in zip([junk, missing], expected):
+        with pytest.raises(orvessa.AnalysisError) as raised:
+            analyser.open(file)
+        assert str(raised.value) == message and raised.value.file == str(file)
+    with pytest.raises(orvessa.AnalysisError, match="^No spectrum found in array$"):
+        analyser.analyse([500.0], [1.0])
+
+
+@pytest.mark.parametrize("call,error,message", [
+    (lambda s: orvessa.Analyser(settings=s, elements="Fe,fe"), ValueError,
+     re.escape("unknown element symbol 'fe' (symbols are matched exactly, e.g. Fe)")),
+    (lambda s: orvessa.Analyser(settings=s + ".missing"), FileNotFoundError, "settings file .* not found"),
+    (lambda s: orvessa.Analyser(settings=s, line_db="/nonexistent/lines"), FileNotFoundError,
+     "line-file folder /nonexistent/lines not found"),
+    (lambda s: orvessa.Analyser(settings=s, line_sigmaa=0.1), TypeError, "unknown setting 'line_sigmaa'"),
+    (lambda s: orvessa.Analyser(settings=s, ambient_gas="neon"), ValueError, "AmbientGas is"),
+    (lambda s: orvessa.analyse([1.0, 2.0], [[1.0, 2.0, 3.0]], settings=s), ValueError, "one intensity per wavelength"),
+    (lambda s: orvessa.analyse([1.0, 2.0], [1.0, float("nan")], settings=s), ValueError, "finite"),
+])
+def test_wrong_requests_raise(settings, call, error, message):
+    with pytest.raises(error, match=message):
+        call(settings)
+
+
+def test_keyword_settings_are_those_of_the_settings_file(settings, tmp_path):
+    ini = tmp_path / "lab.ini"
+    ini.write_text("[Options]\nLineSigma=0.1\nMergeShift=0.2\n[Analysis]\nAmbientGas=argon\nVerdicts=literal\n")
+    file = EXAMPLES / "steel_spectrometer_1.txt"
+    [expected] = cli_lines([file], "--settings", str(ini))
+    by_keywords = orvessa.Analyser(settings=settings, line_sigma=0.1, merge_shift=0.2, ambient_gas="argon",
+                                   verdicts="literal").open(file)
+    assert by_keywords.json_line == expected
+    assert by_keywords.analysis["verdicts"] == "literal" and by_keywords.analysis["ambient_gas"] == "argon"
+
+
+def test_threads_analyse_side_by_side_with_the_same_results(settings):
+    files = [EXAMPLES / "steel_spectrometer_1.txt", EXAMPLES / "blackmass_spectrometer_1.txt",
+             EXAMPLES / "brass.csv", *real_files()] * 2
+    expected = cli_lines(files, "--settings", settings, "--literal")
+    analyser = orvessa.Analyser(settings=settings, literal=True)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+        lines = list(pool.map(lambda f: analyser.open(f).json_line, files))
+    assert lines == expected
