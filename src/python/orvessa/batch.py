@@ -146,6 +146,10 @@ def _options(args):
                 line_db=None if args.line_db is None else os.path.abspath(args.line_db))
 
 
+def _import_orvessa():
+    import orvessa  # noqa: F401 (a worker that cannot would fail every file)
+
+
 def _client(args):
     from distributed import Client, LocalCluster
     if args.scheduler:
@@ -164,6 +168,11 @@ def run(args, out=sys.stdout, err=sys.stderr):
         return 2
     client = _client(args)
     try:
+        try:
+            client.run(_import_orvessa)
+        except Exception as e:
+            err.write(f"orvessa.batch: a worker cannot import the module orvessa: {e}\n")
+            return 1
         progress = _Progress(len(args.files), err)
         writer = csv.writer(out, lineterminator="\n") if args.csv else None
         if writer:
