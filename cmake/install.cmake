@@ -47,8 +47,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "files), merges the blue and red spectrometers, removes the continuum, finds the peaks,\n"
        "overlays element spectra, identifies the elements of a sample with a confidence for each and\n"
        "analyses battery black mass. The package holds the desktop application, the command line\n"
-       "orvessa-cli, the line-file builder orvessa-linedb, the line files, example spectra, the user
-"
+       "orvessa-cli, the line-file builder orvessa-linedb, the line files, example spectra, the user\n"
        "manual, and the Python module orvessa with batch analysis on Dask distributed.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -31,7 +31,8 @@ public:
     // Analyses a spectrum file. Returns why it could not be analysed, "" when it was.
     std::string Analyse(const std::string& file);
     // Analyses acquisitions held in memory, as a CSV table of these columns named `name` would be.
-    std::string AnalyseArrays(const std::string& name, const Vector& wavelengths, const std::vector<Vector>& acquisitions);
+    std::string AnalyseArrays(const std::string& name, const Vector& wavelengths,
+                              const std::vector<Vector>& acquisitions);
 
     // What the last analysis left behind.
     FileView View() const { return {file_, &session_, &seen_}; }

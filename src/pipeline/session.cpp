@@ -11,11 +11,12 @@ Session::Session(const SessionConfig& config, SessionListener* listener)
     : settings_(config.StartSettings), layout_(elements_), listener_(listener)
 {
     if (config.LoadedLines)
-        databaseComplete_ = CopyElementDatabase(elements_, *config.LoadedLines, config.ElementStates,
-                                                settings_.SpectrumType);
+        databaseComplete_ =
+            CopyElementDatabase(elements_, *config.LoadedLines, config.ElementStates, settings_.SpectrumType);
     else
-        databaseComplete_ = StartElementDatabase(elements_, layout_, config.LineFileFolder, config.ElementStates,
-                                                 settings_.SpectrumType, [this](const std::string& text) { Show(text); });
+        databaseComplete_ =
+            StartElementDatabase(elements_, layout_, config.LineFileFolder, config.ElementStates,
+                                 settings_.SpectrumType, [this](const std::string& text) { Show(text); });
     if (databaseComplete_) {
         // Until a spectrum gives the grid its range, the grid spans the lines of the database.
         if (const auto range = IndexRange(elements_.Index)) {

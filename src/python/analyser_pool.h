@@ -26,8 +26,7 @@ public:
     // An analyser for the calling thread; it goes back to the pool when the lease ends.
     class Lease {
     public:
-        Lease(AnalyserPool& pool, std::unique_ptr<FileAnalyser> analyser)
-            : pool_(pool), analyser_(std::move(analyser))
+        Lease(AnalyserPool& pool, std::unique_ptr<FileAnalyser> analyser) : pool_(pool), analyser_(std::move(analyser))
         {
         }
         Lease(const Lease&) = delete;

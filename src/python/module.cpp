@@ -176,9 +176,7 @@ PYBIND11_MODULE(_orvessa, m)
         "The line-file folder of the programs in programFolder: elements/ beside them or the installed one.");
     m.def(
         "application_settings_path",
-        [](const std::string& programFolder) {
-            return orvessa::ReadOnlySettingsPath(programFolder + "/orvessa");
-        },
+        [](const std::string& programFolder) { return orvessa::ReadOnlySettingsPath(programFolder + "/orvessa"); },
         "The settings file orvessa-cli in programFolder reads.");
     m.def("check_element_symbols", &orvessa::CheckElementSymbols,
           "Raises ValueError naming the first symbol that is not an element's (symbols are matched exactly).");
@@ -189,8 +187,8 @@ PYBIND11_MODULE(_orvessa, m)
         },
         "The JSON line of a file that could not be analysed, as orvessa-cli --json writes it.");
     py::class_<PyAnalyser>(m, "Analyser")
-        .def(py::init<const std::string&, const std::string&, const py::dict&,
-                      std::optional<std::vector<std::string>>, bool, bool>(),
+        .def(py::init<const std::string&, const std::string&, const py::dict&, std::optional<std::vector<std::string>>,
+                      bool, bool>(),
              py::arg("line_folder"), py::arg("settings_path"), py::arg("values"), py::arg("elements"),
              py::arg("black_mass"), py::arg("literal"))
         .def_property_readonly("startup_messages", &PyAnalyser::StartupMessages)

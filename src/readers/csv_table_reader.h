@@ -19,6 +19,7 @@ public:
 // Fills `target` with a table held in memory, exactly as the reader does with a file of these
 // columns: the wavelengths, the mean of the columns, every column a frame when there are several.
 // Raises std::invalid_argument when a column's length is not the wavelengths'.
-void FillTable(Spectrum& target, const std::string& name, const Vector& wavelengths, const std::vector<Vector>& columns);
+void FillTable(Spectrum& target, const std::string& name, const Vector& wavelengths,
+               const std::vector<Vector>& columns);
 
 }  // namespace orvessa

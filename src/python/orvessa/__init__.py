@@ -18,6 +18,7 @@ files and the settings of one set of options are loaded once per process.
 import functools
 import os
 import pathlib
+import threading
 import warnings
 
 import numpy
@@ -206,6 +207,9 @@ class Analyser:
         return Result(outcome)
 
 
+_making = threading.Lock()  # threads asking for the same options at once make one analyser
+
+
 @functools.lru_cache(maxsize=None)
 def _cached(elements, black_mass, literal, settings, line_db, values):
     return Analyser(elements=None if elements is None else list(elements), black_mass=black_mass, literal=literal,
@@ -216,9 +220,10 @@ def analyser(elements=None, black_mass=False, literal=False, settings=None, line
     """The process's Analyser of these options, made on first use: the line files and settings of
     one set of options load once per process."""
     symbols = _symbols(elements)
-    return _cached(None if symbols is None else tuple(symbols), bool(black_mass), bool(literal),
-                   None if settings is None else os.fspath(settings), None if line_db is None else os.fspath(line_db),
-                   tuple(sorted(values.items())))
+    with _making:
+        return _cached(None if symbols is None else tuple(symbols), bool(black_mass), bool(literal),
+                       None if settings is None else os.fspath(settings),
+                       None if line_db is None else os.fspath(line_db), tuple(sorted(values.items())))
 
 
 def open(file, **options):  # noqa: A001 (the module's verb, as in orvessa.open)
