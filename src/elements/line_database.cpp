@@ -68,7 +68,7 @@ bool CopyElementDatabase(ElementTable& elements, const ElementTable& loaded, con
         for (const auto& ion : loaded[i].Ions) {
             auto copy = std::make_unique<Ion>(*ion);
             copy->Owner = &element;
-            copy->Pseudo.clear();
+            copy->SetPseudo({});  // each session draws its own on its grid
             element.Ions.push_back(std::move(copy));
         }
         element.SetEnabled(loaded[i].Enabled());
