@@ -129,6 +129,23 @@ public:
         return OutcomeToPython(o);
     }
 
+    // The JSON line, the messages and the error (None when analysed) alone: what a batch writes,
+    // without turning the record into Python objects.
+    py::tuple OpenLine(const std::string& file)
+    {
+        std::string line, error;
+        std::vector<std::string> messages;
+        {
+            py::gil_scoped_release unlocked;
+            auto analyser = pool_->Borrow();
+            error = analyser->Analyse(file);
+            const FileView view = analyser->View();
+            messages = view.Seen->Messages;
+            line = JsonLine(error.empty() ? JsonReport(view) : JsonError(file, error));
+        }
+        return py::make_tuple(line, messages, error.empty() ? py::object(py::none()) : py::object(py::str(error)));
+    }
+
     py::dict AnalyseArrays(const std::string& name, py::array_t<double, py::array::c_style | py::array::forcecast> wl,
                            py::array_t<double, py::array::c_style | py::array::forcecast> intensities)
     {
@@ -193,6 +210,7 @@ PYBIND11_MODULE(_orvessa, m)
              py::arg("black_mass"), py::arg("literal"))
         .def_property_readonly("startup_messages", &PyAnalyser::StartupMessages)
         .def("open", &PyAnalyser::Open, py::arg("file"))
+        .def("open_line", &PyAnalyser::OpenLine, py::arg("file"))
         .def("analyse_arrays", &PyAnalyser::AnalyseArrays, py::arg("name"), py::arg("wavelengths"),
              py::arg("intensities"));
 }

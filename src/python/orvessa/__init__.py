@@ -194,11 +194,11 @@ class Analyser:
         intensities = numpy.asarray(intensities, dtype=numpy.float64)
         return self._result(self._core.analyse_arrays(str(name), wavelengths, intensities))
 
-    def open_outcome(self, file):
-        """open() without the Result: the JSON line, the messages and the error (None when
-        analysed), for a batch that only writes lines."""
-        outcome = self._core.open(os.fspath(file))
-        return outcome["json_line"], outcome["messages"], outcome["error"], outcome["record"]
+    def open_line(self, file):
+        """What a batch writes of a file, without a Result: its JSON line (orvessa-cli --json's,
+        the error record for a file that cannot be analysed), its messages and its error (None
+        when analysed)."""
+        return self._core.open_line(os.fspath(file))
 
     @staticmethod
     def _result(outcome):

@@ -25,9 +25,11 @@ def _analyse_file(file, options, table):
     """Runs on a worker: the file's JSON line, its messages, its error (None when analysed), the
     start-up messages of the worker's analyser and, for a table, its rows."""
     analyser = orvessa.analyser(**options)
-    line, messages, error, record = analyser.open_outcome(file)
-    rows = orvessa.results_table(record) if table else None
-    return line, messages, error, analyser.startup_messages, rows
+    if not table:
+        return (*analyser.open_line(file), analyser.startup_messages, None)
+    outcome = analyser._core.open(file)  # the record as Python objects, for the table
+    return (outcome["json_line"], outcome["messages"], outcome["error"], analyser.startup_messages,
+            orvessa.results_table(outcome["record"]))
 
 
 def analyse_files(files, client, table=False, ahead=None, **options):
