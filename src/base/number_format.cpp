@@ -1,6 +1,7 @@
 #include "base/number_format.h"
 
 #include "base/errors.h"
+#include "base/message_text.h"
 
 #include <cctype>
 #include <charconv>
@@ -89,7 +90,7 @@ double StrToFloat(std::string_view text, const NumberFormat& fs)
 {
     double v = 0;
     if (!TryStrToFloat(text, v, fs))
-        throw ConvertError("'" + std::string(text) + "' is not a valid floating point value");
+        throw ConvertError("'" + ShortForMessage(std::string(text)) + "' is not a valid floating point value");
     return v;
 }
 
@@ -132,7 +133,7 @@ int StrToInt(std::string_view text)
 {
     int v = 0;
     if (!TryStrToInt(text, v))
-        throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
+        throw ConvertError("'" + ShortForMessage(std::string(text)) + "' is not a valid integer value");
     return v;
 }
 

@@ -1,12 +1,8 @@
 #include "base/text_file.h"
 
 #include "base/errors.h"
+#include "base/input_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
 #include <utility>
 
 namespace orvessa {
@@ -146,6 +142,16 @@ std::string FromUtf16(std::string_view s, bool bigEndian)
     return out;
 }
 
+// Lines as TextLines counts them: CR LF is one break.
+size_t CountLines(std::string_view text)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++n;
+    return n + (!text.empty() && text.back() != '\n' && text.back() != '\r' ? 1 : 0);
+}
+
 bool StartsWith(std::string_view s, std::string_view prefix)
 {
     return s.substr(0, prefix.size()) == prefix;
@@ -204,29 +210,14 @@ TextLines::TextLines(std::string text) : text_(std::move(text))
 
 TextLines ReadTextLines(const std::string& fileName, TextEncoding* encoding)
 {
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
-    if (!file)
-        throw FileError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
-
-    // One read of the whole file; the size is only a hint (the file may change meanwhile).
-    std::error_code ec;
-    const auto hint = std::filesystem::file_size(fileName, ec);
-    std::string bytes;
-    size_t used = 0;
-    bytes.resize(ec ? 1 << 16 : static_cast<size_t>(hint) + 1);
-    for (;;) {
-        used += std::fread(bytes.data() + used, 1, bytes.size() - used, file.get());
-        if (std::ferror(file.get()))
-            throw FileError("Cannot read file \"" + fileName + "\". " + std::strerror(errno));
-        if (used < bytes.size())
-            break;
-        bytes.resize(bytes.size() * 2);
-    }
-    bytes.resize(used);
-    return TextLines(DecodeText(std::move(bytes), encoding));
+    std::string text = DecodeText(ReadInputFile(fileName), encoding);
+    // Every line costs an entry of its own: a file of nothing but line breaks must not cost more
+    // than the largest spectrum does.
+    if (CountLines(text) > kMaxTextLines)
+        throw FileError("\"" + fileName + "\" has more than " + std::to_string(kMaxTextLines) +
+                        " lines, more than a spectrum of at most " + std::to_string(kMaxSpectrumPoints) +
+                        " points needs");
+    return TextLines(std::move(text));
 }
 
 }  // namespace orvessa

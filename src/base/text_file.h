@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,12 @@ private:
     std::vector<Extent> lines_;
 };
 
-// Reads a whole file in one go and returns its lines as UTF-8. Raises FileError naming the file
-// when it cannot be opened or read.
+// More lines than a text spectrum file of the largest spectrum holds, headers and all.
+inline constexpr size_t kMaxTextLines = 4'000'000;
+
+// Reads a whole file in one go (ReadInputFile: regular files within the size cap) and returns its
+// lines as UTF-8. Raises FileError naming the file when it cannot be opened or read, is no regular
+// file, or is too large or has more than kMaxTextLines lines.
 TextLines ReadTextLines(const std::string& fileName, TextEncoding* encoding = nullptr);
 
 }  // namespace orvessa

@@ -93,7 +93,10 @@ int RunCommandLine(int argc, char** argv)
 
     try {
         RunSettings run;
-        run.Session.StartSettings = ReadSettings(*settingsFile);
+        const auto warn = [](const std::string& text) { std::cerr << "orvessa-cli: " << text << '\n'; };
+        if (const std::string failure = settingsFile->ReadFailure(); !failure.empty())
+            warn(failure + "; the default settings are used");
+        run.Session.StartSettings = ReadSettings(*settingsFile, {}, warn);
         if (o.Literal)
             run.Session.StartSettings.Verdicts = VerdictMode::Literal;
         run.Session.LineFileFolder = o.LineDb.empty() ? ProgramLineFileFolder() : AsFolder(o.LineDb);

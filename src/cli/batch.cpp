@@ -1,5 +1,8 @@
 #include "cli/batch.h"
 
+#include "base/errors.h"
+#include "elements/line_database.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -64,6 +67,15 @@ private:
     std::exception_ptr error_;
 };
 
+// The start-up message that says why the line database is incomplete.
+std::string DatabaseFailure(const std::vector<std::string>& messages)
+{
+    for (const std::string& m : messages)
+        if (m.starts_with(kNoDatabase))
+            return m;
+    return kNoDatabase;
+}
+
 }  // namespace
 
 bool RunBatch(const std::vector<std::string>& files, const RunSettings& run, int jobs, std::ostream& out,
@@ -82,6 +94,8 @@ bool RunBatch(const std::vector<std::string>& files, const RunSettings& run, int
             try {
                 // Each worker has its own element table, engine and settings record.
                 CliWorker worker(run);
+                if (!worker.DatabaseComplete())
+                    throw Error(DatabaseFailure(worker.StartupMessages()));
                 queue.PutStartup(worker.StartupMessages());
                 for (size_t i = next++; i < files.size(); i = next++)
                     queue.Put(i, worker.Analyse(files[i]));

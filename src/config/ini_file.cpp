@@ -1,17 +1,15 @@
 #include "config/ini_file.h"
 
 #include "base/errors.h"
+#include "base/input_file.h"
 #include "base/number_format.h"
 #include "config/ini_text.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -24,17 +22,6 @@ namespace {
 
 // Values come back through a buffer of this many characters, the terminating zero included.
 constexpr size_t kReadBuffer = 2048;
-
-// Reading never fails: a file that is missing or cannot be read is an empty file.
-std::string LoadText(const std::string& fileName)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The longest prefix that fits the read buffer, never ending inside a UTF-8 sequence.
 std::string CutToBuffer(std::string value)
@@ -112,6 +99,27 @@ void StoreText(const std::string& fileName, const std::string& text)
         ::unlink(temp.c_str());
         RaiseWriteError(fileName, error);
     }
+    // The rename itself is durable only once the folder is on disk too.
+    const std::string folder = targetPath.parent_path().empty() ? "." : targetPath.parent_path().string();
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        RaiseWriteError(fileName, errno);
+    const int synced = ::fsync(dir);
+    const int error = errno;
+    ::close(dir);
+    if (synced != 0 && error != EINVAL)  // EINVAL: a file system that cannot sync folders
+        RaiseWriteError(fileName, error);
+}
+
+// A write replaces the file: it must not go ahead where the file says it is not to be changed. The
+// write permission bits count even for a user the system would let through.
+void CheckWritable(const std::string& fileName, const std::string& target)
+{
+    struct stat st = {};
+    if (::stat(target.c_str(), &st) != 0)
+        return;  // no file yet: the first write creates it
+    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
+        throw FileError("Cannot write settings file \"" + fileName + "\": the file is read-only");
 }
 
 // Section, key and value each stay on their line; a line break would plant other keys in the file.
@@ -123,33 +131,107 @@ void CheckSingleLine(const std::string& fileName, const std::string& text)
 
 }  // namespace
 
-IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {}
-
-std::string IniFile::Load() const
+bool IniFile::Stamp::operator==(const Stamp& o) const
 {
-    return pending_ ? *pending_ : LoadText(fileName_);
+    return Exists == o.Exists && Device == o.Device && Inode == o.Inode && Size == o.Size &&
+           ModifiedSeconds == o.ModifiedSeconds && ModifiedNanoseconds == o.ModifiedNanoseconds &&
+           ChangedSeconds == o.ChangedSeconds && ChangedNanoseconds == o.ChangedNanoseconds;
 }
 
-void IniFile::Store(const std::string& text)
+IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+IniFile::~IniFile() = default;
+
+IniFile::Stamp IniFile::CurrentStamp(int& error) const
+{
+    Stamp stamp;
+    struct stat st = {};
+    error = 0;
+    if (::stat(fileName_.c_str(), &st) != 0) {
+        error = errno;
+        return stamp;
+    }
+    stamp.Exists = true;
+    stamp.Device = static_cast<uint64_t>(st.st_dev);
+    stamp.Inode = static_cast<uint64_t>(st.st_ino);
+    stamp.Size = static_cast<int64_t>(st.st_size);
+    stamp.ModifiedSeconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    stamp.ModifiedNanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    stamp.ChangedSeconds = static_cast<int64_t>(st.st_ctim.tv_sec);
+    stamp.ChangedNanoseconds = static_cast<int64_t>(st.st_ctim.tv_nsec);
+    return stamp;
+}
+
+IniFile::Snapshot& IniFile::Current() const
+{
+    // Edits a batch holds back are the content until they are stored.
+    if (held_ && snapshot_)
+        return *snapshot_;
+    int error = 0;
+    const Stamp stamp = CurrentStamp(error);
+    if (snapshot_ && snapshot_->FileStamp == stamp)
+        return *snapshot_;
+    auto fresh = std::make_unique<Snapshot>();
+    fresh->FileStamp = stamp;
+    std::string text;
+    if (!stamp.Exists) {
+        // A missing file is an empty one; a path that cannot even be looked at is not.
+        if (error != ENOENT && error != ENOTDIR)
+            fresh->ReadFailure = "Cannot read settings file \"" + fileName_ + "\". " + std::strerror(error);
+    } else {
+        try {
+            text = ReadInputFile(fileName_);
+        } catch (const FileError& e) {
+            fresh->ReadFailure = e.what();
+        }
+    }
+    fresh->Text = IniText(text);
+    snapshot_ = std::move(fresh);
+    return *snapshot_;
+}
+
+IniText& IniFile::TextForWriting()
+{
+    Snapshot& snapshot = Current();
+    if (!snapshot.ReadFailure.empty())
+        throw FileError("Cannot write settings file \"" + fileName_ + "\": it cannot be read (" + snapshot.ReadFailure +
+                        "), and replacing it would lose every setting it holds");
+    CheckWritable(fileName_, WriteTarget(fileName_));
+    return snapshot.Text;
+}
+
+void IniFile::Store()
 {
     if (batchDepth_ > 0)
-        pending_ = text;
+        held_ = true;
     else
-        StoreText(fileName_, text);
+        StoreNow();
+}
+
+void IniFile::StoreNow()
+{
+    try {
+        StoreText(fileName_, snapshot_->Text.Text());
+    } catch (...) {
+        snapshot_.reset();  // the edit in memory is not the file's content
+        throw;
+    }
+    int error = 0;
+    snapshot_->FileStamp = CurrentStamp(error);
 }
 
 void IniFile::BeginBatch()
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
     ++batchDepth_;
 }
 
 void IniFile::EndBatch()
 {
-    if (batchDepth_ == 0 || --batchDepth_ > 0)
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (batchDepth_ == 0 || --batchDepth_ > 0 || !std::exchange(held_, false))
         return;
-    std::optional<std::string> text = std::exchange(pending_, std::nullopt);
-    if (text)
-        StoreText(fileName_, *text);
+    StoreNow();
 }
 
 IniBatch::IniBatch(IniFile* file) : file_(file)
@@ -175,8 +257,8 @@ void IniBatch::Finish()
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const
 {
-    const IniText ini(Load());
-    const auto value = ini.Value(section, key);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto value = Current().Text.Value(section, key);
     return CutToBuffer(value ? *value : def);
 }
 
@@ -202,9 +284,9 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
     CheckSingleLine(fileName_, section);
     CheckSingleLine(fileName_, key);
     CheckSingleLine(fileName_, value);
-    IniText ini(Load());
-    ini.SetValue(section, key, value);
-    Store(ini.Text());
+    const std::lock_guard<std::mutex> lock(mutex_);
+    TextForWriting().SetValue(section, key, value);
+    Store();
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, int value)
@@ -224,27 +306,41 @@ void IniFile::WriteFloat(const std::string& section, const std::string& key, dou
 
 void IniFile::EraseSection(const std::string& section)
 {
-    IniText ini(Load());
-    if (ini.EraseSection(section))
-        Store(ini.Text());
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!Current().Text.HasSection(section))
+        return;
+    TextForWriting().EraseSection(section);
+    Store();
 }
 
 bool IniFile::SectionExists(const std::string& section) const
 {
-    return IniText(Load()).HasSection(section);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return Current().Text.HasSection(section);
 }
 
 bool IniFile::ValueExists(const std::string& section, const std::string& key) const
 {
-    return IniText(Load()).Value(section, key).has_value();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return Current().Text.Value(section, key).has_value();
 }
 
 std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(const std::string& section) const
 {
-    auto values = IniText(Load()).SectionValues(section);
+    std::vector<std::pair<std::string, std::string>> values;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        values = Current().Text.SectionValues(section);
+    }
     for (auto& [name, value] : values)
         value = CutToBuffer(std::move(value));
     return values;
+}
+
+std::string IniFile::ReadFailure() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return Current().ReadFailure;
 }
 
 }  // namespace orvessa

@@ -1,5 +1,8 @@
 #include "config/settings.h"
 
+#include "base/input_file.h"
+#include "base/number_format.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -20,6 +23,37 @@ constexpr VerdictMode kModes[] = {VerdictMode::Verified, VerdictMode::Literal};
 constexpr AmbientGas kGases[] = {AmbientGas::Air, AmbientGas::Argon, AmbientGas::Helium, AmbientGas::None};
 
 }  // namespace
+
+// A line is a few tenths of a nanometre wide; 2 nm already blurs neighbouring lines together.
+const SettingRange kMaxAccuracyRange{"MaxAccuracy", 0, 100};
+const SettingRange kLineSigmaRange{"LineSigma", 1e-6, 2};
+const SettingRange kSpectrumDimRange{"SpectrumDim", 2, static_cast<double>(kMaxSpectrumPoints)};
+const SettingRange kMinWaveLengthRange{"MinWaveLength", -kMaxAbsWavelength, kMaxAbsWavelength};
+const SettingRange kMaxWaveLengthRange{"MaxWaveLength", -kMaxAbsWavelength, kMaxAbsWavelength};
+const SettingRange kMergeShiftRange{"MergeShift", -100, 100};
+const SettingRange kShiftRange{"Shift", -100, 100};
+
+std::string RangeRefusal(const SettingRange& range, const std::string& value)
+{
+    return std::string(range.Key) + " = " + value + " is outside " + FloatToStr(range.Min) + " ... " +
+           FloatToStr(range.Max);
+}
+
+std::string FirstRangeRefusal(const Settings& s)
+{
+    const std::pair<const SettingRange*, double> values[] = {
+        {&kMaxAccuracyRange, s.MaxAccuracy},     {&kLineSigmaRange, s.LineSigma},
+        {&kSpectrumDimRange, s.SpectrumDim},     {&kMinWaveLengthRange, s.MinWaveLength},
+        {&kMaxWaveLengthRange, s.MaxWaveLength}, {&kMergeShiftRange, s.MergeShift},
+        {&kShiftRange, s.Shift},
+    };
+    for (const auto& [range, value] : values)
+        if (!range->Holds(value))
+            return RangeRefusal(*range, FloatToStr(value));
+    if (!Settings::ValidGrid(s.SpectrumDim, s.MinWaveLength, s.MaxWaveLength))
+        return "MaxWaveLength must differ from MinWaveLength";
+    return {};
+}
 
 const char* VerdictModeName(VerdictMode mode)
 {

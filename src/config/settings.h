@@ -28,11 +28,35 @@ struct Settings {
 
     // The grid step (MaxWaveLength - MinWaveLength) / (SpectrumDim - 1).
     double Step() const { return (MaxWaveLength - MinWaveLength) / (SpectrumDim - 1); }
-    // A grid is usable when it has at least 2 points and a non-empty range.
+    // A grid is usable when it has at least 2 points and a non-empty range (see also the ranges
+    // below, which settings from a file or the dialog keep to).
     static bool ValidGrid(int32_t dim, double minWl, double maxWl) { return dim >= 2 && maxWl != minWl; }
     // Replaces the grid by `dim` points from minWl to maxWl.
     void SetGrid(double minWl, double maxWl, int32_t dim);
 };
+
+// The values a numeric setting may take: beyond them the grid, the element spectra or the sums of
+// the processing would take unbounded time or memory, or overflow. A settings file or the settings
+// dialog giving a value outside is refused.
+struct SettingRange {
+    const char* Key;
+    double Min;
+    double Max;
+    bool Holds(double value) const { return value >= Min && value <= Max; }  // false for NaN
+};
+extern const SettingRange kMaxAccuracyRange;
+extern const SettingRange kLineSigmaRange;
+extern const SettingRange kSpectrumDimRange;
+extern const SettingRange kMinWaveLengthRange;
+extern const SettingRange kMaxWaveLengthRange;
+extern const SettingRange kMergeShiftRange;
+extern const SettingRange kShiftRange;
+
+// "LineSigma = 1e300 is outside 1e-06 ... 2": why a value is refused.
+std::string RangeRefusal(const SettingRange& range, const std::string& value);
+// The first setting of the record outside its range, or an empty text when all are within; the
+// grid also needs MaxWaveLength to differ from MinWaveLength.
+std::string FirstRangeRefusal(const Settings& settings);
 
 // "verified", "literal"; "air", "argon", "helium", "none": the words of the settings file.
 const char* VerdictModeName(VerdictMode mode);

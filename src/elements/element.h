@@ -36,8 +36,9 @@ public:
 
     // The line file "<folder><Name>.db" (the folder ends in a separator). LoadFromFile returns
     // whether the file was there and readable; a damaged file is treated like a missing one and
-    // leaves the element unchanged. SaveToFile raises FileError when the file cannot be written.
-    bool LoadFromFile(const std::string& folder);
+    // leaves the element unchanged, and `why` (when given) names the file and what is wrong with it.
+    // SaveToFile raises FileError when the file cannot be written.
+    bool LoadFromFile(const std::string& folder, std::string* why = nullptr);
     void SaveToFile(const std::string& folder) const;
     void NormAll();
     void CreatePseudoSpectra(const Settings& settings, const BoolVector* mask = nullptr);

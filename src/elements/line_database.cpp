@@ -16,6 +16,15 @@ double RoundTo4Decimals(double x)
 {
     return std::round(x * 1e4) / 1e4;
 }
+
+bool HoldsLineFiles(const std::string& folder)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".db")
+            return true;
+    return false;
+}
 }  // namespace
 
 std::string LineFileFolderFor(const std::string& exeFolder)
@@ -43,14 +52,19 @@ bool StartElementDatabase(ElementTable& elements, const PeriodicTable& layout, c
 {
     if (afterLayout)
         afterLayout();
+    const auto notFound = [&](const std::string& why) {
+        if (messages)
+            messages(std::string(kNoDatabase) + ": " + why);
+        return false;
+    };
+    if (!HoldsLineFiles(folder))
+        return notFound("no line files in " + folder);
     for (int row = 1; row <= 9; ++row) {
         for (int col = 1; col <= 18; ++col) {
             Element* element = layout.At(col, row);
-            if (element && !element->LoadFromFile(folder)) {
-                if (messages)
-                    messages("NO DATABASE FOUND");
-                return false;
-            }
+            std::string why;
+            if (element && !element->LoadFromFile(folder, &why))
+                return notFound(why);
         }
     }
     if (states)

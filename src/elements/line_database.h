@@ -20,11 +20,15 @@ std::string LineFileFolderFor(const std::string& exeFolder);
 // LineFileFolderFor the running program's folder.
 std::string ProgramLineFileFolder();
 
+// What the start-up says when the line database is incomplete; the reason follows after ": ".
+inline constexpr const char* kNoDatabase = "NO DATABASE FOUND";
+
 // Start-up of the element database, in its binding order: the table and layout exist already;
 // afterLayout runs first (the window shows element 1); then the line files of the layout's cells
-// row by row from `folder` ("NO DATABASE FOUND" once and stop on a missing file), the element states
-// from `states` (when given) and the line index of the measure `spectrumType`. Returns false when a
-// line file was missing.
+// row by row from `folder`, the element states from `states` (when given) and the line index of the
+// measure `spectrumType`. A folder without line files, or a missing or damaged line file, stops the
+// start-up with one message: "NO DATABASE FOUND: " and the reason, naming the file. Returns false
+// then.
 bool StartElementDatabase(ElementTable& elements, const PeriodicTable& layout, const std::string& folder,
                           const IniFile* states, uint8_t spectrumType, const MessageSink& messages,
                           const std::function<void()>& afterLayout = {});

@@ -1,11 +1,11 @@
+#include "elements/line_file.h"
+
 #include "base/errors.h"
+#include "base/input_file.h"
 #include "elements/byte_stream.h"
 #include "elements/element.h"
 
 #include <fstream>
-#include <iterator>
-#include <optional>
-#include <sstream>
 
 namespace orvessa {
 
@@ -14,51 +14,55 @@ std::string LineFilePath(const std::string& folder, const Element& element)
 {
     return folder + element.Name + ".db";
 }
+}  // namespace
 
-// The whole file, or nothing when it is missing or cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path)
+std::optional<std::vector<std::unique_ptr<Ion>>> ParseLineFile(std::string_view data, std::string* why)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const auto fail = [&](std::string reason) {
+        if (why)
+            *why = std::move(reason);
         return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return std::move(bytes).str();
-}
-
-// The ions of a line file; nothing when the file is damaged (a negative count, a count that runs
-// past the end of the file, a record cut short).
-std::optional<std::vector<std::unique_ptr<Ion>>> ParseLineFile(std::string_view data)
-{
+    };
     ByteReader st(data);
     int32_t version = 0;  // written as 1, never examined
     int32_t count = 0;
-    if (!st.ReadInt32(version) || !st.ReadInt32(count) || count < 0)
-        return std::nullopt;
+    if (!st.ReadInt32(version) || !st.ReadInt32(count))
+        return fail("cut short in its header");
+    if (count < 0)
+        return fail("a negative ion count");
     std::vector<std::unique_ptr<Ion>> ions;
     for (int32_t i = 0; i < count; ++i) {
         auto ion = std::make_unique<Ion>();
         if (!ion->LoadFromStream(st))
-            return std::nullopt;
+            return fail("cut short or damaged in ion record " + std::to_string(i + 1) + " of " + std::to_string(count));
         ions.push_back(std::move(ion));
     }
     return ions;
 }
-}  // namespace
 
-bool Element::LoadFromFile(const std::string& folder)
+bool Element::LoadFromFile(const std::string& folder, std::string* why)
 {
+    const std::string path = LineFilePath(folder, *this);
     bool loaded = false;
-    if (const auto data = ReadWholeFile(LineFilePath(folder, *this))) {
-        if (auto ions = ParseLineFile(*data)) {
-            Ions = std::move(*ions);
-            for (auto& ion : Ions)
-                ion->Owner = this;
-            loaded = true;
+    std::string reason;
+    if (KindOfPath(path) == PathKind::Missing) {
+        reason = path + " is missing";
+    } else {
+        try {
+            if (auto ions = ParseLineFile(ReadInputFile(path), &reason)) {
+                Ions = std::move(*ions);
+                for (auto& ion : Ions)
+                    ion->Owner = this;
+                loaded = true;
+            } else {
+                reason = path + " is damaged: " + reason;
+            }
+        } catch (const FileError& e) {
+            reason = e.what();
         }
     }
+    if (why)
+        *why = loaded ? std::string() : reason;
     // Enabled exactly when the element holds an ion; a missing or damaged file leaves its ions.
     SetEnabled(!Ions.empty());
     return loaded;

@@ -70,7 +70,12 @@ Desktop::Desktop(std::unique_ptr<IniFile> settingsFile, const AppPaths& paths, c
     : file_(std::move(settingsFile)), stored_(file_.get())
 {
     SessionConfig config;
-    config.StartSettings = file_ ? ReadSettings(*file_) : Settings{};
+    if (file_) {
+        const auto note = [this](const std::string& text) { settingsNotes_.push_back(text); };
+        if (const std::string failure = file_->ReadFailure(); !failure.empty())
+            note(failure + "; the default settings are used, and the file is left as it is");
+        config.StartSettings = ReadSettings(*file_, {}, note);
+    }
     config.LineFileFolder = lineFileFolder;
     config.ElementStates = file_.get();
     model_ = std::make_unique<SessionViewModel>(config, stored_);
@@ -83,7 +88,8 @@ Desktop::~Desktop()
     IniBatch batch(file_.get());
     CloseWindows();
     RunGuarded(nullptr, [&] {
-        stored_.SaveElementStates(model_->Model().Elements());
+        if (model_->Model().DatabaseComplete())
+            stored_.SaveElementStates(model_->Model().Elements());
         stored_.SaveSettings(model_->Model().CurrentSettings());
     });
     RunGuarded(nullptr, [&] { batch.Finish(); });
@@ -119,6 +125,8 @@ int RunOrvessa(int argc, char* argv[])
         UpdateChecker updates(desktop.Stored().File(), &logger, main);
         main->OnFirstShown = [&updates] { updates.Start(); };
         main->show();
+        for (const std::string& note : desktop.SettingsNotes())
+            ShowInformation(main, QString::fromStdString(note));
         if (argc > 1) {
             const QString file = QString::fromLocal8Bit(argv[1]);
             QMetaObject::invokeMethod(

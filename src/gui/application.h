@@ -4,6 +4,8 @@
 #include "gui/window_settings.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace orvessa {
 
@@ -39,7 +41,8 @@ private:
 // What the desktop application runs on, made and released in the order the program needs: the
 // settings file, the window settings over it, the session's view model (which starts the element
 // database), then the windows. At the end the windows store their state first, then the element
-// states and the settings record are stored.
+// states (only when the line database was complete: an element without its line file would
+// otherwise overwrite the user's states with its own) and the settings record are stored.
 class Desktop {
 public:
     Desktop(std::unique_ptr<IniFile> settingsFile, const AppPaths& paths, const std::string& lineFileFolder);
@@ -52,9 +55,13 @@ public:
     Windows& Shown() { return *windows_; }
     // Closes and releases the windows (their state stored), as at the end of the program.
     void CloseWindows();
+    // What the settings file gave at start-up that the user should hear about: a file that cannot
+    // be read, values refused for being outside their range.
+    const std::vector<std::string>& SettingsNotes() const { return settingsNotes_; }
 
 private:
     std::unique_ptr<IniFile> file_;
+    std::vector<std::string> settingsNotes_;
     WindowSettings stored_;
     std::unique_ptr<SessionViewModel> model_;
     std::unique_ptr<Windows> windows_;

@@ -184,6 +184,8 @@ bool SettingsDialog::GetOptions(Settings& o, QString* why) const
         bad = LabelOf(LineSigmaEdit) + QStringLiteral(": the line width must be above 0 nm");
     else if (!(r.MaxAccuracy >= 0))
         bad = LabelOf(MaxAccuracyEdit) + QStringLiteral(": must not be below 0");
+    else if (const std::string refusal = FirstRangeRefusal(r); !refusal.empty())
+        bad = QString::fromStdString(refusal);
     if (!bad.isEmpty()) {
         if (why)
             *why = bad;

@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "base/file_names.h"
+#include "base/input_file.h"
 #include "processing/filter.h"
 #include "processing/grid_signal.h"
 #include "processing/merge.h"
@@ -26,6 +27,9 @@ void Session::OpenSpectrum(const std::string& fileName)
 {
     // The results of the previous file never outlive it, also when this one cannot be opened.
     analysis_ = Identification{};
+    // A folder, device or pipe is refused before anything else changes, with what it is.
+    if (const std::string why = NotAFileReason(fileName); !why.empty())
+        throw FileError(why);
     analysed_ = false;
     labels_.clear();
     switch (FormatByName(fileName)) {

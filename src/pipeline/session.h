@@ -102,7 +102,8 @@ public:
 
     // Opens a spectrum file: CSV table, Andor SIF, Andor ASC, a spectrometer pair or a single
     // spectrometer file, chosen by the name. A read or conversion error ends the call with its
-    // exception. The previous results are dropped first.
+    // exception. The previous results are dropped first; an empty name, a folder, a device or a
+    // pipe is then refused with FileError before anything else changes.
     void OpenSpectrum(const std::string& fileName);
     // Opens acquisitions held in memory (each one intensity per wavelength) as a CSV table of
     // these columns named `name` is opened. Raises std::invalid_argument for a column of another

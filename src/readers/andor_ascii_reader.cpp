@@ -34,6 +34,7 @@ void AndorAsciiReader::Parse(const std::string& fileName, const TextLines& lines
                 sum += ConvertField(fields[k], fs, fileName, i);
                 ++n;
             }
+            CheckRoomForPoint(fileName, target.LoadedWL.size());
             target.LoadedWL.push_back(x);
             target.Int.push_back(sum / n);
         }

@@ -2,6 +2,7 @@
 #include "readers/andor_sif_reader.h"
 
 #include "base/errors.h"
+#include "base/input_file.h"
 #include "readers/sif/atsif.h"
 #include "spectrum/spectrum.h"
 
@@ -54,6 +55,17 @@ bool Failed(AT_U32 status, const std::string& message, const ReadContext& contex
     return true;
 }
 
+// As Failed, with the library's reason after the status ("... Error: 22003: cut inside frame #2
+// of 100").
+bool FailedWithReason(AT_U32 status, const std::string& message, const ReadContext& context)
+{
+    if (status == ATSIF_SUCCESS)
+        return false;
+    const std::string reason = sif::LastFailureReason();
+    context.Show(message + std::to_string(status) + (reason.empty() ? "" : ": " + reason));
+    return true;
+}
+
 }  // namespace
 
 bool ReadSif(const std::string& fname, std::vector<std::string>* props, std::vector<double>& calibration,
@@ -64,7 +76,7 @@ bool ReadSif(const std::string& fname, std::vector<std::string>* props, std::vec
         return false;
     if (Failed(ATSIF_SetFileAccessMode(ATSIF_ReadAll), "Could not set File access Mode. Error: ", context))
         return false;
-    if (Failed(ATSIF_ReadFromFile(name.c_str()), "Could not open File : " + fname + "Error: ", context))
+    if (FailedWithReason(ATSIF_ReadFromFile(name.c_str()), "Could not open File : " + fname + "Error: ", context))
         return false;
 
     if (props) {
@@ -85,6 +97,11 @@ bool ReadSif(const std::string& fname, std::vector<std::string>* props, std::vec
     if (Failed(ATSIF_GetFrameSize(ATSIF_Signal, &size), "Could not Get Frame Size. Error: ", context))
         return false;
 
+    if (size > kMaxSpectrumPoints) {
+        context.Show("\"" + fname + "\" holds more than " + std::to_string(kMaxSpectrumPoints) +
+                     " points, the most a spectrum may have");
+        return false;
+    }
     calibration.assign(size, 0.0);
     for (AT_U32 p = 1; p <= size; ++p)
         if (Failed(ATSIF_GetPixelCalibration(ATSIF_Signal, ATSIF_CalibX, static_cast<AT_32>(p), &calibration[p - 1]),
@@ -95,7 +112,7 @@ bool ReadSif(const std::string& fname, std::vector<std::string>* props, std::vec
     frames.clear();
     for (AT_U32 f = 0; f < count; ++f) {
         std::vector<float>& frame = frames.emplace_back(size);
-        if (Failed(ATSIF_GetFrame(ATSIF_Signal, f, frame.data(), size),
+        if (FailedWithReason(ATSIF_GetFrame(ATSIF_Signal, f, frame.data(), size),
                    "Could not Get Frame #" + std::to_string(f) + ". Error: ", context))
             return false;
     }

@@ -65,8 +65,10 @@ void CsvTableReader::Parse(const std::string& fileName, const TextLines& lines, 
             size = values.size();
             StartFrames(target, size);
         }
-        if (values.size() == size)
-            AddRow(target, x, values);
+        if (values.size() != size)
+            continue;
+        CheckRoomForPoint(fileName, target.LoadedWL.size());
+        AddRow(target, x, values);
     }
     target.FileName = fileName;
     target.SetShift(0);

@@ -29,6 +29,7 @@ void SpectrometerTextReader::Parse(const std::string& fileName, const TextLines&
             double sum = 0;
             for (size_t k = 1; k < fields.size(); ++k)
                 sum += ConvertField(fields[k], fs, fileName, i);
+            CheckRoomForPoint(fileName, target.LoadedWL.size());
             target.LoadedWL.push_back(x);
             target.Int.push_back(sum / static_cast<double>(fields.size() - 1));
         }

@@ -7,6 +7,7 @@
 #include "readers/csv_table_reader.h"
 #include "readers/spectrometer_pair.h"
 #include "readers/spectrometer_text_reader.h"
+#include "readers/spectrum_checks.h"
 #include "readers/two_column_text_reader.h"
 #include "spectrum/spectrum.h"
 
@@ -90,7 +91,9 @@ const SpectrumReader& ReaderOf(FileFormat format)
     return kSpectrometerText;
 }
 
-FileFormat ReadSpectrumFile(const std::string& fileName, Spectrum& target, const ReadContext& context)
+namespace {
+
+FileFormat ReadByFormat(const std::string& fileName, Spectrum& target, const ReadContext& context)
 {
     const FileFormat format = FormatByName(fileName);
     if (format == FileFormat::AndorSif) {
@@ -113,6 +116,25 @@ FileFormat ReadSpectrumFile(const std::string& fileName, Spectrum& target, const
             return FileFormat::TwoColumnText;
         }
     }
+    return format;
+}
+
+}  // namespace
+
+FileFormat ReadSpectrumFile(const std::string& fileName, Spectrum& target, const ReadContext& context)
+{
+    FileFormat format;
+    try {
+        format = ReadByFormat(fileName, target, context);
+        CheckSpectrumValues(fileName, target);
+    } catch (const FileError&) {
+        // A refused file leaves no part of itself behind.
+        target.Clear();
+        target.Frames.Clear();
+        throw;
+    }
+    if (const std::string note = PutInAscendingOrder(fileName, target); !note.empty())
+        context.Show(note);
     return format;
 }
 

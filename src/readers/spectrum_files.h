@@ -18,8 +18,10 @@ const SpectrumReader& ReaderOf(FileFormat format);
 // Reads the file into `target` with the reader of FormatByName and returns the format that was
 // read (TwoColumnText when the named text format found fewer than 2 points and plain two-column
 // text finds more). Raises FileError when the file cannot be read or its content is of another
-// kind than its name says (a SIF file named ".csv", a binary file named ".txt"), and the readers'
-// conversion errors; SIF library failures are shown through the context.
+// kind than its name says (a SIF file named ".csv", a binary file named ".txt"), is no regular file,
+// is too large, or gives more than kMaxSpectrumPoints points or values no spectrum has (the target
+// is then emptied); and the readers' conversion errors. SIF library failures are shown through the
+// context, as is the note when the points had to be put in ascending wavelength order.
 FileFormat ReadSpectrumFile(const std::string& fileName, Spectrum& target, const ReadContext& context);
 
 }  // namespace orvessa

@@ -1,6 +1,8 @@
 #include "readers/text_fields.h"
 
 #include "base/errors.h"
+#include "base/input_file.h"
+#include "base/message_text.h"
 
 namespace orvessa {
 
@@ -47,9 +49,16 @@ double ConvertField(std::string_view field, const NumberFormat& format, const st
 {
     double v = 0;
     if (!TryStrToFloat(field, v, format))
-        throw ConvertError(fileName + ", line " + std::to_string(lineIndex + 1) + ": '" + std::string(field) +
-                           "' is not a valid floating point value");
+        throw ConvertError(fileName + ", line " + std::to_string(lineIndex + 1) + ": '" +
+                           ShortForMessage(std::string(field)) + "' is not a valid floating point value");
     return v;
+}
+
+void CheckRoomForPoint(const std::string& fileName, size_t count)
+{
+    if (count >= kMaxSpectrumPoints)
+        throw FileError("\"" + fileName + "\" holds more than " + std::to_string(kMaxSpectrumPoints) +
+                        " points, the most a spectrum may have");
 }
 
 }  // namespace orvessa

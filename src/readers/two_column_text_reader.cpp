@@ -35,6 +35,7 @@ void TwoColumnTextReader::Parse(const std::string& fileName, const TextLines& li
         double y = 0;
         if (!TwoNumbers(lines[i], fields, x, y))
             continue;
+        CheckRoomForPoint(fileName, target.LoadedWL.size());
         target.LoadedWL.push_back(x);
         target.Int.push_back(y);
     }

@@ -70,7 +70,8 @@ TEST(SifDamagedFiles, CorruptSampleReportsTheFirstMissingFrame)
     MessageCollector messages;
     AndorSifReader().Read(SifFile("sifparser_corrupt_c0rrupt.sif"), s, ReadContext{messages.Sink()});
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0], "Could not Get Frame #2. Error: 22007");
+    // The specified text, then the reason.
+    EXPECT_EQ(messages.messages[0], "Could not Get Frame #2. Error: 22007: cut inside frame #2 of 4");
     // The spectrum is left as it was; only the property list is the new file's.
     EXPECT_EQ(s.Count(), 2);
     EXPECT_EQ(s.Int, (Vector{5, 6}));
@@ -79,25 +80,28 @@ TEST(SifDamagedFiles, CorruptSampleReportsTheFirstMissingFrame)
     EXPECT_FALSE(s.SifProperties.empty());
 }
 
-TEST(SifDamagedFiles, MissingEmptyAndForeignFilesGiveTheOpenMessage)
+TEST(SifDamagedFiles, MissingEmptyAndForeignFilesGiveTheOpenMessageAndWhy)
 {
     TempDir dir;
     const std::string missing = (dir / "missing.sif").string();
     ReadResult r = Read(missing);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.messages, std::vector<std::string>{"Could not open File : " + missing + "Error: 22005"});
+    EXPECT_EQ(r.messages, std::vector<std::string>{"Could not open File : " + missing + "Error: 22005: file not found"});
 
     const std::string text = (dir / "spectrum.sif").string();
+    const std::string notSif = ": not a SIF file: no \"Andor Technology Multi-Channel File\" line at its start";
     WriteFile(text, "250,10,20\n251,11,21\n");
     r = Read(text);
-    EXPECT_EQ(r.messages, std::vector<std::string>{"Could not open File : " + text + "Error: 22003"});
+    EXPECT_EQ(r.messages, std::vector<std::string>{"Could not open File : " + text + "Error: 22003" + notSif});
 
     WriteFile(text, "");
     r = Read(text);
-    EXPECT_EQ(r.messages, std::vector<std::string>{"Could not open File : " + text + "Error: 22003"});
+    EXPECT_EQ(r.messages, std::vector<std::string>{"Could not open File : " + text + "Error: 22003" + notSif});
 
-    r = Read(dir.path().string());
-    EXPECT_EQ(r.messages, std::vector<std::string>{"Could not open File : " + dir.path().string() + "Error: 22006"});
+    const std::string folder = dir.path().string();
+    r = Read(folder);
+    EXPECT_EQ(r.messages, std::vector<std::string>{"Could not open File : " + folder + "Error: 22006: \"" + folder +
+                                                   "\" is a folder, not a file"});
 
     // No name at all: nothing to open and nothing to say.
     r = Read("  \t ");
@@ -111,8 +115,8 @@ TEST(SifDamagedFiles, NameIsTrimmedBeforeOpening)
 }
 
 // Copies of a 3-frame series cut at every byte of the header and at many points in its
-// pixels: the header cuts cannot be opened, the pixel cuts name the first incomplete frame,
-// cuts after the pixels (in the section flags) read fine.
+// pixels: the header cuts cannot be opened and say where the header is damaged, the pixel cuts
+// name the first incomplete frame, cuts after the pixels (in the section flags) read fine.
 TEST(SifDamagedFiles, TruncatedCopiesFailCleanlyAtEveryCutPoint)
 {
     const std::string whole = ReadFile(SifFile("sifreader_test_sequence.sif"));
@@ -136,13 +140,20 @@ TEST(SifDamagedFiles, TruncatedCopiesFailCleanlyAtEveryCutPoint)
         const std::string name = (dir / ("cut" + std::to_string(cut) + ".sif")).string();
         WriteFile(name, whole.substr(0, cut));
         const ReadResult r = Read(name);
+        const std::string frame = std::to_string((cut - dataStart) / frameBytes);
         std::vector<std::string> expected;
-        if (cut < dataStart + frameBytes)
-            expected = {"Could not open File : " + name + "Error: 22003"};
+        if (cut < dataStart)
+            expected = {"Could not open File : " + name + "Error: 22003"};  // with a reason of the header
+        else if (cut < dataStart + frameBytes)
+            expected = {"Could not open File : " + name + "Error: 22003: cut inside frame #0 of 3"};
         else if (cut < dataEnd)
-            expected = {"Could not Get Frame #" + std::to_string((cut - dataStart) / frameBytes) + ". Error: 22007"};
+            expected = {"Could not Get Frame #" + frame + ". Error: 22007: cut inside frame #" + frame + " of 3"};
         ASSERT_EQ(r.ok, expected.empty()) << "cut at " << cut;
-        ASSERT_EQ(r.messages, expected) << "cut at " << cut;
+        ASSERT_EQ(r.messages.size(), expected.size()) << "cut at " << cut;
+        if (cut < dataStart)
+            ASSERT_TRUE(r.messages[0].starts_with(expected[0] + ": ")) << r.messages[0];
+        else
+            ASSERT_EQ(r.messages, expected) << "cut at " << cut;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "readers/sif/atsif.h"
 
+#include "base/errors.h"
+#include "base/input_file.h"
 #include "readers/sif/sif_file.h"
 #include "readers/sif/sif_properties.h"
 
@@ -18,6 +20,7 @@ namespace {
 struct LibraryState {
     ATSIF_ReadMode Mode = ATSIF_ReadAll;
     std::unique_ptr<sif::SifFile> File;
+    std::string Failure;  // why the last read or frame call failed
 };
 
 // Each thread has its own current file.
@@ -42,36 +45,27 @@ AT_U32 Load(std::string bytes)
 {
     state.File.reset();
     auto file = std::make_unique<sif::SifFile>();
-    if (!sif::ParseSif(std::move(bytes), state.Mode == ATSIF_ReadHeaderOnly, *file))
+    if (!sif::ParseSif(std::move(bytes), state.Mode == ATSIF_ReadHeaderOnly, *file, &state.Failure))
         return ATSIF_SIF_FORMAT_ERROR;
     state.File = std::move(file);
     return ATSIF_SUCCESS;
 }
 
-// Reads the whole file in one go; parsing then works on memory.
+// Reads the whole file in one go (regular files of a bounded size only); parsing then works on
+// memory.
 AT_U32 ReadWholeFile(const char* name, std::string& bytes)
 {
-    std::error_code ec;
-    const std::filesystem::path path(name);
-    if (!std::filesystem::exists(path, ec))
-        return ec ? ATSIF_FILE_ACCESS_ERROR : ATSIF_FILE_NOT_FOUND;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (orvessa::KindOfPath(name) == orvessa::PathKind::Missing) {
+        state.Failure = "file not found";
+        return ATSIF_FILE_NOT_FOUND;
+    }
+    try {
+        bytes = orvessa::ReadInputFile(name);
+    } catch (const orvessa::FileError& e) {
+        state.Failure = e.what();
         return ATSIF_FILE_ACCESS_ERROR;
-    std::FILE* f = std::fopen(name, "rb");
-    if (!f)
-        return ATSIF_FILE_ACCESS_ERROR;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, std::fclose);
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return ATSIF_FILE_ACCESS_ERROR;
-    bytes.resize(size);
-    if (size > 0 && std::fread(bytes.data(), 1, size, f) != size)
-        return ATSIF_FILE_ACCESS_ERROR;
-    // A file that grew while being read: take the rest as well.
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
-        bytes.append(chunk, n);
-    return std::ferror(f) ? ATSIF_FILE_ACCESS_ERROR : ATSIF_SUCCESS;
+    }
+    return ATSIF_SUCCESS;
 }
 
 }  // namespace
@@ -91,14 +85,15 @@ AT_U32 ATSIF_ReadFromFile(const AT_C* fileName)
 {
     if (!fileName || !*fileName)
         return ATSIF_P1INVALID;
+    state.Failure.clear();
     try {
-        // The previous file's buffer takes the new file: no fresh pages for every file read.
-        std::string bytes = state.File ? std::move(state.File->Bytes) : std::string();
         state.File.reset();
+        std::string bytes;
         const AT_U32 status = ReadWholeFile(fileName, bytes);
         return status == ATSIF_SUCCESS ? Load(std::move(bytes)) : status;
     } catch (...) {
         state.File.reset();
+        state.Failure = "out of memory";
         return ATSIF_FILE_ACCESS_ERROR;
     }
 }
@@ -107,10 +102,12 @@ AT_U32 ATSIF_ReadFromByteArray(const AT_U8* buffer, AT_U32 bufferSize)
 {
     if (!buffer)
         return ATSIF_P1INVALID;
+    state.Failure.clear();
     try {
         return Load(std::string(reinterpret_cast<const char*>(buffer), bufferSize));
     } catch (...) {
         state.File.reset();
+        state.Failure = "out of memory";
         return ATSIF_SIF_FORMAT_ERROR;
     }
 }
@@ -209,8 +206,15 @@ AT_U32 ATSIF_GetFrame(ATSIF_DataSource source, AT_U32 index, float* data, AT_U32
         return ATSIF_P3INVALID;
     if (bufferSize < s->FrameSize)
         return ATSIF_P4INVALID;
-    if (state.File->HeaderOnly || index >= s->CompleteFrames)
+    if (state.File->HeaderOnly) {
+        state.Failure = "the file was read without its pixel data";
         return ATSIF_DATA_NOT_PRESENT;
+    }
+    if (index >= s->CompleteFrames) {
+        state.Failure = "cut inside frame #" + std::to_string(s->CompleteFrames) + " of " + std::to_string(s->Frames);
+        return ATSIF_DATA_NOT_PRESENT;
+    }
+    state.Failure.clear();
     const std::size_t count = s->FrameSize;
     const char* src = state.File->Bytes.data() + s->DataOffset + index * count * sizeof(float);
     std::memcpy(data, src, count * sizeof(float));
@@ -224,4 +228,9 @@ AT_U32 ATSIF_GetFrame(ATSIF_DataSource source, AT_U32 index, float* data, AT_U32
         }
     }
     return ATSIF_SUCCESS;
+}
+
+std::string orvessa::sif::LastFailureReason()
+{
+    return state.Failure;
 }

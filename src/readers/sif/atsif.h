@@ -6,6 +6,7 @@
 // calls read from it. Worker threads can therefore read different files at the same time.
 // Every call returns ATSIF_SUCCESS or one of the failure codes below and never throws.
 #include <cstdint>
+#include <string>
 
 using AT_U32 = std::uint32_t;
 using AT_32 = std::int32_t;
@@ -66,3 +67,10 @@ AT_U32 ATSIF_GetFrameSize(ATSIF_DataSource source, AT_U32* pixels);
 AT_U32 ATSIF_GetPixelCalibration(ATSIF_DataSource source, ATSIF_CalibrationAxis axis, AT_32 pixel, double* calibValue);
 // Copies frame `index` (0-based); bufferSize is the capacity of data in floats.
 AT_U32 ATSIF_GetFrame(ATSIF_DataSource source, AT_U32 index, float* data, AT_U32 bufferSize);
+
+namespace orvessa::sif {
+// Not one of the library's calls: why the last ATSIF_ReadFromFile, ATSIF_ReadFromByteArray or
+// ATSIF_GetFrame of this thread failed, in words ("damaged calibration block at byte 812", "cut
+// inside frame #2 of 100"); empty after one of them succeeded.
+std::string LastFailureReason();
+}  // namespace orvessa::sif

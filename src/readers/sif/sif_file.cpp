@@ -330,12 +330,32 @@ bool SkipTimeStamps(ByteCursor& c, const Section& s)
     return true;
 }
 
-// One section from its acquisition line through its pixel data; leaves the cursor after them.
-bool ParseSection(ByteCursor& c, bool headerOnly, Section& s)
+// False, with the reason (the first one given counts).
+bool Fail(std::string& why, std::string reason)
 {
-    if (!ParseAcquisitionLine(c, s) || !ParseDetectorAndUserText(c, s) || !SkipToCalibration(c, s) ||
-        !ParseCalibration(c, s) || !ParseImageStructure(c, s) || !SkipTimeStamps(c, s))
-        return false;
+    if (why.empty())
+        why = std::move(reason);
+    return false;
+}
+
+// One section from its acquisition line through its pixel data; leaves the cursor after them.
+bool ParseSection(ByteCursor& c, bool headerOnly, Section& s, std::string& why)
+{
+    using Step = bool (*)(ByteCursor&, Section&);
+    const std::pair<Step, const char*> steps[] = {
+        {ParseAcquisitionLine, "damaged acquisition line"},
+        {ParseDetectorAndUserText, "damaged detector or user text block"},
+        {SkipToCalibration, "no calibration block"},
+        {ParseCalibration, "damaged calibration block"},
+        {ParseImageStructure, "damaged image structure"},
+        {[](ByteCursor& cursor, Section& section) { return SkipTimeStamps(cursor, section); },
+         "damaged or cut in the frame time stamps"},
+    };
+    for (const auto& [step, reason] : steps) {
+        const std::size_t at = c.Pos();
+        if (!step(c, s))
+            return Fail(why, std::string(reason) + " at byte " + std::to_string(at));
+    }
     s.DataOffset = c.Pos();
     if (headerOnly)
         return true;
@@ -344,9 +364,48 @@ bool ParseSection(ByteCursor& c, bool headerOnly, Section& s)
     const std::uint64_t frameBytes = static_cast<std::uint64_t>(s.FrameSize) * sizeof(float);
     const std::uint64_t available = c.Remaining();
     if (frameBytes > available)
-        return false;
+        return Fail(why, "cut inside frame #0 of " + std::to_string(s.Frames));
     s.CompleteFrames = static_cast<std::uint32_t>(std::min<std::uint64_t>(s.Frames, available / frameBytes));
     c.Skip(static_cast<std::size_t>(frameBytes * s.CompleteFrames));
+    return true;
+}
+
+bool ParseSignalAndSections(std::string bytes, bool headerOnly, SifFile& file, std::string& why)
+{
+    file = SifFile{};
+    file.Bytes = std::move(bytes);
+    file.HeaderOnly = headerOnly;
+    ByteCursor c(file.Bytes, 0);
+    std::string_view line;
+    if (!c.Line(line) || TrimSpaces(line) != kMagic)
+        return Fail(why, "not a SIF file: no \"" + std::string(kMagic) + "\" line at its start");
+    if (!c.Line(line))
+        return Fail(why, "cut after its first line");
+
+    Section signal;
+    if (!ParseSection(c, headerOnly, signal, why))
+        return false;
+    const bool signalComplete = signal.CompleteFrames == signal.Frames;
+    file.Sections[0] = std::move(signal);
+    if (headerOnly || !signalComplete)
+        return true;
+
+    // Four flag lines follow the signal: reference, background, live, source. A "1" is followed
+    // at once by that section. A damaged optional section ends the search; the signal stays.
+    for (std::size_t i = 1; i < file.Sections.size(); ++i) {
+        if (!c.Line(line) || (line != "0" && line != "1"))
+            break;
+        if (line == "0")
+            continue;
+        Section section;
+        std::string ignored;
+        if (!ParseSection(c, false, section, ignored))
+            break;
+        const bool complete = section.CompleteFrames == section.Frames;
+        file.Sections[i] = std::move(section);
+        if (!complete)
+            break;
+    }
     return true;
 }
 
@@ -368,40 +427,13 @@ double EvaluatePolynomial(const std::vector<double>& c, double x)
     return y;
 }
 
-bool ParseSif(std::string bytes, bool headerOnly, SifFile& file)
+bool ParseSif(std::string bytes, bool headerOnly, SifFile& file, std::string* why)
 {
-    file = SifFile{};
-    file.Bytes = std::move(bytes);
-    file.HeaderOnly = headerOnly;
-    ByteCursor c(file.Bytes, 0);
-    std::string_view line;
-    if (!c.Line(line) || TrimSpaces(line) != kMagic || !c.Line(line))
-        return false;
-
-    Section signal;
-    if (!ParseSection(c, headerOnly, signal))
-        return false;
-    const bool signalComplete = signal.CompleteFrames == signal.Frames;
-    file.Sections[0] = std::move(signal);
-    if (headerOnly || !signalComplete)
-        return true;
-
-    // Four flag lines follow the signal: reference, background, live, source. A "1" is followed
-    // at once by that section. A damaged optional section ends the search; the signal stays.
-    for (std::size_t i = 1; i < file.Sections.size(); ++i) {
-        if (!c.Line(line) || (line != "0" && line != "1"))
-            break;
-        if (line == "0")
-            continue;
-        Section section;
-        if (!ParseSection(c, false, section))
-            break;
-        const bool complete = section.CompleteFrames == section.Frames;
-        file.Sections[i] = std::move(section);
-        if (!complete)
-            break;
-    }
-    return true;
+    std::string reason;
+    const bool ok = ParseSignalAndSections(std::move(bytes), headerOnly, file, reason);
+    if (why)
+        *why = ok ? std::string() : reason;
+    return ok;
 }
 
 }  // namespace orvessa::sif

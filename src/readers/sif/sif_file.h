@@ -48,10 +48,11 @@ struct SifFile {
     std::array<std::optional<Section>, 5> Sections;
 };
 
-// Parses a whole file. Returns false for anything that is not a readable SIF file; every
-// length and count is checked against the bytes that remain. With headerOnly the pixel data
-// are neither required nor checked.
-bool ParseSif(std::string bytes, bool headerOnly, SifFile& file);
+// Parses a whole file. Returns false for anything that is not a readable SIF file, with the
+// reason in `why` when given ("damaged calibration block at byte 812", "cut inside frame #0 of
+// 100"); every length and count is checked against the bytes that remain. With headerOnly the
+// pixel data are neither required nor checked.
+bool ParseSif(std::string bytes, bool headerOnly, SifFile& file, std::string* why = nullptr);
 
 // Value of a polynomial (coefficients lowest order first) at x.
 double EvaluatePolynomial(const std::vector<double>& c, double x);

@@ -1,0 +1,89 @@
+#include "readers/spectrum_checks.h"
+
+#include "base/errors.h"
+#include "base/file_names.h"
+#include "base/input_file.h"
+#include "spectrum/spectrum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace orvessa {
+
+namespace {
+
+std::string NumberText(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+bool Plausible(double v, double bound)
+{
+    return std::isfinite(v) && std::abs(v) <= bound;
+}
+
+[[noreturn]] void Refuse(const std::string& fileName, size_t point, const std::string& what)
+{
+    throw FileError("\"" + fileName + "\": point " + std::to_string(point + 1) + " " + what +
+                    "; the file is damaged or holds no spectrum");
+}
+
+// The permutation applied to every vector of the spectrum's point count.
+void Permute(Vector& v, const std::vector<size_t>& order)
+{
+    Vector out(v.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        out[i] = v[order[i]];
+    v = std::move(out);
+}
+
+}  // namespace
+
+void CheckSpectrumValues(const std::string& fileName, const Spectrum& spectrum)
+{
+    for (size_t i = 0; i < spectrum.LoadedWL.size(); ++i)
+        if (!Plausible(spectrum.LoadedWL[i], kMaxAbsWavelength))
+            Refuse(fileName, i, "has the wavelength " + NumberText(spectrum.LoadedWL[i]) + " nm");
+    for (size_t i = 0; i < spectrum.Int.size(); ++i)
+        if (!Plausible(spectrum.Int[i], kMaxAbsIntensity))
+            Refuse(fileName, i, "has the intensity " + NumberText(spectrum.Int[i]));
+    for (int f = 0; f < spectrum.Frames.Count(); ++f) {
+        const Vector& frame = spectrum.Frames[f];
+        for (size_t i = 0; i < frame.size(); ++i)
+            if (!Plausible(frame[i], kMaxAbsIntensity))
+                Refuse(fileName, i, "has the intensity " + NumberText(frame[i]) + " in frame #" + std::to_string(f));
+    }
+}
+
+std::string PutInAscendingOrder(const std::string& fileName, Spectrum& spectrum)
+{
+    const Vector& wl = spectrum.LoadedWL;
+    if (std::is_sorted(wl.begin(), wl.end()))
+        return {};
+    const size_t n = wl.size();
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t{0});
+    const bool descending = std::is_sorted(wl.rbegin(), wl.rend());
+    std::string note = NameWithoutFolder(fileName);
+    if (descending) {
+        std::reverse(order.begin(), order.end());
+        note += ": the wavelengths descend; the points were reversed into ascending order";
+    } else {
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return wl[a] < wl[b]; });
+        note += ": the wavelengths are not in ascending order; the points were sorted by wavelength";
+    }
+    Permute(spectrum.LoadedWL, order);
+    if (spectrum.Int.size() == n)
+        Permute(spectrum.Int, order);
+    for (int f = 0; f < spectrum.Frames.Count(); ++f)
+        if (spectrum.Frames[f].size() == n)
+            Permute(spectrum.Frames[f], order);
+    spectrum.SetShift(spectrum.Shift());
+    return note;
+}
+
+}  // namespace orvessa
