@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvessa {
@@ -199,6 +201,89 @@ TEST_F(IniFileTest, ABatchHoldsTheWritesBackAndStoresThemOnce)
     missingFolder.WriteString("Main", "DataDir", "/d");
     EXPECT_THROW(refused.Finish(), FileError);
     EXPECT_EQ(missingFolder.ReadString("Main", "DataDir", "none"), "none");
+
+// A settings file that exists but cannot be read must not be taken for an empty one: the next
+// write would replace it by a file holding that one key. The fixtures are ones the system refuses
+// to read even for root.
+TEST_F(IniFileTest, FileThatCannotBeReadIsNeverReplaced)
+{
+    struct Fixture {
+        const char* name;
+        std::function<void()> make;
+        std::string why;
+    };
+    const std::string quoted = "\"" + path.string() + "\"";
+    const std::vector<Fixture> fixtures = {
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, quoted + " is a pipe, not a file"},
+        {"folder", [&] { std::filesystem::create_directory(path); }, quoted + " is a folder, not a file"},
+        {"link to itself", [&] { std::filesystem::create_symlink(path.filename(), path); },
+         "Cannot read settings file " + quoted + ". Too many levels of symbolic links"},
+    };
+    for (const Fixture& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        std::filesystem::remove_all(path);
+        f.make();
+        const auto before = std::filesystem::symlink_status(path).type();
+        IniFile ini(path.string());
+        EXPECT_EQ(ini.ReadString("Main", "DataDir", "default"), "default");
+        EXPECT_EQ(ini.ReadFailure(), f.why);
+        try {
+            ini.WriteString("Main", "DataDir", "/d");
+            ADD_FAILURE() << "the write went ahead";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot write settings file " + quoted + ": it cannot be read (" + f.why +
+                                                 "), and replacing it would lose every setting it holds");
+        }
+        EXPECT_THROW(ini.WriteInteger("Main", "Tolerance", 1), FileError);
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
+    }
+    std::filesystem::remove_all(path);
+    if (::geteuid() != 0) {  // root reads a file of mode 0200 all the same
+        WriteFile(path, "[Main]\nDataDir=/kept\n");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_write);
+        IniFile ini(path.string());
+        EXPECT_THROW(ini.WriteString("Main", "Tolerance", "1"), FileError);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(ReadFile(path), "[Main]\nDataDir=/kept\n");
+    }
+}
+
+// A file without write permission says it is not to be changed; the rename of a new copy over it
+// would go through all the same, so the permission bits are checked first (for root too).
+TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced)
+{
+    WriteFile(path, "[Main]\nDataDir=/kept\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    IniFile ini(path.string());
+    try {
+        ini.WriteString("Main", "DataDir", "/new");
+        ADD_FAILURE() << "the write went ahead";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write settings file \"" + path.string() + "\": the file is read-only");
+    }
+    EXPECT_THROW(ini.EraseSection("Main"), FileError);
+    EXPECT_EQ(ReadFile(path), "[Main]\nDataDir=/kept\n");
+    EXPECT_EQ(ini.ReadString("Main", "DataDir", ""), "/kept");
+
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    ini.WriteString("Main", "DataDir", "/new");
+    EXPECT_EQ(ReadFile(path), "[Main]\nDataDir=/new\n");
+}
+
+// The parsed file is kept between reads, yet every read sees what another program wrote.
+TEST_F(IniFileTest, ReadsFollowChangesMadeByOthers)
+{
+    IniFile ini(path.string());
+    ini.WriteString("Main", "DataDir", "/d");
+    EXPECT_EQ(ini.ReadString("Main", "DataDir", ""), "/d");
+    WriteFile(path, "[Main]\nDataDir=/other\nTolerance=2\n");
+    EXPECT_EQ(ini.ReadString("Main", "DataDir", ""), "/other");
+    ini.WriteString("Main", "Tolerance", "3");
+    EXPECT_EQ(ReadFile(path), "[Main]\nDataDir=/other\nTolerance=3\n");
+    std::filesystem::remove(path);
+    EXPECT_EQ(ini.ReadString("Main", "DataDir", "gone"), "gone");
+    EXPECT_EQ(ini.ReadFailure(), "");
 }
 
 }  // namespace orvessa

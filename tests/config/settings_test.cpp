@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace orvessa {
 
 namespace {
@@ -136,6 +138,56 @@ TEST_F(SettingsTest, VerdictsAndAmbientGasByNameOrTheirDefaults)
         EXPECT_EQ(o.Verdicts, c.verdicts) << c.text;
         EXPECT_EQ(o.Gas, c.gas) << c.text;
     }
+}
+
+// Values that would make the grid, the element spectra or the sums unbounded are refused when
+// read, each with a message naming the file and the key; the default stays.
+TEST_F(SettingsTest, ValuesOutsideTheirRangeAreRefusedByKey)
+{
+    struct Case {
+        std::string line;
+        std::string refusal;  // after the file's name
+        std::function<void(const Settings&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"SpectrumDim=1000000000", "SpectrumDim = 1000000000 is outside 2 ... 2000000",
+         [](const Settings& o) { EXPECT_EQ(o.SpectrumDim, 8000); }},
+        {"SpectrumDim=1", "SpectrumDim = 1 is outside 2 ... 2000000",
+         [](const Settings& o) { EXPECT_EQ(o.SpectrumDim, 8000); }},
+        {"LineSigma=1e300", "LineSigma = 1e300 is outside 1E-6 ... 2",
+         [](const Settings& o) { EXPECT_EQ(o.LineSigma, 0.075); }},
+        {"LineSigma=0", "LineSigma = 0 is outside 1E-6 ... 2", [](const Settings& o) { EXPECT_EQ(o.LineSigma, 0.075); }},
+        {"MaxWaveLength=1e300", "MaxWaveLength = 1e300 is outside -1000000 ... 1000000",
+         [](const Settings& o) { EXPECT_EQ(o.MaxWaveLength, 631.357); }},
+        {"MergeShift=-1000", "MergeShift = -1000 is outside -100 ... 100",
+         [](const Settings& o) { EXPECT_EQ(o.MergeShift, 0.18); }},
+        {"Shift=150", "Shift = 150 is outside -100 ... 100", [](const Settings& o) { EXPECT_EQ(o.Shift, 0.0); }},
+        {"MaxAccuracy=-1", "MaxAccuracy = -1 is outside 0 ... 100",
+         [](const Settings& o) { EXPECT_EQ(o.MaxAccuracy, 3.0); }},
+        {"LineSigma=" + std::string(100, '9'), "LineSigma = " + std::string(40, '9') + "\xE2\x80\xA6 is outside 1E-6 ... 2",
+         [](const Settings& o) { EXPECT_EQ(o.LineSigma, 0.075); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        // The first of two equal keys counts.
+        WriteFile(path, "[Options]\n" + c.line + "\nMinWaveLength=300\nMaxWaveLength=400\nShift=0.5\n");
+        MessageCollector refused;
+        const Settings o = ReadSettings(IniFile(path.string()), {}, refused.Sink());
+        EXPECT_EQ(refused.messages, std::vector<std::string>{"Settings file \"" + path.string() + "\": " + c.refusal +
+                                                             "; the default is used"});
+        c.check(o);
+    }
+    // A refused grid key takes the whole grid back to the defaults; the other keys stay.
+    WriteFile(path, "[Options]\nSpectrumDim=5000000\nMinWaveLength=300\nMaxWaveLength=400\nShift=0.5\n");
+    const Settings o = ReadSettings(IniFile(path.string()));
+    EXPECT_EQ(o.MinWaveLength, 214.661);
+    EXPECT_EQ(o.MaxWaveLength, 631.357);
+    EXPECT_EQ(o.Shift, 0.5);
+    // Values within their ranges are taken without a word.
+    WriteFile(path, "[Options]\nSpectrumDim=2000000\nLineSigma=2\nMergeShift=-100\n");
+    MessageCollector none;
+    EXPECT_EQ(ReadSettings(IniFile(path.string()), {}, none.Sink()).SpectrumDim, 2000000);
+    EXPECT_TRUE(none.messages.empty());
 }
 
 }  // namespace orvessa

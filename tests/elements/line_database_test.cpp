@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -184,30 +187,67 @@ TEST_F(LineDatabase, StartUpLoadsEveryElementAndTheIndexGivesTheGridRange)
     EXPECT_NEAR(range->Max, 1000, 1);
 }
 
+// The message names the file and what is wrong with it; a pipe or a link to a device in place of
+// a line file is refused at once instead of blocking or being read for ever.
 TEST_F(LineDatabase, StartUpStopsAtTheFirstMissingOrDamagedLineFile)
 {
+    struct Damage {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> apply;
+        std::string message;  // after "NO DATABASE FOUND: " and the file's path
+    };
     // Carbon is the sixth element of the layout walk (H, He, Li, Be, B, C, ...).
-    for (const std::string damage : {"missing", "damaged"}) {
+    const std::vector<Damage> damages = {
+        {"missing", [](const auto& f) { std::filesystem::remove(f); }, " is missing"},
+        {"cut short", [](const auto& f) { WriteFile(f, ReadFile(f).substr(0, 100)); },
+         " is damaged: cut short or damaged in ion record 1 of "},
+        {"pipe",
+         [](const auto& f) {
+             std::filesystem::remove(f);
+             ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
+         },
+         "\" is a pipe, not a file"},
+        {"link to /dev/zero",
+         [](const auto& f) {
+             std::filesystem::remove(f);
+             std::filesystem::create_symlink("/dev/zero", f);
+         },
+         "\" is a device, not a file"},
+    };
+    for (const Damage& damage : damages) {
         TempDir folder;
         for (const auto& entry : std::filesystem::directory_iterator(BuiltLineFiles()))
             std::filesystem::copy_file(entry.path(), folder / entry.path().filename().string());
-        if (damage == "missing")
-            std::filesystem::remove(folder / "Carbon.db");
-        else
-            WriteFile(folder / "Carbon.db", ReadFile(folder / "Carbon.db").substr(0, 100));
+        const std::filesystem::path carbon = folder / "Carbon.db";
+        damage.apply(carbon);
 
         TempDir dir;
         WriteFile(dir / "s.ini", "[Boron]\nEnabled=0\n");
         IniFile ini((dir / "s.ini").string());
         StartUp s(folder.path());
-        EXPECT_FALSE(s.Run(&ini)) << damage;
-        EXPECT_EQ(s.messages.messages, std::vector<std::string>{"NO DATABASE FOUND"}) << damage;
-        EXPECT_TRUE(s.elements.ByNumber(5).Enabled()) << damage;  // loaded, but no settings read
-        EXPECT_TRUE(s.elements.ByNumber(6).Ions.empty()) << damage;
-        EXPECT_TRUE(s.elements.ByNumber(7).Ions.empty()) << damage;
-        EXPECT_TRUE(s.elements.ByNumber(26).Ions.empty()) << damage;
-        EXPECT_TRUE(s.elements.Index.Empty()) << damage;
-        EXPECT_FALSE(IndexRange(s.elements.Index).has_value()) << damage;
+        EXPECT_FALSE(s.Run(&ini)) << damage.name;
+        ASSERT_EQ(s.messages.messages.size(), 1u) << damage.name;
+        const std::string& m = s.messages.messages[0];
+        EXPECT_TRUE(m.starts_with("NO DATABASE FOUND: ")) << m;
+        EXPECT_NE(m.find(s.folder + "Carbon.db" + damage.message), std::string::npos) << m;
+        EXPECT_TRUE(s.elements.ByNumber(5).Enabled()) << damage.name;  // loaded, but no settings read
+        EXPECT_TRUE(s.elements.ByNumber(6).Ions.empty()) << damage.name;
+        EXPECT_TRUE(s.elements.ByNumber(7).Ions.empty()) << damage.name;
+        EXPECT_TRUE(s.elements.ByNumber(26).Ions.empty()) << damage.name;
+        EXPECT_TRUE(s.elements.Index.Empty()) << damage.name;
+        EXPECT_FALSE(IndexRange(s.elements.Index).has_value()) << damage.name;
+    }
+}
+
+TEST_F(LineDatabase, FolderWithoutLineFilesIsNoDatabase)
+{
+    TempDir folder;
+    WriteFile(folder / "README", "no line files here\n");
+    for (const std::filesystem::path& path : {folder.path(), folder / "absent"}) {
+        StartUp s(path);
+        EXPECT_FALSE(s.Run(nullptr));
+        EXPECT_EQ(s.messages.messages, std::vector<std::string>{"NO DATABASE FOUND: no line files in " + s.folder});
+        EXPECT_EQ(s.ionsAtStep3, 0);
     }
 }
 
