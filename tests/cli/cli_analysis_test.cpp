@@ -5,6 +5,7 @@
 
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace orvessa {
 
@@ -215,6 +216,54 @@ TEST_F(CliRun, MessagesGoToStandardError)
     EXPECT_EQ(run.Status, 0);
     EXPECT_NE(run.Err.find("\"spectrometer\" not found. Using :" + (dir / "steel.txt").string()), std::string::npos);
     EXPECT_EQ(run.Out.find("not found. Using"), std::string::npos);
+}
+
+// A run on a part of the line database would look sound and be wrong: it does not start.
+TEST_F(CliRun, IncompleteLineDatabaseEndsTheRunWithTheFileNamed)
+{
+    const std::filesystem::path lines = dir / "elements";
+    std::filesystem::create_directory(lines);
+    const std::string brass = Quoted(Example("brass.csv"));
+    CliResult run = Cli(Args("--line-db " + Quoted(lines) + " " + brass));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("NO DATABASE FOUND: no line files in " + lines.string() + "/"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out, "");
+
+    for (const auto& entry : std::filesystem::directory_iterator(BinDir() / "elements"))
+        std::filesystem::copy_file(entry.path(), lines / entry.path().filename());
+    WriteFile(lines / "Iron.db", ReadFile(lines / "Iron.db").substr(0, 1000));
+    run = Cli(Args("-j 2 --line-db " + Quoted(lines) + " " + brass + " " + brass));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("NO DATABASE FOUND: " + (lines / "Iron.db").string() + " is damaged: cut short"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_EQ(run.Out, "");
+}
+
+// A pipe, a folder and /dev/null in a batch are refused for what they are and hold up nothing.
+TEST_F(CliRun, PipesAndFoldersInABatchAreRefusedWithoutWaiting)
+{
+    const std::filesystem::path pipe = dir / "pipe.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const CliResult run = Cli(Args("--json -j 2 --elements Cu " + Quoted(pipe) + " " + Quoted(dir.path()) +
+                                   " /dev/null " + Quoted(Example("brass.csv"))));
+    EXPECT_EQ(run.Status, 1);
+    const std::vector<json> files = JsonLines(run.Out);
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_EQ(files[0]["error"], "\"" + pipe.string() + "\" is a pipe, not a file");
+    EXPECT_EQ(files[1]["error"], "\"" + dir.path().string() + "\" is a folder, not a file");
+    EXPECT_EQ(files[2]["error"], "\"/dev/null\" is a device, not a file");
+    EXPECT_EQ(Detected(files[3]), std::set<std::string>{"Cu"});
+}
+
+TEST_F(CliRun, SettingsOutOfRangeAreNamedAndTheDefaultsUsed)
+{
+    WriteFile(settings, "[Options]\nSpectrumDim=1000000000\nLineSigma=1e300\n");
+    const CliResult run = Cli(Args("--show-settings"));
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_NE(run.Err.find("SpectrumDim = 1000000000 is outside 2 ... 2000000; the default is used"), std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("LineSigma = 1e300 is outside"), std::string::npos) << run.Err;
 }
 
 }  // namespace

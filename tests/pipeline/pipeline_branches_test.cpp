@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orvessa {
 
 using namespace pipeline_fixture;
@@ -88,6 +90,60 @@ TEST_F(PipelineTest, PairOpenedFromTheRedFileMergesBothWithTheMergeShift)
     ASSERT_NE(p.Analysis().Find("Cu"), nullptr);
     EXPECT_EQ(p.Analysis().Find("Cu")->Status, ElementStatus::Detected);
     EXPECT_EQ(p.PeakLabels().size(), p.Current().PeakList.size());
+}
+
+// A red spectrometer file written from long to short wavelengths is merged as the ascending one
+// would be, with a note; merged as it stood it gave a spectrum of a few peaks and no offset.
+TEST_F(PipelineTest, DescendingPartnerIsReversedWithANote)
+{
+    const auto blue = Synthetic(300, 420, 2400, kLines, 1);
+    auto red = Synthetic(400, 520, 2000, {404.581, 438.355, 510.554, 515.324}, 2);
+    WriteSpectrometerFile(dir / "a_spectrometer_1.txt", blue);
+    WriteSpectrometerFile(dir / "a_spectrometer_2.txt", red);
+    std::reverse(red.WL.begin(), red.WL.end());
+    std::reverse(red.Int.begin(), red.Int.end());
+    WriteSpectrometerFile(dir / "d_spectrometer_1.txt", blue);
+    WriteSpectrometerFile(dir / "d_spectrometer_2.txt", red);
+
+    Session& p = Start();
+    p.OpenSpectrum((dir / "a_spectrometer_1.txt").string());
+    const Vector ascendingWL = p.Current().WL;
+    const Vector ascendingInt = p.Current().Int;
+    const size_t peaks = p.Current().PeakList.size();
+    p.OpenSpectrum((dir / "d_spectrometer_1.txt").string());
+    EXPECT_EQ(recorder.Messages, std::vector<std::string>{"d_spectrometer_2.txt: the wavelengths descend; the "
+                                                          "points were reversed into ascending order"});
+    EXPECT_EQ(p.Current().WL, ascendingWL);
+    EXPECT_EQ(p.Current().Int, ascendingInt);
+    EXPECT_EQ(p.Current().PeakList.size(), peaks);
+    EXPECT_EQ(p.Analysis().Find("Cu")->Status, ElementStatus::Detected);
+}
+
+// What is no file at all is named for what it is, and nothing changes.
+TEST_F(PipelineTest, FolderDeviceOrEmptyNameIsRefusedForWhatItIs)
+{
+    WriteSpectrometerFile(dir / "h_spectrometer_1.txt", Synthetic(300, 420, 1200, kLines));
+    Session& p = Start();
+    p.OpenSpectrum((dir / "h_spectrometer_1.txt").string());
+    recorder.Messages.clear();
+    recorder.Events.clear();
+    const std::string folder = dir.path().string();
+    const std::pair<std::string, std::string> cases[] = {
+        {folder, "\"" + folder + "\" is a folder, not a file"},
+        {"/dev/null", "\"/dev/null\" is a device, not a file"},
+        {"", "No file name given"},
+    };
+    for (const auto& [name, message] : cases) {
+        try {
+            p.OpenSpectrum(name);
+            ADD_FAILURE() << name << " opened";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+    EXPECT_TRUE(recorder.Messages.empty());
+    EXPECT_TRUE(recorder.Events.empty());
+    EXPECT_EQ(p.Current().Count(), 1200);
 }
 
 TEST_F(PipelineTest, KeyInCapitalsPairsWithTheLowerCasePartner)

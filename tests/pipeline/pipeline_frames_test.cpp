@@ -84,7 +84,9 @@ TEST_F(PipelineTest, UnreadableSifWithEnabledElementsSkipsTheStatistics)
     recorder.Events.clear();
     p.OpenSpectrum((dir / "broken.sif").string());
     EXPECT_EQ(recorder.Messages,
-              std::vector<std::string>{"Could not open File : " + (dir / "broken.sif").string() + "Error: 22003"});
+              std::vector<std::string>{"Could not open File : " + (dir / "broken.sif").string() +
+                                       "Error: 22003: not a SIF file: no \"Andor Technology Multi-Channel File\" "
+                                       "line at its start"});
     EXPECT_EQ(p.Current().Count(), 0);
     EXPECT_EQ(p.Blue().Count(), 1200);  // the previous pair stays
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"title", "redraw"}));
