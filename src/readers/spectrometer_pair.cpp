@@ -1,6 +1,7 @@
 #include "readers/spectrometer_pair.h"
 
 #include "base/file_names.h"
+#include "readers/spectrum_checks.h"
 #include "readers/spectrum_files.h"
 
 #include <string_view>
@@ -58,11 +59,18 @@ bool IsRedSpectrometerFile(const std::string& name)
 
 std::string ReadSpectrometerPair(const std::string& fileName, Spectrum& blue, Spectrum& red, const ReadContext& context)
 {
+    // A spectrometer writes one spectrum per file: points out of order can only be sorted, and the
+    // merge needs them ascending.
+    const auto read = [&](const std::string& name, Spectrum& target) {
+        ReadSpectrumFile(name, target, context);
+        if (const std::string note = PutInAscendingOrder(name, target, Reorder::SortAnyOrder); !note.empty())
+            context.Show(note);
+    };
     const bool isBlue = IsBlueSpectrometerFile(fileName);
-    ReadSpectrumFile(fileName, isBlue ? blue : red, context);
+    read(fileName, isBlue ? blue : red);
     const std::string partner = PartnerFileName(fileName);
     if (IsRegularFile(partner))
-        ReadSpectrumFile(partner, isBlue ? red : blue, context);
+        read(partner, isBlue ? red : blue);
     return partner;
 }
 

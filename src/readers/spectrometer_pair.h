@@ -15,7 +15,8 @@ bool IsRedSpectrometerFile(const std::string& name);
 std::string PartnerFileName(const std::string& name);
 
 // Reads a pair file into its side (the blue one when its name has the blue key) and the partner,
-// when it exists, into the other; returns the partner's name.
+// when it exists, into the other; points out of wavelength order are sorted, with a note. Returns
+// the partner's name.
 std::string ReadSpectrometerPair(const std::string& fileName, Spectrum& blue, Spectrum& red,
                                  const ReadContext& context);
 

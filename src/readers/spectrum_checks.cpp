@@ -59,15 +59,17 @@ void CheckSpectrumValues(const std::string& fileName, const Spectrum& spectrum)
     }
 }
 
-std::string PutInAscendingOrder(const std::string& fileName, Spectrum& spectrum)
+std::string PutInAscendingOrder(const std::string& fileName, Spectrum& spectrum, Reorder reorder)
 {
     const Vector& wl = spectrum.LoadedWL;
     if (std::is_sorted(wl.begin(), wl.end()))
         return {};
+    const bool descending = std::is_sorted(wl.rbegin(), wl.rend());
+    if (!descending && reorder != Reorder::SortAnyOrder)
+        return {};
     const size_t n = wl.size();
     std::vector<size_t> order(n);
     std::iota(order.begin(), order.end(), size_t{0});
-    const bool descending = std::is_sorted(wl.rbegin(), wl.rend());
     std::string note = NameWithoutFolder(fileName);
     if (descending) {
         std::reverse(order.begin(), order.end());

@@ -12,9 +12,13 @@ class Spectrum;
 // the mean or of any frame) that is not finite or beyond kMaxAbsWavelength or kMaxAbsIntensity.
 void CheckSpectrumValues(const std::string& fileName, const Spectrum& spectrum);
 
+// How far PutInAscendingOrder goes: a file of one spectrum may be sorted; an image (rows of pixels
+// one after the other, each row ascending) must not be, or its rows would be mixed.
+enum class Reorder { ReverseDescending, SortAnyOrder };
+
 // Puts the points in ascending wavelength order, the frames with them: a descending spectrum is
-// reversed, any other disorder sorted (equal wavelengths keep their order). Returns the note for
-// the user, or empty when the order was ascending already.
-std::string PutInAscendingOrder(const std::string& fileName, Spectrum& spectrum);
+// reversed; with SortAnyOrder any other disorder is sorted (equal wavelengths keep their order).
+// Returns the note for the user, or empty when nothing was changed.
+std::string PutInAscendingOrder(const std::string& fileName, Spectrum& spectrum, Reorder reorder);
 
 }  // namespace orvessa

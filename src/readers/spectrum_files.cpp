@@ -133,7 +133,7 @@ FileFormat ReadSpectrumFile(const std::string& fileName, Spectrum& target, const
         target.Frames.Clear();
         throw;
     }
-    if (const std::string note = PutInAscendingOrder(fileName, target); !note.empty())
+    if (const std::string note = PutInAscendingOrder(fileName, target, Reorder::ReverseDescending); !note.empty())
         context.Show(note);
     return format;
 }

@@ -21,7 +21,7 @@ const SpectrumReader& ReaderOf(FileFormat format);
 // kind than its name says (a SIF file named ".csv", a binary file named ".txt"), is no regular file,
 // is too large, or gives more than kMaxSpectrumPoints points or values no spectrum has (the target
 // is then emptied); and the readers' conversion errors. SIF library failures are shown through the
-// context, as is the note when the points had to be put in ascending wavelength order.
+// context, as is the note when a descending file had to be reversed into ascending order.
 FileFormat ReadSpectrumFile(const std::string& fileName, Spectrum& target, const ReadContext& context);
 
 }  // namespace orvessa

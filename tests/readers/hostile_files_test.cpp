@@ -2,6 +2,7 @@
 // than any spectrum, numbers no measurement has, points out of order.
 #include "base/errors.h"
 #include "base/input_file.h"
+#include "readers/spectrometer_pair.h"
 #include "readers/spectrum_files.h"
 #include "spectrum/spectrum.h"
 #include "support/test_support.h"
@@ -175,17 +176,30 @@ TEST(ReadersHostileFiles, PointsOutOfOrderArePutInAscendingOrderWithANote)
     EXPECT_EQ(m.messages,
               std::vector<std::string>{"down.csv: the wavelengths descend; the points were reversed into ascending order"});
 
+    // A spectrometer file holds one spectrum: any disorder is sorted. Another file may be an image
+    // whose rows each ascend; those stay as they are.
     const std::string mixed = (dir / "mixed_spectrometer_2.txt").string();
     WriteFile(mixed, "251,2\n250,1\n253,4\n252,3\n");
+    WriteFile(dir / "mixed_spectrometer_1.txt", "240,1\n241,1\n");
+    Spectrum blue;
     Spectrum red;
     red.SetShift(0.5);
     m.messages.clear();
-    ReadSpectrumFile(mixed, red, ReadContext{m.Sink()});
+    ReadSpectrometerPair(mixed, blue, red, ReadContext{m.Sink()});
     EXPECT_EQ(red.LoadedWL, (Vector{250, 251, 252, 253}));
     EXPECT_EQ(red.WL, (Vector{250.5, 251.5, 252.5, 253.5}));  // the shift set before reading stays
     EXPECT_EQ(red.Int, (Vector{1, 2, 3, 4}));
+    EXPECT_EQ(blue.Count(), 2);
     EXPECT_EQ(m.messages, std::vector<std::string>{"mixed_spectrometer_2.txt: the wavelengths are not in ascending "
                                                    "order; the points were sorted by wavelength"});
+
+    const std::string rows = (dir / "image.asc").string();
+    WriteFile(rows, "1\t5\n2\t6\n1\t7\n2\t8\n");
+    Spectrum image;
+    m.messages.clear();
+    ReadSpectrumFile(rows, image, ReadContext{m.Sink()});
+    EXPECT_EQ(image.WL, (Vector{1, 2, 1, 2}));
+    EXPECT_TRUE(m.messages.empty());
 }
 
 TEST(ReadersHostileFiles, LongBadTokensAreShortenedInMessages)

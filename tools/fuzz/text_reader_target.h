@@ -22,7 +22,7 @@ inline void ParseText(const TextSpectrumReader& reader, const std::uint8_t* data
     try {
         reader.Parse("input", lines, s);
         CheckSpectrumValues("input", s);
-        PutInAscendingOrder("input", s);
+        PutInAscendingOrder("input", s, Reorder::SortAnyOrder);
     } catch (const Error&) {
     }
 }
