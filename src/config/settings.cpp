@@ -42,9 +42,12 @@ std::string RangeRefusal(const SettingRange& range, const std::string& value)
 std::string FirstRangeRefusal(const Settings& s)
 {
     const std::pair<const SettingRange*, double> values[] = {
-        {&kMaxAccuracyRange, s.MaxAccuracy},     {&kLineSigmaRange, s.LineSigma},
-        {&kSpectrumDimRange, s.SpectrumDim},     {&kMinWaveLengthRange, s.MinWaveLength},
-        {&kMaxWaveLengthRange, s.MaxWaveLength}, {&kMergeShiftRange, s.MergeShift},
+        {&kMaxAccuracyRange, s.MaxAccuracy},
+        {&kLineSigmaRange, s.LineSigma},
+        {&kSpectrumDimRange, s.SpectrumDim},
+        {&kMinWaveLengthRange, s.MinWaveLength},
+        {&kMaxWaveLengthRange, s.MaxWaveLength},
+        {&kMergeShiftRange, s.MergeShift},
         {&kShiftRange, s.Shift},
     };
     for (const auto& [range, value] : values)

@@ -3,7 +3,6 @@
 #include "base/message_text.h"
 #include "config/ini_file.h"
 
-
 namespace orvessa {
 
 namespace {

@@ -113,7 +113,7 @@ bool ReadSif(const std::string& fname, std::vector<std::string>* props, std::vec
     for (AT_U32 f = 0; f < count; ++f) {
         std::vector<float>& frame = frames.emplace_back(size);
         if (FailedWithReason(ATSIF_GetFrame(ATSIF_Signal, f, frame.data(), size),
-                   "Could not Get Frame #" + std::to_string(f) + ". Error: ", context))
+                             "Could not Get Frame #" + std::to_string(f) + ". Error: ", context))
             return false;
     }
     return true;

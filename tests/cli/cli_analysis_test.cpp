@@ -226,7 +226,8 @@ TEST_F(CliRun, IncompleteLineDatabaseEndsTheRunWithTheFileNamed)
     const std::string brass = Quoted(Example("brass.csv"));
     CliResult run = Cli(Args("--line-db " + Quoted(lines) + " " + brass));
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Err.find("NO DATABASE FOUND: no line files in " + lines.string() + "/"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("NO DATABASE FOUND: no line files in " + lines.string() + "/"), std::string::npos)
+        << run.Err;
     EXPECT_EQ(run.Out, "");
 
     for (const auto& entry : std::filesystem::directory_iterator(BinDir() / "elements"))

@@ -156,7 +156,8 @@ TEST_F(SettingsTest, ValuesOutsideTheirRangeAreRefusedByKey)
          [](const Settings& o) { EXPECT_EQ(o.SpectrumDim, 8000); }},
         {"LineSigma=1e300", "LineSigma = 1e300 is outside 1E-6 ... 2",
          [](const Settings& o) { EXPECT_EQ(o.LineSigma, 0.075); }},
-        {"LineSigma=0", "LineSigma = 0 is outside 1E-6 ... 2", [](const Settings& o) { EXPECT_EQ(o.LineSigma, 0.075); }},
+        {"LineSigma=0", "LineSigma = 0 is outside 1E-6 ... 2",
+         [](const Settings& o) { EXPECT_EQ(o.LineSigma, 0.075); }},
         {"MaxWaveLength=1e300", "MaxWaveLength = 1e300 is outside -1000000 ... 1000000",
          [](const Settings& o) { EXPECT_EQ(o.MaxWaveLength, 631.357); }},
         {"MergeShift=-1000", "MergeShift = -1000 is outside -100 ... 100",
@@ -164,7 +165,8 @@ TEST_F(SettingsTest, ValuesOutsideTheirRangeAreRefusedByKey)
         {"Shift=150", "Shift = 150 is outside -100 ... 100", [](const Settings& o) { EXPECT_EQ(o.Shift, 0.0); }},
         {"MaxAccuracy=-1", "MaxAccuracy = -1 is outside 0 ... 100",
          [](const Settings& o) { EXPECT_EQ(o.MaxAccuracy, 3.0); }},
-        {"LineSigma=" + std::string(100, '9'), "LineSigma = " + std::string(40, '9') + "\xE2\x80\xA6 is outside 1E-6 ... 2",
+        {"LineSigma=" + std::string(100, '9'),
+         "LineSigma = " + std::string(40, '9') + "\xE2\x80\xA6 is outside 1E-6 ... 2",
          [](const Settings& o) { EXPECT_EQ(o.LineSigma, 0.075); }},
     };
     for (const Case& c : cases) {

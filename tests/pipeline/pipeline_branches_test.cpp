@@ -54,7 +54,8 @@ TEST_F(PipelineTest, MissingLineFilesAreReportedAndLeaveTheGridAlone)
     config.StartSettings.SetGrid(200, 700, 4000);
     const Session& p = Start();
     EXPECT_FALSE(p.DatabaseComplete());
-    EXPECT_EQ(recorder.Messages, std::vector<std::string>{"NO DATABASE FOUND: no line files in " + config.LineFileFolder});
+    EXPECT_EQ(recorder.Messages,
+              std::vector<std::string>{"NO DATABASE FOUND: no line files in " + config.LineFileFolder});
     EXPECT_EQ(p.CurrentSettings().MinWaveLength, 200);
 }
 

@@ -4,9 +4,9 @@
 #include "base/input_file.h"
 #include "readers/spectrometer_pair.h"
 #include "readers/spectrum_files.h"
+#include "sif_writer.h"
 #include "spectrum/spectrum.h"
 #include "support/test_support.h"
-#include "sif_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,8 @@ TEST(ReadersHostileFiles, PipesDevicesAndFoldersAreRefusedAtOnceForEveryFormat)
             MessageCollector m;
             ReadSpectrumFile(pipe, s, ReadContext{m.Sink()});
             ASSERT_EQ(m.messages.size(), 1u);
-            EXPECT_TRUE(Contains(m.messages[0], "Error: 22006: \"" + pipe + "\" is a pipe, not a file")) << m.messages[0];
+            EXPECT_TRUE(Contains(m.messages[0], "Error: 22006: \"" + pipe + "\" is a pipe, not a file"))
+                << m.messages[0];
             continue;
         }
         EXPECT_EQ(Refusal(pipe), "\"" + pipe + "\" is a pipe, not a file");
@@ -173,8 +174,8 @@ TEST(ReadersHostileFiles, PointsOutOfOrderArePutInAscendingOrderWithANote)
     ASSERT_EQ(s.FrameCount(), 3);
     EXPECT_EQ(s.Frames[1], (Vector{1, 2, 3}));
     EXPECT_EQ(s.Frames[2], (Vector{10, 20, 30}));
-    EXPECT_EQ(m.messages,
-              std::vector<std::string>{"down.csv: the wavelengths descend; the points were reversed into ascending order"});
+    EXPECT_EQ(m.messages, std::vector<std::string>{
+                              "down.csv: the wavelengths descend; the points were reversed into ascending order"});
 
     // A spectrometer file holds one spectrum: any disorder is sorted. Another file may be an image
     // whose rows each ascend; those stay as they are.
@@ -212,7 +213,8 @@ TEST(ReadersHostileFiles, LongBadTokensAreShortenedInMessages)
         ReadSpectrumFile(file, s, {});
         ADD_FAILURE() << "converted";
     } catch (const ConvertError& e) {
-        const std::string expected = file + ", line 2: '" + std::string(40, '1') + "\xE2\x80\xA6' is not a valid floating point value";
+        const std::string expected =
+            file + ", line 2: '" + std::string(40, '1') + "\xE2\x80\xA6' is not a valid floating point value";
         EXPECT_EQ(e.what(), expected);
     }
 }

@@ -86,7 +86,8 @@ TEST(SifDamagedFiles, MissingEmptyAndForeignFilesGiveTheOpenMessageAndWhy)
     const std::string missing = (dir / "missing.sif").string();
     ReadResult r = Read(missing);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.messages, std::vector<std::string>{"Could not open File : " + missing + "Error: 22005: file not found"});
+    EXPECT_EQ(r.messages,
+              std::vector<std::string>{"Could not open File : " + missing + "Error: 22005: file not found"});
 
     const std::string text = (dir / "spectrum.sif").string();
     const std::string notSif = ": not a SIF file: no \"Andor Technology Multi-Channel File\" line at its start";
