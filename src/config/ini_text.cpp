@@ -80,10 +80,35 @@ IniText::IniText(const std::string& text)
         lines_.emplace_back(line);
         rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
     }
+    IndexSections();
+}
+
+std::string IniText::NameKey(std::string_view name)
+{
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+void IniText::IndexSections()
+{
+    firstSection_.clear();
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (const auto name = SectionName(lines_[i]))
+            firstSection_.emplace(NameKey(*name), i);  // the first of equal names stays
 }
 
 std::optional<IniText::Range> IniText::FindSection(const std::string& section, size_t from) const
 {
+    if (from == 0) {
+        // A large file holds many sections: the index finds the first one at once.
+        const auto it = firstSection_.find(NameKey(section));
+        if (it == firstSection_.end())
+            return std::nullopt;
+        from = it->second;
+    }
     for (size_t i = from; i < lines_.size(); ++i) {
         const auto name = SectionName(lines_[i]);
         if (!name || !SameName(*name, section))
@@ -141,6 +166,7 @@ void IniText::SetValue(const std::string& section, const std::string& key, const
             lines_.emplace_back();
         lines_.push_back("[" + section + "]");
         lines_.push_back(line);
+        IndexSections();
         return;
     }
     size_t insertAt = range->Header + 1;
@@ -155,6 +181,7 @@ void IniText::SetValue(const std::string& section, const std::string& key, const
         insertAt = i + 1;
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+    IndexSections();
 }
 
 bool IniText::EraseSection(const std::string& section)
@@ -166,6 +193,7 @@ bool IniText::EraseSection(const std::string& section)
                      lines_.begin() + static_cast<std::ptrdiff_t>(range->End));
         from = range->Header;
         erased = true;
+        IndexSections();
     }
     return erased;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,8 +35,13 @@ private:
         size_t End;     // index of the next section line, or the line count
     };
     std::optional<Range> FindSection(const std::string& section, size_t from = 0) const;
+    // Section names in ASCII lower case, as they are matched.
+    static std::string NameKey(std::string_view name);
+    // Rebuilds firstSection_ after the lines changed.
+    void IndexSections();
 
     std::vector<std::string> lines_;
+    std::unordered_map<std::string, size_t> firstSection_;  // line of each name's first section
     std::string bom_;
     std::string eol_ = "\n";
 };
