@@ -32,6 +32,8 @@ const SettingRange kMinWaveLengthRange{"MinWaveLength", -kMaxAbsWavelength, kMax
 const SettingRange kMaxWaveLengthRange{"MaxWaveLength", -kMaxAbsWavelength, kMaxAbsWavelength};
 const SettingRange kMergeShiftRange{"MergeShift", -100, 100};
 const SettingRange kShiftRange{"Shift", -100, 100};
+// Wider, and the table near the cursor lists a good part of the whole line database.
+const SettingRange kToleranceRange{"Tolerance", 0, 10};
 
 std::string RangeRefusal(const SettingRange& range, const std::string& value)
 {

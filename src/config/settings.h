@@ -51,6 +51,8 @@ extern const SettingRange kMinWaveLengthRange;
 extern const SettingRange kMaxWaveLengthRange;
 extern const SettingRange kMergeShiftRange;
 extern const SettingRange kShiftRange;
+// The main window's "Tolerance" of the table of lines near the cursor ("Main" section).
+extern const SettingRange kToleranceRange;
 
 // "LineSigma = 1e300 is outside 1e-06 ... 2": why a value is refused.
 std::string RangeRefusal(const SettingRange& range, const std::string& value);

@@ -2,7 +2,9 @@
 
 #include "analysis/identification.h"
 #include "base/errors.h"
+#include "base/message_text.h"
 #include "base/number_format.h"
+#include "config/settings.h"
 #include "elements/element.h"
 #include "elements/roman.h"
 #include "gui/bar_chart_window.h"
@@ -582,6 +584,8 @@ void MainWindow::ShowIons(double wl)
     } catch (const ConvertError& e) {
         throw ConvertError("Tolerance (nm): " + std::string(e.what()));
     }
+    if (!kToleranceRange.Holds(tol))
+        throw ConvertError(RangeRefusal(kToleranceRange, ShortForMessage(Tolerance->text().toStdString())));
     const LineIndex list = model_.Model().Elements().GetElements(wl, tol);
     const uint8_t measure = model_.Model().CurrentSettings().SpectrumType;
     IonTable->setRowCount(list.Count());

@@ -180,6 +180,13 @@ TEST_F(MainWindowTest, TheIonTableFollowsTheCursor)
     EXPECT_TRUE(errors[0].startsWith("Tolerance (nm): ")) << errors[0].toStdString();
     EXPECT_EQ(main->IonTable->rowCount(), rows);
     EXPECT_NE(IniText().find("Tolerance=3x"), std::string::npos);
+
+    // Nor is one that would list most of the line database.
+    main->Tolerance->setText("1e300");
+    QTest::keyClick(main->Tolerance, Qt::Key_Return);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors.back().toStdString(), "Tolerance = 1e300 is outside 0 ... 10");
+    EXPECT_EQ(main->IonTable->rowCount(), rows);
 }
 
 TEST_F(MainWindowTest, CopyPutsTheSummaryAndTheTableOnTheClipboard)
