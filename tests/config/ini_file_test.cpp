@@ -201,6 +201,7 @@ TEST_F(IniFileTest, ABatchHoldsTheWritesBackAndStoresThemOnce)
     missingFolder.WriteString("Main", "DataDir", "/d");
     EXPECT_THROW(refused.Finish(), FileError);
     EXPECT_EQ(missingFolder.ReadString("Main", "DataDir", "none"), "none");
+}
 
 // A settings file that exists but cannot be read must not be taken for an empty one: the next
 // write would replace it by a file holding that one key. The fixtures are ones the system refuses
