@@ -24,13 +24,18 @@ json PeakOwner(const std::vector<const Ion*>& labels, size_t i)
 
 json ResultJson(const ElementResult& r, bool verified)
 {
+    // The line objects are filled key by key: nlohmann's nested initializer lists build every pair
+    // as an array first, which took most of the time of a report with many lines.
     json lines = json::array();
-    for (const LineMatch& m : r.Lines)
-        lines.push_back({{"ion", IonOrNull(m.Emitter)},
-                         {"wl", m.WL},
-                         {"found", m.Found},
-                         {"reversed", m.Reversed},
-                         {"height", m.Found ? json(m.Height) : json(nullptr)}});
+    lines.get_ref<json::array_t&>().reserve(r.Lines.size());
+    for (const LineMatch& m : r.Lines) {
+        json& line = lines.emplace_back(json::object());
+        line.emplace("ion", IonOrNull(m.Emitter));
+        line.emplace("wl", m.WL);
+        line.emplace("found", m.Found);
+        line.emplace("reversed", m.Reversed);
+        line.emplace("height", m.Found ? json(m.Height) : json(nullptr));
+    }
     const LineMatch key = r.KeyLine();
     json result = {{"element", r.Analyte ? r.Analyte->Name : ""},
                    {"symbol", r.Analyte ? r.Analyte->Symbol() : ""},
