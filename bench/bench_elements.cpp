@@ -97,32 +97,23 @@ void BM_PseudoSpectraUnmasked(benchmark::State& state)
 }
 BENCHMARK(BM_PseudoSpectraUnmasked)->Unit(benchmark::kMillisecond);
 
+// The masked rebuild with every pseudo-spectrum drawn (argument 1), or only recorded, as when no
+// overlay reads them (argument 0, the command line).
 void BM_PseudoSpectraMasked(benchmark::State& state)
 {
     if (!Ready(state))
         return;
     ElementTable& elements = *LoadedDatabase().elements;
     const BoolVector mask = PeakMask();
+    const bool drawn = state.range(0) != 0;
     for (auto _ : state) {
         elements.CreatePseudoSpectra(kSettings, &mask);
-        DrawAll(elements, state);
-    }
-}
-BENCHMARK(BM_PseudoSpectraMasked)->Unit(benchmark::kMillisecond);
-
-// What a rebuild costs when no overlay is read (the command line).
-void BM_PseudoSpectraScheduled(benchmark::State& state)
-{
-    if (!Ready(state))
-        return;
-    ElementTable& elements = *LoadedDatabase().elements;
-    const BoolVector mask = PeakMask();
-    for (auto _ : state) {
-        elements.CreatePseudoSpectra(kSettings, &mask);
+        if (drawn)
+            DrawAll(elements, state);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PseudoSpectraScheduled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PseudoSpectraMasked)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 }  // namespace orvessa

@@ -41,6 +41,7 @@ public:
     bool LoadFromFile(const std::string& folder, std::string* why = nullptr);
     void SaveToFile(const std::string& folder) const;
     void NormAll();
+    // Rebuilds the pseudo-spectra of the ions; each is drawn when first read (Ion::Pseudo).
     void CreatePseudoSpectra(const Settings& settings, const BoolVector* mask = nullptr);
 
     // Section Name of the settings file: "Selected", "Enabled", "Color", "Ion0" ...

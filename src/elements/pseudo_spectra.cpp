@@ -123,6 +123,24 @@ void WipeSpans(const Workspace& w, Vector& v)
         std::fill(v.begin() + s.First, v.begin() + s.Last + 1, 0.0);
 }
 
+// A null or empty mask means no mask; one shorter than the grid raises RangeError.
+const BoolVector* UsableMask(const Settings& settings, const BoolVector* mask)
+{
+    const int dim = std::max(settings.SpectrumDim, 0);
+    if (mask && mask->empty())
+        return nullptr;
+    if (mask && mask->size() < static_cast<size_t>(dim))
+        throw RangeError("Vector sizes mismatch (" + std::to_string(mask->size()) + ", " + std::to_string(dim) + ")");
+    return mask;
+}
+
+// A copy of the mask that the ions of a rebuild share until they are drawn.
+std::shared_ptr<const BoolVector> SharedMask(const Settings& settings, const BoolVector* mask)
+{
+    mask = UsableMask(settings, mask);
+    return mask ? std::make_shared<const BoolVector>(*mask) : nullptr;
+}
+
 Ion::PseudoRecipe RecipeOf(const Settings& settings)
 {
     return {WavelengthGrid::Of(settings), settings.LineSigma, settings.MaxAccuracy, settings.SpectrumType};
@@ -163,11 +181,7 @@ double Ion::DrawPseudo(const PseudoRecipe& recipe, const BoolVector* mask) const
 
 double Ion::CreatePseudoSpectra(const Settings& settings, const BoolVector* mask)
 {
-    const int dim = std::max(settings.SpectrumDim, 0);
-    if (mask && mask->empty())
-        mask = nullptr;
-    if (mask && mask->size() < static_cast<size_t>(dim))
-        throw RangeError("Vector sizes mismatch (" + std::to_string(mask->size()) + ", " + std::to_string(dim) + ")");
+    mask = UsableMask(settings, mask);
     recipe_ = RecipeOf(settings);
     mask_.reset();
     return DrawPseudo(recipe_, mask);
@@ -195,19 +209,15 @@ void Ion::SetPseudo(SparseVector pseudo)
 
 void Element::CreatePseudoSpectra(const Settings& settings, const BoolVector* mask)
 {
+    const auto shared = SharedMask(settings, mask);
     for (auto& ion : Ions)
-        ion->CreatePseudoSpectra(settings, mask);
+        ion->SchedulePseudoSpectra(settings, shared);
 }
 
 void ElementTable::CreatePseudoSpectra(const Settings& settings, const BoolVector* mask)
 {
-    const int dim = std::max(settings.SpectrumDim, 0);
-    if (mask && mask->empty())
-        mask = nullptr;
-    if (mask && mask->size() < static_cast<size_t>(dim))
-        throw RangeError("Vector sizes mismatch (" + std::to_string(mask->size()) + ", " + std::to_string(dim) + ")");
     // One copy of the mask serves every ion until its pseudo-spectrum is drawn.
-    const auto shared = mask ? std::make_shared<const BoolVector>(*mask) : nullptr;
+    const auto shared = SharedMask(settings, mask);
     for (auto& element : Items)
         for (auto& ion : element->Ions)
             ion->SchedulePseudoSpectra(settings, shared);
