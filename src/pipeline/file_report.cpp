@@ -17,6 +17,15 @@ json IonOrNull(const Ion* ion)
     return ion ? json(IonName(ion)) : json(nullptr);
 }
 
+// An empty object with room for `keys` members. nlohmann's ordered map is a vector of pairs with a
+// constant key, which it copies (values and all) rather than moves when it grows.
+json ObjectFor(size_t keys)
+{
+    json object = json::object();
+    object.get_ref<json::object_t&>().reserve(keys);
+    return object;
+}
+
 json PeakOwner(const std::vector<const Ion*>& labels, size_t i)
 {
     return i < labels.size() && labels[i] != nullptr ? json(IonName(labels[i])) : json(nullptr);
@@ -29,7 +38,7 @@ json ResultJson(const ElementResult& r, bool verified)
     json lines = json::array();
     lines.get_ref<json::array_t&>().reserve(r.Lines.size());
     for (const LineMatch& m : r.Lines) {
-        json& line = lines.emplace_back(json::object());
+        json& line = lines.emplace_back(ObjectFor(5));
         line.emplace("ion", IonOrNull(m.Emitter));
         line.emplace("wl", m.WL);
         line.emplace("found", m.Found);
@@ -37,40 +46,49 @@ json ResultJson(const ElementResult& r, bool verified)
         line.emplace("height", m.Found ? json(m.Height) : json(nullptr));
     }
     const LineMatch key = r.KeyLine();
-    json result = {{"element", r.Analyte ? r.Analyte->Name : ""},
-                   {"symbol", r.Analyte ? r.Analyte->Symbol() : ""},
-                   {"role", r.Role},
-                   {"status", StatusText(r.Status)},
-                   {"confidence", r.Confidence},
-                   {"share", r.Share},
-                   {"found", r.Found},
-                   {"expected", r.Expected},
-                   {"best_ion", IonOrNull(r.BestIon)},
-                   {"fit_ion", IonOrNull(r.FitIon)},
-                   {"outside", r.Outside},
-                   {"key_line", r.KeyLineText()},
-                   {"height", key.Found ? json(key.Height) : json(nullptr)},
-                   {"lines_text", r.LinesText()},
-                   {"note", r.Note},
-                   {"lines", std::move(lines)}};
+    json result = ObjectFor(17);
+    result.emplace("element", r.Analyte ? r.Analyte->Name : "");
+    result.emplace("symbol", r.Analyte ? r.Analyte->Symbol() : "");
+    result.emplace("role", r.Role);
+    result.emplace("status", StatusText(r.Status));
+    result.emplace("confidence", r.Confidence);
+    result.emplace("share", r.Share);
+    result.emplace("found", r.Found);
+    result.emplace("expected", r.Expected);
+    result.emplace("best_ion", IonOrNull(r.BestIon));
+    result.emplace("fit_ion", IonOrNull(r.FitIon));
+    result.emplace("outside", r.Outside);
+    result.emplace("key_line", r.KeyLineText());
+    result.emplace("height", key.Found ? json(key.Height) : json(nullptr));
+    result.emplace("lines_text", r.LinesText());
+    result.emplace("note", r.Note);
+    result.emplace("lines", std::move(lines));
     // What a verified verdict rests on.
-    if (verified && r.Status != ElementStatus::OutOfRange)
-        result["evidence"] = {{"chance", r.Verified.Chance},
-                              {"adjusted_chance", r.Verified.AdjustedChance},
-                              {"counted_share", r.Verified.CountedShare},
-                              {"strong_order", r.Verified.StrongOrder},
-                              {"tested", r.Verified.Tested}};
+    if (verified && r.Status != ElementStatus::OutOfRange) {
+        json evidence = ObjectFor(5);
+        evidence.emplace("chance", r.Verified.Chance);
+        evidence.emplace("adjusted_chance", r.Verified.AdjustedChance);
+        evidence.emplace("counted_share", r.Verified.CountedShare);
+        evidence.emplace("strong_order", r.Verified.StrongOrder);
+        evidence.emplace("tested", r.Verified.Tested);
+        result.emplace("evidence", std::move(evidence));
+    }
     return result;
 }
 
 json AnalysisJson(const Identification& a)
 {
     json results = json::array();
+    results.get_ref<json::array_t&>().reserve(static_cast<size_t>(a.Count()));
     for (int i = 0; i < a.Count(); ++i)
         results.push_back(ResultJson(a[i], a.Verdicts == VerdictMode::Verified));
     json unassigned = json::array();
-    for (const UnassignedPeak& u : a.Unassigned)
-        unassigned.push_back({{"wl", u.WL}, {"int", u.Int}, {"candidates", u.Candidates}});
+    for (const UnassignedPeak& u : a.Unassigned) {
+        json& peak = unassigned.emplace_back(ObjectFor(3));
+        peak.emplace("wl", u.WL);
+        peak.emplace("int", u.Int);
+        peak.emplace("candidates", u.Candidates);
+    }
     return {{"peak_count", a.PeakCount()},
             {"data_min", a.Peaks.Range.Min},
             {"data_max", a.Peaks.Range.Max},
@@ -101,8 +119,13 @@ json JsonReport(const FileView& view)
     json peaks = json::array();
     const Settings& grid = p.CurrentSettings();
     const PeakArray& list = p.Current().PeakList;
-    for (size_t i = 0; i < list.size(); ++i)
-        peaks.push_back({{"wl", list[i].WL}, {"int", list[i].Int}, {"owner", PeakOwner(p.PeakLabels(), i)}});
+    peaks.get_ref<json::array_t&>().reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        json& peak = peaks.emplace_back(ObjectFor(3));
+        peak.emplace("wl", list[i].WL);
+        peak.emplace("int", list[i].Int);
+        peak.emplace("owner", PeakOwner(p.PeakLabels(), i));
+    }
     json noise = nullptr;
     if (view.Seen->Blue || view.Seen->Red)
         noise = {{"blue", p.Blue().SigmaIter}, {"red", p.Red().SigmaIter}};
