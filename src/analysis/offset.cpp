@@ -31,6 +31,38 @@ void WalkTrials(double w, const PeakTable& peaks, Nearest nearest)
     }
 }
 
+// Calls nearest(k, i) as WalkTrials does, but only for the trials that may have a peak within
+// `reach` (and a trial to spare on either side); the others are skipped. The peaks must be
+// ascending.
+template <class Nearest>
+void WalkTrialsNearPeaks(double w, const PeakTable& peaks, double reach, Nearest nearest)
+{
+    const std::vector<AnalysisPeak>& list = peaks.List;
+    const size_t last = list.size() - 1;
+    constexpr double kStep = 0.01;
+    const double lowest = w - kHalf * kStep - reach - kStep;
+    const double highest = w + kHalf * kStep + reach + kStep;
+    const auto below =
+        std::lower_bound(list.begin(), list.end(), lowest, [](const AnalysisPeak& p, double x) { return p.WL < x; });
+    size_t q = static_cast<size_t>(below - list.begin());
+    size_t lo = q > 0 ? q - 1 : 0;  // the walk's start: not above the first peak not below any trial
+    int next = -kHalf;              // the lowest trial not yet visited
+    for (; q < list.size() && list[q].WL <= highest && next <= kHalf; ++q) {
+        const int from = std::max(next, static_cast<int>(std::floor((list[q].WL - reach - w) / kStep)) - 1);
+        const int to = std::min(kHalf, static_cast<int>(std::ceil((list[q].WL + reach - w) / kStep)) + 1);
+        for (int k = from; k <= to; ++k) {
+            const double t = w + k * kStep;
+            while (lo < last && t > list[lo].WL)
+                ++lo;
+            size_t i = lo;
+            if (lo >= 1 && std::abs(t - list[lo].WL) > std::abs(t - list[lo - 1].WL))
+                i = lo - 1;
+            nearest(k, i);
+        }
+        next = std::max(next, to + 1);
+    }
+}
+
 // An offset beyond half a line width must improve the agreement on the zero offset by 15 %.
 double KeepClearOffset(double offset, double best, double base, double lineSigma)
 {
@@ -88,6 +120,8 @@ double EstimateOffsetByElements(const ResultList& results, const PeakTable& peak
     const std::vector<AnalysisPeak>& list = peaks.List;
     if (list.empty() || !(lineSigma > 0))
         return 0;
+    const bool ascending = std::is_sorted(list.begin(), list.end(),
+                                          [](const AnalysisPeak& a, const AnalysisPeak& b) { return a.WL < b.WL; });
     std::vector<double> score(kTrials, 0.0);
     std::vector<double> fit(kTrials);
     std::vector<double> sorted(kTrials);
@@ -101,10 +135,15 @@ double EstimateOffsetByElements(const ResultList& results, const PeakTable& peak
             if (!(peaks.Range.Contains(w - 0.5) && peaks.Range.Contains(w + 0.5)))
                 continue;
             ++lines;
-            WalkTrials(w, peaks, [&](int k, size_t i) {
+            const auto add = [&](int k, size_t i) {
                 const double d = std::abs(w + k * 0.01 - list[i].WL);
                 fit[static_cast<size_t>(k + kHalf)] += std::max(0.0, 1 - d / (2 * lineSigma));
-            });
+            };
+            // A trial adds nothing when its nearest peak is two line widths away or more.
+            if (ascending)
+                WalkTrialsNearPeaks(w, peaks, 2 * lineSigma, add);
+            else
+                WalkTrials(w, peaks, add);
         }
         if (lines < 2)
             continue;
