@@ -178,6 +178,44 @@ double ExplanationFit::TotalAt(int g) const
     return best;
 }
 
+FitAtPeaks ExplanationFit::AtPeaks(const PeakTable& peaks) const
+{
+    FitAtPeaks at;
+    const size_t count = peaks.List.size();
+    at.Index.resize(count);
+    at.Total.resize(count);
+    for (size_t j = 0; j < count; ++j) {
+        at.Index[j] = grid_.WaveIndex(peaks.List[j].WL);
+        at.Total[j] = TotalAt(at.Index[j]);
+    }
+    // Along ascending peaks each member's spans are walked once instead of searched per peak.
+    const bool ascending = std::is_sorted(at.Index.begin(), at.Index.end());
+    at.Members.resize(fitted_.size());
+    for (size_t m = 0; m < fitted_.size(); ++m) {
+        std::vector<double>& values = at.Members[m];
+        values.resize(count);
+        if (!ascending) {
+            for (size_t j = 0; j < count; ++j)
+                values[j] = MemberAt(m, at.Index[j]);
+            continue;
+        }
+        const SpanProfile& f = fitted_[m];
+        size_t s = 0;
+        for (size_t j = 0; j < count; ++j) {
+            const int first = std::max(at.Index[j] - 1, 0);
+            const int last = std::min(at.Index[j] + 1, grid_.Dim - 1);
+            while (s < f.Spans.size() && f.Spans[s].Last < first)
+                ++s;
+            double best = 0;
+            for (size_t k = s; k < f.Spans.size() && f.Spans[k].First <= last; ++k)
+                for (int g = std::max(first, f.Spans[k].First); g <= std::min(last, f.Spans[k].Last); ++g)
+                    best = std::max(best, f.Values[f.Position(k, g)]);
+            values[j] = best;
+        }
+    }
+    return at;
+}
+
 double ExplanationFit::MemberPart(size_t m) const
 {
     return m < parts_.size() ? parts_[m] : 0;

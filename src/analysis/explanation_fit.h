@@ -11,6 +11,14 @@
 
 namespace orvessa {
 
+// The fitted signals at the grid index of every peak, as ExplanationFit::TotalAt and MemberAt give
+// them: the engine asks for them at every peak and every found line.
+struct FitAtPeaks {
+    std::vector<int> Index;                    // of each peak on the grid
+    std::vector<double> Total;                 // of each peak
+    std::vector<std::vector<double>> Members;  // per member, of each peak
+};
+
 class ExplanationFit {
 public:
     // Fits the tested ions of `members` to `signal` (on the grid of `settings`), each line at its
@@ -25,6 +33,8 @@ public:
     double TotalAt(int g) const;
     // Member m's part of the whole fitted signal.
     double MemberPart(size_t m) const;
+    // TotalAt and MemberAt at the grid index of every peak.
+    FitAtPeaks AtPeaks(const PeakTable& peaks) const;
 
 private:
     struct Profile : SpanProfile {

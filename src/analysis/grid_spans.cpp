@@ -151,19 +151,28 @@ void FillGram(const std::vector<const SpanProfile*>& profiles, const std::vector
                 entries[next[static_cast<size_t>(j)]++] = {static_cast<unsigned>(p), profiles[p]->Values[at]};
     }
 
-    Vector sums(n * n, 0.0);  // row i, column j at i * n + j
+    // Each pair meets at most once per grid point, so every sum still adds its terms in grid order.
+    Vector sums(n * n, 0.0);        // row i, column j at i * n + j
+    std::vector<size_t> changedAt;  // the entries of the point whose profile changed
     for (size_t g = 0; g + 1 < begin.size(); ++g) {
         const size_t end = begin[g + 1];
+        changedAt.clear();
+        for (size_t a = begin[g]; a < end; ++a)
+            if (changed[entries[a].Profile])
+                changedAt.push_back(a);
+        if (changedAt.empty())
+            continue;
+        size_t c = 0;  // the first changed entry after a
         for (size_t a = begin[g]; a < end; ++a) {
             const Entry& x = entries[a];
             double* row = sums.data() + size_t{x.Profile} * n;
             if (changed[x.Profile]) {
+                ++c;
                 for (size_t b = a; b < end; ++b)
                     row[entries[b].Profile] += x.Value * entries[b].Value;
             } else {
-                for (size_t b = a; b < end; ++b)
-                    if (changed[entries[b].Profile])
-                        row[entries[b].Profile] += x.Value * entries[b].Value;
+                for (size_t k = c; k < changedAt.size(); ++k)
+                    row[entries[changedAt[k]].Profile] += x.Value * entries[changedAt[k]].Value;
             }
         }
     }

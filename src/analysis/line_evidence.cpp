@@ -32,7 +32,7 @@ double LineValue(const Ion& ion, const FloatVector& value, double wl)
 
 }  // namespace
 
-SharedLines CountOwnLines(const ElementResult& r, size_t member, const ExplanationFit& fit,
+SharedLines CountOwnLines(const ElementResult& r, size_t member, const ExplanationFit& fit, const FitAtPeaks& atPeaks,
                           const std::vector<const ElementResult*>& members, const PeakTable& peaks, double offset,
                           const WavelengthGrid& grid)
 {
@@ -42,12 +42,15 @@ SharedLines CountOwnLines(const ElementResult& r, size_t member, const Explanati
         const LineMatch& line = r.Lines[i];
         if (!line.Found)
             continue;
+        // On its nearest peak, the line reads the fit there; a self-reversed one where it is.
         const double c = line.WL + offset;
         const int nearest = peaks.Nearest(c);
-        const double at = nearest >= 0 && !line.Reversed ? peaks.List[static_cast<size_t>(nearest)].WL : c;
-        const int g = grid.WaveIndex(at);
-        const double total = fit.TotalAt(g);
-        const double own = fit.MemberAt(member, g);
+        const bool onPeak = nearest >= 0 && !line.Reversed;
+        const size_t j = onPeak ? static_cast<size_t>(nearest) : 0;
+        const int g = onPeak ? atPeaks.Index[j] : grid.WaveIndex(c);
+        auto memberAt = [&](size_t m) { return onPeak ? atPeaks.Members[m][j] : fit.MemberAt(m, g); };
+        const double total = onPeak ? atPeaks.Total[j] : fit.TotalAt(g);
+        const double own = memberAt(member);
         if (total > 0 && own >= kOwnPart * total) {
             s.Counted[i] = true;
             continue;
@@ -56,7 +59,7 @@ SharedLines CountOwnLines(const ElementResult& r, size_t member, const Explanati
         size_t taker = member;
         double most = own;
         for (size_t m = 0; m < members.size(); ++m) {
-            const double v = m == member ? 0 : fit.MemberAt(m, g);
+            const double v = m == member ? 0 : memberAt(m);
             if (v > most) {
                 most = v;
                 taker = m;
@@ -71,16 +74,29 @@ SharedLines CountOwnLines(const ElementResult& r, size_t member, const Explanati
     return s;
 }
 
+std::vector<double> KeyLineValues(const ElementResult& r, const Settings& settings)
+{
+    std::vector<double> values(r.Lines.size(), 0.0);
+    for (size_t i = 0; i < r.Lines.size(); ++i)
+        if (const Ion* ion = r.Lines[i].Emitter)
+            values[i] = LineValue(*ion, ion->Value(settings.SpectrumType), r.Lines[i].WL);
+    return values;
+}
+
 StrongLines KeepStrongestFirst(const ElementResult& r, std::vector<bool>& counted, const Settings& settings)
+{
+    return KeepStrongestFirst(r, KeyLineValues(r, settings), counted);
+}
+
+StrongLines KeepStrongestFirst(const ElementResult& r, const std::vector<double>& values, std::vector<bool>& counted)
 {
     StrongLines result;
     for (const Ion* ion : r.Ions) {
-        const FloatVector& value = ion->Value(settings.SpectrumType);
         // The ion's key lines with their values, strongest first.
         std::vector<std::pair<double, size_t>> ranked;
         for (size_t i = 0; i < r.Lines.size(); ++i)
             if (r.Lines[i].Emitter == ion)
-                ranked.push_back({LineValue(*ion, value, r.Lines[i].WL), i});
+                ranked.push_back({values[i], i});
         std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         // The longest run from the strongest in which at least half of the lines are the element's
         // own: a strong line that another element takes is no more evidence than a missing one.
@@ -110,14 +126,18 @@ StrongLines KeepStrongestFirst(const ElementResult& r, std::vector<bool>& counte
 
 double StrongOrder(const ElementResult& r, const std::vector<bool>& counted, const Settings& settings)
 {
+    return StrongOrder(r, KeyLineValues(r, settings), counted);
+}
+
+double StrongOrder(const ElementResult& r, const std::vector<double>& values, const std::vector<bool>& counted)
+{
     double best = 0;
     bool any = false;
     for (const Ion* ion : r.Ions) {
-        const FloatVector& value = ion->Value(settings.SpectrumType);
         std::vector<std::pair<double, double>> lines;  // value, counted height
         for (size_t i = 0; i < r.Lines.size(); ++i)
             if (r.Lines[i].Emitter == ion)
-                lines.push_back({LineValue(*ion, value, r.Lines[i].WL), counted[i] ? r.Lines[i].Height : 0.0});
+                lines.push_back({values[i], counted[i] ? r.Lines[i].Height : 0.0});
         if (lines.size() < 4)
             continue;
         int agree = 0;

@@ -21,8 +21,8 @@ struct SharedLines {
     std::vector<std::string> TakenBy;  // symbols of the elements that take its other found lines
 };
 
-// The key lines of member `member` of the fit that count for it.
-SharedLines CountOwnLines(const ElementResult& r, size_t member, const ExplanationFit& fit,
+// The key lines of member `member` of the fit that count for it; `atPeaks` is the fit at the peaks.
+SharedLines CountOwnLines(const ElementResult& r, size_t member, const ExplanationFit& fit, const FitAtPeaks& atPeaks,
                           const std::vector<const ElementResult*>& members, const PeakTable& peaks, double offset,
                           const WavelengthGrid& grid);
 
@@ -35,10 +35,17 @@ struct StrongLines {
 // inside the longest run from the strongest in which at least half of the lines count: weaker lines
 // that count while the stronger ones are missing (or another element's) are no evidence.
 StrongLines KeepStrongestFirst(const ElementResult& r, std::vector<bool>& counted, const Settings& settings);
+// The same with the line values of KeyLineValues.
+StrongLines KeepStrongestFirst(const ElementResult& r, const std::vector<double>& values, std::vector<bool>& counted);
 
 // How well the heights of the counted lines (0 for the others) follow the line values, for the ion
 // that follows them best among those with at least 4 key lines: Kendall's rank correlation, from -1
 // to 1; 0 when no ion has 4 key lines.
 double StrongOrder(const ElementResult& r, const std::vector<bool>& counted, const Settings& settings);
+double StrongOrder(const ElementResult& r, const std::vector<double>& values, const std::vector<bool>& counted);
+
+// The line database's value of every key line of r (of the catalogue line nearest to it), which
+// the two above rank the lines by.
+std::vector<double> KeyLineValues(const ElementResult& r, const Settings& settings);
 
 }  // namespace orvessa

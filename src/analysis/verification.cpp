@@ -75,23 +75,18 @@ void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, d
 
     // The fitted signal at every peak, and for each member the peaks it may take: those it
     // explains the most of, and those nothing explains.
-    std::vector<int> peakIndex(peaks.List.size());
-    std::vector<double> peakTotal(peaks.List.size());
-    for (size_t j = 0; j < peaks.List.size(); ++j) {
-        peakIndex[j] = grid.WaveIndex(peaks.List[j].WL);
-        peakTotal[j] = fit.TotalAt(peakIndex[j]);
-    }
+    const FitAtPeaks atPeaks = fit.AtPeaks(peaks);
     // The peaks nothing explains are free for every element; a member may also take its own.
     std::vector<bool> unexplained(peaks.List.size());
     for (size_t j = 0; j < peaks.List.size(); ++j)
-        unexplained[j] = !(peakTotal[j] > 0);
+        unexplained[j] = !(atPeaks.Total[j] > 0);
     auto available = [&](size_t member) {
         if (member == SIZE_MAX)
             return unexplained;
         std::vector<bool> free = unexplained;
         for (size_t j = 0; j < peaks.List.size(); ++j)
             if (!free[j])
-                free[j] = fit.MemberAt(member, peakIndex[j]) >= kOwnPart * peakTotal[j];
+                free[j] = atPeaks.Members[member][j] >= kOwnPart * atPeaks.Total[j];
         return free;
     };
 
@@ -101,15 +96,17 @@ void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, d
     std::vector<LineSetTest> tests(results.size());
     std::vector<SharedLines> shared(results.size());
     std::vector<StrongLines> strong(results.size());
+    std::vector<std::vector<double>> lineValues(results.size());
     for (size_t i = 0; i < results.size(); ++i) {
         ElementResult& r = *results[i];
         if (r.Status == ElementStatus::OutOfRange)
             continue;
         if (memberOf[i] != SIZE_MAX)
-            shared[i] = CountOwnLines(r, memberOf[i], fit, members, peaks, offset, grid);
+            shared[i] = CountOwnLines(r, memberOf[i], fit, atPeaks, members, peaks, offset, grid);
         else
             shared[i].Counted.assign(r.Lines.size(), false);
-        strong[i] = KeepStrongestFirst(r, shared[i].Counted, settings);
+        lineValues[i] = KeyLineValues(r, settings);
+        strong[i] = KeepStrongestFirst(r, lineValues[i], shared[i].Counted);
         const std::vector<bool> free = available(memberOf[i]);
         tests[i] = TestLineSets(r, peaks, offset, shared[i].Counted, &free);
         tested.push_back(i);
@@ -152,7 +149,7 @@ void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, d
                 ? 0.0
                 : static_cast<double>(std::count(shared[i].Counted.begin(), shared[i].Counted.end(), true)) /
                       static_cast<double>(r.Lines.size());
-        r.Verified.StrongOrder = StrongOrder(r, shared[i].Counted, settings);
+        r.Verified.StrongOrder = StrongOrder(r, lineValues[i], shared[i].Counted);
         r.Verified.Tested = static_cast<int>(tested.size());
         r.Confidence = ConfidenceOf(r.Verified);
 
