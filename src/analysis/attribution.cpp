@@ -19,14 +19,14 @@ struct Claim {
     double W = 0;
 };
 
-// The ion of a found key line of r within the window of a peak at wl (within 0.5 nm for a
-// self-reversed one).
-const Ion* LineAtPeak(const ElementResult& r, double wl, double tol, double offset)
+// The ion of the first found key line of `lines` within the window of a peak at wl (within 0.5 nm
+// for a self-reversed one).
+const Ion* LineAtPeak(const std::vector<const LineMatch*>& lines, double wl, double tol, double offset)
 {
-    for (const LineMatch& line : r.Lines) {
-        const double distance = std::abs(line.WL + offset - wl);
-        if ((line.Found && distance <= tol) || (line.Reversed && distance <= 0.5))
-            return line.Emitter;
+    for (const LineMatch* line : lines) {
+        const double distance = std::abs(line->WL + offset - wl);
+        if ((line->Found && distance <= tol) || (line->Reversed && distance <= 0.5))
+            return line->Emitter;
     }
     return nullptr;
 }
@@ -78,6 +78,12 @@ Attribution Attribute(ResultList& results, std::vector<AnalysisPeak>& peaks, con
     }
     const size_t count = plausible.size();
     std::vector<Claim> claims(count);
+    // Only found or self-reversed key lines can claim a peak.
+    std::vector<std::vector<const LineMatch*>> shown(count);
+    for (size_t k = 0; k < count; ++k)
+        for (const LineMatch& line : plausible[k]->Lines)
+            if (line.Found || line.Reversed)
+                shown[k].push_back(&line);
     double total = 0;
     Attribution out;
 
@@ -88,7 +94,7 @@ Attribution Attribute(ResultList& results, std::vector<AnalysisPeak>& peaks, con
         // Claims by the key lines of the elements, else by their catalogue lines.
         bool any = false;
         for (size_t k = 0; k < count; ++k) {
-            claims[k].Emitter = LineAtPeak(*plausible[k], p.WL, p.Tol, offset);
+            claims[k].Emitter = LineAtPeak(shown[k], p.WL, p.Tol, offset);
             claims[k].Direct = claims[k].Emitter != nullptr;
             claims[k].W = 0;
             any = any || claims[k].Direct;
