@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/message_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <clocale>
@@ -59,21 +60,25 @@ bool TryStrToFloat(std::string_view text, double& value, const NumberFormat& fs)
     text = TrimBlanks(text);
     if (text.empty())
         return false;
-    std::string buf;
-    buf.reserve(text.size());
+    // Only digits, exponent marks, the decimal separator and signs in front of the number or of its
+    // exponent; a separator other than the point is read as one.
+    bool foreignSeparator = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == fs.DecimalSeparator)
-            buf.push_back('.');
-        else if (std::isdigit(static_cast<unsigned char>(c)) || c == 'e' || c == 'E')
-            buf.push_back(c);
-        else if ((c == '+' || c == '-') && (i == 0 || text[i - 1] == 'e' || text[i - 1] == 'E'))
-            buf.push_back(c);
-        else
+            foreignSeparator = foreignSeparator || c != '.';
+        else if (!(std::isdigit(static_cast<unsigned char>(c)) || c == 'e' || c == 'E' ||
+                   ((c == '+' || c == '-') && (i == 0 || text[i - 1] == 'e' || text[i - 1] == 'E'))))
             return false;  // a point under a decimal comma, letters, thousands separators, blanks inside
     }
-    const char* first = buf.data();
-    const char* last = buf.data() + buf.size();
+    std::string buf;
+    if (foreignSeparator) {
+        buf.assign(text);
+        std::replace(buf.begin(), buf.end(), fs.DecimalSeparator, '.');
+        text = buf;
+    }
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
     if (*first == '+')
         ++first;
     if (first == last)
