@@ -98,13 +98,14 @@ ExplanationFit::Profile ExplanationFit::Build(const Ion& ion, double least) cons
 {
     Profile p;
     const FloatVector& value = ion.Value(settings_.SpectrumType);
-    const size_t count = LineCount(ion, value);
     const double sigma = settings_.LineSigma;
     auto usable = [&](size_t k) {
         const double c = ion.WL[k] + offset_;
         return ion.Accuracy[k] <= settings_.MaxAccuracy && value[k] > 0 && range_.Contains(c);
     };
-    for (size_t k = 0; k < count; ++k)
+    // Only lines inside the data range are usable.
+    const auto [from, to] = LinesNear(ion, settings_.SpectrumType, value, range_.Min - offset_, range_.Max - offset_);
+    for (size_t k = from; k < to; ++k)
         if (usable(k))
             p.Scale = std::max(p.Scale, static_cast<double>(value[k]));
     if (!(p.Scale > 0) || !(sigma > 0))
@@ -116,7 +117,7 @@ ExplanationFit::Profile ExplanationFit::Build(const Ion& ion, double least) cons
         double Centre, Height;
     };
     std::vector<Window> windows;
-    for (size_t k = 0; k < count; ++k) {
+    for (size_t k = from; k < to; ++k) {
         if (!usable(k) || value[k] < least * p.Scale)
             continue;
         const double c = ion.WL[k] + offset_;

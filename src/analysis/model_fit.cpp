@@ -43,8 +43,11 @@ SpanProfile BuildIonModel(const Ion& ion, const Vector& y, double offset, const 
     all.clear();
     spans.clear();
     const FloatVector& value = ion.Value(settings.SpectrumType);
-    const size_t count = LineCount(ion, value);
-    for (size_t k = 0; k < count; ++k) {
+    // Only lines whose window reaches the grid add anything.
+    const double reach = 3 * sigma + 2 * step;
+    const auto [from, to] =
+        LinesNear(ion, settings.SpectrumType, value, minWl - offset - reach, minWl + (dim - 1) * step - offset + reach);
+    for (size_t k = from; k < to; ++k) {
         if (!(ion.Accuracy[k] <= settings.MaxAccuracy))
             continue;
         const double v = value[k];
@@ -59,6 +62,9 @@ SpanProfile BuildIonModel(const Ion& ion, const Vector& y, double offset, const 
         all.push_back(span);
         if (visible)
             spans.push_back(span);
+        // A line without a value adds zeros; only its span counts.
+        if (v == 0)
+            continue;
         for (int j = span.First; j <= span.Last; ++j) {
             const double z = (grid.WaveLength(j) - c) / sigma;
             const double g = v * std::exp(-0.5 * z * z);

@@ -27,6 +27,7 @@ void Ion::OrderByStrength(uint8_t spectrumType)
 {
     StrengthOrderType = spectrumType;
     StrengthOrder.clear();
+    StrengthOrderAscending = std::is_sorted(WL.begin(), WL.end());
     const FloatVector& value = Value(spectrumType);
     if (std::any_of(value.begin(), value.end(), [](float v) { return std::isnan(v); }))
         return;

@@ -35,6 +35,9 @@ public:
     // strongest lines in every run. Empty when not built (or when a value is not a number).
     std::vector<uint32_t> StrengthOrder;
     uint8_t StrengthOrderType = 0;
+    // Whether WL was ascending when StrengthOrder was built: then the lines near a wavelength range
+    // can be found by search.
+    bool StrengthOrderAscending = false;
     // Builds StrengthOrder for one measure.
     void OrderByStrength(uint8_t spectrumType);
 
