@@ -103,11 +103,28 @@ ExplanationFit::Profile ExplanationFit::Build(const Ion& ion, double least) cons
         const double c = ion.WL[k] + offset_;
         return ion.Accuracy[k] <= settings_.MaxAccuracy && value[k] > 0 && range_.Contains(c);
     };
-    // Only lines inside the data range are usable.
+    // The usable lines of at least `least` of the strongest, in ascending position: a leading part
+    // of the strength order when the line index left one, else all lines inside the data range.
     const auto [from, to] = LinesNear(ion, settings_.SpectrumType, value, range_.Min - offset_, range_.Max - offset_);
-    for (size_t k = from; k < to; ++k)
-        if (usable(k))
+    std::vector<size_t> strong;
+    if (const std::vector<uint32_t>* order = StrengthOrderOf(ion, settings_.SpectrumType, value)) {
+        for (const uint32_t k : *order) {
+            if (p.Scale > 0 && value[k] < least * p.Scale)
+                break;
+            if (k < from || k >= to || !usable(k))
+                continue;
             p.Scale = std::max(p.Scale, static_cast<double>(value[k]));
+            strong.push_back(k);
+        }
+        std::sort(strong.begin(), strong.end());
+    } else {
+        for (size_t k = from; k < to; ++k)
+            if (usable(k))
+                p.Scale = std::max(p.Scale, static_cast<double>(value[k]));
+        for (size_t k = from; k < to; ++k)
+            if (usable(k) && !(value[k] < least * p.Scale))
+                strong.push_back(k);
+    }
     if (!(p.Scale > 0) || !(sigma > 0))
         return p;
 
@@ -117,9 +134,8 @@ ExplanationFit::Profile ExplanationFit::Build(const Ion& ion, double least) cons
         double Centre, Height;
     };
     std::vector<Window> windows;
-    for (size_t k = from; k < to; ++k) {
-        if (!usable(k) || value[k] < least * p.Scale)
-            continue;
+    windows.reserve(strong.size());
+    for (const size_t k : strong) {
         const double c = ion.WL[k] + offset_;
         const int first = std::max(0, static_cast<int>(std::floor((c - 3 * sigma - grid_.Min) / grid_.Step)));
         const int last = std::min(grid_.Dim - 1, static_cast<int>(std::ceil((c + 3 * sigma - grid_.Min) / grid_.Step)));
