@@ -4,7 +4,6 @@
 #include "base/message_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -67,7 +66,7 @@ bool TryStrToFloat(std::string_view text, double& value, const NumberFormat& fs)
         const char c = text[i];
         if (c == fs.DecimalSeparator)
             foreignSeparator = foreignSeparator || c != '.';
-        else if (!(std::isdigit(static_cast<unsigned char>(c)) || c == 'e' || c == 'E' ||
+        else if (!((c >= '0' && c <= '9') || c == 'e' || c == 'E' ||
                    ((c == '+' || c == '-') && (i == 0 || text[i - 1] == 'e' || text[i - 1] == 'E'))))
             return false;  // a point under a decimal comma, letters, thousands separators, blanks inside
     }
