@@ -1,5 +1,6 @@
 // The session on the example blue/red pair (about 7800 merged points), with every element that has
 // lines enabled: end to end, and its stages alone.
+#include "pipeline/file_analyser.h"
 #include "pipeline/session.h"
 #include "processing/filter.h"
 #include "processing/merge.h"
@@ -94,6 +95,28 @@ void BM_Analyse(benchmark::State& state)
         s.Analyse();
 }
 BENCHMARK(BM_Analyse)->Unit(benchmark::kMillisecond);
+
+// The report of the analysed pair as orvessa-cli --json writes it: the object, then its line.
+void BM_JsonReport(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    AnalysisOptions options;
+    options.Session.LineFileFolder = std::string(ORVESSA_BIN_DIR) + "/elements/";
+    FileAnalyser analyser(options);
+    if (!analyser.Analyse(kPair).empty()) {
+        state.SkipWithError("the example pair did not analyse");
+        return;
+    }
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string line = JsonLine(JsonReport(analyser.View()));
+        bytes = line.size();
+        benchmark::DoNotOptimize(line.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_JsonReport)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
