@@ -96,7 +96,7 @@ void BM_Analyse(benchmark::State& state)
 }
 BENCHMARK(BM_Analyse)->Unit(benchmark::kMillisecond);
 
-// The report of the analysed pair as orvessa-cli --json writes it: the object, then its line.
+// The report of the analysed pair as orvessa-cli --json writes it.
 void BM_JsonReport(benchmark::State& state)
 {
     if (!Ready(state))
@@ -110,7 +110,7 @@ void BM_JsonReport(benchmark::State& state)
     }
     size_t bytes = 0;
     for (auto _ : state) {
-        const std::string line = JsonLine(JsonReport(analyser.View()));
+        const std::string line = JsonReportLine(analyser.View());
         bytes = line.size();
         benchmark::DoNotOptimize(line.data());
     }

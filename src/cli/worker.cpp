@@ -19,7 +19,7 @@ FileOutput CliWorker::Analyse(const std::string& file, const std::function<void(
             output.Out = JsonLine(JsonError(file, error));
         return output;
     }
-    output.Out = run_.Json ? JsonLine(JsonReport(view)) : TextReport(view, run_.Aligned);
+    output.Out = run_.Json ? JsonReportLine(view) : TextReport(view, run_.Aligned);
     return output;
 }
 

@@ -5,6 +5,7 @@
 #include "analysis/result_text.h"
 #include "config/settings.h"
 #include "elements/element.h"
+#include "pipeline/json_line_writer.h"
 
 namespace orvessa {
 
@@ -12,98 +13,95 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-json IonOrNull(const Ion* ion)
+void IonOrNull(JsonLineWriter& w, const Ion* ion)
 {
-    return ion ? json(IonName(ion)) : json(nullptr);
+    if (ion)
+        w.Value(IonName(ion));
+    else
+        w.Null();
 }
 
-// An empty object with room for `keys` members. nlohmann's ordered map is a vector of pairs with a
-// constant key, which it copies (values and all) rather than moves when it grows.
-json ObjectFor(size_t keys)
+void HeightOrNull(JsonLineWriter& w, bool found, double height)
 {
-    json object = json::object();
-    object.get_ref<json::object_t&>().reserve(keys);
-    return object;
+    if (found)
+        w.Value(height);
+    else
+        w.Null();
 }
 
-json PeakOwner(const std::vector<const Ion*>& labels, size_t i)
+void WriteResult(JsonLineWriter& w, const ElementResult& r, bool verified)
 {
-    return i < labels.size() && labels[i] != nullptr ? json(IonName(labels[i])) : json(nullptr);
-}
-
-json ResultJson(const ElementResult& r, bool verified)
-{
-    // The line objects are filled key by key: nlohmann's nested initializer lists build every pair
-    // as an array first, which took most of the time of a report with many lines.
-    json lines = json::array();
-    lines.get_ref<json::array_t&>().reserve(r.Lines.size());
-    for (const LineMatch& m : r.Lines) {
-        json& line = lines.emplace_back(ObjectFor(5));
-        line.emplace("ion", IonOrNull(m.Emitter));
-        line.emplace("wl", m.WL);
-        line.emplace("found", m.Found);
-        line.emplace("reversed", m.Reversed);
-        line.emplace("height", m.Found ? json(m.Height) : json(nullptr));
-    }
     const LineMatch key = r.KeyLine();
-    json result = ObjectFor(17);
-    result.emplace("element", r.Analyte ? r.Analyte->Name : "");
-    result.emplace("symbol", r.Analyte ? r.Analyte->Symbol() : "");
-    result.emplace("role", r.Role);
-    result.emplace("status", StatusText(r.Status));
-    result.emplace("confidence", r.Confidence);
-    result.emplace("share", r.Share);
-    result.emplace("found", r.Found);
-    result.emplace("expected", r.Expected);
-    result.emplace("best_ion", IonOrNull(r.BestIon));
-    result.emplace("fit_ion", IonOrNull(r.FitIon));
-    result.emplace("outside", r.Outside);
-    result.emplace("key_line", r.KeyLineText());
-    result.emplace("height", key.Found ? json(key.Height) : json(nullptr));
-    result.emplace("lines_text", r.LinesText());
-    result.emplace("note", r.Note);
-    result.emplace("lines", std::move(lines));
+    w.BeginObject();
+    w.Key("element").Value(r.Analyte ? r.Analyte->Name : "");
+    w.Key("symbol").Value(r.Analyte ? r.Analyte->Symbol() : "");
+    w.Key("role").Value(r.Role);
+    w.Key("status").Value(StatusText(r.Status));
+    w.Key("confidence").Value(r.Confidence);
+    w.Key("share").Value(r.Share);
+    w.Key("found").Value(r.Found);
+    w.Key("expected").Value(r.Expected);
+    IonOrNull(w.Key("best_ion"), r.BestIon);
+    IonOrNull(w.Key("fit_ion"), r.FitIon);
+    w.Key("outside").Value(r.Outside);
+    w.Key("key_line").Value(r.KeyLineText());
+    HeightOrNull(w.Key("height"), key.Found, key.Height);
+    w.Key("lines_text").Value(r.LinesText());
+    w.Key("note").Value(r.Note);
+    w.Key("lines").BeginArray();
+    for (const LineMatch& m : r.Lines) {
+        w.BeginObject();
+        IonOrNull(w.Key("ion"), m.Emitter);
+        w.Key("wl").Value(m.WL);
+        w.Key("found").Value(m.Found);
+        w.Key("reversed").Value(m.Reversed);
+        HeightOrNull(w.Key("height"), m.Found, m.Height);
+        w.EndObject();
+    }
+    w.EndArray();
     // What a verified verdict rests on.
     if (verified && r.Status != ElementStatus::OutOfRange) {
-        json evidence = ObjectFor(5);
-        evidence.emplace("chance", r.Verified.Chance);
-        evidence.emplace("adjusted_chance", r.Verified.AdjustedChance);
-        evidence.emplace("counted_share", r.Verified.CountedShare);
-        evidence.emplace("strong_order", r.Verified.StrongOrder);
-        evidence.emplace("tested", r.Verified.Tested);
-        result.emplace("evidence", std::move(evidence));
+        w.Key("evidence").BeginObject();
+        w.Key("chance").Value(r.Verified.Chance);
+        w.Key("adjusted_chance").Value(r.Verified.AdjustedChance);
+        w.Key("counted_share").Value(r.Verified.CountedShare);
+        w.Key("strong_order").Value(r.Verified.StrongOrder);
+        w.Key("tested").Value(r.Verified.Tested);
+        w.EndObject();
     }
-    return result;
+    w.EndObject();
 }
 
-json AnalysisJson(const Identification& a)
+void WriteAnalysis(JsonLineWriter& w, const Identification& a)
 {
-    json results = json::array();
-    results.get_ref<json::array_t&>().reserve(static_cast<size_t>(a.Count()));
+    w.BeginObject();
+    w.Key("peak_count").Value(a.PeakCount());
+    w.Key("data_min").Value(a.Peaks.Range.Min);
+    w.Key("data_max").Value(a.Peaks.Range.Max);
+    w.Key("offset").Value(a.Offset);
+    w.Key("tolerance").Value(a.Peaks.Tolerance);
+    w.Key("chance").Value(a.Chance);
+    w.Key("accounted").Value(a.Accounted);
+    w.Key("max_peak").Value(a.Peaks.MaxPeak);
+    w.Key("black_mass").Value(a.BlackMass);
+    w.Key("verdicts").Value(VerdictModeName(a.Verdicts));
+    w.Key("ambient_gas").Value(AmbientGasName(a.Gas));
+    w.Key("defaulted").Value(a.Defaulted);
+    w.Key("cathode").Value(Cathode(a));
+    w.Key("results").BeginArray();
     for (int i = 0; i < a.Count(); ++i)
-        results.push_back(ResultJson(a[i], a.Verdicts == VerdictMode::Verified));
-    json unassigned = json::array();
+        WriteResult(w, a[i], a.Verdicts == VerdictMode::Verified);
+    w.EndArray();
+    w.Key("unassigned").BeginArray();
     for (const UnassignedPeak& u : a.Unassigned) {
-        json& peak = unassigned.emplace_back(ObjectFor(3));
-        peak.emplace("wl", u.WL);
-        peak.emplace("int", u.Int);
-        peak.emplace("candidates", u.Candidates);
+        w.BeginObject();
+        w.Key("wl").Value(u.WL);
+        w.Key("int").Value(u.Int);
+        w.Key("candidates").Value(u.Candidates);
+        w.EndObject();
     }
-    return {{"peak_count", a.PeakCount()},
-            {"data_min", a.Peaks.Range.Min},
-            {"data_max", a.Peaks.Range.Max},
-            {"offset", a.Offset},
-            {"tolerance", a.Peaks.Tolerance},
-            {"chance", a.Chance},
-            {"accounted", a.Accounted},
-            {"max_peak", a.Peaks.MaxPeak},
-            {"black_mass", a.BlackMass},
-            {"verdicts", VerdictModeName(a.Verdicts)},
-            {"ambient_gas", AmbientGasName(a.Gas)},
-            {"defaulted", a.Defaulted},
-            {"cathode", Cathode(a)},
-            {"results", std::move(results)},
-            {"unassigned", std::move(unassigned)}};
+    w.EndArray();
+    w.EndObject();
 }
 
 }  // namespace
@@ -113,35 +111,57 @@ bool HasFrameStatistics(const FileView& view)
     return view.Seen->Frames && view.Pipeline->Current().FrameCount() > 2;
 }
 
-json JsonReport(const FileView& view)
+std::string JsonReportLine(const FileView& view)
 {
     const Session& p = *view.Pipeline;
-    json peaks = json::array();
     const Settings& grid = p.CurrentSettings();
     const PeakArray& list = p.Current().PeakList;
-    peaks.get_ref<json::array_t&>().reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-        json& peak = peaks.emplace_back(ObjectFor(3));
-        peak.emplace("wl", list[i].WL);
-        peak.emplace("int", list[i].Int);
-        peak.emplace("owner", PeakOwner(p.PeakLabels(), i));
+    const std::vector<const Ion*>& owners = p.PeakLabels();
+    JsonLineWriter w;
+    w.BeginObject();
+    w.Key("file").Value(view.File);
+    w.Key("title").Value(view.Seen->Title);
+    w.Key("messages").Value(view.Seen->Messages);
+    w.Key("grid").BeginObject();
+    w.Key("min").Value(grid.MinWaveLength);
+    w.Key("max").Value(grid.MaxWaveLength);
+    w.Key("dim").Value(grid.SpectrumDim);
+    w.EndObject();
+    w.Key("noise");
+    if (view.Seen->Blue || view.Seen->Red) {
+        w.BeginObject();
+        w.Key("blue").Value(p.Blue().SigmaIter);
+        w.Key("red").Value(p.Red().SigmaIter);
+        w.EndObject();
+    } else {
+        w.Null();
     }
-    json noise = nullptr;
-    if (view.Seen->Blue || view.Seen->Red)
-        noise = {{"blue", p.Blue().SigmaIter}, {"red", p.Red().SigmaIter}};
-    json frames = nullptr;
-    if (HasFrameStatistics(view))
-        frames = {{"labels", view.Seen->Frames->Labels},
-                  {"mean", view.Seen->Frames->Mean},
-                  {"spread", view.Seen->Frames->Spread}};
-    return {{"file", view.File},
-            {"title", view.Seen->Title},
-            {"messages", view.Seen->Messages},
-            {"grid", {{"min", grid.MinWaveLength}, {"max", grid.MaxWaveLength}, {"dim", grid.SpectrumDim}}},
-            {"noise", std::move(noise)},
-            {"peaks", std::move(peaks)},
-            {"analysis", p.Analysed() ? AnalysisJson(p.Analysis()) : json(nullptr)},
-            {"frames", std::move(frames)}};
+    w.Key("peaks").BeginArray();
+    for (size_t i = 0; i < list.size(); ++i) {
+        w.BeginObject();
+        w.Key("wl").Value(list[i].WL);
+        w.Key("int").Value(list[i].Int);
+        IonOrNull(w.Key("owner"), i < owners.size() ? owners[i] : nullptr);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("analysis");
+    if (p.Analysed())
+        WriteAnalysis(w, p.Analysis());
+    else
+        w.Null();
+    w.Key("frames");
+    if (HasFrameStatistics(view)) {
+        w.BeginObject();
+        w.Key("labels").Value(view.Seen->Frames->Labels);
+        w.Key("mean").Value(view.Seen->Frames->Mean);
+        w.Key("spread").Value(view.Seen->Frames->Spread);
+        w.EndObject();
+    } else {
+        w.Null();
+    }
+    w.EndObject();
+    return w.TakeLine();
 }
 
 json JsonError(const std::string& file, const std::string& message)

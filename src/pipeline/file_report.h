@@ -17,9 +17,9 @@ struct FileView {
 // The frame statistics are shown for a file with more than one frame only.
 bool HasFrameStatistics(const FileView& view);
 
-// The JSON object of one analysed file: what orvessa-cli --json writes and the Python module
-// returns.
-nlohmann::ordered_json JsonReport(const FileView& view);
+// The JSON report of one analysed file as one line of JSON Lines: what orvessa-cli --json writes
+// and the Python module returns.
+std::string JsonReportLine(const FileView& view);
 // The JSON object of a file that could not be analysed.
 nlohmann::ordered_json JsonError(const std::string& file, const std::string& message);
 // One line of JSON Lines: compact, invalid UTF-8 in names replaced.

@@ -31,7 +31,6 @@ struct Outcome {
     std::string File;
     std::string Error;
     std::vector<std::string> Messages;
-    nlohmann::ordered_json Record;
     std::string Line;
     Vector WL, Intensity, BackgroundFree, PeakSignal, GridWL, GridSignal, Fitted;
     Vector PeakWL, PeakHeight;
@@ -44,8 +43,7 @@ Outcome Collect(const FileAnalyser& analyser, std::string error)
     o.File = view.File;
     o.Error = std::move(error);
     o.Messages = view.Seen->Messages;
-    o.Record = o.Error.empty() ? JsonReport(view) : JsonError(view.File, o.Error);
-    o.Line = JsonLine(o.Record);
+    o.Line = o.Error.empty() ? JsonReportLine(view) : JsonLine(JsonError(view.File, o.Error));
     if (!o.Error.empty())
         return o;
     const Session& session = analyser.CurrentSession();
@@ -73,7 +71,7 @@ py::dict OutcomeToPython(const Outcome& o)
     d["file"] = o.File;
     d["error"] = o.Error.empty() ? py::object(py::none()) : py::object(py::str(o.Error));
     d["messages"] = o.Messages;
-    d["record"] = ToPython(o.Record);
+    d["record"] = RecordOf(o.Line);
     d["json_line"] = o.Line;
     py::dict signals;
     if (o.Error.empty()) {
@@ -141,7 +139,7 @@ public:
             error = analyser->Analyse(file);
             const FileView view = analyser->View();
             messages = view.Seen->Messages;
-            line = JsonLine(error.empty() ? JsonReport(view) : JsonError(file, error));
+            line = error.empty() ? JsonReportLine(view) : JsonLine(JsonError(file, error));
         }
         return py::make_tuple(line, messages, error.empty() ? py::object(py::none()) : py::object(py::str(error)));
     }

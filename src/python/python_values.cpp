@@ -6,36 +6,9 @@ namespace orvessa {
 
 namespace py = pybind11;
 
-py::object ToPython(const nlohmann::ordered_json& value)
+py::object RecordOf(const std::string& jsonLine)
 {
-    using Type = nlohmann::ordered_json::value_t;
-    switch (value.type()) {
-    case Type::null: return py::none();
-    case Type::boolean: return py::bool_(value.get<bool>());
-    case Type::number_integer: return py::int_(value.get<int64_t>());
-    case Type::number_unsigned: return py::int_(value.get<uint64_t>());
-    case Type::number_float: return py::float_(value.get<double>());
-    case Type::string: {
-        const std::string& text = value.get_ref<const std::string&>();
-        PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
-        if (!decoded)
-            throw py::error_already_set();
-        return py::reinterpret_steal<py::object>(decoded);
-    }
-    case Type::array: {
-        py::list list;
-        for (const auto& item : value)
-            list.append(ToPython(item));
-        return list;
-    }
-    case Type::object: {
-        py::dict dict;
-        for (const auto& [key, item] : value.items())
-            dict[ToPython(key)] = ToPython(item);
-        return dict;
-    }
-    default: return py::none();  // binary and discarded values are never written
-    }
+    return py::module_::import("json").attr("loads")(jsonLine);
 }
 
 py::array_t<double> ToArray(const Vector& values)

@@ -2,15 +2,16 @@
 #include "base/vectors.h"
 #include "config/settings.h"
 
-#include <nlohmann/json.hpp>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <string>
+
 namespace orvessa {
 
-// A JSON value as plain Python objects: dict (in the JSON's order), list, str, int, float, bool,
-// None. Text that is not valid UTF-8 has its bad bytes replaced, as the JSON lines have.
-pybind11::object ToPython(const nlohmann::ordered_json& value);
+// A line of the JSON report as plain Python objects (dict in the JSON's order, list, str, int,
+// float, bool, None), read by Python's own json module.
+pybind11::object RecordOf(const std::string& jsonLine);
 
 // A vector as a new numpy array of float64.
 pybind11::array_t<double> ToArray(const Vector& values);

@@ -33,7 +33,7 @@ std::vector<Vector> WriteTable(const std::filesystem::path& file, const Syntheti
 std::string Report(FileAnalyser& analyser, const std::string& error)
 {
     EXPECT_EQ(error, "");
-    return JsonLine(JsonReport(analyser.View()));
+    return JsonReportLine(analyser.View());
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// Writes one compact JSON text straight into a string, as nlohmann's dump(-1) of the same values
+// would (numbers through nlohmann's own formatter, anything but plain text through its escaping),
+// without building the document first: a report of a spectrometer pair holds thousands of values.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvessa {
+
+class JsonLineWriter {
+public:
+    void BeginObject();
+    void EndObject();
+    void BeginArray();
+    void EndArray();
+    // The key of the next member; keys are plain text and written as they are.
+    JsonLineWriter& Key(std::string_view key);
+
+    void Null();
+    void Value(bool v);
+    void Value(int32_t v);
+    void Value(uint64_t v);
+    void Value(double v);  // null when not finite, as nlohmann writes it
+    void Value(std::string_view v);
+    void Value(const char* v) { Value(std::string_view(v)); }
+    void Value(const std::string& v) { Value(std::string_view(v)); }
+    void Value(const std::vector<std::string>& v);
+    void Value(const std::vector<double>& v);
+
+    // The text written, with a final newline: one line of JSON Lines.
+    std::string TakeLine();
+
+private:
+    void Separate();  // a comma before every member or element but the first
+
+    std::string out_;
+    std::vector<bool> empty_;  // per open object or array: nothing written in it yet
+    bool afterKey_ = false;
+};
+
+}  // namespace orvessa
