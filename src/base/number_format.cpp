@@ -59,6 +59,16 @@ bool TryStrToFloat(std::string_view text, double& value, const NumberFormat& fs)
     text = TrimBlanks(text);
     if (text.empty())
         return false;
+    double v = 0;
+    if (fs.DecimalSeparator == '.' && text.front() != '+') {
+        // from_chars alone then accepts exactly the finite numbers the check below lets through:
+        // anything else stops it before the end or is not finite.
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+        if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v))
+            return false;
+        value = v;
+        return true;
+    }
     // Only digits, exponent marks, the decimal separator and signs in front of the number or of its
     // exponent; a separator other than the point is read as one.
     bool foreignSeparator = false;
@@ -82,7 +92,6 @@ bool TryStrToFloat(std::string_view text, double& value, const NumberFormat& fs)
         ++first;
     if (first == last)
         return false;
-    double v = 0;
     const auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
     if (ec != std::errc() || ptr != last || !std::isfinite(v))
         return false;
