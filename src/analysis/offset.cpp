@@ -13,22 +13,25 @@ constexpr int kHalf = kTrials / 2;
 // Calls nearest(k, i) for every trial k = -kHalf .. kHalf with the index i of the peak nearest to
 // w + k x 0.01 (the lower one between two at the same distance). The trials rise, so the line walks
 // up the peaks instead of searching for each; the peaks must be ascending and not empty.
+// Moves lo up to the first peak not below t (or the last peak) and gives the peak nearest to t,
+// the lower one between two at the same distance.
+size_t NearestFrom(const std::vector<AnalysisPeak>& list, double t, size_t& lo)
+{
+    const size_t last = list.size() - 1;
+    while (lo < last && t > list[lo].WL)
+        ++lo;
+    if (lo >= 1 && std::abs(t - list[lo].WL) > std::abs(t - list[lo - 1].WL))
+        return lo - 1;
+    return lo;
+}
+
 template <class Nearest>
 void WalkTrials(double w, const PeakTable& peaks, Nearest nearest)
 {
-    const std::vector<AnalysisPeak>& list = peaks.List;
-    const size_t last = list.size() - 1;
     size_t lo = static_cast<size_t>(peaks.Nearest(w - kHalf * 0.01));
     lo = lo > 0 ? lo - 1 : 0;  // back to the first peak not below the lowest trial
-    for (int k = -kHalf; k <= kHalf; ++k) {
-        const double t = w + k * 0.01;
-        while (lo < last && t > list[lo].WL)
-            ++lo;
-        size_t i = lo;
-        if (lo >= 1 && std::abs(t - list[lo].WL) > std::abs(t - list[lo - 1].WL))
-            i = lo - 1;
-        nearest(k, i);
-    }
+    for (int k = -kHalf; k <= kHalf; ++k)
+        nearest(k, NearestFrom(peaks.List, w + k * 0.01, lo));
 }
 
 // Calls nearest(k, i) as WalkTrials does, but only for the trials that may have a peak within
@@ -38,7 +41,6 @@ template <class Nearest>
 void WalkTrialsNearPeaks(double w, const PeakTable& peaks, double reach, Nearest nearest)
 {
     const std::vector<AnalysisPeak>& list = peaks.List;
-    const size_t last = list.size() - 1;
     constexpr double kStep = 0.01;
     const double lowest = w - kHalf * kStep - reach - kStep;
     const double highest = w + kHalf * kStep + reach + kStep;
@@ -50,15 +52,8 @@ void WalkTrialsNearPeaks(double w, const PeakTable& peaks, double reach, Nearest
     for (; q < list.size() && list[q].WL <= highest && next <= kHalf; ++q) {
         const int from = std::max(next, static_cast<int>(std::floor((list[q].WL - reach - w) / kStep)) - 1);
         const int to = std::min(kHalf, static_cast<int>(std::ceil((list[q].WL + reach - w) / kStep)) + 1);
-        for (int k = from; k <= to; ++k) {
-            const double t = w + k * kStep;
-            while (lo < last && t > list[lo].WL)
-                ++lo;
-            size_t i = lo;
-            if (lo >= 1 && std::abs(t - list[lo].WL) > std::abs(t - list[lo - 1].WL))
-                i = lo - 1;
-            nearest(k, i);
-        }
+        for (int k = from; k <= to; ++k)
+            nearest(k, NearestFrom(list, w + k * kStep, lo));
         next = std::max(next, to + 1);
     }
 }

@@ -37,29 +37,16 @@ void JsonLineWriter::Separate()
     }
 }
 
-void JsonLineWriter::BeginObject()
+void JsonLineWriter::Open(char bracket)
 {
     Separate();
-    out_ += '{';
+    out_ += bracket;
     empty_.push_back(true);
 }
 
-void JsonLineWriter::EndObject()
+void JsonLineWriter::Close(char bracket)
 {
-    out_ += '}';
-    empty_.pop_back();
-}
-
-void JsonLineWriter::BeginArray()
-{
-    Separate();
-    out_ += '[';
-    empty_.push_back(true);
-}
-
-void JsonLineWriter::EndArray()
-{
-    out_ += ']';
+    out_ += bracket;
     empty_.pop_back();
 }
 

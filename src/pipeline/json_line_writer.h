@@ -11,10 +11,10 @@ namespace orvessa {
 
 class JsonLineWriter {
 public:
-    void BeginObject();
-    void EndObject();
-    void BeginArray();
-    void EndArray();
+    void BeginObject() { Open('{'); }
+    void EndObject() { Close('}'); }
+    void BeginArray() { Open('['); }
+    void EndArray() { Close(']'); }
     // The key of the next member; keys are plain text and written as they are.
     JsonLineWriter& Key(std::string_view key);
 
@@ -33,6 +33,8 @@ public:
     std::string TakeLine();
 
 private:
+    void Open(char bracket);
+    void Close(char bracket);
     void Separate();  // a comma before every member or element but the first
 
     std::string out_;
