@@ -80,14 +80,6 @@ void JsonLineWriter::Value(int32_t v)
     out_.append(text.data(), end);
 }
 
-void JsonLineWriter::Value(uint64_t v)
-{
-    Separate();
-    std::array<char, 24> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), v).ptr;
-    out_.append(text.data(), end);
-}
-
 void JsonLineWriter::Value(double v)
 {
     Separate();

@@ -21,7 +21,6 @@ public:
     void Null();
     void Value(bool v);
     void Value(int32_t v);
-    void Value(uint64_t v);
     void Value(double v);  // null when not finite, as nlohmann writes it
     void Value(std::string_view v);
     void Value(const char* v) { Value(std::string_view(v)); }

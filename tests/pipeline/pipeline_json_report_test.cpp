@@ -47,13 +47,13 @@ TEST(JsonLineWriterTest, WritesWhatNlohmannDumps)
     expected["flags"] = {true, false, nullptr};
     w.Key("counts").BeginObject();
     w.Key("negative").Value(int32_t{-42});
-    w.Key("large").Value(uint64_t{18446744073709551615ULL});
+    w.Key("large").Value(int32_t{2147483647});
     w.Key("empty_list").BeginArray();
     w.EndArray();
     w.Key("empty_object").BeginObject();
     w.EndObject();
     w.EndObject();
-    expected["counts"] = {{"negative", -42}, {"large", 18446744073709551615ULL}};
+    expected["counts"] = {{"negative", -42}, {"large", 2147483647}};
     expected["counts"]["empty_list"] = json::array();
     expected["counts"]["empty_object"] = json::object();
     w.EndObject();
