@@ -165,30 +165,47 @@ bool SpectrumChart::NearCursor(const QPointF& pos) const
     return cursor_ && std::abs(xAxis->coordToPixel(cursorX_) - pos.x()) <= kCursorGrip;
 }
 
-void SpectrumChart::AddCallout(const QString& text, double x, double y, const QColor& color)
+SpectrumChart::Callout SpectrumChart::NewCallout()
 {
+    if (!spareCallouts_.empty()) {
+        Callout c = spareCallouts_.back();
+        spareCallouts_.pop_back();
+        return c;
+    }
     auto* arrow = new QCPItemLine(this);
     arrow->setLayer(QStringLiteral("labels"));
-    arrow->setPen(QPen(color));
     arrow->setHead(QCPLineEnding(QCPLineEnding::esSpikeArrow, 7, 9));
-    arrow->end->setCoords(x, y);
     arrow->setSelectable(false);
 
     auto* box = new QCPItemText(this);
     box->setLayer(QStringLiteral("labels"));
-    box->setText(text);
-    box->setColor(color);
-    box->setPen(QPen(color));
     box->setBrush(QBrush(QColor(0, 0, 0, 200)));
     box->setPadding(QMargins(2, 1, 2, 1));
     box->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
     box->position->setParentAnchor(arrow->end);
     box->position->setType(QCPItemPosition::ptAbsolute);
-    box->position->setCoords(10, -40);
     box->setSelectable(false);
-    arrow->start->setParentAnchor(box->bottomLeft);
-    arrow->start->setCoords(0, 0);
-    callouts_.push_back({box, arrow, QRect()});
+    return {box, arrow, QRect(), QSize(), QFont()};
+}
+
+void SpectrumChart::AddCallout(const QString& text, double x, double y, const QColor& color)
+{
+    Callout c = NewCallout();
+    c.Arrow->setPen(QPen(color));
+    c.Arrow->end->setCoords(x, y);
+    if (c.Text->text() != text)
+        c.Size = QSize();
+    c.Text->setText(text);
+    c.Text->setColor(color);
+    c.Text->setPen(QPen(color));
+    c.Text->position->setCoords(10, -40);
+    c.Arrow->start->setParentAnchor(c.Text->bottomLeft);
+    c.Arrow->start->setCoords(0, 0);
+    c.Box = QRect();
+    // Shown once SpaceCallouts finds room for it.
+    c.Text->setVisible(true);
+    c.Arrow->setVisible(true);
+    callouts_.push_back(c);
     calloutsSorted_ = false;
 }
 
@@ -215,8 +232,11 @@ void SpectrumChart::SpaceCallouts()
     for (Callout& c : callouts_) {
         const QPointF pf = c.Arrow->end->pixelPosition();
         const QPoint p(qRound(pf.x()), qRound(pf.y()));
-        const QFontMetrics fm(c.Text->font());
-        const QSize size = fm.size(0, c.Text->text()).grownBy(c.Text->padding()) + QSize(2, 2);
+        if (c.Size.isEmpty() || c.SizedFont != c.Text->font()) {
+            c.SizedFont = c.Text->font();
+            c.Size = QFontMetrics(c.SizedFont).size(0, c.Text->text()).grownBy(c.Text->padding()) + QSize(2, 2);
+        }
+        const QSize size = c.Size;
         // Right of the point, then left of it, at the usual height and then a little lower. A callout
         // takes the room from its box down to its point, so no arrow crosses another box.
         bool placed = false;
@@ -253,8 +273,9 @@ void SpectrumChart::SpaceCallouts()
 void SpectrumChart::ClearCallouts()
 {
     for (auto it = callouts_.rbegin(); it != callouts_.rend(); ++it) {
-        removeItem(it->Text);
-        removeItem(it->Arrow);
+        it->Text->setVisible(false);
+        it->Arrow->setVisible(false);
+        spareCallouts_.push_back(*it);
     }
     callouts_.clear();
 }

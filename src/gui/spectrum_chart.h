@@ -88,8 +88,15 @@ private:
         QCPItemText* Text;
         QCPItemLine* Arrow;
         QRect Box;
+        QSize Size;  // of the box, for SizedFont; empty until measured
+        QFont SizedFont;
     };
+    // Makes a callout's items, or takes a pair that ClearCallouts set aside.
+    Callout NewCallout();
     std::vector<Callout> callouts_;
+    // Cleared callouts, hidden: a redraw labels the peaks again with the same items instead of
+    // making and destroying hundreds of them.
+    std::vector<Callout> spareCallouts_;
     bool calloutsSorted_ = true;
 
     Drag drag_ = Drag::None;

@@ -13,6 +13,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 namespace orvessa {
 
 namespace {
@@ -72,7 +75,13 @@ TEST_F(ChartsTest, CalloutsPointAtTheirPeak)
     EXPECT_EQ(chart.CalloutPoint(0), QPointF(371.99, 1200));
     chart.ClearCallouts();
     EXPECT_EQ(chart.CalloutCount(), 0);
-    EXPECT_EQ(chart.itemCount(), 0);
+    for (int i = 0; i < chart.itemCount(); ++i)
+        EXPECT_FALSE(chart.item(i)->visible()) << i;  // nothing of them is drawn
+
+    chart.AddCallout("Cr II", 283.56, 500, Qt::green);
+    ASSERT_EQ(chart.CalloutCount(), 1);
+    EXPECT_EQ(chart.CalloutText(0), "Cr II");
+    EXPECT_EQ(chart.CalloutPoint(0), QPointF(283.56, 500));
 }
 
 TEST_F(ChartsTest, BarsCarryTheirLabelsAndErrors)
@@ -157,6 +166,24 @@ TEST_F(ChartsTest, CalloutsNeverCoverEachOtherOrLeaveThePlot)
     for (int i = 0; i < chart.CalloutCount(); ++i)
         inside += chart.xAxis->range().contains(chart.CalloutPoint(i).x());
     EXPECT_GT(zoomed * 2, inside);  // most of the peaks in view are labelled now
+
+    // Labelled again with a longer text, as a new analysis does: the boxes grow with it.
+    auto widest = [&chart] {
+        int w = 0;
+        for (int i = 0; i < chart.CalloutCount(); ++i)
+            if (chart.CalloutShown(i))
+                w = std::max(w, chart.CalloutRect(i).width());
+        return w;
+    };
+    const int shortWidth = widest();
+    std::vector<QPointF> points;
+    for (int i = 0; i < chart.CalloutCount(); ++i)
+        points.push_back(chart.CalloutPoint(i));
+    chart.ClearCallouts();
+    for (const QPointF& p : points)
+        chart.AddCallout(QStringLiteral("Fe II 259.94"), p.x(), p.y(), Qt::yellow);
+    EXPECT_GT(check(), 0);
+    EXPECT_GT(widest(), shortWidth);
 }
 
 TEST_F(ChartsTest, ChartsSaveAsPngSvgAndPdf)
