@@ -3,6 +3,7 @@
 #include "analysis/identification.h"
 #include "elements/element.h"
 #include "gui/colors.h"
+#include "gui/column_fit.h"
 #include "gui/session_view_model.h"
 
 #include <qcustomplot.h>
@@ -62,6 +63,7 @@ ResultsWindow::ResultsWindow(SessionViewModel& model, QWidget* parent) : QDockWi
     Table->setFocusPolicy(Qt::NoFocus);
     Table->setShowGrid(true);
     connect(Table, &QTableWidget::cellClicked, this, [this](int row, int) { OnTableClicked(row); });
+    columnFit_ = std::make_unique<ColumnFit>(Table);
 
     auto* panel1 = new QWidget(body);
     panel1->setFixedHeight(34);
@@ -189,10 +191,8 @@ void ResultsWindow::FillTable()
         }
     }
     // Each column keeps its width unless its texts need more; the notes take what is left.
-    for (int c = 0; c + 1 < Table->columnCount(); ++c) {
-        Table->resizeColumnToContents(c);
-        Table->setColumnWidth(c, std::max(Table->columnWidth(c), ColumnWidth(columns_[static_cast<size_t>(c)])));
-    }
+    for (int c = 0; c + 1 < Table->columnCount(); ++c)
+        Table->setColumnWidth(c, std::max(columnFit_->ContentWidth(c), ColumnWidth(columns_[static_cast<size_t>(c)])));
 }
 
 const ElementResult* ResultsWindow::RowResult(int row) const

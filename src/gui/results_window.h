@@ -18,6 +18,7 @@ class QTableWidget;
 
 namespace orvessa {
 
+class ColumnFit;
 struct Identification;
 class ElementResult;
 class SessionViewModel;
@@ -83,6 +84,7 @@ private:
     };
     std::vector<Drawn> drawnSeries_;
     std::vector<Column> columns_;
+    std::unique_ptr<ColumnFit> columnFit_;
     int colorIndex_ = 0;
     QSize floatingSize_;
 };
