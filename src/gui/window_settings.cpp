@@ -105,8 +105,12 @@ void WindowSettings::SetSeriesColor(const char* key, uint32_t color)
 
 void WindowSettings::SaveSettings(const Settings& settings)
 {
-    if (file_)
-        WriteSettings(*file_, settings);
+    if (!file_)
+        return;
+    // One store of the file for the record's keys, not one for each.
+    IniBatch batch(file_);
+    WriteSettings(*file_, settings);
+    batch.Finish();
 }
 
 void WindowSettings::SaveElementStates(const ElementTable& elements)
