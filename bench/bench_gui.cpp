@@ -2,6 +2,7 @@
 // makes them, on Qt's offscreen platform, with the example steel pair open, every element enabled
 // and three elements drawn as overlays. Each iteration runs one change through the path its window
 // takes, then the event loop until the chart has been replotted and the windows painted.
+#include "base/memory_reuse.h"
 #include "config/ini_file.h"
 #include "config/settings_location.h"
 #include "elements/element.h"
@@ -259,6 +260,8 @@ BENCHMARK(BM_SessionAnalyse)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // As the application does at its start.
+    orvessa::KeepFreedMemoryForReuse();
     // No display needed; an explicit platform of the caller's stays.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     int qtArgc = 1;
