@@ -17,10 +17,28 @@ namespace orvessa {
 
 namespace {
 
-// The outputs of the files as the workers finish them, handed to the writing thread in order.
+// The outputs of the files as the workers finish them, handed to the writing thread in order. A
+// worker starts a file only while fewer than `ahead` outputs wait to be written, so a slow reader
+// of the output holds the batch back instead of letting its outputs pile up in memory.
 class OutputQueue {
 public:
-    explicit OutputQueue(size_t count) : slots_(count) {}
+    OutputQueue(size_t count, size_t ahead) : slots_(count), ahead_(ahead) {}
+
+    // Waits until file `index` may be started; false when the batch stops.
+    bool WaitForRoom(size_t index)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || index < taken_ + ahead_; });
+        return !stopped_;
+    }
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+    }
 
     void Put(size_t index, FileOutput output)
     {
@@ -56,6 +74,9 @@ public:
             *startup = *startup_;
         FileOutput output = std::move(*slots_[index]);
         slots_[index].reset();
+        taken_ = index + 1;
+        lock.unlock();
+        changed_.notify_all();
         return output;
     }
 
@@ -65,6 +86,9 @@ private:
     std::vector<std::optional<FileOutput>> slots_;
     std::optional<std::vector<std::string>> startup_;
     std::exception_ptr error_;
+    size_t ahead_;
+    size_t taken_ = 0;  // outputs handed to the writer
+    bool stopped_ = false;
 };
 
 // The start-up message that says why the line database is incomplete.
@@ -86,7 +110,8 @@ bool RunBatch(const std::vector<std::string>& files, const RunSettings& run, int
     size_t workers = jobs > 0 ? static_cast<size_t>(jobs) : std::max(1u, std::thread::hardware_concurrency());
     workers = std::min(workers, files.size());
 
-    OutputQueue queue(files.size());
+    // Each worker may finish a few files while the writer is busy, no more.
+    OutputQueue queue(files.size(), 4 * workers);
     std::atomic<size_t> next{0};
     std::vector<std::thread> threads;
     for (size_t w = 0; w < workers; ++w)
@@ -97,7 +122,7 @@ bool RunBatch(const std::vector<std::string>& files, const RunSettings& run, int
                 if (!worker.DatabaseComplete())
                     throw Error(DatabaseFailure(worker.StartupMessages()));
                 queue.PutStartup(worker.StartupMessages());
-                for (size_t i = next++; i < files.size(); i = next++)
+                for (size_t i = next++; i < files.size() && queue.WaitForRoom(i); i = next++)
                     queue.Put(i, worker.Analyse(files[i]));
             } catch (...) {
                 queue.Fail(std::current_exception());
@@ -129,8 +154,10 @@ bool RunBatch(const std::vector<std::string>& files, const RunSettings& run, int
             failure = std::current_exception();
         }
     }
-    if (failure)
+    if (failure) {
         next = files.size();  // the other workers stop after their current file
+        queue.Stop();
+    }
     for (std::thread& t : threads)
         t.join();
     if (progress)
