@@ -1,5 +1,6 @@
 // The extension module orvessa._orvessa: the analyses of the pipeline for the Python package
 // orvessa, which gives them their Python face. Analyses release the GIL.
+#include "base/memory_reuse.h"
 #include "config/ini_file.h"
 #include "config/settings_io.h"
 #include "config/settings_location.h"
@@ -193,6 +194,9 @@ PYBIND11_MODULE(_orvessa, m)
         "application_settings_path",
         [](const std::string& programFolder) { return orvessa::ReadOnlySettingsPath(programFolder + "/orvessa"); },
         "The settings file orvessa-cli in programFolder reads.");
+    m.def("keep_freed_memory", &orvessa::KeepFreedMemoryForReuse,
+          "Keeps memory freed in this process for reuse instead of handing it back to the system, as the "
+          "programs do: a process that analyses one file after another then takes no fresh pages per file.");
     m.def("check_element_symbols", &orvessa::CheckElementSymbols,
           "Raises ValueError naming the first symbol that is not an element's (symbols are matched exactly).");
     m.def(
