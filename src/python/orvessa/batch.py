@@ -21,11 +21,17 @@ import orvessa
 from orvessa import _orvessa
 
 
+_memory_kept = False
+
+
 def _analyse_file(file, options, table):
     """Runs on a worker: the file's JSON line, its messages, its error (None when analysed), the
     start-up messages of the worker's analyser and, for a table, its rows."""
-    # A worker analyses one file after another, as orvessa-cli does: keep its freed memory as well.
-    _orvessa.keep_freed_memory()
+    global _memory_kept
+    if not _memory_kept:
+        # A worker analyses one file after another, as orvessa-cli does: keep its freed memory too.
+        _orvessa.keep_freed_memory()
+        _memory_kept = True
     analyser = orvessa.analyser(**options)
     if not table:
         return (*analyser.open_line(file), analyser.startup_messages, None)
