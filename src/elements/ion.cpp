@@ -1,8 +1,9 @@
 #include "elements/ion.h"
 
+#include "base/stable_order.h"
+
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace orvessa {
 
@@ -31,10 +32,10 @@ void Ion::OrderByStrength(uint8_t spectrumType)
     const FloatVector& value = Value(spectrumType);
     if (std::any_of(value.begin(), value.end(), [](float v) { return std::isnan(v); }))
         return;
-    StrengthOrder.resize(value.size());
-    std::iota(StrengthOrder.begin(), StrengthOrder.end(), 0u);
-    std::stable_sort(StrengthOrder.begin(), StrengthOrder.end(),
-                     [&](uint32_t a, uint32_t b) { return value[a] > value[b]; });
+    // Falling value, equal values by position.
+    std::vector<uint32_t> keys(value.size());
+    std::transform(value.begin(), value.end(), keys.begin(), DescendingKey);
+    StrengthOrder = StableOrder(keys);
 }
 
 void Ion::SetCount(int n)

@@ -1,5 +1,6 @@
 #include "elements/line_index.h"
 
+#include "base/stable_order.h"
 #include "elements/element_table.h"
 
 #include <algorithm>
@@ -26,6 +27,18 @@ float ToSingle(double x)
         return -std::numeric_limits<float>::infinity();
     return static_cast<float>(x);
 }
+
+// Whether the items ascend by atomic number and then ion position (as CreateIndex adds them).
+bool OrderedByAtomNumberAndIon(const std::vector<IndexedLine>& items)
+{
+    for (size_t i = 1; i < items.size(); ++i) {
+        const int before = AtomicNumber(items[i - 1]);
+        const int after = AtomicNumber(items[i]);
+        if (after < before || (after == before && items[i].IonIndex < items[i - 1].IonIndex))
+            return false;
+    }
+    return true;
+}
 }  // namespace
 
 bool LineOrder(const IndexedLine& a, const IndexedLine& b)
@@ -49,7 +62,20 @@ bool LineOrder(const IndexedLine& a, const IndexedLine& b)
 
 void LineIndex::Sort()
 {
-    std::sort(Items.begin(), Items.end(), LineOrder);
+    // Built element by element and ion by ion, the items are in the order of the later keys
+    // already: a stable sort by wavelength alone then gives LineOrder.
+    if (!OrderedByAtomNumberAndIon(Items)) {
+        std::stable_sort(Items.begin(), Items.end(), LineOrder);
+        return;
+    }
+    std::vector<uint32_t> keys(Items.size());
+    for (size_t i = 0; i < Items.size(); ++i)
+        keys[i] = AscendingKey(Items[i].WL);
+    std::vector<IndexedLine> sorted;
+    sorted.reserve(Items.size());
+    for (uint32_t position : StableOrder(keys))
+        sorted.push_back(Items[position]);
+    Items = std::move(sorted);
 }
 
 int LineIndex::LowerBound(double x) const

@@ -29,7 +29,7 @@ public:
     IndexedLine& operator[](int i) { return Items[static_cast<size_t>(i)]; }
     void Add(const IndexedLine& item) { Items.push_back(item); }
     void Clear() { Items.clear(); }
-    void Sort();  // by LineOrder
+    void Sort();  // by LineOrder; lines equal under it keep their order
     // The position of the first line whose wavelength is not below x.
     int LowerBound(double x) const;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace orvessa {
 
 TEST(Ion, NormAllGivesUnitNormAndKeepsTheFactor)
@@ -62,6 +64,21 @@ TEST(Ion, SetCountKeepsTheLinesAndAppendsZeros)
     ion.SetCount(1);
     EXPECT_EQ(ion.Accuracy.size(), 1u);
     EXPECT_EQ(ion.WL, (FloatVector{400}));
+}
+
+TEST(Ion, StrengthOrderFallsWithTheValueAndKeepsEqualValuesInPlace)
+{
+    Ion ion;
+    ion.SetCount(6);
+    ion.IntensityObserved = {0.5f, -0.0f, 1, 0.5f, 0, -1};
+    ion.Aki = {1, 2, 3, 4, 5, 6};
+    ion.OrderByStrength(0);
+    EXPECT_EQ(ion.StrengthOrder, (std::vector<uint32_t>{2, 0, 3, 1, 4, 5}));  // -0 equals 0
+    ion.OrderByStrength(1);
+    EXPECT_EQ(ion.StrengthOrder, (std::vector<uint32_t>{5, 4, 3, 2, 1, 0}));
+    ion.Aki[2] = NAN;  // no order at all
+    ion.OrderByStrength(1);
+    EXPECT_TRUE(ion.StrengthOrder.empty());
 }
 
 TEST(Ion, RomanNumerals)

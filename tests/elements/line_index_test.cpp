@@ -147,6 +147,27 @@ TEST_F(LineIndexTest, ToleranceZeroMatchesOnlyTheSameSingle)
     EXPECT_EQ(elements.GetElements(450, 0).Count(), 0);
 }
 
+TEST(LineIndexSort, EqualLinesKeepTheirOrderWhetherAddedInOrderOrNot)
+{
+    Element a, b;
+    a.SetNumber(3);
+    b.SetNumber(5);
+    // The values tell equal lines apart: one ion may list a wavelength twice.
+    const std::vector<IndexedLine> inTableOrder = {{400, 1, &a, 0}, {300, 2, &a, 0}, {400, 3, &a, 0},
+                                                   {NAN, 4, &a, 1}, {400, 5, &b, 0}, {400, 6, &b, 0}};
+    const std::vector<IndexedLine> shuffled = {{400, 5, &b, 0}, {400, 1, &a, 0}, {NAN, 4, &a, 1},
+                                               {400, 6, &b, 0}, {300, 2, &a, 0}, {400, 3, &a, 0}};
+    for (const auto& items : {inTableOrder, shuffled}) {
+        LineIndex index;
+        index.Items = items;
+        index.Sort();
+        std::vector<float> values;
+        for (const IndexedLine& item : index.Items)
+            values.push_back(item.Int);
+        EXPECT_EQ(values, (std::vector<float>{2, 1, 3, 5, 6, 4}));
+    }
+}
+
 TEST(LineOrder, ComparesWavelengthThenNumberThenIon)
 {
     Element a, b;
