@@ -76,6 +76,13 @@ std::string NotAFileReason(const std::string& fileName)
 
 std::string ReadInputFile(const std::string& fileName, std::uint64_t maxBytes)
 {
+    std::string bytes;
+    ReadInputFileInto(fileName, bytes, maxBytes);
+    return bytes;
+}
+
+void ReadInputFileInto(const std::string& fileName, std::string& bytes, std::uint64_t maxBytes)
+{
     if (fileName.empty())
         throw FileError("No file name given");
     // Non-blocking, so that opening a pipe returns at once instead of waiting for a writer.
@@ -92,7 +99,6 @@ std::string ReadInputFile(const std::string& fileName, std::uint64_t maxBytes)
         throw FileError(TooLarge(fileName, maxBytes));
 
     // The size is a hint only (the file may grow while it is read); the cap holds either way.
-    std::string bytes;
     bytes.resize(static_cast<std::size_t>(size) + 1);
     std::size_t used = 0;
     for (;;) {
@@ -114,7 +120,6 @@ std::string ReadInputFile(const std::string& fileName, std::uint64_t maxBytes)
     if (used > maxBytes)
         throw FileError(TooLarge(fileName, maxBytes));
     bytes.resize(used);
-    return bytes;
 }
 
 std::string ByteLimitText(std::uint64_t bytes)

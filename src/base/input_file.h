@@ -28,6 +28,10 @@ std::string NotAFileReason(const std::string& fileName);
 // read. Raises FileError naming the file: no name, missing, not a regular file (folder, pipe,
 // device, socket), larger than maxBytes, or a read error.
 std::string ReadInputFile(const std::string& fileName, std::uint64_t maxBytes = kMaxInputFileBytes);
+// The same into `bytes`, whose memory is reused: a caller reading many files in a row passes one
+// buffer and spares the allocator and the kernel a fresh one per file. Its content is unspecified
+// after a FileError.
+void ReadInputFileInto(const std::string& fileName, std::string& bytes, std::uint64_t maxBytes = kMaxInputFileBytes);
 
 // "512 MB", "2000000 points": the limits as messages give them.
 std::string ByteLimitText(std::uint64_t bytes);

@@ -18,6 +18,11 @@ uint32_t AscendingKey(float x)
     return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
 }
 
+void RadixSort(std::vector<uint64_t>& values)
+{
+    boost::sort::spreadsort::integer_sort(values.begin(), values.end());
+}
+
 std::vector<uint32_t> StableOrder(const std::vector<uint32_t>& keys)
 {
     // The position in the low half makes every packed key unique, so the sort cannot reorder equal
@@ -25,7 +30,7 @@ std::vector<uint32_t> StableOrder(const std::vector<uint32_t>& keys)
     std::vector<uint64_t> packed(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
         packed[i] = (uint64_t{keys[i]} << 32) | i;
-    boost::sort::spreadsort::integer_sort(packed.begin(), packed.end());
+    RadixSort(packed);
     std::vector<uint32_t> order(keys.size());
     for (size_t i = 0; i < packed.size(); ++i)
         order[i] = static_cast<uint32_t>(packed[i]);

@@ -14,6 +14,9 @@ inline uint32_t DescendingKey(float x)
     return ~AscendingKey(x);
 }
 
+// Ascending, by a radix sort.
+void RadixSort(std::vector<uint64_t>& values);
+
 // The positions 0 ... keys.size() - 1 by ascending key; equal keys keep the order of their
 // positions, as std::stable_sort would. At most 2^32 keys.
 std::vector<uint32_t> StableOrder(const std::vector<uint32_t>& keys);

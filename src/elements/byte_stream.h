@@ -26,6 +26,15 @@ public:
         pos_ += n;
         return true;
     }
+    // The next n bytes in place, or null (and nothing consumed) when fewer are left.
+    const char* Take(size_t n)
+    {
+        if (n > Remaining())
+            return nullptr;
+        const char* start = data_.data() + pos_;
+        pos_ += n;
+        return start;
+    }
     bool ReadUInt8(uint8_t& v) { return ReadBytes(&v, 1); }
     bool ReadInt32(int32_t& v)
     {

@@ -39,6 +39,8 @@ public:
     // leaves the element unchanged, and `why` (when given) names the file and what is wrong with it.
     // SaveToFile raises FileError when the file cannot be written.
     bool LoadFromFile(const std::string& folder, std::string* why = nullptr);
+    // The same, reading the file into `buffer`: a caller loading many line files passes one.
+    bool LoadFromFile(const std::string& folder, std::string& buffer, std::string* why = nullptr);
     void SaveToFile(const std::string& folder) const;
     void NormAll();
     // Rebuilds the pseudo-spectra of the ions; each is drawn when first read (Ion::Pseudo).

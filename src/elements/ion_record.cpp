@@ -1,10 +1,23 @@
 #include "elements/byte_stream.h"
 #include "elements/ion.h"
 
+#include <bit>
+#include <cstring>
+
 namespace orvessa {
 
 namespace {
 constexpr size_t kLineEntrySize = 20;  // five singles per line
+
+// The little-endian single at p.
+float SingleAt(const char* p)
+{
+    uint32_t u;
+    std::memcpy(&u, p, sizeof u);
+    if constexpr (std::endian::native == std::endian::big)
+        u = __builtin_bswap32(u);
+    return std::bit_cast<float>(u);
+}
 }  // namespace
 
 void Ion::SaveToStream(ByteWriter& st) const
@@ -50,13 +63,13 @@ bool Ion::LoadFromStream(ByteReader& st)
     if (!st.ReadInt32(n) || n < 0 || static_cast<uint64_t>(n) * kLineEntrySize > st.Remaining())
         return false;
     read.SetCount(n);
+    const char* entries = st.Take(static_cast<size_t>(n) * kLineEntrySize);  // checked above
+    float* const fields[] = {read.WL.data(), read.IntensityObserved.data(), read.Aki.data(), read.Strength.data(),
+                             read.Accuracy.data()};
     for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
-        // The length was checked above, so these reads cannot fail.
-        st.ReadSingle(read.WL[k]);
-        st.ReadSingle(read.IntensityObserved[k]);
-        st.ReadSingle(read.Aki[k]);
-        st.ReadSingle(read.Strength[k]);
-        st.ReadSingle(read.Accuracy[k]);
+        const char* entry = entries + k * kLineEntrySize;
+        for (size_t f = 0; f < 5; ++f)
+            fields[f][k] = SingleAt(entry + 4 * f);
     }
     Number = read.Number;
     Checked = read.Checked;

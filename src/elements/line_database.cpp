@@ -59,11 +59,12 @@ bool StartElementDatabase(ElementTable& elements, const PeriodicTable& layout, c
     };
     if (!HoldsLineFiles(folder))
         return notFound("no line files in " + folder);
+    std::string buffer;  // one for all the files
     for (int row = 1; row <= 9; ++row) {
         for (int col = 1; col <= 18; ++col) {
             Element* element = layout.At(col, row);
             std::string why;
-            if (element && !element->LoadFromFile(folder, &why))
+            if (element && !element->LoadFromFile(folder, buffer, &why))
                 return notFound(why);
         }
     }

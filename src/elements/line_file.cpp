@@ -42,6 +42,12 @@ std::optional<std::vector<std::unique_ptr<Ion>>> ParseLineFile(std::string_view 
 
 bool Element::LoadFromFile(const std::string& folder, std::string* why)
 {
+    std::string buffer;
+    return LoadFromFile(folder, buffer, why);
+}
+
+bool Element::LoadFromFile(const std::string& folder, std::string& buffer, std::string* why)
+{
     const std::string path = LineFilePath(folder, *this);
     bool loaded = false;
     std::string reason;
@@ -49,7 +55,8 @@ bool Element::LoadFromFile(const std::string& folder, std::string* why)
         reason = path + " is missing";
     } else {
         try {
-            if (auto ions = ParseLineFile(ReadInputFile(path), &reason)) {
+            ReadInputFileInto(path, buffer);
+            if (auto ions = ParseLineFile(buffer, &reason)) {
                 Ions = std::move(*ions);
                 for (auto& ion : Ions)
                     ion->Owner = this;

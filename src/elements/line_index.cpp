@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace orvessa {
 
@@ -36,6 +38,50 @@ bool OrderedByAtomNumberAndIon(const std::vector<IndexedLine>& items)
         const int after = AtomicNumber(items[i]);
         if (after < before || (after == before && items[i].IonIndex < items[i - 1].IonIndex))
             return false;
+    }
+    return true;
+}
+
+// The index of the lines of `elements` in LineOrder, sorted as keys that pack each line's wavelength
+// with its place (ion, line), so no unsorted index is ever made. False, with nothing built, when the
+// elements do not ascend by atomic number or the places do not fit in 32 bits.
+bool BuildSortedIndex(const std::vector<std::unique_ptr<Element>>& elements, uint8_t spectrumType, size_t lines,
+                      LineIndex& index)
+{
+    struct IonPlace {
+        Element* Owner;
+        int32_t Position;
+        const Ion* Lines;
+    };
+    std::vector<IonPlace> ions;
+    size_t longest = 0;
+    for (size_t e = 0; e < elements.size(); ++e) {
+        Element& element = *elements[e];
+        if (e > 0 && !(elements[e - 1]->Number() < element.Number()))
+            return false;
+        for (int i = 0; i < element.IonCount(); ++i) {
+            ions.push_back({&element, i, &element.IonAt(i)});
+            longest = std::max(longest, element.IonAt(i).WL.size());
+        }
+    }
+    const int lineBits = std::bit_width(longest);
+    if (lineBits + std::bit_width(ions.size()) > 32)
+        return false;
+    std::vector<uint64_t> packed;
+    packed.reserve(lines);
+    for (size_t s = 0; s < ions.size(); ++s) {
+        const FloatVector& wl = ions[s].Lines->WL;
+        for (size_t k = 0; k < wl.size(); ++k)
+            packed.push_back((uint64_t{AscendingKey(wl[k])} << 32) | (s << lineBits) | k);
+    }
+    RadixSort(packed);
+    index.Clear();
+    index.Items.reserve(lines);
+    const uint64_t lineMask = (uint64_t{1} << lineBits) - 1;
+    for (uint64_t key : packed) {
+        const IonPlace& place = ions[(key & 0xFFFFFFFFu) >> lineBits];
+        const size_t k = key & lineMask;
+        index.Add({place.Lines->WL[k], place.Lines->Value(spectrumType)[k], place.Owner, place.Position});
     }
     return true;
 }
@@ -132,21 +178,19 @@ void ElementTable::CreateIndex(uint8_t spectrumType)
     if (fingerprint == indexFingerprint_ && Index.Items.size() == lines && lines > 0)
         return;
     indexFingerprint_ = fingerprint;
-    Index.Clear();
-    size_t total = 0;
-    for (const auto& element : Items)
-        for (const auto& ion : element->Ions)
-            total += static_cast<size_t>(ion->Count());
-    Index.Items.reserve(total);
-    for (const auto& element : Items) {
-        for (int i = 0; i < element->IonCount(); ++i) {
-            const Ion& ion = element->IonAt(i);
-            const FloatVector& value = ion.Value(spectrumType);
-            for (size_t k = 0; k < ion.WL.size(); ++k)
-                Index.Add({ion.WL[k], value[k], element.get(), i});
+    if (!BuildSortedIndex(Items, spectrumType, lines, Index)) {
+        Index.Clear();
+        Index.Items.reserve(lines);
+        for (const auto& element : Items) {
+            for (int i = 0; i < element->IonCount(); ++i) {
+                const Ion& ion = element->IonAt(i);
+                const FloatVector& value = ion.Value(spectrumType);
+                for (size_t k = 0; k < ion.WL.size(); ++k)
+                    Index.Add({ion.WL[k], value[k], element.get(), i});
+            }
         }
+        Index.Sort();
     }
-    Index.Sort();
     for (const auto& element : Items)
         for (const auto& ion : element->Ions)
             ion->OrderByStrength(spectrumType);
