@@ -26,10 +26,8 @@ endfunction()
 # orvessa_layer(<layer> <source>...): the library orvessa_<layer>, linked to the layer under it.
 function(orvessa_layer layer)
   add_library(orvessa_${layer} STATIC ${ARGN})
-  # The Python module links the layers into a shared object.
-  if(ORVESSA_PYTHON)
-    set_target_properties(orvessa_${layer} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  endif()
+  # The Python module and orvessa-cli's help module link the layers into shared objects.
+  set_target_properties(orvessa_${layer} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   orvessa_view(orvessa_${layer} ${layer})
   list(FIND ORVESSA_LAYERS ${layer} index)
   if(index GREATER 0)

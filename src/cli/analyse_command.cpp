@@ -3,7 +3,7 @@
 #include "base/number_format.h"
 #include "cli/batch.h"
 #include "cli/cli_options.h"
-#include "cli/help_commands.h"
+#include "cli/help_module.h"
 #include "cli/unmix_command.h"
 #include "config/ini_file.h"
 #include "config/settings_io.h"
@@ -101,10 +101,9 @@ int RunCommandLine(int argc, char** argv)
             run.Session.StartSettings.Verdicts = VerdictMode::Literal;
         run.Session.LineFileFolder = o.LineDb.empty() ? ProgramLineFileFolder() : AsFolder(o.LineDb);
         run.Session.ElementStates = settingsFile.get();
-        if (o.Manual.Requested)
-            return RunManual(o.Manual, RunningExecutablePath(argc > 0 ? argv[0] : nullptr), std::cout, std::cerr);
-        if (o.CheckUpdate.Requested)
-            return RunCheckUpdate(o.CheckUpdate, settingsFile.get(), std::cout, std::cerr);
+        if (o.Manual.Requested || o.CheckUpdate.Requested)
+            return RunHelpCommand(
+                {&o, settingsFile.get(), RunningExecutablePath(argc > 0 ? argv[0] : nullptr), &std::cout, &std::cerr});
         if (o.Unmix.Requested)
             return RunUnmix(o.Unmix, run.Session.StartSettings.MergeShift, std::cout, std::cerr);
         if (o.ShowSettings) {

@@ -110,6 +110,27 @@ TEST(CliManual, AFolderWithoutAFrontPageIsRefused)
     EXPECT_NE(r.Err.find("index.html"), std::string::npos) << r.Err;
 }
 
+TEST(CliHelpModule, AProgramWithoutItsHelpModuleSaysSoAndStillAnalyses)
+{
+    // A copy of the program alone, with the line files beside it but no help module.
+    TempDir dir;
+    std::filesystem::copy_file(BinDir() / "orvessa-cli", dir / "orvessa-cli");
+    std::filesystem::create_directory_symlink(BinDir() / "elements", dir / "elements");
+    const std::string program = Quoted(dir / "orvessa-cli");
+    WriteFile(dir / "settings.ini", "");
+    const std::string settings = " --settings " + Quoted(dir / "settings.ini");
+    for (const std::string command : {"check-update --server http://127.0.0.1:1", "manual"}) {
+        const int status = std::system((program + settings + " " + command + " 2> " + Quoted(dir / "err")).c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 1) << command;
+        const std::string err = ReadFile(dir / "err");
+        EXPECT_NE(err.find("the manual and update commands cannot be loaded"), std::string::npos) << err;
+        EXPECT_NE(err.find("orvessa-cli-help.so"), std::string::npos) << err;
+    }
+    const int status = std::system(
+        (program + settings + " --elements Cu,Zn " + Quoted(Example("brass.csv")) + " > /dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 }  // namespace
 
 }  // namespace orvessa

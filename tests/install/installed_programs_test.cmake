@@ -8,7 +8,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${status})")
 endif()
 
-foreach(file bin/orvessa-cli bin/orvessa-linedb share/orvessa/elements/Iron.db
+foreach(file bin/orvessa-cli bin/orvessa-linedb lib/orvessa/orvessa-cli-help.so share/orvessa/elements/Iron.db
              share/orvessa/examples/steel_spectrometer_1.txt share/orvessa/examples/README.md
              share/orvessa/manual/index.html share/orvessa/manual/style.css)
   if(NOT EXISTS "${PREFIX}/${file}")
@@ -33,6 +33,15 @@ execute_process(COMMAND "${PREFIX}/bin/orvessa-cli" --settings "${PREFIX}/empty.
                 OUTPUT_VARIABLE shown)
 if(NOT shown MATCHES "Line files: [^\n]*/share/orvessa/elements/")
   message(FATAL_ERROR "the installed orvessa-cli does not read the installed line files:\n${shown}")
+endif()
+# The update check comes from the installed help module: a refused connection, not a missing module.
+execute_process(COMMAND "${PREFIX}/bin/orvessa-cli" --settings "${PREFIX}/empty.ini" check-update
+                        --server http://127.0.0.1:1
+                RESULT_VARIABLE status OUTPUT_VARIABLE shown ERROR_VARIABLE errors)
+if(NOT status EQUAL 1 OR NOT errors MATCHES "no answer" OR errors MATCHES "cannot be loaded")
+  message(FATAL_ERROR "orvessa-cli check-update from the installed folder failed (${status}):
+${shown}
+${errors}")
 endif()
 
 # The installed Python module, where Debian's python3 looks, finds the installed programs' line files.
