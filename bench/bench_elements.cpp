@@ -1,9 +1,12 @@
-// Rebuild of the pseudo-spectra of every ion of the whole line database (all stages) on an
+// The start-up of the line database (the line files of every element, the line index) and the
+// rebuild of the pseudo-spectra of every ion of the whole line database (all stages) on an
 // 8000-point grid, without and with a mask. Uses the line files in the "elements" folder beside
 // the program, built by the `linefiles` target.
 #include "config/settings.h"
 #include "elements/element.h"
 #include "elements/element_table.h"
+#include "elements/line_database.h"
+#include "elements/periodic_table.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +87,51 @@ void DrawAll(const ElementTable& elements, benchmark::State& state)
             stored += ion->Pseudo().StoredCount();
     state.counters["stored"] = static_cast<double>(stored);
 }
+
+// The whole start-up of the database as a program runs it: the compiled-in tables, every line file,
+// the line index (no settings file: every element with lines enabled).
+void BM_StartElementDatabase(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    for (auto _ : state) {
+        ElementTable elements;
+        const PeriodicTable layout(elements);
+        if (!StartElementDatabase(elements, layout, kLineFiles, nullptr, 0, {}))
+            state.SkipWithError("the line database did not start");
+        benchmark::DoNotOptimize(elements.Index.Items.data());
+    }
+}
+BENCHMARK(BM_StartElementDatabase)->Unit(benchmark::kMillisecond);
+
+// Its first stage alone: the line files read into a table, one buffer for all.
+void BM_LoadLineFiles(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    ElementTable elements;
+    std::string buffer;
+    for (auto _ : state)
+        for (auto& e : elements.Items)
+            e->LoadFromFile(kLineFiles, buffer);
+}
+BENCHMARK(BM_LoadLineFiles)->Unit(benchmark::kMillisecond);
+
+// Its second: the line index with every ion's strength order; the measure alternates, so that every
+// iteration builds the index anew.
+void BM_CreateIndex(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    ElementTable& elements = *LoadedDatabase().elements;
+    uint8_t spectrumType = 0;
+    for (auto _ : state) {
+        spectrumType = spectrumType == 0 ? 1 : 0;
+        elements.CreateIndex(spectrumType);
+        benchmark::DoNotOptimize(elements.Index.Items.data());
+    }
+}
+BENCHMARK(BM_CreateIndex)->Unit(benchmark::kMillisecond);
 
 void BM_PseudoSpectraUnmasked(benchmark::State& state)
 {
