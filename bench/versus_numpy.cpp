@@ -1,8 +1,8 @@
 // orvessa-cli against the numpy/scipy yardstick of the shared material, measured side by side in one
 // run: CPU time per spectrometer pair with every element enabled (verified and literal verdicts),
-// the start-up, the peer's CPU time per pair and the ratio; then -j 2 against -j 1 and the peak
-// memory of a long batch. The machines are shared and noisy: every figure is the best of a few
-// rounds, and only ratios taken in one run mean much.
+// the start-up, the peer's CPU time per pair and the ratio; then -j 2 against -j 1 on the batch and
+// on one five times as long, and the peak memory of the batch. The machines are shared and noisy: every figure is the
+// best of a few rounds, and only ratios taken in one run mean much.
 //   bench_versus_numpy [--pairs N] [--rounds R]
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -122,11 +122,19 @@ int main(int argc, char** argv)
         }
         files.push_back((work / ("steel" + std::to_string(i) + "_spectrometer_1.txt")).string());
     }
-    const auto batch = [&](const std::vector<std::string>& extra, size_t count) {
+    // The long batch names every pair five times: how -j scales once the start-up weighs little.
+    std::vector<std::string> longBatch;
+    for (int i = 0; i < 5; ++i)
+        longBatch.insert(longBatch.end(), files.begin(), files.end());
+    const auto runOver = [&](const std::vector<std::string>& list, const std::vector<std::string>& extra,
+                             size_t count) {
         std::vector<std::string> args = {cli};
         args.insert(args.end(), extra.begin(), extra.end());
-        args.insert(args.end(), files.begin(), files.begin() + static_cast<std::ptrdiff_t>(count));
+        args.insert(args.end(), list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count));
         return Run(args, work / "config");
+    };
+    const auto batch = [&](const std::vector<std::string>& extra, size_t count) {
+        return runOver(files, extra, count);
     };
 
     double best = std::numeric_limits<double>::infinity();
@@ -134,7 +142,7 @@ int main(int argc, char** argv)
         double Pair = std::numeric_limits<double>::infinity();
         double Startup = std::numeric_limits<double>::infinity();
     } verified, literal;
-    double peerMs = best, j1 = best, j2 = best;
+    double peerMs = best, j1 = best, j2 = best, longJ1 = best, longJ2 = best;
     long peakKb = 0;
     bool failed = false;
     for (int round = 0; round < rounds; ++round) {
@@ -157,6 +165,8 @@ int main(int argc, char** argv)
             peerMs = std::min(peerMs, PeerCpuMs(p.Out));
         j1 = std::min(j1, batch({"-j", "1", "--json"}, files.size()).WallMs);
         j2 = std::min(j2, batch({"-j", "2", "--json"}, files.size()).WallMs);
+        longJ1 = std::min(longJ1, runOver(longBatch, {"-j", "1", "--json"}, longBatch.size()).WallMs);
+        longJ2 = std::min(longJ2, runOver(longBatch, {"-j", "2", "--json"}, longBatch.size()).WallMs);
     }
     fs::remove_all(work);
 
@@ -173,7 +183,8 @@ int main(int argc, char** argv)
     } else {
         std::printf("  numpy/scipy peer: did not run (Debian's python3 with numpy and scipy is needed)\n");
     }
-    std::printf("  -j 2 against -j 1 (wall time): %.2fx on %ld cores\n", j1 / j2, sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("  -j 2 against -j 1 (wall time, %ld cores): %.2fx over %zu pairs, %.2fx over %zu\n",
+                sysconf(_SC_NPROCESSORS_ONLN), j1 / j2, files.size(), longJ1 / longJ2, longBatch.size());
     std::printf("  peak resident memory of the batch: %.1f MB\n", static_cast<double>(peakKb) / 1024);
     if (failed)
         std::printf("  (a run of orvessa-cli failed)\n");
