@@ -147,16 +147,24 @@ TEST_F(LineIndexTest, ToleranceZeroMatchesOnlyTheSameSingle)
     EXPECT_EQ(elements.GetElements(450, 0).Count(), 0);
 }
 
+namespace {
+// The values of the index's lines in its order: they tell lines of the same wavelength apart.
+std::vector<float> ValuesInOrder(const LineIndex& index)
+{
+    std::vector<float> values;
+    for (const IndexedLine& item : index.Items)
+        values.push_back(item.Int);
+    return values;
+}
+}  // namespace
+
 TEST(LineIndexBuild, AWavelengthListedTwiceByOneIonKeepsTheLineOrder)
 {
     ElementTable elements;
     AddIon(elements.ByNumber(26), 1, {{400, 0.1f}, {300, 0.2f}, {400, 0.3f}, {NAN, 0.4f}, {400, 0.5f}});
     AddIon(elements.ByNumber(8), 2, {{400, 0.6f}});
     elements.CreateIndex(0);
-    std::vector<float> values;
-    for (const IndexedLine& item : elements.Index.Items)
-        values.push_back(item.Int);
-    EXPECT_EQ(values, (std::vector<float>{0.2f, 0.6f, 0.1f, 0.3f, 0.5f, 0.4f}));
+    EXPECT_EQ(ValuesInOrder(elements.Index), (std::vector<float>{0.2f, 0.6f, 0.1f, 0.3f, 0.5f, 0.4f}));
 }
 
 TEST(LineIndexSort, EqualLinesKeepTheirOrderWhetherAddedInOrderOrNot)
@@ -173,10 +181,7 @@ TEST(LineIndexSort, EqualLinesKeepTheirOrderWhetherAddedInOrderOrNot)
         LineIndex index;
         index.Items = items;
         index.Sort();
-        std::vector<float> values;
-        for (const IndexedLine& item : index.Items)
-            values.push_back(item.Int);
-        EXPECT_EQ(values, (std::vector<float>{2, 1, 3, 5, 6, 4}));
+        EXPECT_EQ(ValuesInOrder(index), (std::vector<float>{2, 1, 3, 5, 6, 4}));
     }
 }
 
