@@ -2,7 +2,6 @@
 // frame analysed on its own, the frame statistics and the JSON line. The series is the real
 // 100-frame file itself, and a 1000-frame file made at run time in a temporary folder from its
 // frames repeated ten times, with its calibration and detector.
-#include "base/memory_reuse.h"
 #include "cli/worker.h"
 #include "readers/andor_sif_reader.h"
 #include "readers/sif/sif_file.h"
@@ -87,7 +86,6 @@ struct SeriesFolder {
 
 void AnalyseAsCli(benchmark::State& state, const std::string& file)
 {
-    KeepFreedMemoryForReuse();  // as orvessa-cli does at its start
     RunSettings run;
     run.Session.LineFileFolder = std::string(ORVESSA_BIN_DIR) + "/elements/";
     run.Json = true;
