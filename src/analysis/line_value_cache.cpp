@@ -18,9 +18,10 @@ double LineValueCache::MaxLineValue(const Ion& ion)
     if (found != values_.end())
         return found->second;
     const FloatVector& value = ion.Value(spectrumType_);
-    const size_t count = LineCount(ion, value);
+    // Only lines inside the data range count.
+    const auto [from, to] = LinesNear(ion, spectrumType_, value, range_.Min, range_.Max);
     double v = 0;
-    for (size_t k = 0; k < count; ++k)
+    for (size_t k = from; k < to; ++k)
         if (range_.Contains(ion.WL[k]) && ion.Accuracy[k] <= maxAccuracy_)
             v = std::max(v, static_cast<double>(value[k]));
     values_.emplace(&ion, v);
