@@ -211,23 +211,11 @@ FitAtPeaks ExplanationFit::AtPeaks(const PeakTable& peaks) const
     for (size_t m = 0; m < fitted_.size(); ++m) {
         std::vector<double>& values = at.Members[m];
         values.resize(count);
-        if (!ascending) {
-            for (size_t j = 0; j < count; ++j)
-                values[j] = MemberAt(m, at.Index[j]);
-            continue;
-        }
-        const SpanProfile& f = fitted_[m];
-        size_t s = 0;
+        size_t span = 0;
         for (size_t j = 0; j < count; ++j) {
             const int first = std::max(at.Index[j] - 1, 0);
             const int last = std::min(at.Index[j] + 1, grid_.Dim - 1);
-            while (s < f.Spans.size() && f.Spans[s].Last < first)
-                ++s;
-            double best = 0;
-            for (size_t k = s; k < f.Spans.size() && f.Spans[k].First <= last; ++k)
-                for (int g = std::max(first, f.Spans[k].First); g <= std::min(last, f.Spans[k].Last); ++g)
-                    best = std::max(best, f.Values[f.Position(k, g)]);
-            values[j] = best;
+            values[j] = ascending ? fitted_[m].MaxOverRising(first, last, span) : fitted_[m].MaxOver(first, last);
         }
     }
     return at;

@@ -48,17 +48,20 @@ double SpanProfile::At(int g) const
 
 double SpanProfile::MaxOver(int first, int last) const
 {
+    // The first span that may reach into first..last is the first one not ending before it.
+    auto it = std::lower_bound(Spans.begin(), Spans.end(), first, [](const GridSpan& s, int x) { return s.Last < x; });
+    size_t span = static_cast<size_t>(it - Spans.begin());
+    return MaxOverRising(first, last, span);
+}
+
+double SpanProfile::MaxOverRising(int first, int last, size_t& span) const
+{
+    while (span < Spans.size() && Spans[span].Last < first)
+        ++span;
     double best = 0;
-    // The spans that reach into first..last end at or before the one that starts last at or below it.
-    auto it = std::upper_bound(Spans.begin(), Spans.end(), last, [](int x, const GridSpan& s) { return x < s.First; });
-    while (it != Spans.begin()) {
-        --it;
-        if (it->Last < first)
-            break;
-        const size_t s = static_cast<size_t>(it - Spans.begin());
-        for (int j = std::max(first, it->First); j <= std::min(last, it->Last); ++j)
+    for (size_t s = span; s < Spans.size() && Spans[s].First <= last; ++s)
+        for (int j = std::max(first, Spans[s].First); j <= std::min(last, Spans[s].Last); ++j)
             best = std::max(best, Values[Position(s, j)]);
-    }
     return best;
 }
 

@@ -30,6 +30,9 @@ struct SpanProfile {
     double At(int g) const;  // 0 outside the spans
     // The largest of At(first) .. At(last), and 0; one search for a few neighbouring points.
     double MaxOver(int first, int last) const;
+    // The same for ranges asked in rising order: `span` is where the last range's search ended
+    // (start at 0), so a walk along the grid passes every span once.
+    double MaxOverRising(int first, int last, size_t& span) const;
     // Merges Spans into ascending, disjoint ones and makes Values all zeros on them.
     void LayOut();
     // The index in Values of grid index g, which lies in span s.

@@ -83,11 +83,6 @@ std::vector<double> KeyLineValues(const ElementResult& r, const Settings& settin
     return values;
 }
 
-StrongLines KeepStrongestFirst(const ElementResult& r, std::vector<bool>& counted, const Settings& settings)
-{
-    return KeepStrongestFirst(r, KeyLineValues(r, settings), counted);
-}
-
 StrongLines KeepStrongestFirst(const ElementResult& r, const std::vector<double>& values, std::vector<bool>& counted)
 {
     StrongLines result;
@@ -122,11 +117,6 @@ StrongLines KeepStrongestFirst(const ElementResult& r, const std::vector<double>
                 }
     }
     return result;
-}
-
-double StrongOrder(const ElementResult& r, const std::vector<bool>& counted, const Settings& settings)
-{
-    return StrongOrder(r, KeyLineValues(r, settings), counted);
 }
 
 double StrongOrder(const ElementResult& r, const std::vector<double>& values, const std::vector<bool>& counted)

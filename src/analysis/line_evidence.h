@@ -31,21 +31,18 @@ struct StrongLines {
     double MissingWL = 0;             // dropped, when one was
 };
 
-// Ranks every ion's key lines by their line value, strongest first, and keeps counted only the lines
+// The line database's value of every key line of r (of the catalogue line nearest to it): what the
+// two below rank the lines by.
+std::vector<double> KeyLineValues(const ElementResult& r, const Settings& settings);
+
+// Ranks every ion's key lines by their `values`, strongest first, and keeps counted only the lines
 // inside the longest run from the strongest in which at least half of the lines count: weaker lines
 // that count while the stronger ones are missing (or another element's) are no evidence.
-StrongLines KeepStrongestFirst(const ElementResult& r, std::vector<bool>& counted, const Settings& settings);
-// The same with the line values of KeyLineValues.
 StrongLines KeepStrongestFirst(const ElementResult& r, const std::vector<double>& values, std::vector<bool>& counted);
 
-// How well the heights of the counted lines (0 for the others) follow the line values, for the ion
+// How well the heights of the counted lines (0 for the others) follow their `values`, for the ion
 // that follows them best among those with at least 4 key lines: Kendall's rank correlation, from -1
 // to 1; 0 when no ion has 4 key lines.
-double StrongOrder(const ElementResult& r, const std::vector<bool>& counted, const Settings& settings);
 double StrongOrder(const ElementResult& r, const std::vector<double>& values, const std::vector<bool>& counted);
-
-// The line database's value of every key line of r (of the catalogue line nearest to it), which
-// the two above rank the lines by.
-std::vector<double> KeyLineValues(const ElementResult& r, const Settings& settings);
 
 }  // namespace orvessa

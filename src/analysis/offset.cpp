@@ -10,9 +10,6 @@ namespace {
 constexpr int kTrials = 101;  // trial offsets -0.5, -0.49, ..., 0.5 nm
 constexpr int kHalf = kTrials / 2;
 
-// Calls nearest(k, i) for every trial k = -kHalf .. kHalf with the index i of the peak nearest to
-// w + k x 0.01 (the lower one between two at the same distance). The trials rise, so the line walks
-// up the peaks instead of searching for each; the peaks must be ascending and not empty.
 // Moves lo up to the first peak not below t (or the last peak) and gives the peak nearest to t,
 // the lower one between two at the same distance.
 size_t NearestFrom(const std::vector<AnalysisPeak>& list, double t, size_t& lo)
@@ -25,6 +22,9 @@ size_t NearestFrom(const std::vector<AnalysisPeak>& list, double t, size_t& lo)
     return lo;
 }
 
+// Calls nearest(k, i) for every trial k = -kHalf .. kHalf with the index i of the peak nearest to
+// w + k x 0.01 (the lower one between two at the same distance). The trials rise, so the line walks
+// up the peaks instead of searching for each; the peaks must be ascending and not empty.
 template <class Nearest>
 void WalkTrials(double w, const PeakTable& peaks, Nearest nearest)
 {
@@ -71,8 +71,7 @@ std::vector<double> TrialScores(const std::vector<double>& lines, const PeakTabl
     // rise, instead of a binary search per trial. The sums still run over the lines in order, so
     // every score is the one OffsetScore gives. The walk needs ascending peaks, which the peak
     // list has; anything else takes the search.
-    const bool ascending = std::is_sorted(list.begin(), list.end(),
-                                          [](const AnalysisPeak& a, const AnalysisPeak& b) { return a.WL < b.WL; });
+    const bool ascending = peaks.Ascending();
     std::vector<double> score(kTrials, 0.0);
     if (!ascending) {
         for (int k = -kHalf; k <= kHalf; ++k)
@@ -115,8 +114,7 @@ double EstimateOffsetByElements(const ResultList& results, const PeakTable& peak
     const std::vector<AnalysisPeak>& list = peaks.List;
     if (list.empty() || !(lineSigma > 0))
         return 0;
-    const bool ascending = std::is_sorted(list.begin(), list.end(),
-                                          [](const AnalysisPeak& a, const AnalysisPeak& b) { return a.WL < b.WL; });
+    const bool ascending = peaks.Ascending();
     std::vector<double> score(kTrials, 0.0);
     std::vector<double> fit(kTrials);
     std::vector<double> sorted(kTrials);

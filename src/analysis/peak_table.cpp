@@ -9,15 +9,19 @@
 
 namespace orvessa {
 
+bool PeakTable::Ascending() const
+{
+    return std::is_sorted(List.begin(), List.end(),
+                          [](const AnalysisPeak& a, const AnalysisPeak& b) { return a.WL < b.WL; });
+}
+
 void PeakTable::IndexWavelengths()
 {
     bucketFirst_.clear();
     indexedCount_ = List.size();
     // The buckets need ascending wavelengths; a spectrum calibrated the other way round keeps the
     // binary search and its answers.
-    const bool ascending = std::is_sorted(List.begin(), List.end(),
-                                          [](const AnalysisPeak& a, const AnalysisPeak& b) { return a.WL < b.WL; });
-    if (List.size() < 2 || !ascending || !(List.back().WL > List.front().WL))
+    if (List.size() < 2 || !Ascending() || !(List.back().WL > List.front().WL))
         return;
     // About two buckets per peak: a look-up then scans at most a few peaks.
     const double first = List.front().WL;

@@ -24,6 +24,8 @@ struct PeakTable {
     double MaxPeak = 0;              // the highest peak
     double Tolerance = 0;            // 2 line widths: the least matching window
 
+    // Whether the peaks rise in wavelength, as the walks over them need.
+    bool Ascending() const;
     // The nearest peak to x: the first peak not below x, or its lower neighbour when that one is
     // strictly nearer; -1 without peaks.
     int Nearest(double x) const;

@@ -59,41 +59,35 @@ bool TryStrToFloat(std::string_view text, double& value, const NumberFormat& fs)
     text = TrimBlanks(text);
     if (text.empty())
         return false;
-    double v = 0;
-    if (fs.DecimalSeparator == '.' && text.front() != '+') {
-        // from_chars alone then accepts exactly the finite numbers the check below lets through:
-        // anything else stops it before the end or is not finite.
-        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
-        if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v))
-            return false;
-        value = v;
-        return true;
-    }
-    // Only digits, exponent marks, the decimal separator and signs in front of the number or of its
-    // exponent; a separator other than the point is read as one.
-    bool foreignSeparator = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == fs.DecimalSeparator)
-            foreignSeparator = foreignSeparator || c != '.';
-        else if (!((c >= '0' && c <= '9') || c == 'e' || c == 'E' ||
-                   ((c == '+' || c == '-') && (i == 0 || text[i - 1] == 'e' || text[i - 1] == 'E'))))
-            return false;  // a point under a decimal comma, letters, thousands separators, blanks inside
-    }
+    // With the point as decimal separator and no plus sign in front, from_chars alone accepts
+    // exactly the finite numbers the check below lets through: anything else stops it before the
+    // end or is not finite.
     std::string buf;
-    if (foreignSeparator) {
-        buf.assign(text);
-        std::replace(buf.begin(), buf.end(), fs.DecimalSeparator, '.');
-        text = buf;
+    if (fs.DecimalSeparator != '.' || text.front() == '+') {
+        // Only digits, exponent marks, the decimal separator and signs in front of the number or of
+        // its exponent; a separator other than the point is read as one.
+        bool foreignSeparator = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == fs.DecimalSeparator)
+                foreignSeparator = foreignSeparator || c != '.';
+            else if (!((c >= '0' && c <= '9') || c == 'e' || c == 'E' ||
+                       ((c == '+' || c == '-') && (i == 0 || text[i - 1] == 'e' || text[i - 1] == 'E'))))
+                return false;  // a point under a decimal comma, letters, thousands separators, blanks inside
+        }
+        if (foreignSeparator) {
+            buf.assign(text);
+            std::replace(buf.begin(), buf.end(), fs.DecimalSeparator, '.');
+            text = buf;
+        }
+        if (text.front() == '+')
+            text.remove_prefix(1);
+        if (text.empty())
+            return false;
     }
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (*first == '+')
-        ++first;
-    if (first == last)
-        return false;
-    const auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
-    if (ec != std::errc() || ptr != last || !std::isfinite(v))
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v))
         return false;
     value = v;
     return true;

@@ -106,7 +106,7 @@ TEST_F(LineRules, WeakerLinesCountOnlyWhenTheStrongerOnesShow)
     for (const Case& c : cases) {
         Show(c.counted);
         std::vector<bool> counted = c.counted;
-        const StrongLines strong = KeepStrongestFirst(result, counted, settings);
+        const StrongLines strong = KeepStrongestFirst(result, KeyLineValues(result, settings), counted);
         EXPECT_EQ(counted, c.kept);
         if (c.missing == 0) {
             EXPECT_EQ(strong.MissingIon, nullptr);
@@ -121,15 +121,15 @@ TEST_F(LineRules, StrongOrderIsTheRankCorrelationOfHeightsAndValues)
 {
     const std::vector<bool> all(4, true);
     Show(all, {8, 4, 2, 1});
-    EXPECT_DOUBLE_EQ(StrongOrder(result, all, settings), 1);
+    EXPECT_DOUBLE_EQ(StrongOrder(result, KeyLineValues(result, settings), all), 1);
     Show(all, {1, 2, 4, 8});
-    EXPECT_DOUBLE_EQ(StrongOrder(result, all, settings), -1);
+    EXPECT_DOUBLE_EQ(StrongOrder(result, KeyLineValues(result, settings), all), -1);
     // Lines that do not count weigh as missing: 8, 0, 0, 1 -> 3 agreeing pairs, 2 disagreeing.
     Show(all, {8, 4, 2, 1});
-    EXPECT_DOUBLE_EQ(StrongOrder(result, {true, false, false, true}, settings), 1.0 / 5);
+    EXPECT_DOUBLE_EQ(StrongOrder(result, KeyLineValues(result, settings), {true, false, false, true}), 1.0 / 5);
     // Fewer than four key lines say nothing.
     result.Lines.pop_back();
-    EXPECT_DOUBLE_EQ(StrongOrder(result, {true, true, true}, settings), 0);
+    EXPECT_DOUBLE_EQ(StrongOrder(result, KeyLineValues(result, settings), {true, true, true}), 0);
 }
 
 }  // namespace
