@@ -1,6 +1,7 @@
 # What `cmake --install` puts where, and the Debian package CPack makes of it:
 #   bin/orvessa, bin/orvessa-cli, bin/orvessa-linedb
 #   lib/orvessa/orvessa-cli-help.so  orvessa-cli's manual and update commands, loaded when they run
+#   lib/orvessa/orvessa-help-view.so the help window's embedded browser, loaded when it first opens
 #   share/orvessa/elements/*.db     the line files, built from the line tables at build time
 #   share/orvessa/examples/          the example spectra and their description
 #   share/orvessa/manual/            the user manual (the pages, and the pictures when the build made them)
@@ -14,9 +15,11 @@ foreach(program orvessa orvessa-cli orvessa-linedb)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
-if(TARGET orvessa-cli-help)
-  install(TARGETS orvessa-cli-help LIBRARY DESTINATION lib/orvessa)
-endif()
+foreach(module orvessa-cli-help orvessa-help-view)
+  if(TARGET ${module})
+    install(TARGETS ${module} LIBRARY DESTINATION lib/orvessa)
+  endif()
+endforeach()
 
 # Without line tables the build has no line files; the package then refuses to be made (below).
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/elements/ DESTINATION ${ORVESSA_DATA_DIR}/elements OPTIONAL

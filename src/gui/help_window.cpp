@@ -1,32 +1,51 @@
 #include "gui/help_window.h"
 
+#include "gui/help_view_module.h"
 #include "gui/manual.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibrary>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
-
-#ifdef ORVESSA_HAVE_WEBENGINE
-#include <QHBoxLayout>
-#include <QPointer>
-#include <QPushButton>
-#include <QScreen>
-#include <QTimer>
-#include <QVBoxLayout>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineView>
-#endif
 
 namespace orvessa {
 
 namespace {
 
 bool webViewFailed = false;
+
+void OpenAddressInShell(const QString& address)
+{
+    OpenInShell(address);
+}
+
+void MarkWebViewFailed()
+{
+    SetWebViewFailed(true);
+}
+
+// The module's entry, loaded on first use; null when it cannot be loaded (then it is not tried
+// again).
+HelpViewEntry LoadHelpView()
+{
+    static HelpViewEntry entry = [] {
+        const QString folder = QCoreApplication::applicationDirPath();
+        QString path = QDir(folder).filePath(QLatin1String(kHelpViewModuleName));
+        const QString installed =
+            QDir(folder).filePath(QStringLiteral("../lib/orvessa/") + QLatin1String(kHelpViewModuleName));
+        if (!QFileInfo::exists(path) && QFileInfo::exists(installed))
+            path = QDir::cleanPath(installed);
+        // Never unloaded: the browser's threads run the module's code until the program ends.
+        QLibrary module(path);
+        return module.load() ? reinterpret_cast<HelpViewEntry>(module.resolve(kHelpViewEntryName)) : nullptr;
+    }();
+    return entry;
+}
 
 }  // namespace
 
@@ -43,6 +62,7 @@ void SetWebViewFailed(bool failed)
 void PrepareEmbeddedBrowser()
 {
 #ifdef ORVESSA_HAVE_WEBENGINE
+    // Set before the application object exists, as a browser loaded later needs.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (::geteuid() == 0 && !flags.contains("--no-sandbox"))
@@ -65,143 +85,13 @@ bool EmbeddedBrowserAvailable()
 #endif
 }
 
-#ifdef ORVESSA_HAVE_WEBENGINE
-
-namespace {
-
-// "User Manual": four navigation buttons above the embedded browser. Closing only hides it, so the
-// next Help command finds it with its history.
-class HelpWindow : public QWidget {
-public:
-    HelpWindow() : QWidget(nullptr, Qt::Window)
-    {
-        setObjectName(QStringLiteral("HelpWindow"));
-        setWindowTitle(QStringLiteral("User Manual"));
-        // Closing the main window ends the program even while the manual is open.
-        setAttribute(Qt::WA_QuitOnClose, false);
-        auto* bar = new QWidget(this);
-        bar->setFixedHeight(36);
-        auto* buttons = new QHBoxLayout(bar);
-        buttons->setContentsMargins(6, 5, 6, 5);
-        auto button = [this, bar, buttons](const char* caption, const char* hint, int width) {
-            auto* b = new QPushButton(QString::fromUtf8(caption), bar);
-            b->setToolTip(QString::fromUtf8(hint));
-            b->setFixedWidth(width);
-            buttons->addWidget(b);
-            return b;
-        };
-        backButton_ = button("<", "Back", 32);
-        forwardButton_ = button(">", "Forward", 32);
-        auto* home = button("Contents", "The front page of the manual", 90);
-        auto* external = button("Open in Browser", "Open this page in the default web browser", 130);
-        buttons->addStretch();
-        browser_ = new QWebEngineView(this);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        layout->addWidget(bar);
-        layout->addWidget(browser_, 1);
-
-        connect(backButton_, &QPushButton::clicked, this, [this] { browser_->back(); });
-        connect(forwardButton_, &QPushButton::clicked, this, [this] { browser_->forward(); });
-        connect(home, &QPushButton::clicked, this, [this] {
-            if (!home_.isEmpty())
-                browser_->setUrl(QUrl(home_));
-        });
-        connect(external, &QPushButton::clicked, this, [this] {
-            const QString shown = browser_->url().toString();
-            OpenInShell(shown.isEmpty() ? home_ : shown);
-        });
-        connect(browser_, &QWebEngineView::loadFinished, this, [this] {
-            backButton_->setEnabled(browser_->history()->canGoBack());
-            forwardButton_->setEnabled(browser_->history()->canGoForward());
-        });
-        connect(browser_->page(), &QWebEnginePage::renderProcessTerminated, this,
-                [this](QWebEnginePage::RenderProcessTerminationStatus status) {
-                    if (status != QWebEnginePage::NormalTerminationStatus)
-                        Fail();
-                });
-
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                              : QRect(0, 0, 1296, 890);
-        resize(std::min(1280, screen.width() - 16), std::min(850, screen.height() - 40));
-        move(screen.center() - rect().center());
-    }
-
-    void NavigateTo(const QString& url)
-    {
-        if (home_.isEmpty())
-            home_ = url;
-        pending_ = url;
-        browser_->setUrl(QUrl(url));
-    }
-
-    void ForgetHome() { home_.clear(); }
-
-private:
-    // The browser cannot go on: hide, then (outside the browser's own signal) release the window and
-    // show the page asked for in the default browser.
-    void Fail();
-
-    QPushButton* backButton_;
-    QPushButton* forwardButton_;
-    QWebEngineView* browser_;
-    QString home_;     // the front page of the manual now shown
-    QString pending_;  // the address most recently asked for
-};
-
-QPointer<HelpWindow> helpWindow;
-
-void ReleaseHelpWindow()
-{
-    delete helpWindow.data();
-    helpWindow = nullptr;
-}
-
-void HelpWindow::Fail()
-{
-    SetWebViewFailed(true);
-    const QString address = pending_;
-    hide();
-    QTimer::singleShot(0, qApp, [address] {
-        ReleaseHelpWindow();
-        OpenInShell(address);
-    });
-}
-
-}  // namespace
-
 bool ShowInHelpWindow(const QString& url, const QString& title)
 {
-    try {
-        if (!helpWindow) {
-            helpWindow = new HelpWindow;
-            // Released before the application object, which the browser's profile needs.
-            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &ReleaseHelpWindow);
-        }
-        if (helpWindow->windowTitle() != title) {
-            helpWindow->setWindowTitle(title);
-            helpWindow->ForgetHome();
-        }
-        helpWindow->show();
-        helpWindow->raise();
-        helpWindow->activateWindow();
-        helpWindow->NavigateTo(url);
-        return true;
-    } catch (const std::exception&) {
+    const HelpViewEntry show = LoadHelpView();
+    const bool shown = show != nullptr && show(HelpViewHost{&OpenAddressInShell, &MarkWebViewFailed}, url, title);
+    if (!shown)
         SetWebViewFailed(true);
-        ReleaseHelpWindow();
-        return false;
-    }
+    return shown;
 }
-
-#else
-
-bool ShowInHelpWindow(const QString&, const QString&)
-{
-    return false;
-}
-
-#endif
 
 }  // namespace orvessa

@@ -16,6 +16,17 @@ foreach(file bin/orvessa-cli bin/orvessa-linedb lib/orvessa/orvessa-cli-help.so 
   endif()
 endforeach()
 
+# The embedded browser is a module of its own: the application starts without loading Qt WebEngine.
+if(HELP_VIEW)
+  if(NOT EXISTS "${PREFIX}/lib/orvessa/orvessa-help-view.so")
+    message(FATAL_ERROR "not installed: lib/orvessa/orvessa-help-view.so")
+  endif()
+  execute_process(COMMAND readelf -d "${PREFIX}/bin/orvessa" OUTPUT_VARIABLE needed RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR needed MATCHES "WebEngine")
+    message(FATAL_ERROR "the installed application links Qt WebEngine itself (${status}):\n${needed}")
+  endif()
+endif()
+
 execute_process(COMMAND "${PREFIX}/bin/orvessa-cli" --help RESULT_VARIABLE status OUTPUT_VARIABLE help)
 if(NOT status EQUAL 0 OR NOT help MATCHES "--elements")
   message(FATAL_ERROR "orvessa-cli --help from the installed folder failed (${status}):\n${help}")
