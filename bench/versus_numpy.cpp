@@ -1,9 +1,12 @@
 // orvessa-cli against the numpy/scipy yardstick of the shared material, measured side by side in one
 // run: CPU time per spectrometer pair with every element enabled (verified and literal verdicts),
 // the start-up, the peer's CPU time per pair and the ratio; then -j 2 against -j 1 on the batch and
-// on one five times as long, and the peak memory of the batch. The machines are shared and noisy: every figure is the
-// best of a few rounds, and only ratios taken in one run mean much.
+// on one five times as long, and the peak memory of the batch. The machines are shared and noisy:
+// every figure is the best of a few rounds, and only ratios taken in one run mean much. The CPUs of
+// a virtual machine need not be equally fast, so the single-threaded runs of both programs are
+// pinned to one CPU, and -j 1 is timed on each of the first two.
 //   bench_versus_numpy [--pairs N] [--rounds R]
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -38,8 +41,9 @@ double Ms(const timeval& t)
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
 }
 
-// Runs a program with its arguments (no shell), standard output to /dev/null or kept.
-Usage Run(const std::vector<std::string>& argv, const fs::path& configHome, bool keepOutput = false)
+// Runs a program with its arguments (no shell), standard output to /dev/null or kept; on CPU `cpu`
+// alone when it is not negative.
+Usage Run(const std::vector<std::string>& argv, const fs::path& configHome, bool keepOutput = false, int cpu = -1)
 {
     int pipeFds[2] = {-1, -1};
     if (keepOutput && pipe(pipeFds) != 0)
@@ -49,6 +53,12 @@ Usage Run(const std::vector<std::string>& argv, const fs::path& configHome, bool
     if (pid == 0) {
         setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
         setenv("HOME", configHome.c_str(), 1);
+        if (cpu >= 0) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            sched_setaffinity(0, sizeof one, &one);
+        }
         if (keepOutput) {
             dup2(pipeFds[1], STDOUT_FILENO);
             close(pipeFds[0]);
@@ -79,6 +89,19 @@ Usage Run(const std::vector<std::string>& argv, const fs::path& configHome, bool
     u.PeakKb = r.ru_maxrss;
     u.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return u;
+}
+
+// The CPUs this process may run on.
+std::vector<int> AllowedCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cpus;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &set))
+                cpus.push_back(c);
+    return cpus;
 }
 
 // The peer prints "W ms per spectrum (numpy/scipy peer), cpu C ms".
@@ -126,15 +149,22 @@ int main(int argc, char** argv)
     std::vector<std::string> longBatch;
     for (int i = 0; i < 5; ++i)
         longBatch.insert(longBatch.end(), files.begin(), files.end());
-    const auto runOver = [&](const std::vector<std::string>& list, const std::vector<std::string>& extra,
-                             size_t count) {
+    // The single-threaded runs of both programs on one CPU; -j 1 also on a second one.
+    std::vector<int> cpus = AllowedCpus();
+    if (cpus.empty())
+        cpus.push_back(-1);
+    if (cpus.size() > 2)
+        cpus.resize(2);
+    const int pin = cpus.front();
+    const auto runOver = [&](const std::vector<std::string>& list, const std::vector<std::string>& extra, size_t count,
+                             int cpu) {
         std::vector<std::string> args = {cli};
         args.insert(args.end(), extra.begin(), extra.end());
         args.insert(args.end(), list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count));
-        return Run(args, work / "config");
+        return Run(args, work / "config", false, cpu);
     };
-    const auto batch = [&](const std::vector<std::string>& extra, size_t count) {
-        return runOver(files, extra, count);
+    const auto batch = [&](const std::vector<std::string>& extra, size_t count, int cpu) {
+        return runOver(files, extra, count, cpu);
     };
 
     double best = std::numeric_limits<double>::infinity();
@@ -142,7 +172,8 @@ int main(int argc, char** argv)
         double Pair = std::numeric_limits<double>::infinity();
         double Startup = std::numeric_limits<double>::infinity();
     } verified, literal;
-    double peerMs = best, j1 = best, j2 = best, longJ1 = best, longJ2 = best;
+    double peerMs = best, j2 = best, longJ2 = best;
+    std::vector<double> j1(cpus.size(), best), longJ1(cpus.size(), best);  // per CPU
     long peakKb = 0;
     bool failed = false;
     for (int round = 0; round < rounds; ++round) {
@@ -150,8 +181,8 @@ int main(int argc, char** argv)
             std::vector<std::string> extra = {"-j", "1", "--json"};
             if (mode == &literal)
                 extra.push_back("--literal");
-            const Usage one = batch(extra, 1);
-            const Usage all = batch(extra, files.size());
+            const Usage one = batch(extra, 1, pin);
+            const Usage all = batch(extra, files.size(), pin);
             failed = failed || one.Status != 0 || all.Status != 0;
             const double perPair = (all.CpuMs - one.CpuMs) / static_cast<double>(files.size() - 1);
             mode->Pair = std::min(mode->Pair, perPair);
@@ -160,18 +191,21 @@ int main(int argc, char** argv)
         }
         const Usage p = Run(
             {"/usr/bin/python3", peer.string(), (shared / "linedata").string(), blue.string(), std::to_string(pairs)},
-            work / "config", true);
+            work / "config", true, pin);
         if (p.Status == 0 && PeerCpuMs(p.Out) > 0)
             peerMs = std::min(peerMs, PeerCpuMs(p.Out));
-        j1 = std::min(j1, batch({"-j", "1", "--json"}, files.size()).WallMs);
-        j2 = std::min(j2, batch({"-j", "2", "--json"}, files.size()).WallMs);
-        longJ1 = std::min(longJ1, runOver(longBatch, {"-j", "1", "--json"}, longBatch.size()).WallMs);
-        longJ2 = std::min(longJ2, runOver(longBatch, {"-j", "2", "--json"}, longBatch.size()).WallMs);
+        for (size_t c = 0; c < cpus.size(); ++c) {
+            j1[c] = std::min(j1[c], batch({"-j", "1", "--json"}, files.size(), cpus[c]).WallMs);
+            longJ1[c] =
+                std::min(longJ1[c], runOver(longBatch, {"-j", "1", "--json"}, longBatch.size(), cpus[c]).WallMs);
+        }
+        j2 = std::min(j2, batch({"-j", "2", "--json"}, files.size(), -1).WallMs);
+        longJ2 = std::min(longJ2, runOver(longBatch, {"-j", "2", "--json"}, longBatch.size(), -1).WallMs);
     }
     fs::remove_all(work);
 
-    std::printf("%d copies of the example steel pair, every element enabled, best of %d rounds (CPU time)\n", pairs,
-                rounds);
+    std::printf("%d copies of the example steel pair, every element enabled, best of %d rounds (CPU time, on CPU %d)\n",
+                pairs, rounds, pin);
     std::printf("  orvessa-cli -j 1, verified verdicts: %8.2f ms per pair, start-up %6.1f ms\n", verified.Pair,
                 verified.Startup);
     std::printf("  orvessa-cli -j 1, literal verdicts:  %8.2f ms per pair, start-up %6.1f ms\n", literal.Pair,
@@ -183,8 +217,16 @@ int main(int argc, char** argv)
     } else {
         std::printf("  numpy/scipy peer: did not run (Debian's python3 with numpy and scipy is needed)\n");
     }
-    std::printf("  -j 2 against -j 1 (wall time, %ld cores): %.2fx over %zu pairs, %.2fx over %zu\n",
-                sysconf(_SC_NPROCESSORS_ONLN), j1 / j2, files.size(), longJ1 / longJ2, longBatch.size());
+    for (size_t c = 0; c < cpus.size(); ++c)
+        std::printf("  orvessa-cli -j 1 on CPU %d alone: %.0f ms over %zu pairs, %.0f ms over %zu (wall time)\n",
+                    cpus[c], j1[c], files.size(), longJ1[c], longBatch.size());
+    const double fastJ1 = *std::min_element(j1.begin(), j1.end());
+    const double fastLongJ1 = *std::min_element(longJ1.begin(), longJ1.end());
+    std::printf("  -j 2 against -j 1 on the faster CPU (wall time, %ld cores): %.2fx over %zu pairs, %.2fx over %zu\n",
+                sysconf(_SC_NPROCESSORS_ONLN), fastJ1 / j2, files.size(), fastLongJ1 / longJ2, longBatch.size());
+    if (cpus.size() == 2)
+        std::printf("  (two workers on these two CPUs can give at most %.2fx: one on each, at each CPU's own speed)\n",
+                    1 + fastLongJ1 / *std::max_element(longJ1.begin(), longJ1.end()));
     std::printf("  peak resident memory of the batch: %.1f MB\n", static_cast<double>(peakKb) / 1024);
     if (failed)
         std::printf("  (a run of orvessa-cli failed)\n");
