@@ -70,112 +70,98 @@ Opened& Shared()
     return opened;
 }
 
-using Stage = std::function<void(EngineState&, const Opened&)>;
+// A stage of the engine: what it does with the output of the stages before it.
+struct Stage {
+    const char* Name;
+    std::function<void(EngineState&, const Opened&)> Run;
+};
+
+void CollectPeaksStage(EngineState& s, const Opened& o)
+{
+    const WavelengthGrid grid = WavelengthGrid::Of(o.settings());
+    s.Peaks = CollectPeaks(o.spectrum(), FindDataRange(o.spectrum(), grid), o.settings());
+    s.Peaks.Tolerance = 2 * o.settings().LineSigma;
+    s.Signal = o.spectrum().Pseudo;
+}
+
+void CollectKeyLinesStage(EngineState& s, const Opened& o)
+{
+    bool defaulted = false;
+    s.Results = CreateResults(o.elements(), false, defaulted);
+    for (auto& r : s.Results)
+        CollectKeyLines(*r, s.Peaks, o.settings());
+}
+
+void AttributeStage(EngineState& s, const Opened& o)
+{
+    LineValueCache values(s.Peaks.Range, o.settings());
+    s.Attributed =
+        Attribute(s.Results, s.Peaks.List, s.Signal, o.elements(), s.Offset, WavelengthGrid::Of(o.settings()), values);
+}
+
+void CandidatesStage(EngineState& s, const Opened& o)
+{
+    LineValueCache values(s.Peaks.Range, o.settings());
+    for (UnassignedPeak& u : s.Attributed.Unassigned)
+        u.Candidates = Candidates(o.elements(), s.Results, o.spectrum(), s.Peaks.Tolerance, u.WL - s.Offset, values);
+}
 
 // The engine's stages in the order of its run.
 const std::vector<Stage>& Stages()
 {
     static const std::vector<Stage> stages = {
-        [](EngineState& s, const Opened& o) {
-            const WavelengthGrid grid = WavelengthGrid::Of(o.settings());
-            s.Peaks = CollectPeaks(o.spectrum(), FindDataRange(o.spectrum(), grid), o.settings());
-            s.Peaks.Tolerance = 2 * o.settings().LineSigma;
-            s.Signal = o.spectrum().Pseudo;
-        },
-        [](EngineState& s, const Opened& o) {
-            bool defaulted = false;
-            s.Results = CreateResults(o.elements(), false, defaulted);
-            for (auto& r : s.Results)
-                CollectKeyLines(*r, s.Peaks, o.settings());
-        },
-        [](EngineState& s, const Opened& o) { s.Offset = EstimateOffset(s.Results, s.Peaks, o.settings().LineSigma); },
-        [](EngineState& s, const Opened& o) {
-            for (auto& r : s.Results)
-                Score(*r, s.Peaks, s.Offset, o.spectrum(), o.settings().LineSigma);
-        },
-        [](EngineState& s, const Opened& o) {
-            Verify(s.Results, s.Peaks, s.Signal, s.Offset, o.spectrum(), o.settings());
-        },
-        [](EngineState& s, const Opened& o) {
-            benchmark::DoNotOptimize(FitModels(s.Results, s.Signal, s.Offset, o.settings()));
-        },
-        [](EngineState& s, const Opened& o) {
-            LineValueCache values(s.Peaks.Range, o.settings());
-            s.Attributed = Attribute(s.Results, s.Peaks.List, s.Signal, o.elements(), s.Offset,
-                                     WavelengthGrid::Of(o.settings()), values);
-        },
-        [](EngineState& s, const Opened& o) {
-            LineValueCache values(s.Peaks.Range, o.settings());
-            for (UnassignedPeak& u : s.Attributed.Unassigned)
-                u.Candidates =
-                    Candidates(o.elements(), s.Results, o.spectrum(), s.Peaks.Tolerance, u.WL - s.Offset, values);
-        },
+        {"BM_CollectPeaks", CollectPeaksStage},
+        {"BM_CollectKeyLines", CollectKeyLinesStage},
+        {"BM_EstimateOffset",
+         [](EngineState& s, const Opened& o) {
+             s.Offset = EstimateOffset(s.Results, s.Peaks, o.settings().LineSigma);
+         }},
+        {"BM_Score",
+         [](EngineState& s, const Opened& o) {
+             for (auto& r : s.Results)
+                 Score(*r, s.Peaks, s.Offset, o.spectrum(), o.settings().LineSigma);
+         }},
+        {"BM_Verify",
+         [](EngineState& s, const Opened& o) {
+             Verify(s.Results, s.Peaks, s.Signal, s.Offset, o.spectrum(), o.settings());
+         }},
+        {"BM_FitModels",
+         [](EngineState& s, const Opened& o) {
+             benchmark::DoNotOptimize(FitModels(s.Results, s.Signal, s.Offset, o.settings()));
+         }},
+        {"BM_Attribute", AttributeStage},
+        {"BM_Candidates", CandidatesStage},
     };
     return stages;
 }
 
-void RunStage(benchmark::State& state)
+// Times stage `stage` on fresh copies of what the stages before it left.
+void RunStage(benchmark::State& state, size_t stage)
 {
     const Opened& o = Shared();
     if (!o.session) {
         state.SkipWithError("the example spectra are missing: build the target `examples` first");
         return;
     }
-    const auto stage = static_cast<size_t>(state.range(0));
     EngineState before;
     for (size_t k = 0; k < stage; ++k)
-        Stages()[k](before, o);
+        Stages()[k].Run(before, o);
     for (auto _ : state) {
         state.PauseTiming();
         EngineState s = before;
         state.ResumeTiming();
-        Stages()[stage](s, o);
+        Stages()[stage].Run(s, o);
         benchmark::DoNotOptimize(s.Offset);
     }
 }
 
-void BM_CollectPeaks(benchmark::State& state)
-{
-    RunStage(state);
-}
-void BM_CollectKeyLines(benchmark::State& state)
-{
-    RunStage(state);
-}
-void BM_EstimateOffset(benchmark::State& state)
-{
-    RunStage(state);
-}
-void BM_Score(benchmark::State& state)
-{
-    RunStage(state);
-}
-void BM_Verify(benchmark::State& state)
-{
-    RunStage(state);
-}
-void BM_FitModels(benchmark::State& state)
-{
-    RunStage(state);
-}
-void BM_Attribute(benchmark::State& state)
-{
-    RunStage(state);
-}
-void BM_Candidates(benchmark::State& state)
-{
-    RunStage(state);
-}
+// One benchmark per stage, named after it.
+const bool kRegistered = [] {
+    for (size_t k = 0; k < Stages().size(); ++k)
+        benchmark::RegisterBenchmark(Stages()[k].Name, RunStage, k)->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 }  // namespace
-
-BENCHMARK(BM_CollectPeaks)->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CollectKeyLines)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EstimateOffset)->Arg(2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Score)->Arg(3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Verify)->Arg(4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FitModels)->Arg(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Attribute)->Arg(6)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Candidates)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 }  // namespace orvessa
