@@ -29,4 +29,15 @@ bool IsRegularFile(const std::string& fileName)
     return !fileName.empty() && std::filesystem::is_regular_file(fileName, ec);
 }
 
+std::string ProgramModulePath(const std::string& exePath, const std::string& moduleName)
+{
+    const std::filesystem::path folder = std::filesystem::path(exePath).parent_path();
+    const std::filesystem::path beside = folder / moduleName;
+    const std::filesystem::path installed = folder / ".." / "lib" / "orvessa" / moduleName;
+    std::error_code ec;
+    if (!std::filesystem::exists(beside, ec) && std::filesystem::exists(installed, ec))
+        return installed.lexically_normal().string();
+    return beside.string();
+}
+
 }  // namespace orvessa

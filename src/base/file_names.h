@@ -11,5 +11,8 @@ bool HasExtension(const std::string& fileName, const std::string& extension);
 std::string NameWithoutFolder(const std::string& fileName);
 // Whether a regular file (or a link to one) of that name exists.
 bool IsRegularFile(const std::string& fileName);
+// Where a module loaded by the program at exePath is: beside it (the build tree), else in
+// ../lib/orvessa/ (an installed package); the first when neither exists.
+std::string ProgramModulePath(const std::string& exePath, const std::string& moduleName);
 
 }  // namespace orvessa

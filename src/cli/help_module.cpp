@@ -1,25 +1,15 @@
 #include "cli/help_module.h"
 
+#include "base/file_names.h"
+
 #include <dlfcn.h>
-#include <filesystem>
 #include <ostream>
 
 namespace orvessa {
 
-std::string HelpModulePath(const std::string& exePath)
-{
-    const std::filesystem::path folder = std::filesystem::path(exePath).parent_path();
-    const std::filesystem::path beside = folder / kHelpModuleName;
-    const std::filesystem::path installed = folder / ".." / "lib" / "orvessa" / kHelpModuleName;
-    std::error_code ec;
-    if (!std::filesystem::exists(beside, ec) && std::filesystem::exists(installed, ec))
-        return installed.lexically_normal().string();
-    return beside.string();
-}
-
 int RunHelpCommand(const HelpCall& call)
 {
-    const std::string path = HelpModulePath(call.ExePath);
+    const std::string path = ProgramModulePath(call.ExePath, kHelpModuleName);
     // Never closed: the manual server's threads run the module's code until the program ends.
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     const char* failure = nullptr;

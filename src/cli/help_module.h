@@ -26,10 +26,6 @@ using HelpEntry = int (*)(const HelpCall& call);
 inline constexpr const char* kHelpEntryName = "OrvessaCliHelp";
 inline constexpr const char* kHelpModuleName = "orvessa-cli-help.so";
 
-// Where the module of the program at exePath is: beside it (the build tree), else in
-// ../lib/orvessa/ (an installed package); the first when neither exists.
-std::string HelpModulePath(const std::string& exePath);
-
 // Loads the module and runs the call through it. 1, with a message naming the module, when it
 // cannot be loaded.
 int RunHelpCommand(const HelpCall& call);

@@ -1,7 +1,7 @@
 #pragma once
 // The help window's embedded browser (Qt WebEngine) lives in a module of its own,
 // orvessa-help-view.so, loaded when the manual is first shown: linking Qt WebEngine into the
-// application made every start load and initialise it, about a third of the start-up.
+// application made every start load and initialise it, about a quarter of the start-up.
 #include <QString>
 
 namespace orvessa {

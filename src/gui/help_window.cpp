@@ -1,11 +1,10 @@
 #include "gui/help_window.h"
 
+#include "base/file_names.h"
 #include "gui/help_view_module.h"
 #include "gui/manual.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibrary>
 
@@ -19,11 +18,6 @@ namespace {
 
 bool webViewFailed = false;
 
-void OpenAddressInShell(const QString& address)
-{
-    OpenInShell(address);
-}
-
 void MarkWebViewFailed()
 {
     SetWebViewFailed(true);
@@ -34,14 +28,10 @@ void MarkWebViewFailed()
 HelpViewEntry LoadHelpView()
 {
     static HelpViewEntry entry = [] {
-        const QString folder = QCoreApplication::applicationDirPath();
-        QString path = QDir(folder).filePath(QLatin1String(kHelpViewModuleName));
-        const QString installed =
-            QDir(folder).filePath(QStringLiteral("../lib/orvessa/") + QLatin1String(kHelpViewModuleName));
-        if (!QFileInfo::exists(path) && QFileInfo::exists(installed))
-            path = QDir::cleanPath(installed);
+        const std::string path =
+            ProgramModulePath(QCoreApplication::applicationFilePath().toStdString(), kHelpViewModuleName);
         // Never unloaded: the browser's threads run the module's code until the program ends.
-        QLibrary module(path);
+        QLibrary module(QString::fromStdString(path));
         return module.load() ? reinterpret_cast<HelpViewEntry>(module.resolve(kHelpViewEntryName)) : nullptr;
     }();
     return entry;
@@ -88,7 +78,7 @@ bool EmbeddedBrowserAvailable()
 bool ShowInHelpWindow(const QString& url, const QString& title)
 {
     const HelpViewEntry show = LoadHelpView();
-    const bool shown = show != nullptr && show(HelpViewHost{&OpenAddressInShell, &MarkWebViewFailed}, url, title);
+    const bool shown = show != nullptr && show(HelpViewHost{&OpenInShell, &MarkWebViewFailed}, url, title);
     if (!shown)
         SetWebViewFailed(true);
     return shown;
