@@ -1,12 +1,12 @@
 // One identification run on a realistic merged spectrum: 8000 grid points and a few hundred peaks
 // made from the real line database, with every element that has lines enabled, and once in
 // black-mass mode with the default set.
-#include "analysis/identification.h"
 #include "config/settings.h"
 #include "elements/element.h"
 #include "elements/element_table.h"
 #include "grid_spectrum.h"
 #include "spectrum/spectrum.h"
+#include "verified/run_identification.h"
 
 #include <benchmark/benchmark.h>
 

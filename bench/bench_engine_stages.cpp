@@ -1,17 +1,18 @@
 // The identification engine's stages one at a time, in verified mode, on the example blue/red pair
 // as the session opens it (every element that has lines enabled). Each benchmark runs the stages
 // before its own once, then times its stage on a fresh copy of their output per iteration.
-#include "analysis/attribution.h"
-#include "analysis/candidates.h"
-#include "analysis/key_lines.h"
-#include "analysis/line_value_cache.h"
-#include "analysis/model_fit.h"
-#include "analysis/offset.h"
-#include "analysis/significance.h"
-#include "analysis/unexplained_peaks.h"
-#include "analysis/verification.h"
+#include "engine/attribution.h"
+#include "engine/candidates.h"
+#include "engine/key_lines.h"
+#include "engine/line_value_cache.h"
+#include "engine/model_fit.h"
+#include "engine/offset.h"
+#include "engine/significance.h"
+#include "engine/unexplained_peaks.h"
 #include "pipeline/session.h"
 #include "spectrum/wavelength_grid.h"
+#include "verified/multiple_testing.h"
+#include "verified/verification_phases.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,11 +34,18 @@ struct EngineState {
     ResultList Results;
     double Offset = 0;
     Vector Signal;
+    std::shared_ptr<const JointFit> Joint;  // read only by the phases after it
+    LineWeighing Weighing;
     Attribution Attributed;
 
     EngineState() = default;
     EngineState(const EngineState& other)
-        : Peaks(other.Peaks), Offset(other.Offset), Signal(other.Signal), Attributed(other.Attributed)
+        : Peaks(other.Peaks),
+          Offset(other.Offset),
+          Signal(other.Signal),
+          Joint(other.Joint),
+          Weighing(other.Weighing),
+          Attributed(other.Attributed)
     {
         Results.reserve(other.Results.size());
         for (const auto& r : other.Results)
@@ -119,11 +127,26 @@ const std::vector<Stage>& Stages()
         {"BM_Score",
          [](EngineState& s, const Opened& o) {
              for (auto& r : s.Results)
-                 Score(*r, s.Peaks, s.Offset, o.spectrum(), o.settings().LineSigma);
+                 Score(*r, s.Peaks, s.Offset, o.spectrum(), o.settings().LineSigma, LiteralParameters{});
          }},
-        {"BM_Verify",
+        // The phases of the verified verdicts.
+        {"BM_ReviseKeyLines",
          [](EngineState& s, const Opened& o) {
-             Verify(s.Results, s.Peaks, s.Signal, s.Offset, o.spectrum(), o.settings());
+             ReviseKeyLines(s.Results, s.Peaks, s.Offset, o.spectrum(), o.settings(), VerifiedParameters{});
+         }},
+        {"BM_FitCandidates",
+         [](EngineState& s, const Opened& o) {
+             s.Joint = std::make_shared<JointFit>(
+                 FitCandidates(s.Results, s.Peaks, s.Signal, s.Offset, o.settings(), VerifiedParameters{}));
+         }},
+        {"BM_WeighLines",
+         [](EngineState& s, const Opened& o) {
+             s.Weighing = WeighLines(s.Results, s.Peaks, s.Offset, *s.Joint, o.settings(), VerifiedParameters{});
+         }},
+        {"BM_DecideVerdicts",
+         [](EngineState& s, const Opened& o) {
+             DecideVerdicts(s.Results, s.Weighing, AdjustForManyTests(s.Weighing.Chances), *s.Joint, o.settings(),
+                            VerifiedParameters{});
          }},
         {"BM_FitModels",
          [](EngineState& s, const Opened& o) {

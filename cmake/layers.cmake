@@ -1,19 +1,33 @@
-# The layers of the Qt-free core, lowest first. A layer includes and links only the layers below
-# it. Every target sees the source folders it may include through a folder of links of its own, so
-# an include against the layers fails to compile instead of going unnoticed.
-set(ORVESSA_LAYERS base config spectrum readers processing elements analysis unmix help pipeline)
+# The layers of the Qt-free core, lowest first: the one place that lists them (the layer test reads
+# it from here too). Each layer is one static library, orvessa_<layer>, built from src/<layer>/; it
+# names the layers it uses, only ones below it, and links and sees just those and what they use.
+# Every target sees the source folders it may include through a folder of links of its own, so an
+# include of a layer it does not use fails to compile instead of going unnoticed.
+#
+# Planned: the plasma model (partition functions, Saha balance, line emissivities, the spectrum of a
+# plasma on the grid) as the layer `plasma` between elements and engine, so that the verified
+# verdicts can use expected line strengths; the calibration-free quantification that fits it to
+# identified elements as `quantification` between verified and report.
+set(ORVESSA_LAYERS base config spectrum readers processing elements engine verified report unmix manual update
+                   pipeline)
 
-# orvessa_view(<target> <top layer> [folder...]): <target> may include the layers up to and with
-# <top>, and the named further folders of src/ (a program's own folder).
-function(orvessa_view target top)
+# orvessa_view(<target> <name>...): <target> may include the folders of src/ named, and for a name
+# that is a layer, the layers that layer uses, all the way down. Other names are a program's own
+# folders (cli, gui, python).
+function(orvessa_view target)
   set(folders)
-  foreach(layer IN LISTS ORVESSA_LAYERS)
-    list(APPEND folders ${layer})
-    if(layer STREQUAL top)
-      break()
+  foreach(name IN LISTS ARGN)
+    if(name IN_LIST ORVESSA_LAYERS)
+      get_property(sees GLOBAL PROPERTY ORVESSA_SEES_${name})
+      if(NOT sees)
+        message(FATAL_ERROR "${target} names the layer ${name} before it is defined")
+      endif()
+      list(APPEND folders ${sees})
+    else()
+      list(APPEND folders ${name})
     endif()
   endforeach()
-  list(APPEND folders ${ARGN})
+  list(REMOVE_DUPLICATES folders)
   set(view ${CMAKE_BINARY_DIR}/include-views/${target})
   file(REMOVE_RECURSE ${view})
   file(MAKE_DIRECTORY ${view})
@@ -23,16 +37,31 @@ function(orvessa_view target top)
   target_include_directories(${target} PRIVATE ${view})
 endfunction()
 
-# orvessa_layer(<layer> <source>...): the library orvessa_<layer>, linked to the layer under it.
+# orvessa_layer(<layer> SOURCES <source>... [USES <layer>...]): the library orvessa_<layer>, linked
+# to the layers it uses. A layer that uses one above it (or itself) is refused here.
 function(orvessa_layer layer)
-  add_library(orvessa_${layer} STATIC ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES")
+  list(FIND ORVESSA_LAYERS ${layer} index)
+  if(index EQUAL -1)
+    message(FATAL_ERROR "${layer} is not a layer of ORVESSA_LAYERS (cmake/layers.cmake)")
+  endif()
+  set(sees ${layer})
+  set(libraries)
+  foreach(used IN LISTS arg_USES)
+    list(FIND ORVESSA_LAYERS ${used} position)
+    if(position EQUAL -1 OR NOT position LESS index)
+      message(FATAL_ERROR "the layer ${layer} may use only layers below it, not ${used}")
+    endif()
+    get_property(below GLOBAL PROPERTY ORVESSA_SEES_${used})
+    list(APPEND sees ${below})
+    list(APPEND libraries orvessa_${used})
+  endforeach()
+  list(REMOVE_DUPLICATES sees)
+  set_property(GLOBAL PROPERTY ORVESSA_SEES_${layer} ${sees})
+
+  add_library(orvessa_${layer} STATIC ${arg_SOURCES})
   # The Python module and orvessa-cli's help module link the layers into shared objects.
   set_target_properties(orvessa_${layer} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(orvessa_${layer} PUBLIC ${libraries})
   orvessa_view(orvessa_${layer} ${layer})
-  list(FIND ORVESSA_LAYERS ${layer} index)
-  if(index GREATER 0)
-    math(EXPR under "${index} - 1")
-    list(GET ORVESSA_LAYERS ${under} lower)
-    target_link_libraries(orvessa_${layer} PRIVATE orvessa_${lower})
-  endif()
 endfunction()

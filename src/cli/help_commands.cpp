@@ -1,11 +1,11 @@
 #include "cli/help_commands.h"
 
 #include "config/settings_location.h"
-#include "help/http_fetch.h"
-#include "help/manual_root.h"
-#include "help/manual_server.h"
-#include "help/update_check.h"
-#include "help/update_settings.h"
+#include "manual/manual_root.h"
+#include "manual/manual_server.h"
+#include "update/http_fetch.h"
+#include "update/update_check.h"
+#include "update/update_settings.h"
 
 #include <csignal>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "cli/report.h"
 
-#include "analysis/identification.h"
-#include "analysis/result_text.h"
 #include "base/number_format.h"
+#include "engine/identification.h"
 #include "pipeline/session.h"
+#include "report/result_text.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "gui/main_window.h"
 
-#include "analysis/identification.h"
 #include "base/errors.h"
 #include "base/message_text.h"
 #include "base/number_format.h"
 #include "config/settings.h"
 #include "elements/element.h"
 #include "elements/roman.h"
+#include "engine/identification.h"
 #include "gui/bar_chart_window.h"
 #include "gui/chart_dialog.h"
 #include "gui/chart_export.h"

@@ -3,8 +3,8 @@
 #include "config/settings_location.h"
 #include "gui/guarded.h"
 #include "gui/help_window.h"
-#include "help/manual_root.h"
-#include "help/manual_server.h"
+#include "manual/manual_root.h"
+#include "manual/manual_server.h"
 
 #include <QDesktopServices>
 #include <QUrl>

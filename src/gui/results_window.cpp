@@ -1,7 +1,7 @@
 #include "gui/results_window.h"
 
-#include "analysis/identification.h"
 #include "elements/element.h"
+#include "engine/identification.h"
 #include "gui/colors.h"
 #include "gui/column_fit.h"
 #include "gui/session_view_model.h"

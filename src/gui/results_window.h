@@ -1,5 +1,5 @@
 #pragma once
-#include "analysis/result_text.h"
+#include "report/result_text.h"
 
 #include <qcustomplot.h>
 

@@ -5,7 +5,7 @@
 #include "gui/guarded.h"
 #include "gui/session_view_model.h"
 #include "gui/window_settings.h"
-#include "help/update_settings.h"
+#include "update/update_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

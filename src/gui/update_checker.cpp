@@ -3,8 +3,8 @@
 #include "config/logger.h"
 #include "gui/guarded.h"
 #include "gui/update_dialog.h"
-#include "help/http_fetch.h"
-#include "help/update_settings.h"
+#include "update/http_fetch.h"
+#include "update/update_settings.h"
 
 #include <QMessageBox>
 #include <QNetworkAccessManager>

@@ -2,8 +2,8 @@
 
 #include "gui/guarded.h"
 #include "gui/manual.h"
-#include "help/http_fetch.h"
-#include "help/sha256.h"
+#include "update/http_fetch.h"
+#include "update/sha256.h"
 
 #include <QApplication>
 #include <QDir>

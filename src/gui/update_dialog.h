@@ -1,5 +1,5 @@
 #pragma once
-#include "help/update_check.h"
+#include "update/update_check.h"
 
 #include <QDialog>
 

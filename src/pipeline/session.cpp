@@ -4,6 +4,7 @@
 #include "processing/filter.h"
 #include "processing/grid_signal.h"
 #include "processing/peaks.h"
+#include "verified/run_identification.h"
 
 namespace orvessa {
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "analysis/identification.h"
 #include "config/settings.h"
 #include "elements/element_table.h"
 #include "elements/periodic_table.h"
+#include "engine/identification.h"
 #include "readers/spectrum_reader.h"
 #include "spectrum/spectrum.h"
 #include "spectrum/wavelength_grid.h"

@@ -1,7 +1,7 @@
 // orvessa-cli manual and orvessa-cli check-update, over real HTTP on the loopback address.
 #include "cli_run.h"
-#include "help/update_check.h"
 #include "support/test_web_server.h"
+#include "update/update_check.h"
 
 #include <gtest/gtest.h>
 

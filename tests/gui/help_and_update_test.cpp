@@ -7,9 +7,9 @@
 #include "gui/update_checker.h"
 #include "gui/update_dialog.h"
 #include "gui_fixture.h"
-#include "help/sha256.h"
-#include "help/update_settings.h"
 #include "support/test_web_server.h"
+#include "update/sha256.h"
+#include "update/update_settings.h"
 
 #include <QCheckBox>
 #include <QLabel>

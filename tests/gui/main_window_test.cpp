@@ -1,11 +1,10 @@
 #include "gui_fixture.h"
 
-#include "analysis/identification.h"
-#include "analysis/result_text.h"
 #include "config/ini_file.h"
 #include "config/settings.h"
 #include "config/settings_location.h"
 #include "elements/element.h"
+#include "engine/identification.h"
 #include "gui/application.h"
 #include "gui/bar_chart_window.h"
 #include "gui/main_window.h"
@@ -15,6 +14,7 @@
 #include "gui/settings_dialog.h"
 #include "gui/spectrum_chart.h"
 #include "gui/unmixer_window.h"
+#include "report/result_text.h"
 
 #include <qcustomplot.h>
 

@@ -1,8 +1,8 @@
 // The JSON report is written straight into its line; it must read exactly as nlohmann's dump of
 // the same values, which the Python module and stored reports rely on.
 #include "pipeline/file_analyser.h"
-#include "pipeline/json_line_writer.h"
 #include "pipeline_fixture.h"
+#include "report/json_line_writer.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,5 @@
 #include "dump.h"
 
-#include "analysis/identification.h"
 #include "cli/cli_options.h"
 #include "cli/report.h"
 #include "cli/worker.h"
@@ -8,6 +7,7 @@
 #include "config/settings_io.h"
 #include "elements/element.h"
 #include "elements/element_table.h"
+#include "engine/identification.h"
 #include "pipeline/session.h"
 
 #include <nlohmann/json.hpp>

@@ -1,0 +1,51 @@
+#pragma once
+// The thresholds and limits of the identification engine, in one place: what decides a verdict and
+// how far the joint fit of the verified verdicts goes. A value handed to RunIdentification; the
+// defaults are the engine's own, and the benchmark can try others without touching the stages.
+
+namespace orvessa {
+
+// The literal verdicts: every element tested on its own against chance.
+struct LiteralParameters {
+    // Detected from this confidence on, with two found lines where the set has two; Possible from
+    // the second one on.
+    double DetectedConfidence = 0.95;
+    double PossibleConfidence = 0.8;
+};
+
+// The verified verdicts: the evidence of every element weighed against the other candidates.
+struct VerifiedParameters {
+    // Detected from this confidence on, with as many counted lines as a literal detection needs;
+    // Possible from the second one on.
+    double DetectedConfidence = 0.7;
+    double PossibleConfidence = 0.3;
+    // A chance of at most this is significant for one element alone; a literal Possible or better
+    // whose rate among all the elements tested is above it is "not significant among" them.
+    double SignificantChance = 0.2;
+    // Only elements at least this likely on their own key lines take part in the joint fit: the
+    // others could not be found after it anyway.
+    double FitCandidate = 0.5;
+    // A peak is an element's when the joint fit gives the element at least this part of it.
+    double OwnPart = 0.5;
+    // A gas element counts as the sample's when its lines carry at least this part of the fitted
+    // signal: more than the gas around a solid sample gives.
+    double MoreThanGas = 0.25;
+    // The key lines grow by the up to this many strongest lines of each tested ion, none weaker than
+    // the given part of the ion's strongest (they would hardly show even for a major element).
+    int StrongestLinesPerIon = 10;
+    double LeastOfStrongest = 0.05;
+    // The joint fit takes the lines of at least FirstFitLines of their ion's strongest first, then
+    // every line that fit lifts above the detection limit, none weaker than LeastFitLines. It stops
+    // earlier than the model fit of the plausible elements: it decides, it draws nothing.
+    double FirstFitLines = 0.1;
+    double LeastFitLines = 0.01;
+    int FitSweeps = 400;
+    double FitTolerance = 1e-4;
+};
+
+struct EngineParameters {
+    LiteralParameters Literal;
+    VerifiedParameters Verified;
+};
+
+}  // namespace orvessa

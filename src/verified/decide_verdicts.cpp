@@ -1,0 +1,98 @@
+// Phase 5 of the verified verdicts: the verdicts and the notes that explain them.
+#include "base/number_format.h"
+#include "config/settings.h"
+#include "elements/element.h"
+#include "verified/ambient_gas.h"
+#include "verified/confidence_model.h"
+#include "verified/verification_phases.h"
+
+#include <algorithm>
+
+namespace orvessa {
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (const std::string& w : words)
+        text += (text.empty() ? "" : ", ") + w;
+    return text;
+}
+
+// A line that does not count for the element is not found for it: it neither shows as its key
+// line nor claims its peak.
+void KeepCountedLines(ElementResult& r, const std::vector<bool>& counted)
+{
+    for (size_t k = 0; k < r.Lines.size(); ++k) {
+        LineMatch& line = r.Lines[k];
+        if (!counted[k]) {
+            line.Found = false;
+            line.Reversed = false;
+            line.Height = 0;
+        } else if (line.Reversed) {
+            r.AddNote(FormatFixed(line.WL, 2) + " self-reversed, the signal reads low");
+        }
+    }
+}
+
+}  // namespace
+
+void DecideVerdicts(ResultList& results, const LineWeighing& weighing, const std::vector<double>& adjusted,
+                    const JointFit& joint, const Settings& settings, const VerifiedParameters& parameters)
+{
+    const std::string testedText = std::to_string(weighing.Tested.size());
+    for (size_t t = 0; t < weighing.Tested.size(); ++t) {
+        const size_t i = weighing.Tested[t];
+        ElementResult& r = *results[i];
+        const LineSetTest& test = weighing.Tests[i];
+        const SharedLines& shared = weighing.Shared[i];
+        const double chance = weighing.Chances[t];
+        const double q = adjusted[t];
+        const ElementStatus literal = r.Status;
+        r.BestIon = test.BestIon;
+        r.Found = test.Found;
+        r.Expected = test.Expected;
+        r.Note.clear();
+        KeepCountedLines(r, shared.Counted);
+        if (r.Expected == 1)
+            r.AddNote("one key line only");
+        if (!shared.TakenBy.empty())
+            r.AddNote("lines shared with " + Joined(shared.TakenBy));
+
+        r.Verified.Chance = chance;
+        r.Verified.AdjustedChance = q;
+        r.Verified.CountedShare =
+            r.Lines.empty() ? 0.0
+                            : static_cast<double>(std::count(shared.Counted.begin(), shared.Counted.end(), true)) /
+                                  static_cast<double>(r.Lines.size());
+        r.Verified.StrongOrder = StrongOrder(r, weighing.LineValues[i], shared.Counted);
+        r.Verified.Tested = static_cast<int>(weighing.Tested.size());
+        r.Confidence = ConfidenceOf(r.Verified);
+
+        const bool enoughLines = r.Found >= std::min(r.Expected, 2);
+        ElementStatus status = ElementStatus::NotFound;
+        if (r.Confidence >= parameters.DetectedConfidence && enoughLines)
+            status = ElementStatus::Detected;
+        else if (r.Confidence >= parameters.PossibleConfidence)
+            status = ElementStatus::Possible;
+        if (const StrongLines& strong = weighing.Strong[i]; strong.MissingIon != nullptr)
+            r.AddNote("strongest line " + IonName(strong.MissingIon) + " " + FormatFixed(strong.MissingWL, 2) +
+                      " missing");
+        if (status < literal && literal >= ElementStatus::Possible && chance <= parameters.SignificantChance &&
+            q > parameters.SignificantChance)
+            r.AddNote("not significant among " + testedText + " elements tested");
+
+        if (status >= ElementStatus::Possible && IsGasElement(settings.Gas, r.Analyte->Symbol())) {
+            if (joint.PartOf(i) < parameters.MoreThanGas) {
+                status = ElementStatus::Possible;
+                r.AddNote("from the ambient gas");
+            } else {
+                r.AddNote("more than the ambient gas gives");
+            }
+        }
+        r.Status = status;
+    }
+}
+
+}  // namespace orvessa

@@ -1,0 +1,59 @@
+// Phase 1 of the verified verdicts: more key lines, and the offset on which the elements sit.
+#include "config/settings.h"
+#include "elements/element.h"
+#include "engine/key_lines.h"
+#include "engine/line_matching.h"
+#include "engine/offset.h"
+#include "verified/verification_phases.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvessa {
+
+namespace {
+
+// Adds the strongest lines of every tested ion that no key line of the ion lies within the
+// tolerance of, and matches all key lines again: more lines to judge an element by, its strongest
+// ones among them.
+void AddStrongestLines(ElementResult& r, const PeakTable& peaks, double offset, const Spectrum& spectrum,
+                       const Settings& settings, const VerifiedParameters& parameters)
+{
+    for (const Ion* ion : r.Ions) {
+        for (size_t k : StrongestLines(*ion, peaks, offset, settings, parameters.StrongestLinesPerIon,
+                                       parameters.LeastOfStrongest)) {
+            const double wl = ion->WL[k];
+            const bool known = std::any_of(r.Lines.begin(), r.Lines.end(), [&](const LineMatch& l) {
+                return l.Emitter == ion && std::abs(l.WL - wl) <= peaks.Tolerance;
+            });
+            if (!known)
+                r.Lines.push_back(LineMatch{ion, wl, false, false, 0});
+        }
+    }
+    // The lines outside the data range are gone already; the count of them stays.
+    const int outside = r.Outside;
+    MatchLines(r, peaks, offset, spectrum, settings.LineSigma);
+    r.Outside += outside;
+}
+
+}  // namespace
+
+void ReviseKeyLines(ResultList& results, const PeakTable& peaks, double& offset, const Spectrum& spectrum,
+                    const Settings& settings, const VerifiedParameters& parameters)
+{
+    for (auto& r : results)
+        if (r->Status != ElementStatus::OutOfRange)
+            AddStrongestLines(*r, peaks, offset, spectrum, settings, parameters);
+    const double found = EstimateOffsetByElements(results, peaks, settings.LineSigma);
+    if (found == offset)
+        return;
+    offset = found;
+    for (auto& r : results)
+        if (r->Status != ElementStatus::OutOfRange) {
+            const int outside = r->Outside;
+            MatchLines(*r, peaks, offset, spectrum, settings.LineSigma);
+            r->Outside += outside;
+        }
+}
+
+}  // namespace orvessa

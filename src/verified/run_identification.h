@@ -1,0 +1,15 @@
+#pragma once
+// The one entry of the identification: the literal stages, the verified phases between the
+// literal verdicts and the explanation of the peaks when the settings ask for verified verdicts.
+#include "engine/engine_parameters.h"
+#include "engine/identification.h"
+
+namespace orvessa {
+
+// Which elements the spectrum holds, against the enabled elements of the table (or the black-mass
+// set): ScoreCandidates, then Verify in the verified mode, then ExplainPeaks. Raises nothing:
+// unsuitable input gives no results.
+Identification RunIdentification(const Spectrum& spectrum, const ElementTable& elements, const Settings& settings,
+                                 bool blackMass, const EngineParameters& parameters = {});
+
+}  // namespace orvessa

@@ -1,0 +1,18 @@
+#include "verified/verification.h"
+
+#include "verified/multiple_testing.h"
+#include "verified/verification_phases.h"
+
+namespace orvessa {
+
+void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, double& offset, const Spectrum& spectrum,
+            const Settings& settings, const VerifiedParameters& parameters)
+{
+    ReviseKeyLines(results, peaks, offset, spectrum, settings, parameters);
+    const JointFit joint = FitCandidates(results, peaks, signal, offset, settings, parameters);
+    const LineWeighing weighing = WeighLines(results, peaks, offset, joint, settings, parameters);
+    const std::vector<double> adjusted = AdjustForManyTests(weighing.Chances);
+    DecideVerdicts(results, weighing, adjusted, joint, settings, parameters);
+}
+
+}  // namespace orvessa
