@@ -6,7 +6,9 @@ import json
 import os
 import pathlib
 import re
+import shutil
 import subprocess
+import sys
 import tempfile
 
 import numpy
@@ -147,3 +149,40 @@ def test_threads_analyse_side_by_side_with_the_same_results(settings):
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
         lines = list(pool.map(lambda f: analyser.open(f).json_line, files))
     assert lines == expected
+
+
+# A wheel carries the line files in orvessa/elements/ beside the extension; its module is imported
+# from a folder of its own, in a process of its own.
+CARRIED_LINES_SCRIPT = """
+import json, sys, warnings, orvessa
+with warnings.catch_warnings():
+    warnings.simplefilter("ignore")
+    analyser = orvessa.Analyser(settings=sys.argv[1], elements="Fe,Cr,Ni")
+print(json.dumps([orvessa.__file__, analyser.options["line_db"], analyser.startup_messages]))
+print(json.dumps(analyser.open(sys.argv[2]).json_line))
+"""
+
+
+def test_a_package_carrying_line_files_reads_those(settings, tmp_path):
+    package = tmp_path / "orvessa"
+    shutil.copytree(pathlib.Path(orvessa.__file__).parent, package, ignore=shutil.ignore_patterns("__pycache__"))
+    shutil.copytree(BIN / "elements", package / "elements")
+    carried = str((package / "elements").resolve()) + "/"
+    file = EXAMPLES / "steel_spectrometer_1.txt"
+
+    def run():
+        done = subprocess.run([sys.executable, "-c", CARRIED_LINES_SCRIPT, settings, str(file)], cwd=tmp_path,
+                              env=os.environ | {"PYTHONPATH": str(tmp_path)}, capture_output=True, text=True,
+                              timeout=120)
+        assert done.returncode == 0, done.stderr
+        return [json.loads(line) for line in done.stdout.splitlines()]
+
+    (module, line_db, messages), line = run()
+    assert pathlib.Path(module).resolve() == (package / "__init__.py").resolve()
+    assert line_db == carried and messages == []
+    assert line == cli_lines([file], "--settings", settings, "--elements", "Fe,Cr,Ni")[0]
+    # The carried folder is the one read: without one of its files the database is not found there.
+    (package / "elements" / "Iron.db").unlink()
+    (_, line_db, messages), _ = run()
+    assert line_db == carried
+    assert any(m.startswith("NO DATABASE FOUND") for m in messages), messages

@@ -124,6 +124,15 @@ def _program_folder():
     return "/usr/bin"
 
 
+def _line_file_folder(program):
+    """The line files the package carries (orvessa/elements/ of a wheel), else those of the programs
+    in `program`: elements/ beside them, or the installed ones."""
+    carried = pathlib.Path(__file__).resolve().parent / "elements"
+    if any(carried.glob("*.db")):
+        return os.path.join(str(carried), "")
+    return _orvessa.line_file_folder(program)
+
+
 def _symbols(elements):
     """The --elements list: a comma-separated text (blanks around symbols ignored) or symbols."""
     if elements is None:
@@ -141,7 +150,8 @@ class Analyser:
     black_mass  black-mass mode
     literal     the literal verdicts instead of the settings file's (normally verified)
     settings    the settings file to read; None: the application's, as orvessa-cli reads it
-    line_db     the folder of the line files; None: the one that goes with the installed programs
+    line_db     the folder of the line files; None: the package's own (a wheel carries them), else the
+                one that goes with the installed programs
     **values    settings that replace the file's: max_accuracy, line_sigma, merge_shift, shift,
                 spectrum_type, verdicts ("verified", "literal"), ambient_gas ("air", "argon",
                 "helium", "none"), min_wavelength, max_wavelength, spectrum_dim
@@ -168,7 +178,7 @@ class Analyser:
                 raise FileNotFoundError(f"line-file folder {line_db} not found")
             line_db = os.path.join(line_db, "")
         else:
-            line_db = _orvessa.line_file_folder(program)
+            line_db = _line_file_folder(program)
         self.options = dict(elements=_symbols(elements), black_mass=bool(black_mass), literal=bool(literal),
                             settings=settings, line_db=line_db, **values)
         self._core = _orvessa.Analyser(line_db, settings, {SETTINGS[k]: v for k, v in values.items()},
