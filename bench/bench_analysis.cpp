@@ -5,6 +5,7 @@
 #include "elements/element.h"
 #include "elements/element_table.h"
 #include "grid_spectrum.h"
+#include "processing/processing_chain.h"
 #include "spectrum/spectrum.h"
 #include "verified/run_identification.h"
 
@@ -23,18 +24,18 @@ struct Setup {
     Setup()
     {
         ok = orvessa::synth::LoadLineDatabase(elements, std::string(ORVESSA_BIN_DIR) + "/elements/");
-        spectrum = orvessa::synth::GridSpectrum(elements,
-                                                {{"Ni", 1500},
-                                                 {"Co", 1200},
-                                                 {"Mn", 1000},
-                                                 {"Li", 3000},
-                                                 {"Al", 800},
-                                                 {"Cu", 800},
-                                                 {"C", 400},
-                                                 {"Na", 600},
-                                                 {"Ca", 500}},
-                                                settings, {.MinRelative = 0.3});
-        orvessa::synth::Process(*spectrum, WavelengthGrid::Of(settings));
+        spectrum = SpectrumOf(orvessa::synth::GridSpectrum(elements,
+                                                           {{"Ni", 1500},
+                                                            {"Co", 1200},
+                                                            {"Mn", 1000},
+                                                            {"Li", 3000},
+                                                            {"Al", 800},
+                                                            {"Cu", 800},
+                                                            {"C", 400},
+                                                            {"Na", 600},
+                                                            {"Ca", 500}},
+                                                           settings, {.MinRelative = 0.3}));
+        ProcessSpectrum(*spectrum, WavelengthGrid::Of(settings));
     }
 };
 

@@ -124,10 +124,10 @@ void BM_ThousandFrames(benchmark::State& state)
     const std::string file = (folder.Path / "kinetic_1000.sif").string();
     std::ofstream(file, std::ios::binary).write(series.data(), static_cast<std::streamsize>(series.size()));
     // The same wavelengths as the real file, and its frames again after the first hundred.
-    Spectrum real, made;
-    AndorSifReader().Read(kReal, real, {});
-    AndorSifReader().Read(file, made, {});
-    if (made.FrameCount() != 1001 || made.WL != real.WL || made.Frames[101] != real.Frames[1]) {
+    Acquisition real, made;
+    AndorSifReader().Read(SpectrumSource(kReal), real, {});
+    AndorSifReader().Read(SpectrumSource(file), made, {});
+    if (made.Frames.Count() != 1001 || made.Wavelengths != real.Wavelengths || made.Frames[101] != real.Frames[1]) {
         state.SkipWithError("the made series differs from the real file");
         return;
     }

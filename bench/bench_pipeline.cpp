@@ -2,8 +2,7 @@
 // lines enabled: end to end, and its stages alone.
 #include "pipeline/file_analyser.h"
 #include "pipeline/session.h"
-#include "processing/filter.h"
-#include "processing/merge.h"
+#include "processing/processing_chain.h"
 #include "readers/spectrometer_pair.h"
 
 #include <benchmark/benchmark.h>
@@ -59,13 +58,12 @@ void BM_ReadMergeProcess(benchmark::State& state)
     if (!Ready(state))
         return;
     for (auto _ : state) {
-        Spectrum blue;
-        Spectrum red;
+        Acquisition blue;
+        Acquisition red;
         ReadSpectrometerPair(kPair, blue, red, {});
-        Filter(blue, 41);
-        Filter(red, 41);
-        red.SetShift(0.18);
-        const auto merged = Combine(blue, red);
+        const auto blueSpectrum = SpectrumOf(std::move(blue));
+        const auto redSpectrum = SpectrumOf(std::move(red));
+        const auto merged = MergeSpectrometers(*blueSpectrum, *redSpectrum, 0.18, 0);
         benchmark::DoNotOptimize(merged->Count());
     }
 }

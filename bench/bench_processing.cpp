@@ -127,7 +127,7 @@ void BM_Combine(benchmark::State& state)
     for (Spectrum* p : {&blue, &red}) {
         p->SetShift(0);
         p->Int.assign(p->LoadedWL.size(), 1.0);
-        p->Filtered = p->Int;
+        p->BackgroundFree = p->Int;
         p->Peaks = p->Int;
     }
     for (auto _ : state)

@@ -98,11 +98,11 @@ void BM_LoadPair(benchmark::State& state)
     const PairFiles& f = Files();
     UserNumberFormat() = NumberFormat{'.', ','};
     for (auto _ : state) {
-        Spectrum blue, red;
-        SpectrometerTextReader().Read(f.blue(), blue, {});
-        SpectrometerTextReader().Read(f.red(), red, {});
-        benchmark::DoNotOptimize(blue.Int.data());
-        benchmark::DoNotOptimize(red.Int.data());
+        Acquisition blue, red;
+        SpectrometerTextReader().Read(SpectrumSource(f.blue()), blue, {});
+        SpectrometerTextReader().Read(SpectrumSource(f.red()), red, {});
+        benchmark::DoNotOptimize(blue.Intensity.data());
+        benchmark::DoNotOptimize(red.Intensity.data());
     }
     state.SetItemsProcessed(state.iterations() * 2 * kPoints);
 }

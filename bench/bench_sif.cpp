@@ -48,11 +48,11 @@ BENCHMARK(BM_SifReadFromFile);
 void BM_AndorLoadSIF(benchmark::State& state)
 {
     for (auto _ : state) {
-        Spectrum s;
-        AndorSifReader().Read(kFile, s, {});
-        if (s.FrameCount() != 101)
+        Acquisition s;
+        AndorSifReader().Read(SpectrumSource(kFile), s, {});
+        if (s.Frames.Count() != 101)
             state.SkipWithError("the file did not load");
-        benchmark::DoNotOptimize(s.Int.data());
+        benchmark::DoNotOptimize(s.Intensity.data());
     }
     SetBytes(state);
 }

@@ -27,8 +27,8 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/elements/ DESTINATION ${ORVESSA_DATA_D
 install(DIRECTORY ${CMAKE_BINARY_DIR}/examples/ DESTINATION ${ORVESSA_DATA_DIR}/examples OPTIONAL)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/README.md DESTINATION ${ORVESSA_DATA_DIR}/examples)
 # Where the Help button and orvessa-cli manual look beside the executable (../share/orvessa/manual).
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/manual/ DESTINATION ${ORVESSA_DATA_DIR}/manual)
-install(DIRECTORY ${CMAKE_BINARY_DIR}/manual/images/ DESTINATION ${ORVESSA_DATA_DIR}/manual/images OPTIONAL)
+# The build's copy: its table of formats is filled in, and the pictures are there when it made them.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/share/orvessa/manual/ DESTINATION ${ORVESSA_DATA_DIR}/manual)
 if(TARGET orvessa)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/orvessa.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/orvessa.svg

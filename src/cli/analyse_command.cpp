@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "cli/batch.h"
 #include "cli/cli_options.h"
+#include "cli/formats_command.h"
 #include "cli/help_module.h"
 #include "cli/unmix_command.h"
 #include "config/ini_file.h"
@@ -74,6 +75,10 @@ int RunCommandLine(int argc, char** argv)
         }
         if (o.Version) {
             std::cout << "Orvessa " << ORVESSA_VERSION << '\n';
+            return 0;
+        }
+        if (o.Formats.Requested) {
+            std::cout << FormatsText(o.Formats.Html);
             return 0;
         }
         if (o.Files.empty() && !o.ShowSettings && !o.Unmix.Requested && !o.Manual.Requested && !o.CheckUpdate.Requested)

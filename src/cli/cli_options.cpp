@@ -126,10 +126,17 @@ struct CommandLine {
         CheckUpdate->footer(
             "The exit status is 0 when a newer version exists, 3 when there is none, 1 when the check\n"
             "failed (no answer, an address that is neither HTTPS nor this machine), 2 on a usage error.");
+
+        Formats = App.add_subcommand("formats", "list the spectrum file formats and how a file's name chooses one");
+        Formats->description(
+            "Lists the spectrum file formats: for each, the names it is opened for and what is read from it.");
+        Formats->set_help_flag("-h,--help", "print this text and stop");
+        Formats->add_flag("--html", o.Formats.Html, "the rows of an HTML table, as the user manual shows them");
     }
     CLI::App* Unmix = nullptr;
     CLI::App* Manual = nullptr;
     CLI::App* CheckUpdate = nullptr;
+    CLI::App* Formats = nullptr;
 };
 
 }  // namespace
@@ -169,7 +176,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args)
         line.App.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         o.Help = line.App.help();
-        for (CLI::App* command : {line.Unmix, line.Manual, line.CheckUpdate})
+        for (CLI::App* command : {line.Unmix, line.Manual, line.CheckUpdate, line.Formats})
             if (command->parsed())
                 o.Help = command->help("orvessa-cli");
         return o;
@@ -179,6 +186,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args)
     o.Unmix.Requested = line.Unmix->parsed();
     o.Manual.Requested = line.Manual->parsed();
     o.CheckUpdate.Requested = line.CheckUpdate->parsed();
+    o.Formats.Requested = line.Formats->parsed();
     if (o.CheckUpdate.Requested && line.CheckUpdate->count("--server") > 0 && o.CheckUpdate.Server.empty())
         throw std::invalid_argument("--server needs an address");
     if (line.ElementOption->count() > 0)

@@ -25,6 +25,12 @@ struct CheckUpdateOptions {
     std::string Server;  // --server: this base address instead of the settings file's
 };
 
+// orvessa-cli formats: print the table of the spectrum file formats.
+struct FormatsOptions {
+    bool Requested = false;
+    bool Html = false;  // the rows of the user manual's table
+};
+
 // What the command line asks for.
 struct CliOptions {
     std::vector<std::string> Files;
@@ -42,6 +48,7 @@ struct CliOptions {
     UnmixOptions Unmix;
     ManualOptions Manual;
     CheckUpdateOptions CheckUpdate;
+    FormatsOptions Formats;
     // --help anywhere: the help text of the command it was given to, to print instead of running.
     std::optional<std::string> Help;
 };

@@ -1,4 +1,5 @@
 #include "gui/main_window.h"
+#include "readers/spectrum_formats.h"
 
 #include "base/errors.h"
 #include "base/message_text.h"
@@ -50,10 +51,8 @@ namespace orvessa {
 
 namespace {
 
-// The open dialog's file types.
-const QString kFilter = QStringLiteral(
-    "Spectra (*.csv *.asc *.sif *.txt);;CSV tables (*.csv);;Andor SIF (*.sif);;Andor ASCII (*.asc);;"
-    "Text (*.txt);;All files (*)");
+// The open dialog's file types, from the table of spectrum formats.
+const QString kFilter = QString::fromStdString(OpenDialogFilter());
 
 void SetSeries(QCPGraph* g, const Vector& x, const Vector& y)
 {
@@ -526,9 +525,9 @@ void MainWindow::DrawSpectra()
             SetSeries(RedSeries, s2.WL, s2.Peaks);
             SetGridSeries(CurrentSeries, s12.Pseudo, grid);
         } else if (FilteredBox->isChecked()) {
-            SetSeries(BlueSeries, s1.WL, s1.Filtered);
-            SetSeries(RedSeries, s2.WL, s2.Filtered);
-            SetSeries(CurrentSeries, s12.WL, s12.Filtered);
+            SetSeries(BlueSeries, s1.WL, s1.BackgroundFree);
+            SetSeries(RedSeries, s2.WL, s2.BackgroundFree);
+            SetSeries(CurrentSeries, s12.WL, s12.BackgroundFree);
         } else {
             SetSeries(BlueSeries, s1.WL, s1.Int);
             SetSeries(RedSeries, s2.WL, s2.Int);
@@ -546,7 +545,7 @@ double MainWindow::LabelHeight(double x) const
 {
     const Spectrum& s = model_.Model().Current();
     if (!PeaksBox->isChecked())
-        return s.Intensity(x, FilteredBox->isChecked() ? s.Filtered : s.Int);
+        return s.Intensity(x, FilteredBox->isChecked() ? s.BackgroundFree : s.Int);
     if (s.Pseudo.empty())
         return 0;
     const int last = static_cast<int>(s.Pseudo.size()) - 1;

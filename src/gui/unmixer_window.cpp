@@ -1,4 +1,5 @@
 #include "gui/unmixer_window.h"
+#include "readers/spectrum_formats.h"
 
 #include "config/ini_file.h"
 #include "gui/bar_chart_window.h"
@@ -22,9 +23,8 @@ namespace orvessa {
 
 namespace {
 
-const QString kFilter = QStringLiteral(
-    "Spectra (*.csv *.asc *.sif *.txt);;CSV tables (*.csv);;Andor SIF (*.sif);;Andor ASCII (*.asc);;Text (*.txt);;"
-    "All files (*)");
+// The open dialog's file types, from the table of spectrum formats.
+const QString kFilter = QString::fromStdString(OpenDialogFilter());
 
 std::string Std(const QString& s)
 {
@@ -272,7 +272,7 @@ void UnmixerWindow::ShowDark()
 void UnmixerWindow::ShowMedium()
 {
     const Spectrum& s = unmixer_->Medium();
-    ShowSeries(Reference, s.WL, s.Filtered.empty() ? s.Int : s.Filtered, QStringLiteral("Medium"));
+    ShowSeries(Reference, s.WL, s.BackgroundFree.empty() ? s.Int : s.BackgroundFree, QStringLiteral("Medium"));
 }
 
 void UnmixerWindow::Run()

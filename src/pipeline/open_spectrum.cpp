@@ -1,14 +1,11 @@
 // The branches of OpenSpectrum: a table, a SIF file, an ASCII export, a single text file and a
-// spectrometer pair.
+// spectrometer pair. Each reads its file into acquisitions and hands them to the processing chain.
 #include "pipeline/session.h"
 
 #include "base/errors.h"
 #include "base/file_names.h"
 #include "base/input_file.h"
-#include "processing/filter.h"
-#include "processing/grid_signal.h"
-#include "processing/merge.h"
-#include "processing/peaks.h"
+#include "processing/processing_chain.h"
 #include "readers/csv_table_reader.h"
 #include "readers/spectrometer_pair.h"
 #include "readers/spectrum_files.h"
@@ -18,9 +15,23 @@
 namespace orvessa {
 
 namespace {
-// Smoothing width of the main chain; ASC files take the narrow one.
-constexpr int kWidth = 41;
-constexpr int kAscWidth = 5;
+
+// Loads what was read into the spectrum also when the read ends in an error, so that the lines read
+// before a conversion error stay as they do in a reader's acquisition.
+template <class Read>
+auto LoadRead(Spectrum& target, double shift, Read read)
+{
+    Acquisition acquisition;
+    try {
+        auto result = read(acquisition);
+        target.Load(std::move(acquisition), shift);
+        return result;
+    } catch (...) {
+        target.Load(std::move(acquisition), shift);
+        throw;
+    }
+}
+
 }  // namespace
 
 void Session::OpenSpectrum(const std::string& fileName)
@@ -40,17 +51,22 @@ void Session::OpenSpectrum(const std::string& fileName)
     }
 }
 
+FileFormat Session::ReadCurrent(const std::string& fileName)
+{
+    ReplaceCurrent();
+    return LoadRead(*current_, 0, [&](Acquisition& into) { return ReadSpectrumFile(fileName, into, ReaderContext()); });
+}
+
 void Session::OpenTable(const std::string& fileName)
 {
     blue_->Clear();
     red_->Clear();
-    ReplaceCurrent();
-    ReadSpectrumFile(fileName, *current_, ReaderContext());
+    const FileFormat format = ReadCurrent(fileName);
     if (current_->Count() < 2) {
         Show("No spectrum found in " + NameWithoutFolder(fileName));
         return;
     }
-    OpenSingle(fileName);
+    OpenSingle(fileName, format);
 }
 
 void Session::OpenArrays(const std::string& name, const Vector& wavelengths, const std::vector<Vector>& acquisitions)
@@ -60,27 +76,26 @@ void Session::OpenArrays(const std::string& name, const Vector& wavelengths, con
     blue_->Clear();
     red_->Clear();
     ReplaceCurrent();
-    FillTable(*current_, name, wavelengths, acquisitions);
+    current_->Load(TableAcquisition(name, wavelengths, acquisitions), 0);
     if (current_->Count() < 2) {
         Show("No spectrum found in " + NameWithoutFolder(name));
         return;
     }
-    OpenSingle(name);
+    OpenSingle(name, FileFormat::CsvTable);
 }
 
-void Session::OpenSingle(const std::string& fileName)
+void Session::OpenSingle(const std::string& fileName, FileFormat format)
 {
     Listener().ChartTitle(NameWithoutFolder(fileName));
     AdoptGrid();
-    Process(kWidth);
+    Process(SmoothingWidth(format));
     ApplyOptions();
     Reanalyse();
 }
 
 void Session::OpenSif(const std::string& fileName)
 {
-    ReplaceCurrent();
-    ReadSpectrumFile(fileName, *current_, ReaderContext());
+    ReadCurrent(fileName);
     Listener().ChartTitle(std::filesystem::path(fileName).stem().string() + "." + std::to_string(current_->Count()));
     AdoptGrid();
     ApplyOptions();
@@ -91,10 +106,9 @@ void Session::OpenSif(const std::string& fileName)
 void Session::OpenAscii(const std::string& fileName)
 {
     Listener().ChartTitle(NameWithoutFolder(fileName));
-    ReplaceCurrent();
-    ReadSpectrumFile(fileName, *current_, ReaderContext());
+    const FileFormat format = ReadCurrent(fileName);
     AdoptGrid();
-    Process(kAscWidth);
+    Process(SmoothingWidth(format));
     ApplyOptions();
     Reanalyse();
 }
@@ -107,10 +121,12 @@ void Session::OpenText(const std::string& fileName)
     labels_.clear();
     const std::string notFound = "\"spectrometer\" not found. Using :" + fileName;
     if (IsRegularFile(fileName)) {
+        Acquisition read;
         FileFormat format;
         try {
-            format = ReadSpectrumFile(fileName, *blue_, ReaderContext());
+            format = ReadSpectrumFile(fileName, read, ReaderContext());
         } catch (const ConvertError&) {
+            blue_->Load(std::move(read), 0);
             Show(notFound);
             throw;
         }
@@ -118,12 +134,11 @@ void Session::OpenText(const std::string& fileName)
         // file without a spectrometer key is the first spectrometer alone.
         if (format == FileFormat::TwoColumnText) {
             ReplaceCurrent();
-            current_->Assign(*blue_);
-            current_->FileName = blue_->FileName;
-            blue_->Clear();
-            OpenSingle(fileName);
+            current_->Load(std::move(read), 0);
+            OpenSingle(fileName, format);
             return;
         }
+        blue_->Load(std::move(read), 0);
     }
     Show(notFound);
     MergePair(fileName);
@@ -135,35 +150,33 @@ void Session::OpenPair(const std::string& fileName)
     red_->Clear();
     current_->Clear();
     labels_.clear();
-    const std::string partner = ReadSpectrometerPair(fileName, *blue_, *red_, ReaderContext());
+    Acquisition red;
+    const std::string partner = LoadRead(*blue_, 0, [&](Acquisition& blue) {
+        try {
+            return ReadSpectrometerPair(fileName, blue, red, ReaderContext());
+        } catch (...) {
+            red_->Load(std::move(red), settings_.MergeShift);
+            throw;
+        }
+    });
+    red_->Load(std::move(red), settings_.MergeShift);
     MergePair(partner);
 }
 
 void Session::MergePair(const std::string& title)
 {
-    // The labels keep the last noise of a spectrometer whose file is missing: Filter leaves an
-    // empty spectrum's SigmaIter alone.
-    Filter(*blue_, kWidth);
-    Listener().BlueNoise("Blue " + FormatNoise(blue_->SigmaIter));
-    Filter(*red_, kWidth);
-    Listener().RedNoise("Red " + FormatNoise(red_->SigmaIter));
-    Listener().ChartTitle(title);
-    CombineSpectra();
-    ApplyOptions();
-    Reanalyse();
-}
-
-void Session::CombineSpectra()
-{
     current_.reset();
     labels_.clear();
-    red_->SetShift(settings_.MergeShift);
-    current_ = Combine(*blue_, *red_);
-    current_->SetShift(settings_.Shift);
+    current_ = MergeSpectrometers(*blue_, *red_, settings_.MergeShift, settings_.Shift);
+    // The labels keep the last noise of a spectrometer whose file is missing: its spectrum has no
+    // points to smooth and keeps its noise figure.
+    Listener().BlueNoise("Blue " + FormatNoise(blue_->SigmaIter));
+    Listener().RedNoise("Red " + FormatNoise(red_->SigmaIter));
+    Listener().ChartTitle(title);
     AdoptGrid();
-    CreatePeakList(*current_);
-    CreatePseudo(*current_, Grid());
-    CreateMask(*current_);
+    PlacePeaks(*current_, Grid());
+    ApplyOptions();
+    Reanalyse();
 }
 
 }  // namespace orvessa

@@ -1,9 +1,7 @@
 #include "pipeline/session.h"
 
 #include "elements/line_database.h"
-#include "processing/filter.h"
-#include "processing/grid_signal.h"
-#include "processing/peaks.h"
+#include "processing/processing_chain.h"
 #include "verified/run_identification.h"
 
 namespace orvessa {
@@ -47,8 +45,7 @@ void Session::Restart()
 void Session::ApplySettings(const Settings& settings)
 {
     settings_ = settings;
-    CreatePseudo(*current_, Grid());
-    CreateMask(*current_);
+    OnGrid(*current_, Grid());
     ApplyOptions();
     Reanalyse();
 }
@@ -66,10 +63,7 @@ void Session::ReplaceCurrent()
 
 void Session::Process(int width)
 {
-    Filter(*current_, width);
-    CreatePeakList(*current_);
-    CreatePseudo(*current_, Grid());
-    CreateMask(*current_);
+    ProcessSpectrum(*current_, Grid(), width);
     labels_.clear();
 }
 
@@ -90,7 +84,7 @@ void Session::AdoptGrid()
 void Session::SelectSpectrum(int n)
 {
     current_->SelectFrame(n);
-    Process(41);
+    Process(SmoothingWidth(FileFormat::AndorSif));
 }
 
 void Session::ApplyOptions()

@@ -3,7 +3,7 @@
 #include "elements/element_table.h"
 #include "elements/periodic_table.h"
 #include "engine/identification.h"
-#include "readers/spectrum_reader.h"
+#include "readers/spectrum_formats.h"
 #include "spectrum/spectrum.h"
 #include "spectrum/wavelength_grid.h"
 
@@ -109,7 +109,7 @@ public:
     // these columns named `name` is opened. Raises std::invalid_argument for a column of another
     // length.
     void OpenArrays(const std::string& name, const Vector& wavelengths, const std::vector<Vector>& acquisitions);
-    // Makes frame n the current intensity and processes it (smoothing width 41).
+    // Makes frame n the current intensity and processes it (the main smoothing width).
     void SelectSpectrum(int n);
     // The line index and the unmasked element spectra on the current grid.
     void ApplyOptions();
@@ -137,11 +137,12 @@ private:
     ReadContext ReaderContext();
 
     void ReplaceCurrent();
+    // A new current spectrum read from the file; the format read.
+    FileFormat ReadCurrent(const std::string& fileName);
     void Process(int width);
     void AdoptGrid();
-    void CombineSpectra();
     void OpenTable(const std::string& fileName);
-    void OpenSingle(const std::string& fileName);
+    void OpenSingle(const std::string& fileName, FileFormat format);
     void OpenSif(const std::string& fileName);
     void OpenAscii(const std::string& fileName);
     void OpenText(const std::string& fileName);

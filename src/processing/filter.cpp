@@ -47,7 +47,7 @@ void Threshold(Spectrum& s, double x)
 
         const double level = x * sigma;
         for (int k = start; k < stop; ++k) {
-            const double v = s.Filtered[static_cast<size_t>(k)];
+            const double v = s.BackgroundFree[static_cast<size_t>(k)];
             if (v > level)
                 s.Peaks[static_cast<size_t>(k)] = v;
         }
@@ -82,7 +82,7 @@ void Filter(Spectrum& s, int width)
     if (n < 2 || s.Int.size() != s.WL.size()) {
         // A single point has no noise (the sums below would divide by zero), and an intensity
         // that does not cover the points cannot be smoothed: no derived signal.
-        s.Filtered.clear();
+        s.BackgroundFree.clear();
         s.Peaks.clear();
         return;
     }
@@ -92,12 +92,12 @@ void Filter(Spectrum& s, int width)
     const int q = h / 2;
 
     RunningMedian(s.Int, h, s.Peaks);
-    RunningMean(s.Peaks, q, s.Filtered);  // the baseline
+    RunningMean(s.Peaks, q, s.BackgroundFree);  // the baseline
 
     Vector r(count);
     double sum = 0;
     for (size_t i = 0; i < count; ++i) {
-        r[i] = s.Int[i] - s.Filtered[i];
+        r[i] = s.Int[i] - s.BackgroundFree[i];
         sum += r[i] * r[i];
     }
     double spread = std::sqrt(sum / (n - 1));
@@ -127,7 +127,7 @@ void Filter(Spectrum& s, int width)
     s.SigmaIter = spread;
 
     for (size_t i = 0; i < count; ++i)
-        s.Filtered[i] = std::max(0.0, r[i]);
+        s.BackgroundFree[i] = std::max(0.0, r[i]);
     Threshold(s, a);
 }
 

@@ -5,7 +5,7 @@ namespace orvessa {
 class Spectrum;
 
 // Smoothing and noise: the running median and mean give the baseline, its residual the background-
-// free signal Filtered, an iterative clipping of the residual the noise SigmaIter, and the points
+// free signal BackgroundFree, an iterative clipping of the residual the noise SigmaIter, and the points
 // well above the local noise that belong to a proper peak the peak signal Peaks. `width` is the
 // median window. A spectrum without points keeps its noise; one of a single point gets no signals.
 void Filter(Spectrum& s, int width);

@@ -18,7 +18,7 @@ void AppendPoint(Spectrum& r, const Spectrum& s, size_t k)
     const size_t count = s.WL.size();
     r.LoadedWL.push_back(s.WL[k]);
     r.Int.push_back(ValueAt(s.Int, count, k));
-    r.Filtered.push_back(ValueAt(s.Filtered, count, k));
+    r.BackgroundFree.push_back(ValueAt(s.BackgroundFree, count, k));
     r.Peaks.push_back(ValueAt(s.Peaks, count, k));
 }
 
@@ -57,7 +57,7 @@ std::unique_ptr<Spectrum> Combine(const Spectrum& s, const Spectrum& sp)
     const size_t total = (i + 1) + (na - i - 1) + (nb - j);
     r->LoadedWL.reserve(total);
     r->Int.reserve(total);
-    r->Filtered.reserve(total);
+    r->BackgroundFree.reserve(total);
     r->Peaks.reserve(total);
 
     for (size_t k = 0; k <= i; ++k)
@@ -75,7 +75,8 @@ std::unique_ptr<Spectrum> Combine(const Spectrum& s, const Spectrum& sp)
             const double t = static_cast<double>(f) / static_cast<double>(n);
             r->LoadedWL.push_back(x);
             r->Int.push_back((1 - t) * blue.Intensity(x, blue.Int) + t * red.Intensity(x, red.Int));
-            r->Filtered.push_back((1 - t) * blue.Intensity(x, blue.Filtered) + t * red.Intensity(x, red.Filtered));
+            r->BackgroundFree.push_back((1 - t) * blue.Intensity(x, blue.BackgroundFree) +
+                                        t * red.Intensity(x, red.BackgroundFree));
             r->Peaks.push_back((1 - t) * blue.Intensity(x, blue.Peaks) + t * red.Intensity(x, red.Peaks));
         }
     }

@@ -26,16 +26,16 @@ bool IsPeak(const Spectrum& s, int j)
     const double top = s.Peaks[u];
     if (!(s.Peaks[u - 1] < top && top > s.Peaks[u + 1]))
         return false;
-    if (0.25 * top > std::max(s.Filtered[u - 1], s.Filtered[u + 1]))
+    if (0.25 * top > std::max(s.BackgroundFree[u - 1], s.BackgroundFree[u + 1]))
         return false;  // a single-point spike
-    if (0.1 * (s.Int[u] - s.Filtered[u]) > top)
+    if (0.1 * (s.Int[u] - s.BackgroundFree[u]) > top)
         return false;  // lower than a tenth of the baseline under it
     size_t left = u;
-    while (left > 0 && s.Filtered[left - 1] < s.Filtered[left] && s.Filtered[left] > top / 2)
+    while (left > 0 && s.BackgroundFree[left - 1] < s.BackgroundFree[left] && s.BackgroundFree[left] > top / 2)
         --left;
     size_t right = u;
-    while (right < static_cast<size_t>(n - 1) && s.Filtered[right + 1] < s.Filtered[right] &&
-           s.Filtered[right] > top / 2)
+    while (right < static_cast<size_t>(n - 1) && s.BackgroundFree[right + 1] < s.BackgroundFree[right] &&
+           s.BackgroundFree[right] > top / 2)
         ++right;
     return s.WL[right] - s.WL[left] <= 0.6 || right - left <= 8;
 }
@@ -45,7 +45,7 @@ void CreatePeakList(Spectrum& s)
     s.PeakList.clear();
     const int n = s.Count();
     const size_t count = s.WL.size();
-    if (!Covers(s.Int, count) || !Covers(s.Filtered, count) || !Covers(s.Peaks, count))
+    if (!Covers(s.Int, count) || !Covers(s.BackgroundFree, count) || !Covers(s.Peaks, count))
         return;
     int taken = 0;  // points up to here belong to peaks already listed
     int j = 1;
@@ -60,14 +60,14 @@ void CreatePeakList(Spectrum& s)
         // A shoulder beside a higher peak must not reach back over that peak, or it would take
         // its height and land before it in the list.
         int k = j;
-        while (k > taken && s.Filtered[static_cast<size_t>(k - 1)] >= level)
+        while (k > taken && s.BackgroundFree[static_cast<size_t>(k - 1)] >= level)
             --k;
         int l = j;
-        while (l < n - 1 && s.Filtered[static_cast<size_t>(l + 1)] >= level)
+        while (l < n - 1 && s.BackgroundFree[static_cast<size_t>(l + 1)] >= level)
             ++l;
         double height = top;
         for (int m = k; m <= l; ++m)
-            height = std::max(height, s.Filtered[static_cast<size_t>(m)]);
+            height = std::max(height, s.BackgroundFree[static_cast<size_t>(m)]);
         const double middle = (s.WL[static_cast<size_t>(k)] + s.WL[static_cast<size_t>(l)]) / 2;
         s.PeakList.push_back(Peak{middle, height});
         j = l + 1;

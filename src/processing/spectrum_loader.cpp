@@ -1,43 +1,35 @@
 #include "processing/spectrum_loader.h"
 
 #include "base/file_names.h"
-#include "processing/filter.h"
-#include "processing/merge.h"
+#include "processing/processing_chain.h"
 #include "readers/spectrometer_pair.h"
 #include "readers/spectrum_files.h"
 
 namespace orvessa {
 
-namespace {
-constexpr int kPairWidth = 41;
-}  // namespace
-
 std::unique_ptr<Spectrum> LoadSpectrum(const std::string& fileName, double mergeShift, const ReadContext& context)
 {
-    auto r = std::make_unique<Spectrum>();
     if (!IsRegularFile(fileName))
-        return r;
-    const FileFormat format = ReadSpectrumFile(fileName, *r, context);
+        return std::make_unique<Spectrum>();
+    Acquisition read;
+    const FileFormat format = ReadSpectrumFile(fileName, read, context);
     if (format == FileFormat::CsvTable || format == FileFormat::AndorSif)
-        return r;
-    r->FileName = fileName;
+        return SpectrumOf(std::move(read));
+    read.FileName = fileName;
     const std::string partner = PartnerFileName(fileName);
     if (format == FileFormat::AndorAscii || IsSingleFile(fileName) || !IsRegularFile(partner))
-        return r;
+        return SpectrumOf(std::move(read));
 
-    // One spectrometer of a pair: merge it with its partner.
-    Spectrum s;
-    ReadSpectrumFile(partner, s, context);
-    Filter(*r, kPairWidth);
-    Filter(s, kPairWidth);
-    // The red spectrometer (spectrometer_2) carries the merge shift.
-    if (IsRedSpectrometerFile(fileName))
-        r->SetShift(mergeShift);
-    else
-        s.SetShift(mergeShift);
-    std::unique_ptr<Spectrum> c = Combine(*r, s);
-    c->FileName = fileName;
-    return c;
+    // One spectrometer of a pair: merged with its partner, the red one (spectrometer_2) carrying
+    // the merge shift.
+    Acquisition other;
+    ReadSpectrumFile(partner, other, context);
+    const bool named = IsRedSpectrometerFile(fileName);
+    std::unique_ptr<Spectrum> blue = SpectrumOf(std::move(named ? other : read));
+    std::unique_ptr<Spectrum> red = SpectrumOf(std::move(named ? read : other));
+    std::unique_ptr<Spectrum> merged = MergeSpectrometers(*blue, *red, mergeShift, 0);
+    merged->FileName = fileName;
+    return merged;
 }
 
 }  // namespace orvessa

@@ -44,14 +44,14 @@ void SubBackground(Spectrum& s, const Vector& b)
 {
     CheckSize(s.Int, b);
     VectorList frames = ListMinus(s.Frames, b);
-    s.Filtered = Minus(s.Int, b);
+    s.BackgroundFree = Minus(s.Int, b);
     s.BackgroundFreeFrames = std::move(frames);
 }
 
 void SubMedium(Spectrum& s, const Vector& b)
 {
-    CheckSize(s.Filtered, b);
-    s.Peaks = Minus(s.Filtered, b);
+    CheckSize(s.BackgroundFree, b);
+    s.Peaks = Minus(s.BackgroundFree, b);
 }
 
 }  // namespace orvessa

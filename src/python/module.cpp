@@ -51,7 +51,7 @@ Outcome Collect(const FileAnalyser& analyser, std::string error)
     const Spectrum& s = session.Current();
     o.WL = s.WL;
     o.Intensity = s.Int;
-    o.BackgroundFree = s.Filtered;
+    o.BackgroundFree = s.BackgroundFree;
     o.PeakSignal = s.Peaks;
     o.GridSignal = s.Pseudo;
     const WavelengthGrid grid = session.Grid();

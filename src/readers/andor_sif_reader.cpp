@@ -4,7 +4,6 @@
 #include "base/errors.h"
 #include "base/input_file.h"
 #include "readers/sif/atsif.h"
-#include "spectrum/spectrum.h"
 
 #include <algorithm>
 #include <cstring>
@@ -131,16 +130,18 @@ std::string GetSifProperty(const std::string& name)
     return value;
 }
 
-void AndorSifReader::Read(const std::string& fileName, Spectrum& target, const ReadContext& context) const
+void AndorSifReader::Read(const SpectrumSource& source, Acquisition& into, const ReadContext& context) const
 {
+    const std::string& fileName = source.FileName();
     std::vector<double> calibration;
     std::vector<std::vector<float>> frames;
-    if (!ReadSif(fileName, &target.SifProperties, calibration, frames, context))
+    if (!ReadSif(fileName, &into.Properties, calibration, frames, context))
         return;
 
-    target.FileName = fileName;
-    target.Clear();
-    target.Frames.Clear();
+    into.FileName = fileName;
+    into.Wavelengths.clear();
+    into.Intensity.clear();
+    into.Frames.Clear();
     const std::size_t n = frames.size();
     if (n == 0)
         return;
@@ -148,20 +149,19 @@ void AndorSifReader::Read(const std::string& fileName, Spectrum& target, const R
     // The mean of the frames first, then one vector per frame. Frame by frame, so that every
     // vector is filled in one sequential pass; each pixel's sum still adds the frames in order.
     const std::size_t points = calibration.size();
-    target.LoadedWL.assign(calibration.begin(), calibration.end());
+    into.Wavelengths.assign(calibration.begin(), calibration.end());
     Vector sum(points, 0.0);
-    target.Frames.Add(Vector());
+    into.Frames.Add(Vector());
     for (std::size_t f = 0; f < n; ++f) {
-        const Vector& frame = target.Frames.Add(Vector(frames[f].begin(), frames[f].end()));
+        const Vector& frame = into.Frames.Add(Vector(frames[f].begin(), frames[f].end()));
         std::vector<float>().swap(frames[f]);
         for (std::size_t p = 0; p < points; ++p)
             sum[p] += frame[p];
     }
     for (double& v : sum)
         v /= static_cast<double>(n);
-    target.Frames[0] = sum;
-    target.Int = std::move(sum);
-    target.SetShift(0);
+    into.Frames[0] = sum;
+    into.Intensity = std::move(sum);
 }
 
 }  // namespace orvessa

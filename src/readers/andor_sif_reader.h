@@ -10,11 +10,10 @@ namespace orvessa {
 
 // An Andor SIF file, read through the calls of the camera maker's SIF library: the mean of the
 // frames, then every frame, on the pixels' calibrated wavelengths, and the file's properties. The
-// library's failures are shown with their status; the spectrum then stays as it was.
+// library's failures are shown with their status; the acquisition then holds no points.
 class AndorSifReader : public SpectrumReader {
 public:
-    FileFormat Format() const override { return FileFormat::AndorSif; }
-    void Read(const std::string& fileName, Spectrum& target, const ReadContext& context) const override;
+    void Read(const SpectrumSource& source, Acquisition& into, const ReadContext& context) const override;
 };
 
 // The SIF library properties that ReadSif collects into a spectrum's property list, in order.

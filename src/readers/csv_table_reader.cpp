@@ -1,7 +1,6 @@
 #include "readers/csv_table_reader.h"
 
 #include "readers/text_fields.h"
-#include "spectrum/spectrum.h"
 
 #include <stdexcept>
 
@@ -13,21 +12,21 @@ constexpr CharSet kSeparators("\t,;");
 
 // Starts the frames of a table of `columns` intensity columns: the mean, then each column when
 // there are several.
-void StartFrames(Spectrum& target, size_t columns)
+void StartFrames(Acquisition& target, size_t columns)
 {
     for (size_t c = 0; c < (columns > 1 ? columns + 1 : 1); ++c)
         target.Frames.Add({});
 }
 
 // One row of a table: its wavelength and the value of each column.
-void AddRow(Spectrum& target, double x, const std::vector<double>& values)
+void AddRow(Acquisition& target, double x, const std::vector<double>& values)
 {
     double sum = 0;
     for (const double v : values)
         sum += v;
     const double mean = sum / static_cast<double>(values.size());
-    target.LoadedWL.push_back(x);
-    target.Int.push_back(mean);
+    target.Wavelengths.push_back(x);
+    target.Intensity.push_back(mean);
     target.Frames[0].push_back(mean);
     if (values.size() > 1)
         for (size_t c = 0; c < values.size(); ++c)
@@ -36,12 +35,12 @@ void AddRow(Spectrum& target, double x, const std::vector<double>& values)
 
 }  // namespace
 
-void CsvTableReader::Parse(const std::string& fileName, const TextLines& lines, Spectrum& target) const
+void CsvTableReader::Read(const SpectrumSource& source, Acquisition& into, const ReadContext&) const
 {
-    target.Clear();
-    target.Frames.Clear();
-    target.LoadedWL.reserve(lines.size());
-    target.Int.reserve(lines.size());
+    const std::string& fileName = source.FileName();
+    const TextLines& lines = source.Lines();
+    StartPoints(into, lines.size());
+    into.Frames.Clear();
     std::vector<std::string_view> fields;
     std::vector<double> values;
     size_t size = 0;  // intensity columns, fixed by the first row that has any
@@ -63,24 +62,22 @@ void CsvTableReader::Parse(const std::string& fileName, const TextLines& lines, 
             continue;
         if (size == 0) {
             size = values.size();
-            StartFrames(target, size);
+            StartFrames(into, size);
         }
         if (values.size() != size)
             continue;
-        CheckRoomForPoint(fileName, target.LoadedWL.size());
-        AddRow(target, x, values);
+        CheckRoomForPoint(fileName, into.Wavelengths.size());
+        AddRow(into, x, values);
     }
-    target.FileName = fileName;
-    target.SetShift(0);
+    into.FileName = fileName;
 }
 
-void FillTable(Spectrum& target, const std::string& name, const Vector& wavelengths, const std::vector<Vector>& columns)
+Acquisition TableAcquisition(const std::string& name, const Vector& wavelengths, const std::vector<Vector>& columns)
 {
     for (const Vector& column : columns)
         if (column.size() != wavelengths.size())
             throw std::invalid_argument("every acquisition needs one intensity per wavelength");
-    target.Clear();
-    target.Frames.Clear();
+    Acquisition target;
     if (!columns.empty()) {
         StartFrames(target, columns.size());
         std::vector<double> values(columns.size());
@@ -91,7 +88,7 @@ void FillTable(Spectrum& target, const std::string& name, const Vector& waveleng
         }
     }
     target.FileName = name;
-    target.SetShift(0);
+    return target;
 }
 
 }  // namespace orvessa

@@ -9,17 +9,15 @@ namespace orvessa {
 
 // A CSV table: fields at tabs, commas and semicolons, the decimal point; the first row of numbers
 // fixes the column count, rows of another count or with a field that does not convert are skipped.
-// Every column becomes a frame after their mean; FileName is set, no shift.
-class CsvTableReader : public TextSpectrumReader {
+// Every column becomes a frame after their mean; the file name is kept.
+class CsvTableReader : public SpectrumReader {
 public:
-    FileFormat Format() const override { return FileFormat::CsvTable; }
-    void Parse(const std::string& fileName, const TextLines& lines, Spectrum& target) const override;
+    void Read(const SpectrumSource& source, Acquisition& into, const ReadContext& context) const override;
 };
 
-// Fills `target` with a table held in memory, exactly as the reader does with a file of these
-// columns: the wavelengths, the mean of the columns, every column a frame when there are several.
-// Raises std::invalid_argument when a column's length is not the wavelengths'.
-void FillTable(Spectrum& target, const std::string& name, const Vector& wavelengths,
-               const std::vector<Vector>& columns);
+// A table held in memory as the reader reads a file of these columns: the wavelengths, the mean
+// of the columns, every column a frame when there are several, `name` as the file name. Raises
+// std::invalid_argument when a column's length is not the wavelengths'.
+Acquisition TableAcquisition(const std::string& name, const Vector& wavelengths, const std::vector<Vector>& columns);
 
 }  // namespace orvessa

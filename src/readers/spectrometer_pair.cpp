@@ -57,11 +57,12 @@ bool IsRedSpectrometerFile(const std::string& name)
     return LowerAscii(name).find(kRedKey) != std::string::npos;
 }
 
-std::string ReadSpectrometerPair(const std::string& fileName, Spectrum& blue, Spectrum& red, const ReadContext& context)
+std::string ReadSpectrometerPair(const std::string& fileName, Acquisition& blue, Acquisition& red,
+                                 const ReadContext& context)
 {
     // A spectrometer writes one spectrum per file: points out of order can only be sorted, and the
     // merge needs them ascending.
-    const auto read = [&](const std::string& name, Spectrum& target) {
+    const auto read = [&](const std::string& name, Acquisition& target) {
         ReadSpectrumFile(name, target, context);
         if (const std::string note = PutInAscendingOrder(name, target, Reorder::SortAnyOrder); !note.empty())
             context.Show(note);

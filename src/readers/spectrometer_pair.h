@@ -17,7 +17,7 @@ std::string PartnerFileName(const std::string& name);
 // Reads a pair file into its side (the blue one when its name has the blue key) and the partner,
 // when it exists, into the other; points out of wavelength order are sorted, with a note. Returns
 // the partner's name.
-std::string ReadSpectrometerPair(const std::string& fileName, Spectrum& blue, Spectrum& red,
+std::string ReadSpectrometerPair(const std::string& fileName, Acquisition& blue, Acquisition& red,
                                  const ReadContext& context);
 
 }  // namespace orvessa

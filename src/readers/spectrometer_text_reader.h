@@ -5,11 +5,10 @@ namespace orvessa {
 
 // One spectrometer's text file: the lines of nothing but digits, "+ - . , E e" and blanks, split at
 // commas; the intensity is the mean of the fields after the wavelength, each of which must convert
-// (the user's number format). The target's shift applies to the new wavelengths.
-class SpectrometerTextReader : public TextSpectrumReader {
+// (the user's number format).
+class SpectrometerTextReader : public SpectrumReader {
 public:
-    FileFormat Format() const override { return FileFormat::SpectrometerText; }
-    void Parse(const std::string& fileName, const TextLines& lines, Spectrum& target) const override;
+    void Read(const SpectrumSource& source, Acquisition& into, const ReadContext& context) const override;
 };
 
 }  // namespace orvessa

@@ -3,7 +3,7 @@
 #include "base/errors.h"
 #include "base/file_names.h"
 #include "base/input_file.h"
-#include "spectrum/spectrum.h"
+#include "spectrum/acquisition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,25 +43,25 @@ void Permute(Vector& v, const std::vector<size_t>& order)
 
 }  // namespace
 
-void CheckSpectrumValues(const std::string& fileName, const Spectrum& spectrum)
+void CheckSpectrumValues(const std::string& fileName, const Acquisition& acquisition)
 {
-    for (size_t i = 0; i < spectrum.LoadedWL.size(); ++i)
-        if (!Plausible(spectrum.LoadedWL[i], kMaxAbsWavelength))
-            Refuse(fileName, i, "has the wavelength " + NumberText(spectrum.LoadedWL[i]) + " nm");
-    for (size_t i = 0; i < spectrum.Int.size(); ++i)
-        if (!Plausible(spectrum.Int[i], kMaxAbsIntensity))
-            Refuse(fileName, i, "has the intensity " + NumberText(spectrum.Int[i]));
-    for (int f = 0; f < spectrum.Frames.Count(); ++f) {
-        const Vector& frame = spectrum.Frames[f];
+    for (size_t i = 0; i < acquisition.Wavelengths.size(); ++i)
+        if (!Plausible(acquisition.Wavelengths[i], kMaxAbsWavelength))
+            Refuse(fileName, i, "has the wavelength " + NumberText(acquisition.Wavelengths[i]) + " nm");
+    for (size_t i = 0; i < acquisition.Intensity.size(); ++i)
+        if (!Plausible(acquisition.Intensity[i], kMaxAbsIntensity))
+            Refuse(fileName, i, "has the intensity " + NumberText(acquisition.Intensity[i]));
+    for (int f = 0; f < acquisition.Frames.Count(); ++f) {
+        const Vector& frame = acquisition.Frames[f];
         for (size_t i = 0; i < frame.size(); ++i)
             if (!Plausible(frame[i], kMaxAbsIntensity))
                 Refuse(fileName, i, "has the intensity " + NumberText(frame[i]) + " in frame #" + std::to_string(f));
     }
 }
 
-std::string PutInAscendingOrder(const std::string& fileName, Spectrum& spectrum, Reorder reorder)
+std::string PutInAscendingOrder(const std::string& fileName, Acquisition& acquisition, Reorder reorder)
 {
-    const Vector& wl = spectrum.LoadedWL;
+    const Vector& wl = acquisition.Wavelengths;
     if (std::is_sorted(wl.begin(), wl.end()))
         return {};
     const bool descending = std::is_sorted(wl.rbegin(), wl.rend());
@@ -78,13 +78,12 @@ std::string PutInAscendingOrder(const std::string& fileName, Spectrum& spectrum,
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return wl[a] < wl[b]; });
         note += ": the wavelengths are not in ascending order; the points were sorted by wavelength";
     }
-    Permute(spectrum.LoadedWL, order);
-    if (spectrum.Int.size() == n)
-        Permute(spectrum.Int, order);
-    for (int f = 0; f < spectrum.Frames.Count(); ++f)
-        if (spectrum.Frames[f].size() == n)
-            Permute(spectrum.Frames[f], order);
-    spectrum.SetShift(spectrum.Shift());
+    Permute(acquisition.Wavelengths, order);
+    if (acquisition.Intensity.size() == n)
+        Permute(acquisition.Intensity, order);
+    for (int f = 0; f < acquisition.Frames.Count(); ++f)
+        if (acquisition.Frames[f].size() == n)
+            Permute(acquisition.Frames[f], order);
     return note;
 }
 

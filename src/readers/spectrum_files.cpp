@@ -2,26 +2,13 @@
 
 #include "base/errors.h"
 #include "base/file_names.h"
-#include "readers/andor_ascii_reader.h"
-#include "readers/andor_sif_reader.h"
-#include "readers/csv_table_reader.h"
-#include "readers/spectrometer_pair.h"
-#include "readers/spectrometer_text_reader.h"
 #include "readers/spectrum_checks.h"
-#include "readers/two_column_text_reader.h"
-#include "spectrum/spectrum.h"
 
 #include <string_view>
 
 namespace orvessa {
 
 namespace {
-
-const SpectrometerTextReader kSpectrometerText;
-const AndorAsciiReader kAndorAscii;
-const CsvTableReader kCsvTable;
-const AndorSifReader kAndorSif;
-const TwoColumnTextReader kTwoColumnText;
 
 // How much of a text the content check looks at.
 constexpr size_t kHead = 4096;
@@ -53,87 +40,55 @@ Content ContentOf(const TextLines& lines)
     return control * 10 > seen ? Content::Binary : Content::Text;
 }
 
-void CheckContent(const std::string& fileName, FileFormat format, const TextLines& lines)
+void CheckContent(const SpectrumSource& source, const SpectrumFormat& format)
 {
-    switch (ContentOf(lines)) {
+    const std::string& fileName = source.FileName();
+    switch (ContentOf(source.Lines())) {
     case Content::Text: return;
     case Content::Sif:
-        throw FileError(NameWithoutFolder(fileName) + " is an Andor SIF file, not a " + FormatName(format) +
+        throw FileError(NameWithoutFolder(fileName) + " is an Andor SIF file, not a " + format.Name +
                         ": give it the extension .sif to open it");
     case Content::Binary:
-        throw FileError(NameWithoutFolder(fileName) + " is not a text file, so it cannot be read as a " +
-                        FormatName(format));
+        throw FileError(NameWithoutFolder(fileName) + " is not a text file, so it cannot be read as a " + format.Name);
     }
 }
 
-}  // namespace
-
-FileFormat FormatByName(const std::string& fileName)
+FileFormat ReadByFormat(const std::string& fileName, Acquisition& into, const ReadContext& context)
 {
-    if (HasExtension(fileName, ".sif"))
-        return FileFormat::AndorSif;
-    if (HasExtension(fileName, ".asc"))
-        return FileFormat::AndorAscii;
-    if (HasExtension(fileName, ".csv") && IsSingleFile(fileName))
-        return FileFormat::CsvTable;
-    return FileFormat::SpectrometerText;
-}
-
-const SpectrumReader& ReaderOf(FileFormat format)
-{
-    switch (format) {
-    case FileFormat::SpectrometerText: return kSpectrometerText;
-    case FileFormat::AndorAscii: return kAndorAscii;
-    case FileFormat::CsvTable: return kCsvTable;
-    case FileFormat::AndorSif: return kAndorSif;
-    case FileFormat::TwoColumnText: return kTwoColumnText;
-    }
-    return kSpectrometerText;
-}
-
-namespace {
-
-FileFormat ReadByFormat(const std::string& fileName, Spectrum& target, const ReadContext& context)
-{
-    const FileFormat format = FormatByName(fileName);
-    if (format == FileFormat::AndorSif) {
-        kAndorSif.Read(fileName, target, context);
-        return format;
-    }
-    const TextLines lines = ReadTextLines(fileName);
-    CheckContent(fileName, format, lines);
-    const auto& reader = static_cast<const TextSpectrumReader&>(ReaderOf(format));
-    reader.Parse(fileName, lines, target);
+    const SpectrumFormat& format = FormatOf(FormatByName(fileName));
+    const SpectrumSource source(fileName);
+    if (format.Text)
+        CheckContent(source, format);
+    format.Reader.Read(source, into, context);
     // The formats that split at commas find nothing in blank-separated columns.
-    if (target.Count() < 2 && format != FileFormat::AndorAscii) {
-        Spectrum columns;
-        columns.SetShift(target.Shift());
-        kTwoColumnText.Parse(fileName, lines, columns);
-        if (columns.Count() >= 2) {
-            target.Assign(columns);
-            target.FileName = columns.FileName;
-            target.Frames.Clear();
-            return FileFormat::TwoColumnText;
+    if (format.Text && into.Count() < 2 && format.Format != FileFormat::AndorAscii) {
+        const SpectrumFormat& columns = FormatOf(FileFormat::TwoColumnText);
+        Acquisition plain;
+        columns.Reader.Read(source, plain, context);
+        if (plain.Count() >= 2) {
+            into = std::move(plain);
+            return columns.Format;
         }
     }
-    return format;
+    return format.Format;
 }
 
 }  // namespace
 
-FileFormat ReadSpectrumFile(const std::string& fileName, Spectrum& target, const ReadContext& context)
+FileFormat ReadSpectrumFile(const std::string& fileName, Acquisition& into, const ReadContext& context)
 {
     FileFormat format;
     try {
-        format = ReadByFormat(fileName, target, context);
-        CheckSpectrumValues(fileName, target);
+        format = ReadByFormat(fileName, into, context);
+        CheckSpectrumValues(fileName, into);
     } catch (const FileError&) {
-        // A refused file leaves no part of itself behind.
-        target.Clear();
-        target.Frames.Clear();
+        // A refused file leaves none of its points behind.
+        into.Wavelengths.clear();
+        into.Intensity.clear();
+        into.Frames.Clear();
         throw;
     }
-    if (const std::string note = PutInAscendingOrder(fileName, target, Reorder::ReverseDescending); !note.empty())
+    if (const std::string note = PutInAscendingOrder(fileName, into, Reorder::ReverseDescending); !note.empty())
         context.Show(note);
     return format;
 }

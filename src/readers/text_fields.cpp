@@ -61,4 +61,40 @@ void CheckRoomForPoint(const std::string& fileName, size_t count)
                         " points, the most a spectrum may have");
 }
 
+void StartPoints(Acquisition& into, size_t lines)
+{
+    into.Wavelengths.clear();
+    into.Intensity.clear();
+    into.Wavelengths.reserve(lines);
+    into.Intensity.reserve(lines);
+}
+
+void ReadDelimitedColumns(const SpectrumSource& source, Acquisition& into, const DelimitedColumns& columns)
+{
+    const std::string& fileName = source.FileName();
+    const TextLines& lines = source.Lines();
+    StartPoints(into, lines.size());
+    const NumberFormat& fs = UserNumberFormat();
+    std::vector<std::string_view> fields;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!IsDataLine(lines[i], columns.LineChars))
+            continue;
+        SplitFields(lines[i], columns.Separators, fields);
+        if (fields.size() < 2)
+            continue;
+        const double x = ConvertField(fields[0], fs, fileName, i);
+        double sum = 0;
+        int values = 0;
+        for (size_t k = 1; k < fields.size(); ++k) {
+            if (k >= 2 && columns.SkipEmptyValues && fields[k].empty())
+                continue;
+            sum += ConvertField(fields[k], fs, fileName, i);
+            ++values;
+        }
+        CheckRoomForPoint(fileName, into.Wavelengths.size());
+        into.Wavelengths.push_back(x);
+        into.Intensity.push_back(sum / values);
+    }
+}
+
 }  // namespace orvessa

@@ -2,6 +2,7 @@
 // What the text readers share: the test of a data line, the split into fields, the conversion of
 // a field with a message that names the file and the line.
 #include "base/number_format.h"
+#include "readers/spectrum_reader.h"
 
 #include <array>
 #include <string>
@@ -42,5 +43,22 @@ double ConvertField(std::string_view field, const NumberFormat& format, const st
 // Raises FileError naming the file and the limit when a spectrum that holds `count` points would
 // take one more than kMaxSpectrumPoints: the readers stop there instead of filling memory.
 void CheckRoomForPoint(const std::string& fileName, size_t count);
+
+// Empties the points of `into` and makes room for one per line.
+void StartPoints(Acquisition& into, size_t lines);
+
+// A text of delimited columns: which lines hold data, where fields end, and whether empty fields
+// after the first value are no values (exports end their lines with a separator and may leave
+// columns empty) or, as a field that does not convert, an error.
+struct DelimitedColumns {
+    CharSet LineChars;
+    CharSet Separators;
+    bool SkipEmptyValues;
+};
+
+// One point per data line of at least two fields: the first field the wavelength, the mean of the
+// others the intensity, in the user's number format. The whole line converts before anything is
+// stored, so a line that fails adds nothing.
+void ReadDelimitedColumns(const SpectrumSource& source, Acquisition& into, const DelimitedColumns& columns);
 
 }  // namespace orvessa

@@ -1,7 +1,6 @@
 #include "readers/two_column_text_reader.h"
 
 #include "readers/text_fields.h"
-#include "spectrum/spectrum.h"
 
 namespace orvessa {
 
@@ -24,23 +23,22 @@ bool TwoNumbers(std::string_view line, std::vector<std::string_view>& fields, do
 
 }  // namespace
 
-void TwoColumnTextReader::Parse(const std::string& fileName, const TextLines& lines, Spectrum& target) const
+void TwoColumnTextReader::Read(const SpectrumSource& source, Acquisition& into, const ReadContext&) const
 {
-    target.Clear();
-    target.LoadedWL.reserve(lines.size());
-    target.Int.reserve(lines.size());
+    const std::string& fileName = source.FileName();
+    const TextLines& lines = source.Lines();
+    StartPoints(into, lines.size());
     std::vector<std::string_view> fields;
     for (size_t i = 0; i < lines.size(); ++i) {
         double x = 0;
         double y = 0;
         if (!TwoNumbers(lines[i], fields, x, y))
             continue;
-        CheckRoomForPoint(fileName, target.LoadedWL.size());
-        target.LoadedWL.push_back(x);
-        target.Int.push_back(y);
+        CheckRoomForPoint(fileName, into.Wavelengths.size());
+        into.Wavelengths.push_back(x);
+        into.Intensity.push_back(y);
     }
-    target.FileName = fileName;
-    target.SetShift(target.Shift());
+    into.FileName = fileName;
 }
 
 }  // namespace orvessa

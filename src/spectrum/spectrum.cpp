@@ -10,9 +10,21 @@ void Spectrum::Clear()
     LoadedWL.clear();
     WL.clear();
     Int.clear();
-    Filtered.clear();
+    BackgroundFree.clear();
     Peaks.clear();
     Pseudo.clear();
+}
+
+void Spectrum::Load(Acquisition acquisition, double shift)
+{
+    Clear();
+    LoadedWL = std::move(acquisition.Wavelengths);
+    Int = std::move(acquisition.Intensity);
+    Frames = std::move(acquisition.Frames);
+    SifProperties = std::move(acquisition.Properties);
+    FileName = std::move(acquisition.FileName);
+    currentFrame_ = 0;
+    SetShift(shift);
 }
 
 void Spectrum::Assign(const Spectrum& source)
@@ -23,7 +35,7 @@ void Spectrum::Assign(const Spectrum& source)
     shift_ = source.shift_;
     WL = source.WL;
     Int = source.Int;
-    Filtered = source.Filtered;
+    BackgroundFree = source.BackgroundFree;
     Peaks = source.Peaks;
     Pseudo = source.Pseudo;
     PeakList = source.PeakList;
@@ -35,7 +47,7 @@ void Spectrum::SelectFrame(int n)
 {
     PeakList.clear();
     Int.clear();
-    Filtered.clear();
+    BackgroundFree.clear();
     Peaks.clear();
     Pseudo.clear();
     currentFrame_ = -1;

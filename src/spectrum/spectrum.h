@@ -1,5 +1,6 @@
 #pragma once
 #include "base/vectors.h"
+#include "spectrum/acquisition.h"
 
 #include <string>
 #include <vector>
@@ -14,8 +15,8 @@ struct Peak {
 using PeakArray = std::vector<Peak>;
 
 // One measured spectrum on its own wavelength axis, with its frames and everything processing
-// derives from it. Readers fill it, the merge makes a new one from two, processing adds the
-// derived vectors; the windows, the identification and the unmixer read it.
+// derives from it. It takes an acquisition of a reader, the merge makes a new one from two,
+// processing adds the derived vectors; the windows, the identification and the unmixer read it.
 class Spectrum {
 public:
     Spectrum() = default;
@@ -28,7 +29,7 @@ public:
     std::vector<std::string> SifProperties;  // "Name=Value" per SIF property
     Vector WL;                               // LoadedWL + Shift(); its count is the point count
     Vector Int;                              // intensity: mean of the frames or the selected frame
-    Vector Filtered;                         // background-free signal
+    Vector BackgroundFree;                   // background-free signal
     Vector Peaks;                            // peak signal
     Vector Pseudo;                           // Peaks resampled onto the common grid, or empty
     PeakArray PeakList;                      // peaks found in Peaks, ascending wavelength
@@ -38,6 +39,9 @@ public:
 
     // Empties the points and the derived vectors; frames, noise and file name stay.
     void Clear();
+    // Takes the acquisition's points (their wavelengths plus `shift`), frames, properties and file
+    // name; the derived vectors are emptied, the noise stays until processing finds it again.
+    void Load(Acquisition acquisition, double shift);
     // Copies the points, the derived vectors, the peak list, mask and noise of `source`.
     void Assign(const Spectrum& source);
     // Makes frame n the intensity (derived vectors emptied); outside the frames, no intensity.

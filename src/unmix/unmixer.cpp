@@ -132,10 +132,10 @@ UnmixResult Unmixer::Run()
     for (auto& standard : standards_)
         SubBackground(*standard, dark_->Int);
     VectorList basis(false);
-    basis.AddRef(medium_->Filtered);
+    basis.AddRef(medium_->BackgroundFree);
     std::vector<std::string> labels = {FirstTwoCharacters(medium.ShortFileName())};
     for (auto& standard : standards_) {
-        SubMedium(*standard, medium_->Filtered);
+        SubMedium(*standard, medium_->BackgroundFree);
         basis.AddRef(standard->Peaks);
         labels.push_back(FirstTwoCharacters(standard->ShortFileName()));
     }
@@ -151,7 +151,7 @@ UnmixResult Unmixer::Run()
         for (size_t k = 0; k < r.Composition.size(); ++k)
             r.Composition[k] += r.Mean[static_cast<size_t>(b)] * basis[b][k];
     r.SampleWL = sample_->WL;
-    r.SampleSignal = sample_->Filtered;
+    r.SampleSignal = sample_->BackgroundFree;
     return r;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -265,6 +267,23 @@ TEST_F(CliRun, SettingsOutOfRangeAreNamedAndTheDefaultsUsed)
     EXPECT_NE(run.Err.find("SpectrumDim = 1000000000 is outside 2 ... 2000000; the default is used"), std::string::npos)
         << run.Err;
     EXPECT_NE(run.Err.find("LineSigma = 1e300 is outside"), std::string::npos) << run.Err;
+}
+
+// The formats' table of the readers is what the command line lists and what the user manual's
+// table of formats shows.
+TEST_F(CliRun, FormatsAreListedAndFillTheManualsTable)
+{
+    const CliResult text = Cli("formats");
+    const CliResult html = Cli("formats --html");
+    ASSERT_EQ(text.Status, 0);
+    ASSERT_EQ(html.Status, 0);
+    std::ifstream in(std::filesystem::path(ORVESSA_BIN_DIR) / "../share/orvessa/manual/files.html");
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(page.find("<!-- formats -->\n" + html.Out), std::string::npos);
+    for (const char* title : {"Spectrometer pair (*.txt)", "Andor ASCII export (*.asc)", "CSV table (*.csv)",
+                              "Andor SIF file (*.sif)", "Two-column text (*.dat *.spa *.txt)"})
+        EXPECT_NE(text.Out.find(title), std::string::npos) << title;
+    EXPECT_NE(html.Out.find("<tr><td>CSV table</td><td>extension .csv</td>"), std::string::npos) << html.Out;
 }
 
 }  // namespace

@@ -137,8 +137,8 @@ TEST_F(MainWindowTest, TheThreeDrawingModes)
     main->FilteredBox->click();  // both checked: still the peaks
     EXPECT_EQ(main->CurrentSeries->data()->size(), static_cast<int>(s.Pseudo.size()));
     main->PeaksBox->click();
-    EXPECT_EQ(main->CurrentSeries->data()->size(), static_cast<int>(s.Filtered.size()));
-    EXPECT_DOUBLE_EQ(main->CurrentSeries->data()->at(10)->value, s.Filtered[10]);
+    EXPECT_EQ(main->CurrentSeries->data()->size(), static_cast<int>(s.BackgroundFree.size()));
+    EXPECT_DOUBLE_EQ(main->CurrentSeries->data()->at(10)->value, s.BackgroundFree[10]);
     main->FilteredBox->click();
     EXPECT_DOUBLE_EQ(main->CurrentSeries->data()->at(10)->value, s.Int[10]);
     EXPECT_GT(main->Chart->CalloutCount(), 0);  // labels sit on the raw signal now
@@ -450,7 +450,7 @@ TEST_F(MainWindowTest, TheChartFitsWhatItDrawsUntilTheUserZooms)
     // Home shows everything again.
     main->ResetViewAction->trigger();
     EXPECT_FALSE(main->Chart->UserZoomed());
-    EXPECT_GE(top(), *std::max_element(s.Filtered.begin(), s.Filtered.end()));
+    EXPECT_GE(top(), *std::max_element(s.BackgroundFree.begin(), s.BackgroundFree.end()));
     EXPECT_EQ(main->ResetViewAction->shortcut(), QKeySequence(Qt::Key_Home));
 }
 

@@ -18,6 +18,16 @@ using namespace pipeline_fixture;
 namespace {
 
 // The processing chain of the session on a copy, to compare against.
+// The file as the reader gives it, unprocessed.
+std::unique_ptr<Spectrum> ReadWith(const SpectrumReader& reader, const std::string& file)
+{
+    Acquisition read;
+    reader.Read(SpectrumSource(file), read, {});
+    auto s = std::make_unique<Spectrum>();
+    s->Load(std::move(read), 0);
+    return s;
+}
+
 void Reference(Spectrum& s, int width, const WavelengthGrid& grid)
 {
     Filter(s, width);
@@ -169,7 +179,7 @@ TEST_F(PipelineTest, MissingPartnerMergesOneSpectrumAndKeepsTheOtherLabel)
     EXPECT_EQ(recorder.Red, earlierRed);  // the noise of the earlier red file
     EXPECT_EQ(recorder.Title, (dir / "c_spectrometer_2.txt").string());
     EXPECT_EQ(p.Current().Count(), 1200);
-    EXPECT_EQ(p.Current().Filtered, p.Blue().Filtered);  // a copy of the blue spectrum
+    EXPECT_EQ(p.Current().BackgroundFree, p.Blue().BackgroundFree);  // a copy of the blue spectrum
     EXPECT_TRUE(p.Analysed());
 }
 
@@ -239,10 +249,9 @@ TEST_F(PipelineTest, CsvTableIsSmoothedWithWidth41AndClearsThePair)
     EXPECT_EQ(p.Blue().Count(), 0);
     EXPECT_EQ(recorder.Title, "table.csv");
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"title", "grid", "analysis", "redraw"}));
-    Spectrum ref;
-    CsvTableReader().Read((dir / "table.csv").string(), ref, {});
-    Reference(ref, 41, p.Grid());
-    EXPECT_EQ(p.Current().Filtered, ref.Filtered);
+    const auto ref = ReadWith(CsvTableReader(), (dir / "table.csv").string());
+    Reference(*ref, 41, p.Grid());
+    EXPECT_EQ(p.Current().BackgroundFree, ref->BackgroundFree);
     EXPECT_EQ(p.Current().FrameCount(), 3);
     EXPECT_EQ(p.CurrentSettings().SpectrumDim, 1500);
 }
@@ -269,11 +278,10 @@ TEST_F(PipelineTest, AscFileIsSmoothedWithWidth5)
     WriteFile(dir / "export.ASC", text);
     Session& p = Start();
     p.OpenSpectrum((dir / "export.ASC").string());
-    Spectrum ref;
-    AndorAsciiReader().Read((dir / "export.ASC").string(), ref, {});
-    Reference(ref, 5, p.Grid());
-    EXPECT_EQ(p.Current().Filtered, ref.Filtered);
-    EXPECT_EQ(p.Current().PeakList.size(), ref.PeakList.size());
+    const auto ref = ReadWith(AndorAsciiReader(), (dir / "export.ASC").string());
+    Reference(*ref, 5, p.Grid());
+    EXPECT_EQ(p.Current().BackgroundFree, ref->BackgroundFree);
+    EXPECT_EQ(p.Current().PeakList.size(), ref->PeakList.size());
     EXPECT_EQ(recorder.Title, "export.ASC");
     EXPECT_TRUE(p.Analysed());
 }

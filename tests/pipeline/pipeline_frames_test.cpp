@@ -69,7 +69,7 @@ TEST_F(PipelineTest, SifWithoutEnabledElementsIsLoadedAndDrawnUnprocessed)
         p.Elements().ByNumber(z).SetEnabled(false);
     p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
     EXPECT_EQ(p.Current().Count(), 1024);
-    EXPECT_TRUE(p.Current().Filtered.empty());
+    EXPECT_TRUE(p.Current().BackgroundFree.empty());
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"title", "grid", "redraw"}));
     EXPECT_EQ(p.CurrentSettings().SpectrumDim, 1024);
 }

@@ -14,7 +14,7 @@ namespace {
 void Constant(Spectrum& s, int count, double first, double step, double value)
 {
     Uniform(s, count, first, step, value);
-    s.Filtered.assign(s.Int.size(), 10 * value);
+    s.BackgroundFree.assign(s.Int.size(), 10 * value);
     s.Peaks.assign(s.Int.size(), 100 * value);
 }
 }  // namespace
@@ -35,7 +35,7 @@ TEST(Combine, OverlapIsCrossFaded)
         // Red weight 1/21 at 381 nm rising to 20/21 at 400 nm, in all three vectors.
         EXPECT_DOUBLE_EQ(r->Int[181], 1.0 / 21);
         EXPECT_DOUBLE_EQ(r->Int[200], 20.0 / 21);
-        EXPECT_DOUBLE_EQ(r->Filtered[181], 10.0 / 21);
+        EXPECT_DOUBLE_EQ(r->BackgroundFree[181], 10.0 / 21);
         EXPECT_DOUBLE_EQ(r->Peaks[200], 2000.0 / 21);
         EXPECT_EQ(r->FrameCount(), 0);
         EXPECT_TRUE(r->FileName.empty());
@@ -121,8 +121,8 @@ TEST(Combine, UnsmoothedInputCountsAsNoSignal)
     const auto r = Combine(blue, red);
     ASSERT_EQ(r->Count(), 12);
     EXPECT_EQ(r->Int.back(), 7);
-    EXPECT_EQ(r->Filtered.size(), 12u);
-    EXPECT_EQ(r->Filtered.back(), 0);
+    EXPECT_EQ(r->BackgroundFree.size(), 12u);
+    EXPECT_EQ(r->BackgroundFree.back(), 0);
     EXPECT_EQ(r->Peaks.back(), 0);
 }
 

@@ -34,7 +34,7 @@ TEST(Subtract, BackgroundThenMedium)
     Spectrum s;
     Loaded(s);
     SubBackground(s, {1, 2, 3});
-    EXPECT_EQ(s.Filtered, (Vector{5, 6, 7}));
+    EXPECT_EQ(s.BackgroundFree, (Vector{5, 6, 7}));
     ASSERT_EQ(s.BackgroundFreeFrames.Count(), 3);
     EXPECT_EQ(s.BackgroundFreeFrames[2], (Vector{6, 7, 8}));
     SubMedium(s, {1, 1, 1});
@@ -42,7 +42,7 @@ TEST(Subtract, BackgroundThenMedium)
     EXPECT_EQ(s.BackgroundFreeFrames[1], (Vector{4, 5, 6}));  // the frames keep the medium
     // Repeating replaces, it does not accumulate.
     SubBackground(s, {0, 0, 0});
-    EXPECT_EQ(s.Filtered, s.Int);
+    EXPECT_EQ(s.BackgroundFree, s.Int);
     EXPECT_EQ(s.BackgroundFreeFrames.Count(), 3);
 }
 
@@ -52,7 +52,7 @@ TEST(Subtract, SizeMismatchRaisesAndChangesNothing)
     Loaded(s);
     SubBackground(s, {1, 2, 3});
     SubMedium(s, {1, 1, 1});
-    const Vector fInt = s.Filtered, peaks = s.Peaks;
+    const Vector fInt = s.BackgroundFree, peaks = s.Peaks;
     const Vector f0 = s.BackgroundFreeFrames[0];
 
     ExpectMismatch([&] { SubBackground(s, {1, 2}); }, "Vector sizes mismatch (3, 2)");
@@ -61,7 +61,7 @@ TEST(Subtract, SizeMismatchRaisesAndChangesNothing)
     s.Frames.Add({1, 2});
     ExpectMismatch([&] { SubBackground(s, {0, 0, 0}); }, "Vector sizes mismatch (2, 3)");
 
-    EXPECT_EQ(s.Filtered, fInt);
+    EXPECT_EQ(s.BackgroundFree, fInt);
     EXPECT_EQ(s.Peaks, peaks);
     ASSERT_EQ(s.BackgroundFreeFrames.Count(), 3);
     EXPECT_EQ(s.BackgroundFreeFrames[0], f0);

@@ -39,7 +39,7 @@ TEST(Filter, FlatSpectrumHasNoNoiseAndNoPeaks)
     s.SigmaIter = 3;
     ASSERT_NO_THROW(Process(s, grid));
     EXPECT_EQ(s.SigmaIter, 0);
-    EXPECT_EQ(s.Filtered, Vector(1000, 0.0));
+    EXPECT_EQ(s.BackgroundFree, Vector(1000, 0.0));
     EXPECT_EQ(s.Peaks, Vector(1000, 0.0));
     EXPECT_TRUE(s.PeakList.empty());
     EXPECT_EQ(s.Pseudo, Vector(500, 0.0));
@@ -54,7 +54,7 @@ TEST(Filter, SpikeOnNoisyContinuumIsRemoved)
     s.Int[1000] += 400;
     Filter(s, 41);
     // It is far above the clipping level, yet a single point is no line.
-    EXPECT_GT(s.Filtered[1000], LargestNormalMedian(2000) * s.SigmaIter);
+    EXPECT_GT(s.BackgroundFree[1000], LargestNormalMedian(2000) * s.SigmaIter);
     EXPECT_EQ(s.Peaks[1000], 0);
     CreatePeakList(s);
     EXPECT_FALSE(HasPeakNear(s, s.WL[1000], 0.5));
@@ -132,7 +132,7 @@ TEST(Filter, FlatTopGivesOnePeakAtItsMiddle)
     ASSERT_EQ(s.PeakCount(), 1);
     EXPECT_DOUBLE_EQ(s.PeakList[0].WL, (s.WL[first + 2] + s.WL[first + 8]) / 2);
     EXPECT_NEAR(s.PeakList[0].Int, 1000, 5);
-    const auto top = s.Filtered.begin() + first + 2;
+    const auto top = s.BackgroundFree.begin() + first + 2;
     EXPECT_DOUBLE_EQ(s.PeakList[0].Int, *std::max_element(top, top + 7));
 }
 
@@ -160,11 +160,11 @@ TEST(Filter, FewerThanTwoPointsAreRefused)
     const WavelengthGrid grid = Grid(100, 300, 310);
     Spectrum s;
     Uniform(s, 1, 300, 1, 42);
-    s.Filtered = {1};
+    s.BackgroundFree = {1};
     s.Peaks = {1};
     s.SigmaIter = 7.5;
     ASSERT_NO_THROW(Process(s, grid));
-    EXPECT_TRUE(s.Filtered.empty());
+    EXPECT_TRUE(s.BackgroundFree.empty());
     EXPECT_TRUE(s.Peaks.empty());
     EXPECT_EQ(s.SigmaIter, 7.5);
     EXPECT_TRUE(s.PeakList.empty());
@@ -186,7 +186,7 @@ TEST(Filter, TwoPointsGiveFiniteNoise)
     s.Int[1] = 14;
     Filter(s, 41);
     EXPECT_DOUBLE_EQ(s.SigmaIter, std::sqrt(8.0));
-    EXPECT_EQ(s.Filtered.size(), 2u);
+    EXPECT_EQ(s.BackgroundFree.size(), 2u);
     EXPECT_EQ(s.Peaks.size(), 2u);
 }
 
@@ -197,7 +197,7 @@ TEST(Filter, IntensityNotCoveringThePointsIsRefused)
     s.SelectFrame(5);  // no such frame: Int is emptied, the points remain
     s.SigmaIter = 1;
     Filter(s, 41);
-    EXPECT_TRUE(s.Filtered.empty());
+    EXPECT_TRUE(s.BackgroundFree.empty());
     EXPECT_EQ(s.SigmaIter, 1);
     CreatePeakList(s);
     EXPECT_TRUE(s.PeakList.empty());

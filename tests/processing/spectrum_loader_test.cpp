@@ -64,7 +64,7 @@ TEST_F(LoadSpectrumTest, PairIsSmoothedAndMergedWithTheShiftOnTheRedFile)
     EXPECT_EQ(s.WL[361], 380.5);
     EXPECT_GT(s.WL[362], 380.5);
     // Both were smoothed before the merge: the derived vectors run over all points.
-    EXPECT_EQ(s.Filtered.size(), s.WL.size());
+    EXPECT_EQ(s.BackgroundFree.size(), s.WL.size());
     EXPECT_EQ(s.Peaks.size(), s.WL.size());
     EXPECT_EQ(s.FrameCount(), 0);
 }
@@ -75,7 +75,7 @@ TEST_F(LoadSpectrumTest, SpectrometerFileWithoutPartnerComesBackAsLoaded)
     const auto s = LoadSpectrum(blue, mergeShift, {});
     EXPECT_EQ(s->Count(), 21);
     EXPECT_EQ(s->WL, s->LoadedWL);
-    EXPECT_TRUE(s->Filtered.empty());
+    EXPECT_TRUE(s->BackgroundFree.empty());
     EXPECT_TRUE(s->Peaks.empty());
     EXPECT_EQ(s->FileName, blue);
 }
@@ -97,7 +97,7 @@ TEST_F(LoadSpectrumTest, CsvWithoutKeyIsReadAsTable)
     EXPECT_EQ(s->Int, (Vector{2, 3}));
     EXPECT_EQ(s->FrameCount(), 3);
     EXPECT_EQ(s->FileName, file.string());
-    EXPECT_TRUE(s->Filtered.empty());
+    EXPECT_TRUE(s->BackgroundFree.empty());
 }
 
 TEST_F(LoadSpectrumTest, AndorFilesByExtensionInAnyLetterCase)

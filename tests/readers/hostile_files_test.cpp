@@ -5,7 +5,7 @@
 #include "readers/spectrometer_pair.h"
 #include "readers/spectrum_files.h"
 #include "sif_writer.h"
-#include "spectrum/spectrum.h"
+#include "spectrum/acquisition.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +22,13 @@ namespace {
 // The FileError text of reading the file, or "" when it reads.
 std::string Refusal(const std::string& file, std::vector<std::string>* notes = nullptr)
 {
-    Spectrum s;
+    Acquisition s;
     MessageCollector messages;
     try {
         ReadSpectrumFile(file, s, ReadContext{messages.Sink()});
     } catch (const FileError& e) {
         EXPECT_EQ(s.Count(), 0) << file;  // nothing of a refused file stays
-        EXPECT_EQ(s.FrameCount(), 0) << file;
+        EXPECT_EQ(s.Frames.Count(), 0) << file;
         return e.what();
     }
     if (notes)
@@ -53,7 +53,7 @@ TEST(ReadersHostileFiles, PipesDevicesAndFoldersAreRefusedAtOnceForEveryFormat)
         ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
         if (std::string(name).ends_with(".sif")) {
             // The SIF library reports through the context; the spectrum stays empty.
-            Spectrum s;
+            Acquisition s;
             MessageCollector m;
             ReadSpectrumFile(pipe, s, ReadContext{m.Sink()});
             ASSERT_EQ(m.messages.size(), 1u);
@@ -166,12 +166,12 @@ TEST(ReadersHostileFiles, PointsOutOfOrderArePutInAscendingOrderWithANote)
     TempDir dir;
     const std::string down = (dir / "down.csv").string();
     WriteFile(down, "wl;a;b\n252;3;30\n251;2;20\n250;1;10\n");
-    Spectrum s;
+    Acquisition s;
     MessageCollector m;
     ReadSpectrumFile(down, s, ReadContext{m.Sink()});
-    EXPECT_EQ(s.WL, (Vector{250, 251, 252}));
-    EXPECT_EQ(s.Int, (Vector{5.5, 11, 16.5}));
-    ASSERT_EQ(s.FrameCount(), 3);
+    EXPECT_EQ(s.Wavelengths, (Vector{250, 251, 252}));
+    EXPECT_EQ(s.Intensity, (Vector{5.5, 11, 16.5}));
+    ASSERT_EQ(s.Frames.Count(), 3);
     EXPECT_EQ(s.Frames[1], (Vector{1, 2, 3}));
     EXPECT_EQ(s.Frames[2], (Vector{10, 20, 30}));
     EXPECT_EQ(m.messages, std::vector<std::string>{
@@ -182,24 +182,22 @@ TEST(ReadersHostileFiles, PointsOutOfOrderArePutInAscendingOrderWithANote)
     const std::string mixed = (dir / "mixed_spectrometer_2.txt").string();
     WriteFile(mixed, "251,2\n250,1\n253,4\n252,3\n");
     WriteFile(dir / "mixed_spectrometer_1.txt", "240,1\n241,1\n");
-    Spectrum blue;
-    Spectrum red;
-    red.SetShift(0.5);
+    Acquisition blue;
+    Acquisition red;
     m.messages.clear();
     ReadSpectrometerPair(mixed, blue, red, ReadContext{m.Sink()});
-    EXPECT_EQ(red.LoadedWL, (Vector{250, 251, 252, 253}));
-    EXPECT_EQ(red.WL, (Vector{250.5, 251.5, 252.5, 253.5}));  // the shift set before reading stays
-    EXPECT_EQ(red.Int, (Vector{1, 2, 3, 4}));
+    EXPECT_EQ(red.Wavelengths, (Vector{250, 251, 252, 253}));
+    EXPECT_EQ(red.Intensity, (Vector{1, 2, 3, 4}));
     EXPECT_EQ(blue.Count(), 2);
     EXPECT_EQ(m.messages, std::vector<std::string>{"mixed_spectrometer_2.txt: the wavelengths are not in ascending "
                                                    "order; the points were sorted by wavelength"});
 
     const std::string rows = (dir / "image.asc").string();
     WriteFile(rows, "1\t5\n2\t6\n1\t7\n2\t8\n");
-    Spectrum image;
+    Acquisition image;
     m.messages.clear();
     ReadSpectrumFile(rows, image, ReadContext{m.Sink()});
-    EXPECT_EQ(image.WL, (Vector{1, 2, 1, 2}));
+    EXPECT_EQ(image.Wavelengths, (Vector{1, 2, 1, 2}));
     EXPECT_TRUE(m.messages.empty());
 }
 
@@ -208,7 +206,7 @@ TEST(ReadersHostileFiles, LongBadTokensAreShortenedInMessages)
     TempDir dir;
     const std::string file = (dir / "long_spectrometer_1.txt").string();
     WriteFile(file, "250,1\n251," + std::string(100000, '1') + ".1.1\n");
-    Spectrum s;
+    Acquisition s;
     try {
         ReadSpectrumFile(file, s, {});
         ADD_FAILURE() << "converted";

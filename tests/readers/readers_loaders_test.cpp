@@ -2,7 +2,7 @@
 #include "readers/andor_ascii_reader.h"
 #include "readers/csv_table_reader.h"
 #include "readers/spectrometer_text_reader.h"
-#include "spectrum/spectrum.h"
+#include "spectrum/acquisition.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ protected:
 
     UserFormatGuard format{'.'};
     TempDir dir;
-    Spectrum s;
+    Acquisition s;
 };
 
 }  // namespace
@@ -38,13 +38,11 @@ TEST_F(ReadersLoaders, SpectrometerFileAveragesItsIntensityColumns)
                                 " 252.5 , 1E1 \n"
                                 "253,-4\n");
     s.FileName = "before";
-    s.SetShift(0.5);  // the red spectrometer's merge shift, set before loading
-    SpectrometerTextReader().Read(f, s, {});
-    EXPECT_EQ(s.LoadedWL, (Vector{250, 252.5, 253}));
-    EXPECT_EQ(s.Int, (Vector{15, 10, -4}));
-    EXPECT_EQ(s.WL, (Vector{250.5, 253, 253.5}));
+    SpectrometerTextReader().Read(SpectrumSource(f), s, {});
+    EXPECT_EQ(s.Wavelengths, (Vector{250, 252.5, 253}));
+    EXPECT_EQ(s.Intensity, (Vector{15, 10, -4}));
     EXPECT_EQ(s.FileName, "before");
-    EXPECT_EQ(s.FrameCount(), 0);
+    EXPECT_EQ(s.Frames.Count(), 0);
 }
 
 TEST_F(ReadersLoaders, ConversionErrorNamesFileAndLineAndKeepsEarlierLines)
@@ -66,7 +64,8 @@ TEST_F(ReadersLoaders, ConversionErrorNamesFileAndLineAndKeepsEarlierLines)
     for (const Case& c : cases) {
         const std::string f = Write("bad.txt", c.text);
         try {
-            c.asc ? AndorAsciiReader().Read(f, s, {}) : SpectrometerTextReader().Read(f, s, {});
+            c.asc ? AndorAsciiReader().Read(SpectrumSource(f), s, {})
+                  : SpectrometerTextReader().Read(SpectrumSource(f), s, {});
             ADD_FAILURE() << c.name << ": no error";
         } catch (const ConvertError& e) {
             const std::string msg = e.what();
@@ -74,9 +73,8 @@ TEST_F(ReadersLoaders, ConversionErrorNamesFileAndLineAndKeepsEarlierLines)
                 << c.name << ": " << msg;
             EXPECT_NE(msg.find("is not a valid floating point value"), std::string::npos) << msg;
         }
-        EXPECT_EQ(s.LoadedWL.size(), static_cast<size_t>(c.kept)) << c.name;
-        EXPECT_EQ(s.Int.size(), s.LoadedWL.size()) << c.name;
-        EXPECT_EQ(s.WL.size(), s.LoadedWL.size()) << c.name;
+        EXPECT_EQ(s.Wavelengths.size(), static_cast<size_t>(c.kept)) << c.name;
+        EXPECT_EQ(s.Intensity.size(), s.Wavelengths.size()) << c.name;
     }
 }
 
@@ -84,12 +82,12 @@ TEST_F(ReadersLoaders, UserDecimalSeparatorAppliesToTextFilesButNotToCsv)
 {
     UserFormatGuard comma(',', '.');
     // Under a decimal comma the comma still separates fields, so a decimal point does not convert.
-    EXPECT_THROW(SpectrometerTextReader().Read(Write("p.txt", "250.5,10\n"), s, {}), ConvertError);
-    AndorAsciiReader().Read(Write("c.asc", "250\t10\t11,5\n"), s, {});  // fields 250, 10, 11, 5
-    EXPECT_EQ(s.Int, (Vector{(10 + 11 + 5) / 3.0}));
-    CsvTableReader().Read(Write("c.csv", "250.5;1.5\n251.5;2.5\n"), s, {});
-    EXPECT_EQ(s.LoadedWL, (Vector{250.5, 251.5}));
-    EXPECT_EQ(s.Int, (Vector{1.5, 2.5}));
+    EXPECT_THROW(SpectrometerTextReader().Read(SpectrumSource(Write("p.txt", "250.5,10\n")), s, {}), ConvertError);
+    AndorAsciiReader().Read(SpectrumSource(Write("c.asc", "250\t10\t11,5\n")), s, {});  // fields 250, 10, 11, 5
+    EXPECT_EQ(s.Intensity, (Vector{(10 + 11 + 5) / 3.0}));
+    CsvTableReader().Read(SpectrumSource(Write("c.csv", "250.5;1.5\n251.5;2.5\n")), s, {});
+    EXPECT_EQ(s.Wavelengths, (Vector{250.5, 251.5}));
+    EXPECT_EQ(s.Intensity, (Vector{1.5, 2.5}));
 }
 
 TEST_F(ReadersLoaders, AsciiExportSkipsEmptyFieldsFromTheThirdOn)
@@ -102,28 +100,23 @@ TEST_F(ReadersLoaders, AsciiExportSkipsEmptyFieldsFromTheThirdOn)
                                 "252,4\n"
                                 "\n"
                                 "Calibration data for frame 1 : 425.36, 0.0483309\r\r\n");
-    s.SetShift(2);
     s.FileName = "before";
-    AndorAsciiReader().Read(f, s, {});
-    EXPECT_EQ(s.LoadedWL, (Vector{250, 251, 252}));
-    EXPECT_EQ(s.Int, (Vector{20, 2, 4}));
-    EXPECT_EQ(s.Shift(), 0);
-    EXPECT_EQ(s.WL, s.LoadedWL);
+    AndorAsciiReader().Read(SpectrumSource(f), s, {});
+    EXPECT_EQ(s.Wavelengths, (Vector{250, 251, 252}));
+    EXPECT_EQ(s.Intensity, (Vector{20, 2, 4}));
     EXPECT_EQ(s.FileName, "before");
 }
 
 TEST_F(ReadersLoaders, CsvKeepsTheRowsOfTheFirstRowsColumnCount)
 {
     const std::string f = Write("t.csv", "wl;a;b\n200;1;3\n201;2;4\n202;5\n");
-    s.SetShift(1);
-    CsvTableReader().Read(f, s, {});
-    EXPECT_EQ(s.LoadedWL, (Vector{200, 201}));
-    EXPECT_EQ(s.Int, (Vector{2, 3}));
-    ASSERT_EQ(s.FrameCount(), 3);
-    EXPECT_EQ(s.Frames[0], s.Int);
+    CsvTableReader().Read(SpectrumSource(f), s, {});
+    EXPECT_EQ(s.Wavelengths, (Vector{200, 201}));
+    EXPECT_EQ(s.Intensity, (Vector{2, 3}));
+    ASSERT_EQ(s.Frames.Count(), 3);
+    EXPECT_EQ(s.Frames[0], s.Intensity);
     EXPECT_EQ(s.Frames[1], (Vector{1, 2}));
     EXPECT_EQ(s.Frames[2], (Vector{3, 4}));
-    EXPECT_EQ(s.WL, s.LoadedWL);
     EXPECT_EQ(s.FileName, f);
 }
 
@@ -139,11 +132,11 @@ TEST_F(ReadersLoaders, CsvSkipsLinesThatDoNotConvertAndEmptyFields)
                                 "303,\n"
                                 "304 , 1e1 ,\r\n");
     s.Frames.Add({1, 2, 3});  // frames of an earlier file go
-    CsvTableReader().Read(f, s, {});
-    EXPECT_EQ(s.LoadedWL, (Vector{300.25, 301, 304}));
-    EXPECT_EQ(s.Int, (Vector{7.5, 8, 10}));
-    ASSERT_EQ(s.FrameCount(), 1);
-    EXPECT_EQ(s.Frames[0], s.Int);
+    CsvTableReader().Read(SpectrumSource(f), s, {});
+    EXPECT_EQ(s.Wavelengths, (Vector{300.25, 301, 304}));
+    EXPECT_EQ(s.Intensity, (Vector{7.5, 8, 10}));
+    ASSERT_EQ(s.Frames.Count(), 1);
+    EXPECT_EQ(s.Frames[0], s.Intensity);
 }
 
 TEST_F(ReadersLoaders, SpectrometerFileInUtf16)
@@ -152,19 +145,18 @@ TEST_F(ReadersLoaders, SpectrometerFileInUtf16)
     std::string bytes = "\xFF\xFE";
     for (char c : std::string("250,10,20\r\n251,2,4"))
         bytes += std::string{c, '\0'};
-    SpectrometerTextReader().Read(Write("u.txt", bytes), s, {});
-    EXPECT_EQ(s.LoadedWL, (Vector{250, 251}));
-    EXPECT_EQ(s.Int, (Vector{15, 3}));
+    SpectrometerTextReader().Read(SpectrumSource(Write("u.txt", bytes)), s, {});
+    EXPECT_EQ(s.Wavelengths, (Vector{250, 251}));
+    EXPECT_EQ(s.Intensity, (Vector{15, 3}));
 }
 
-TEST_F(ReadersLoaders, MissingFileRaisesAndLeavesTheSpectrum)
+TEST_F(ReadersLoaders, MissingFileRaisesAndLeavesTheAcquisition)
 {
-    s.LoadedWL = {1, 2};
-    s.SetShift(0);
+    s.Wavelengths = {1, 2};
     const std::string missing = (dir / "none.txt").string();
-    EXPECT_THROW(SpectrometerTextReader().Read(missing, s, {}), FileError);
-    EXPECT_THROW(AndorAsciiReader().Read(missing, s, {}), FileError);
-    EXPECT_THROW(CsvTableReader().Read(missing, s, {}), FileError);
+    EXPECT_THROW(SpectrometerTextReader().Read(SpectrumSource(missing), s, {}), FileError);
+    EXPECT_THROW(AndorAsciiReader().Read(SpectrumSource(missing), s, {}), FileError);
+    EXPECT_THROW(CsvTableReader().Read(SpectrumSource(missing), s, {}), FileError);
     EXPECT_EQ(s.Count(), 2);
 }
 

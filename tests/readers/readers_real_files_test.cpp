@@ -1,7 +1,7 @@
 // Vendor exports and public LIBS data read as the user would open them.
 #include "readers/andor_ascii_reader.h"
 #include "readers/csv_table_reader.h"
-#include "spectrum/spectrum.h"
+#include "spectrum/acquisition.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -43,35 +43,35 @@ TEST(ReadersRealFiles, EveryAndorExportReads)
         {"sifparser_nd_lum_image_no_glue.asc", 10240, 1, 1024, 472.0 / 101},
     };
     for (const AscCase& c : cases) {
-        Spectrum s;
-        ASSERT_NO_THROW(AndorAsciiReader().Read(AscFile(c.file), s, {})) << c.file;
+        Acquisition s;
+        ASSERT_NO_THROW(AndorAsciiReader().Read(SpectrumSource(AscFile(c.file)), s, {})) << c.file;
         ASSERT_EQ(s.Count(), c.points) << c.file;
-        EXPECT_EQ(s.Int.size(), s.LoadedWL.size()) << c.file;
-        EXPECT_DOUBLE_EQ(s.WL.front(), c.firstX) << c.file;
-        EXPECT_DOUBLE_EQ(s.WL.back(), c.lastX) << c.file;
-        EXPECT_NEAR(s.Int.front(), c.firstInt, 1e-9) << c.file;
-        EXPECT_EQ(s.FrameCount(), 0) << c.file;
+        EXPECT_EQ(s.Intensity.size(), s.Wavelengths.size()) << c.file;
+        EXPECT_DOUBLE_EQ(s.Wavelengths.front(), c.firstX) << c.file;
+        EXPECT_DOUBLE_EQ(s.Wavelengths.back(), c.lastX) << c.file;
+        EXPECT_NEAR(s.Intensity.front(), c.firstInt, 1e-9) << c.file;
+        EXPECT_EQ(s.Frames.Count(), 0) << c.file;
     }
 }
 
 TEST(ReadersRealFiles, AndorExportValues)
 {
     UserFormatGuard format('.');
-    Spectrum raman;
-    AndorAsciiReader().Read(AscFile("sifparser_raman1.asc"), raman, {});
-    EXPECT_DOUBLE_EQ(raman.Int[212], 1.01126e+06);  // large counts in exponent notation
+    Acquisition raman;
+    AndorAsciiReader().Read(SpectrumSource(AscFile("sifparser_raman1.asc")), raman, {});
+    EXPECT_DOUBLE_EQ(raman.Intensity[212], 1.01126e+06);  // large counts in exponent notation
 
-    Spectrum boron;
-    AndorAsciiReader().Read(AscFile("sifparser_echelle_boron_0.asc"), boron, {});
-    EXPECT_DOUBLE_EQ(boron.LoadedWL[21828], 777.245);
-    EXPECT_DOUBLE_EQ(boron.Int[21828], 110016);
+    Acquisition boron;
+    AndorAsciiReader().Read(SpectrumSource(AscFile("sifparser_echelle_boron_0.asc")), boron, {});
+    EXPECT_DOUBLE_EQ(boron.Wavelengths[21828], 777.245);
+    EXPECT_DOUBLE_EQ(boron.Intensity[21828], 110016);
 
     // The frames of a series follow each other on one axis that starts again at each frame.
-    Spectrum seq;
-    AndorAsciiReader().Read(AscFile("sifreader_test_sequence.asc"), seq, {});
-    EXPECT_DOUBLE_EQ(seq.LoadedWL[150], 1050);
-    EXPECT_DOUBLE_EQ(seq.LoadedWL[151], 900);
-    EXPECT_DOUBLE_EQ(seq.LoadedWL[302], 900);
+    Acquisition seq;
+    AndorAsciiReader().Read(SpectrumSource(AscFile("sifreader_test_sequence.asc")), seq, {});
+    EXPECT_DOUBLE_EQ(seq.Wavelengths[150], 1050);
+    EXPECT_DOUBLE_EQ(seq.Wavelengths[151], 900);
+    EXPECT_DOUBLE_EQ(seq.Wavelengths[302], 900);
 }
 
 TEST(ReadersRealFiles, RowWiseLibsTableHoldsNoColumnSpectrum)
@@ -80,10 +80,10 @@ TEST(ReadersRealFiles, RowWiseLibsTableHoldsNoColumnSpectrum)
     // with a number, so a column-wise reader finds no data and the caller reports the file.
     UserFormatGuard format('.');
     const std::string f = (SharedDir() / "testdata" / "libs" / "pyhat_LIBS_TEST_test_data.csv").string();
-    Spectrum s;
-    CsvTableReader().Read(f, s, {});
+    Acquisition s;
+    CsvTableReader().Read(SpectrumSource(f), s, {});
     EXPECT_EQ(s.Count(), 0);
-    EXPECT_EQ(s.FrameCount(), 0);
+    EXPECT_EQ(s.Frames.Count(), 0);
     EXPECT_EQ(s.FileName, f);
 }
 

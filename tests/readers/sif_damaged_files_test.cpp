@@ -3,7 +3,7 @@
 #include "readers/andor_sif_reader.h"
 #include "readers/sif/atsif.h"
 #include "readers/spectrum_files.h"
-#include "spectrum/spectrum.h"
+#include "spectrum/acquisition.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -62,22 +62,21 @@ void ExerciseCurrentFile()
 // The public sample whose header promises 4 frames of which only 2 are in the file.
 TEST(SifDamagedFiles, CorruptSampleReportsTheFirstMissingFrame)
 {
-    Spectrum s;
-    s.LoadedWL = {1, 2};
-    s.SetShift(0);
-    s.Int = {5, 6};
+    Acquisition s;
+    s.Wavelengths = {1, 2};
+    s.Intensity = {5, 6};
     s.FileName = "before.sif";
     MessageCollector messages;
-    AndorSifReader().Read(SifFile("sifparser_corrupt_c0rrupt.sif"), s, ReadContext{messages.Sink()});
+    AndorSifReader().Read(SpectrumSource(SifFile("sifparser_corrupt_c0rrupt.sif")), s, ReadContext{messages.Sink()});
     ASSERT_EQ(messages.messages.size(), 1u);
     // The specified text, then the reason.
     EXPECT_EQ(messages.messages[0], "Could not Get Frame #2. Error: 22007: cut inside frame #2 of 4");
     // The spectrum is left as it was; only the property list is the new file's.
     EXPECT_EQ(s.Count(), 2);
-    EXPECT_EQ(s.Int, (Vector{5, 6}));
+    EXPECT_EQ(s.Intensity, (Vector{5, 6}));
     EXPECT_EQ(s.FileName, "before.sif");
-    EXPECT_EQ(s.FrameCount(), 0);
-    EXPECT_FALSE(s.SifProperties.empty());
+    EXPECT_EQ(s.Frames.Count(), 0);
+    EXPECT_FALSE(s.Properties.empty());
 }
 
 TEST(SifDamagedFiles, MissingEmptyAndForeignFilesGiveTheOpenMessageAndWhy)

@@ -4,7 +4,7 @@
 #include "readers/andor_sif_reader.h"
 #include "readers/sif/atsif.h"
 #include "readers/spectrum_files.h"
-#include "spectrum/spectrum.h"
+#include "spectrum/acquisition.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -168,12 +168,12 @@ TEST(SifProperties, PropertiesTheFileDoesNotHoldFailWithTheirCode)
 // does not hold.
 TEST(SifProperties, LoadingFillsThePropertyListInOrder)
 {
-    Spectrum s;
-    AndorSifReader().Read(SifFile("sifparser_issue33_measurement.sif"), s, {});
-    ASSERT_GT(s.SifProperties.size(), 60u);
+    Acquisition s;
+    AndorSifReader().Read(SpectrumSource(SifFile("sifparser_issue33_measurement.sif")), s, {});
+    ASSERT_GT(s.Properties.size(), 60u);
     std::map<std::string, std::string> props;
     std::size_t order = 0;
-    for (const std::string& line : s.SifProperties) {
+    for (const std::string& line : s.Properties) {
         const auto eq = line.find('=');
         ASSERT_NE(eq, std::string::npos) << line;
         const std::string name = line.substr(0, eq);
@@ -182,7 +182,7 @@ TEST(SifProperties, LoadingFillsThePropertyListInOrder)
         ASSERT_LT(order, kSifPropertyNames.size()) << name << " out of order";
         props[name] = line.substr(eq + 1);
     }
-    EXPECT_EQ(s.SifProperties.front(), "Type=0");
+    EXPECT_EQ(s.Properties.front(), "Type=0");
     EXPECT_EQ(props["ExposureTime"], "3");
     EXPECT_EQ(props["HeadModel"], "DH334T-18F-63");
     EXPECT_EQ(props["GateWidth"], "1e-08");

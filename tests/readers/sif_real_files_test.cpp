@@ -2,7 +2,7 @@
 // against the vendor's own ASCII exports.
 #include "readers/andor_sif_reader.h"
 #include "readers/spectrum_files.h"
-#include "spectrum/spectrum.h"
+#include "spectrum/acquisition.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -156,22 +156,19 @@ TEST(SifRealFiles, DataAndAxisEqualTheVendorExports)
 // 452.4057/487.0280/521.4877, data min/mean/max 0/19029.64/186700.
 TEST(SifRealFiles, KineticSeriesOfHundredFramesLoadsIntoTheSpectrum)
 {
-    Spectrum s;
-    s.SetShift(0.7);
+    Acquisition s;
     const std::string name = SifFile("oestoolbox_Andor_kinetic.sif");
     MessageCollector messages;
-    AndorSifReader().Read(name, s, ReadContext{messages.Sink()});
+    AndorSifReader().Read(SpectrumSource(name), s, ReadContext{messages.Sink()});
     EXPECT_TRUE(messages.messages.empty());
     ASSERT_EQ(s.Count(), 1024);
-    ASSERT_EQ(s.FrameCount(), 101);
+    ASSERT_EQ(s.Frames.Count(), 101);
     EXPECT_EQ(s.FileName, name);
-    EXPECT_DOUBLE_EQ(s.Shift(), 0);
-    EXPECT_EQ(s.WL, s.LoadedWL);
-    EXPECT_EQ(s.Int, s.Frames[0]);
+    EXPECT_EQ(s.Intensity, s.Frames[0]);
 
-    EXPECT_NEAR(*std::min_element(s.LoadedWL.begin(), s.LoadedWL.end()), 452.4057, 1e-4);
-    EXPECT_NEAR(std::accumulate(s.LoadedWL.begin(), s.LoadedWL.end(), 0.0) / 1024, 487.0280, 1e-4);
-    EXPECT_NEAR(*std::max_element(s.LoadedWL.begin(), s.LoadedWL.end()), 521.4877, 1e-4);
+    EXPECT_NEAR(*std::min_element(s.Wavelengths.begin(), s.Wavelengths.end()), 452.4057, 1e-4);
+    EXPECT_NEAR(std::accumulate(s.Wavelengths.begin(), s.Wavelengths.end(), 0.0) / 1024, 487.0280, 1e-4);
+    EXPECT_NEAR(*std::max_element(s.Wavelengths.begin(), s.Wavelengths.end()), 521.4877, 1e-4);
     double lo = 1e300, hi = -1e300, sum = 0;
     for (int f = 1; f <= 100; ++f)
         for (double v : s.Frames[f]) {
@@ -186,21 +183,21 @@ TEST(SifRealFiles, KineticSeriesOfHundredFramesLoadsIntoTheSpectrum)
         double frameSum = 0;
         for (int f = 1; f <= 100; ++f)
             frameSum += s.Frames[f][p];
-        EXPECT_DOUBLE_EQ(s.Int[p], frameSum / 100);
+        EXPECT_DOUBLE_EQ(s.Intensity[p], frameSum / 100);
     }
 }
 
 TEST(SifRealFiles, TwentyFrameSeriesGivesMeanAndOneVectorPerFrame)
 {
-    Spectrum s;
-    AndorSifReader().Read(SifFile("sifparser_issue33_measurement.sif"), s, {});
-    ASSERT_EQ(s.FrameCount(), 21);
+    Acquisition s;
+    AndorSifReader().Read(SpectrumSource(SifFile("sifparser_issue33_measurement.sif")), s, {});
+    ASSERT_EQ(s.Frames.Count(), 21);
     ASSERT_EQ(s.Count(), 1024);
-    EXPECT_EQ(s.Int, s.Frames[0]);
+    EXPECT_EQ(s.Intensity, s.Frames[0]);
     for (int f = 0; f <= 20; ++f)
         EXPECT_EQ(s.Frames[f].size(), 1024u);
-    EXPECT_NEAR(s.LoadedWL.front(), 530.000, 5e-4);
-    EXPECT_NEAR(s.LoadedWL.back(), 592.841, 5e-4);
+    EXPECT_NEAR(s.Wavelengths.front(), 530.000, 5e-4);
+    EXPECT_NEAR(s.Wavelengths.back(), 592.841, 5e-4);
     // The frames differ, so the mean is not just a copy of one of them.
     EXPECT_NE(s.Frames[1], s.Frames[2]);
 }

@@ -2,7 +2,7 @@
 // two-column text taken when the named text format finds no spectrum.
 #include "readers/spectrum_files.h"
 #include "base/errors.h"
-#include "spectrum/spectrum.h"
+#include "spectrum/acquisition.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +33,31 @@ TEST_F(SpectrumFiles, FormatByNameIgnoresLetterCase)
     EXPECT_EQ(FormatByName("a.dat"), FileFormat::SpectrometerText);
 }
 
+// Exactly one format claims any name, so the table's order never decides; plain two-column text is
+// only what a text file falls back to.
+TEST_F(SpectrumFiles, EveryNameIsClaimedByOneFormat)
+{
+    for (const char* name : {"a.SIF", "b.asc", "c.Csv", "d_Spectrometer_2.csv", "e.dat", "f", "g.sif.txt", ".csv"}) {
+        int claims = 0;
+        for (const SpectrumFormat& f : SpectrumFormats())
+            if (f.Claims && f.Claims(name)) {
+                ++claims;
+                EXPECT_EQ(FormatByName(name), f.Format) << name;
+            }
+        EXPECT_EQ(claims, 1) << name;
+    }
+    EXPECT_EQ(FormatOf(FileFormat::TwoColumnText).Claims, nullptr);
+}
+
+TEST_F(SpectrumFiles, OpenDialogOffersEveryFormatsPatterns)
+{
+    const std::string filter = OpenDialogFilter();
+    EXPECT_EQ(filter.rfind("Spectra (*.txt *.asc *.csv *.sif *.dat *.spa);;", 0), 0u) << filter;
+    for (const SpectrumFormat& f : SpectrumFormats())
+        EXPECT_NE(filter.find(std::string(f.Title) + " (" + f.Patterns + ")"), std::string::npos) << f.Title;
+    EXPECT_TRUE(filter.ends_with(";;All files (*)")) << filter;
+}
+
 TEST_F(SpectrumFiles, BlankSeparatedColumnsReadAsTwoColumnTextUnderAnyName)
 {
     struct Case {
@@ -51,7 +76,7 @@ TEST_F(SpectrumFiles, BlankSeparatedColumnsReadAsTwoColumnTextUnderAnyName)
         {"plain.csv", "250,1\n251,2\n252,3\n", FileFormat::CsvTable, 3},
     };
     for (const Case& c : cases) {
-        Spectrum s;
+        Acquisition s;
         const std::string file = Write(c.name, c.text);
         EXPECT_EQ(ReadSpectrumFile(file, s, {}), c.expected) << c.name;
         EXPECT_EQ(s.Count(), c.points) << c.name;
@@ -75,7 +100,7 @@ TEST_F(SpectrumFiles, ContentOfAnotherKindThanTheNameIsRefusedWithAMessage)
          "image_spectrometer_1.txt is not a text file, so it cannot be read as a spectrometer text file"},
     };
     for (const Case& c : cases) {
-        Spectrum s;
+        Acquisition s;
         try {
             ReadSpectrumFile(Write(c.name, c.bytes), s, {});
             ADD_FAILURE() << c.name << ": no error";
@@ -89,12 +114,12 @@ TEST_F(SpectrumFiles, ContentOfAnotherKindThanTheNameIsRefusedWithAMessage)
 TEST(SpectrumFilesReal, MeteoriteSpectraOpenAsTwoColumnText)
 {
     const std::string file = (SharedDir() / "testdata" / "libs" / "spektras_jah-267-bod01.spa").string();
-    Spectrum s;
+    Acquisition s;
     ASSERT_EQ(ReadSpectrumFile(file, s, {}), FileFormat::TwoColumnText);
     ASSERT_EQ(s.Count(), 59012u);
-    EXPECT_DOUBLE_EQ(s.WL.front(), 200.001);
-    EXPECT_DOUBLE_EQ(s.WL.back(), 873.807);
-    EXPECT_DOUBLE_EQ(s.Int.front(), 58);  // "200.001 58" after the header line
+    EXPECT_DOUBLE_EQ(s.Wavelengths.front(), 200.001);
+    EXPECT_DOUBLE_EQ(s.Wavelengths.back(), 873.807);
+    EXPECT_DOUBLE_EQ(s.Intensity.front(), 58);  // "200.001 58" after the header line
 }
 
 }  // namespace

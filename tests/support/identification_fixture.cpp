@@ -65,7 +65,7 @@ std::unique_ptr<Spectrum> GridSpectrum(const TestGrid& grid, const Vector& signa
         sp->LoadedWL.push_back(grid.WL(j));
     sp->WL = sp->LoadedWL;
     sp->Int = signal;
-    sp->Filtered = signal;
+    sp->BackgroundFree = signal;
     sp->Peaks = signal;
     sp->Pseudo = signal;
     for (const auto& [wl, h] : peaks)

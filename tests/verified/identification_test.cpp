@@ -4,6 +4,8 @@
 #include "engine/black_mass_table.h"
 #include "engine/key_line_table.h"
 #include "grid_spectrum.h"
+#include "processing/processing_chain.h"
+#include "readers/spectrum_files.h"
 #include "support/identification_fixture.h"
 #include "support/test_support.h"
 #include "verified/run_identification.h"
@@ -45,9 +47,9 @@ protected:
     }
     std::unique_ptr<Spectrum> Draw(const std::vector<orvessa::synth::Emitter>& emitters, double shift = 0) const
     {
-        auto sp = orvessa::synth::GridSpectrum(*elements, emitters, grid.settings, {.MinRelative = 0.2});
-        sp->SetShift(shift);
-        orvessa::synth::Process(*sp, grid.points);
+        auto sp =
+            SpectrumOf(orvessa::synth::GridSpectrum(*elements, emitters, grid.settings, {.MinRelative = 0.2}), shift);
+        ProcessSpectrum(*sp, grid.points);
         return sp;
     }
     ElementStatus StatusOf(const char* symbol) const
@@ -269,21 +271,9 @@ TEST_F(IdentificationTest, GasLinesAreTheAmbientGasUnlessTheyClearlyExceedIt)
 // A measured LIBS spectrum of the shared test data: "wavelength intensity" lines after one header.
 std::unique_ptr<Spectrum> MeasuredSpectrum(const std::string& name)
 {
-    auto s = std::make_unique<Spectrum>();
-    std::ifstream in(SharedDir() / "testdata/libs" / name);
-    std::string line;
-    std::getline(in, line);
-    double w = 0;
-    double v = 0;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        if (fields >> w >> v) {
-            s->LoadedWL.push_back(w);
-            s->Int.push_back(v);
-        }
-    }
-    s->SetShift(0);
-    return s;
+    Acquisition read;
+    ReadSpectrumFile((SharedDir() / "testdata/libs" / name).string(), read, {});
+    return SpectrumOf(std::move(read));
 }
 
 TEST_F(IdentificationTest, BlackMassSetOnMeasuredMeteoriteSpectra)
@@ -301,7 +291,7 @@ TEST_F(IdentificationTest, BlackMassSetOnMeasuredMeteoriteSpectra)
         auto sp = MeasuredSpectrum(c.file);
         ASSERT_GT(sp->Count(), 50000) << c.file << ": shared LIBS sample missing";
         grid.Set(sp->WL.front(), sp->WL.back(), sp->Count());
-        orvessa::synth::Process(*sp, grid.points);
+        ProcessSpectrum(*sp, grid.points);
         EnableAll(false);
         a = RunIdentification(*sp, *elements, grid.settings, true);
         EXPECT_TRUE(a.Defaulted);

@@ -59,7 +59,7 @@ json Digest(const std::vector<bool>& v)
 
 json SpectrumSignals(const Spectrum& s)
 {
-    return {{"wl", Digest(s.WL)},       {"int", Digest(s.Int)},     {"filtered", Digest(s.Filtered)},
+    return {{"wl", Digest(s.WL)},       {"int", Digest(s.Int)},     {"filtered", Digest(s.BackgroundFree)},
             {"peaks", Digest(s.Peaks)}, {"grid", Digest(s.Pseudo)}, {"mask", Digest(s.Mask)},
             {"noise", s.SigmaIter},     {"frames", s.FrameCount()}};
 }

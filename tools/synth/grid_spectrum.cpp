@@ -2,9 +2,7 @@
 
 #include "config/settings.h"
 #include "elements/element_table.h"
-#include "processing/filter.h"
-#include "processing/grid_signal.h"
-#include "processing/peaks.h"
+#include "spectrum/wavelength_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,20 +19,19 @@ bool LoadLineDatabase(ElementTable& elements, const std::string& folder)
     return any;
 }
 
-std::unique_ptr<Spectrum> GridSpectrum(const ElementTable& elements, const std::vector<Emitter>& emitters,
-                                       const Settings& settings, const GridSpectrumShape& shape)
+Acquisition GridSpectrum(const ElementTable& elements, const std::vector<Emitter>& emitters, const Settings& settings,
+                         const GridSpectrumShape& shape)
 {
     const WavelengthGrid grid = WavelengthGrid::Of(settings);
     const int n = grid.Dim;
     const double sigma = settings.LineSigma;
-    auto sp = std::make_unique<Spectrum>();
+    Acquisition sp;
     for (int j = 0; j < n; ++j)
-        sp->LoadedWL.push_back(grid.WaveLength(j));
-    sp->WL = sp->LoadedWL;
+        sp.Wavelengths.push_back(grid.WaveLength(j));
     std::mt19937 rng(shape.Seed);
     std::normal_distribution<double> gauss(0, shape.Noise);
-    sp->Int.assign(static_cast<size_t>(n), 0.0);
-    for (double& v : sp->Int)
+    sp.Intensity.assign(static_cast<size_t>(n), 0.0);
+    for (double& v : sp.Intensity)
         v = 100 + gauss(rng);
 
     for (const Emitter& emitter : emitters)
@@ -60,20 +57,12 @@ std::unique_ptr<Spectrum> GridSpectrum(const ElementTable& elements, const std::
                     const int last = std::min(n - 1, grid.WaveIndex(c + 6 * sigma));
                     for (int j = first; j <= last; ++j) {
                         const double z = (grid.WaveLength(j) - c) / sigma;
-                        sp->Int[static_cast<size_t>(j)] += scale * v[k] * std::exp(-0.5 * z * z);
+                        sp.Intensity[static_cast<size_t>(j)] += scale * v[k] * std::exp(-0.5 * z * z);
                     }
                 }
             }
         }
     return sp;
-}
-
-void Process(Spectrum& spectrum, const WavelengthGrid& grid)
-{
-    Filter(spectrum, 41);
-    CreatePeakList(spectrum);
-    CreatePseudo(spectrum, grid);
-    CreateMask(spectrum);
 }
 
 }  // namespace orvessa::synth

@@ -5,10 +5,8 @@
 #include "config/settings.h"
 #include "elements/element.h"
 #include "elements/element_table.h"
-#include "spectrum/spectrum.h"
-#include "spectrum/wavelength_grid.h"
+#include "spectrum/acquisition.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,12 +27,10 @@ struct GridSpectrumShape {
 // Loads every line file of `folder` and builds the line index; false when the line files are missing.
 bool LoadLineDatabase(ElementTable& elements, const std::string& folder);
 
-// The spectrum on the grid of `settings` (WL, Int) of the emitters' stage I and II lines with its
-// line width, each ion's lines scaled to its strongest line inside the grid. Not processed.
-std::unique_ptr<Spectrum> GridSpectrum(const ElementTable& elements, const std::vector<Emitter>& emitters,
-                                       const Settings& settings, const GridSpectrumShape& shape = {});
-
-// The processing chain of an opened spectrum: smoothing width 41, peak list, grid signal, mask.
-void Process(Spectrum& spectrum, const WavelengthGrid& grid);
+// The acquisition on the grid of `settings` of the emitters' stage I and II lines with its line
+// width, each ion's lines scaled to its strongest line inside the grid: what a reader would hand
+// the processing chain.
+Acquisition GridSpectrum(const ElementTable& elements, const std::vector<Emitter>& emitters, const Settings& settings,
+                         const GridSpectrumShape& shape = {});
 
 }  // namespace orvessa::synth
