@@ -97,7 +97,7 @@ void BM_StartElementDatabase(benchmark::State& state)
     for (auto _ : state) {
         ElementTable elements;
         const PeriodicTable layout(elements);
-        if (!StartElementDatabase(elements, layout, kLineFiles, nullptr, 0, {}))
+        if (!StartElementDatabase(elements, layout, kLineFiles, nullptr, LineMeasure::Intensity, {}))
             state.SkipWithError("the line database did not start");
         benchmark::DoNotOptimize(elements.Index.Items.data());
     }
@@ -124,9 +124,9 @@ void BM_CreateIndex(benchmark::State& state)
     if (!Ready(state))
         return;
     ElementTable& elements = *LoadedDatabase().elements;
-    uint8_t spectrumType = 0;
+    LineMeasure spectrumType = LineMeasure::Intensity;
     for (auto _ : state) {
-        spectrumType = spectrumType == 0 ? 1 : 0;
+        spectrumType = spectrumType == LineMeasure::Intensity ? LineMeasure::Probability : LineMeasure::Intensity;
         elements.CreateIndex(spectrumType);
         benchmark::DoNotOptimize(elements.Index.Items.data());
     }

@@ -120,23 +120,23 @@ void CountReplots(benchmark::State& state, long before)
 }
 
 // "Apply" in the settings dialog with another value in one field, alternating between two values.
-void ApplyField(benchmark::State& state, QLineEdit* SettingsDialog::*field, const QString& a, const QString& b)
+void ApplyField(benchmark::State& state, const char* key, const QString& a, const QString& b)
 {
     if (!Ready(state))
         return;
     SettingsDialog& dialog = *Pair().Shown().SettingsEditor;
     dialog.Execute();
-    const QString start = (dialog.*field)->text();
+    const QString start = dialog.EditOf(key)->text();
     const long before = Pair().Replots;
     bool flip = false;
     for (auto _ : state) {
-        (dialog.*field)->setText((flip = !flip) ? a : b);
+        dialog.EditOf(key)->setText((flip = !flip) ? a : b);
         if (!dialog.ApplyEdits())
             state.SkipWithError("the settings were refused");
         OpenPair::Settle();
     }
     CountReplots(state, before);
-    (dialog.*field)->setText(start);
+    dialog.EditOf(key)->setText(start);
     dialog.ApplyEdits();
     dialog.CloseDialog();
     OpenPair::Settle();
@@ -144,13 +144,13 @@ void ApplyField(benchmark::State& state, QLineEdit* SettingsDialog::*field, cons
 
 void BM_ApplyLineWidth(benchmark::State& state)
 {
-    ApplyField(state, &SettingsDialog::LineSigmaEdit, QStringLiteral("0.05"), QStringLiteral("0.06"));
+    ApplyField(state, "LineSigma", QStringLiteral("0.05"), QStringLiteral("0.06"));
 }
 BENCHMARK(BM_ApplyLineWidth)->Unit(benchmark::kMillisecond);
 
 void BM_ApplyMaxError(benchmark::State& state)
 {
-    ApplyField(state, &SettingsDialog::MaxAccuracyEdit, QStringLiteral("1.5"), QStringLiteral("2"));
+    ApplyField(state, "MaxAccuracy", QStringLiteral("1.5"), QStringLiteral("2"));
 }
 BENCHMARK(BM_ApplyMaxError)->Unit(benchmark::kMillisecond);
 

@@ -2,24 +2,14 @@
 
 #include "base/number_format.h"
 #include "config/ini_file.h"
-#include "config/settings.h"
+#include "config/setting_table.h"
 
 #include <filesystem>
-#include <iterator>
 #include <sstream>
 
 namespace orvessa {
 
 namespace {
-
-std::string SpectrumTypeText(uint8_t type)
-{
-    static const char* const kNames[] = {"Intensity", "Probability", "Strength"};
-    std::string text = std::to_string(type);
-    if (type < std::size(kNames))
-        text += std::string(" (") + kNames[type] + ")";
-    return text;
-}
 
 std::string SettingsFileText(const IniFile* ini)
 {
@@ -31,24 +21,27 @@ std::string SettingsFileText(const IniFile* ini)
     return ini->FileName();
 }
 
+// "0,075 nm", "1 (Probability)", "air".
+std::string ValueText(const SettingDefinition& d, const Settings& settings)
+{
+    std::string text = SettingText(d, settings);
+    if (d.StoredAsNumber)
+        if (const SettingChoice* choice = ChoiceNamed(d, text))
+            text += std::string(" (") + choice->Label + ")";
+    if (*d.Unit)
+        text += std::string(" ") + d.Unit;
+    return text;
+}
+
 }  // namespace
 
 std::string DescribeSettings(const Settings& o, const IniFile* ini)
 {
     std::ostringstream s;
-    s << "Settings file: " << SettingsFileText(ini) << '\n'
-      << "MaxAccuracy: " << FloatToStr(o.MaxAccuracy) << '\n'
-      << "LineSigma: " << FloatToStr(o.LineSigma) << " nm\n"
-      << "SpectrumDim: " << o.SpectrumDim << '\n'
-      << "MinWaveLength: " << FloatToStr(o.MinWaveLength) << " nm\n"
-      << "MaxWaveLength: " << FloatToStr(o.MaxWaveLength) << " nm\n"
-      << "Step: " << FloatToStr(o.Step()) << " nm\n"
-      << "MergeShift: " << FloatToStr(o.MergeShift) << " nm\n"
-      << "Shift: " << FloatToStr(o.Shift) << " nm\n"
-      << "SpectrumType: " << SpectrumTypeText(o.SpectrumType) << '\n'
-      << "Verdicts: " << VerdictModeName(o.Verdicts) << '\n'
-      << "AmbientGas: " << AmbientGasName(o.Gas) << '\n'
-      << "Grid: " << o.SpectrumDim << " points from " << FloatToStr(o.MinWaveLength) << " nm to "
+    s << "Settings file: " << SettingsFileText(ini) << '\n';
+    for (const SettingDefinition& d : SettingTable())
+        s << d.Key << ": " << ValueText(d, o) << '\n';
+    s << "Grid: " << o.SpectrumDim << " points from " << FloatToStr(o.MinWaveLength) << " nm to "
       << FloatToStr(o.MaxWaveLength) << " nm, step " << FloatToStr(o.Step()) << " nm\n";
     return s.str();
 }

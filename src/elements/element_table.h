@@ -35,7 +35,7 @@ public:
 
     // The index of every line of every ion, each with its value of the measure `spectrumType`. The
     // sort is skipped when the lines and the measure are those of the index already built.
-    void CreateIndex(uint8_t spectrumType);
+    void CreateIndex(LineMeasure spectrumType);
     // The usable lines (enabled element, checked ion) within tolerance of wl, in index order.
     LineIndex GetElements(double wl, double tolerance) const;
     void CreatePseudoSpectra(const Settings& settings, const BoolVector* mask = nullptr);
@@ -44,7 +44,7 @@ public:
 
 private:
     void LoadFromResource();
-    uint64_t LineFingerprint(uint8_t spectrumType) const;
+    uint64_t LineFingerprint(LineMeasure spectrumType) const;
 
     uint64_t indexFingerprint_ = 0;  // of the lines the index was built from
 };

@@ -24,7 +24,7 @@ double NormalizeToUnitNorm(FloatVector& a)
 }
 }  // namespace
 
-void Ion::OrderByStrength(uint8_t spectrumType)
+void Ion::OrderByStrength(LineMeasure spectrumType)
 {
     StrengthOrderType = spectrumType;
     StrengthOrder.clear();
@@ -49,22 +49,24 @@ void Ion::SetCount(int n)
     Accuracy.resize(size);
 }
 
-const FloatVector& Ion::Value(uint8_t spectrumType) const
+const FloatVector& Ion::Value(LineMeasure spectrumType) const
 {
     switch (spectrumType) {
-    case 1: return Aki;
-    case 2: return Strength;
-    default: return IntensityObserved;
+    case LineMeasure::Probability: return Aki;
+    case LineMeasure::Strength: return Strength;
+    case LineMeasure::Intensity: break;
     }
+    return IntensityObserved;
 }
 
-double Ion::Scale(uint8_t spectrumType) const
+double Ion::Scale(LineMeasure spectrumType) const
 {
     switch (spectrumType) {
-    case 1: return ScaleAki;
-    case 2: return ScaleStrength;
-    default: return ScaleInt;
+    case LineMeasure::Probability: return ScaleAki;
+    case LineMeasure::Strength: return ScaleStrength;
+    case LineMeasure::Intensity: break;
     }
+    return ScaleInt;
 }
 
 void Ion::NormAll()

@@ -34,20 +34,20 @@ public:
     // position), as the last build of the line index left them: the engine looks for an ion's
     // strongest lines in every run. Empty when not built (or when a value is not a number).
     std::vector<uint32_t> StrengthOrder;
-    uint8_t StrengthOrderType = 0;
+    LineMeasure StrengthOrderType = LineMeasure::Intensity;
     // Whether WL was ascending when StrengthOrder was built: then the lines near a wavelength range
     // can be found by search.
     bool StrengthOrderAscending = false;
     // Builds StrengthOrder for one measure.
-    void OrderByStrength(uint8_t spectrumType);
+    void OrderByStrength(LineMeasure spectrumType);
 
     int Count() const { return static_cast<int>(WL.size()); }
     void SetCount(int n);  // resizes all five arrays, new entries zero
 
     // The measure of a settings record's SpectrumType (0 intensity, 1 transition probability,
     // 2 line strength; anything else intensity) and its scale.
-    const FloatVector& Value(uint8_t spectrumType) const;
-    double Scale(uint8_t spectrumType) const;
+    const FloatVector& Value(LineMeasure spectrumType) const;
+    double Scale(LineMeasure spectrumType) const;
 
     // One ion record of a line file: SaveToStream writes version 2; LoadFromStream reads version 1
     // (extended-precision scales) or 2 (double scales). A record that is cut short or has a
@@ -75,7 +75,7 @@ public:
         WavelengthGrid Grid;
         double LineSigma = 0;
         double MaxAccuracy = 0;
-        uint8_t SpectrumType = 0;
+        LineMeasure SpectrumType = LineMeasure::Intensity;
     };
 
 private:

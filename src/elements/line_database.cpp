@@ -47,7 +47,7 @@ std::string ProgramLineFileFolder()
 }
 
 bool StartElementDatabase(ElementTable& elements, const PeriodicTable& layout, const std::string& folder,
-                          const IniFile* states, uint8_t spectrumType, const MessageSink& messages,
+                          const IniFile* states, LineMeasure spectrumType, const MessageSink& messages,
                           const std::function<void()>& afterLayout)
 {
     if (afterLayout)
@@ -75,7 +75,7 @@ bool StartElementDatabase(ElementTable& elements, const PeriodicTable& layout, c
 }
 
 bool CopyElementDatabase(ElementTable& elements, const ElementTable& loaded, const IniFile* states,
-                         uint8_t spectrumType)
+                         LineMeasure spectrumType)
 {
     for (int i = 0; i < elements.Count() && i < loaded.Count(); ++i) {
         Element& element = elements[i];

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/message_sink.h"
+#include "config/settings.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,14 +31,14 @@ inline constexpr const char* kNoDatabase = "NO DATABASE FOUND";
 // start-up with one message: "NO DATABASE FOUND: " and the reason, naming the file. Returns false
 // then.
 bool StartElementDatabase(ElementTable& elements, const PeriodicTable& layout, const std::string& folder,
-                          const IniFile* states, uint8_t spectrumType, const MessageSink& messages,
+                          const IniFile* states, LineMeasure spectrumType, const MessageSink& messages,
                           const std::function<void()>& afterLayout = {});
 
 // StartElementDatabase from a table whose line files were loaded before: the lines and the states
 // of its elements are copied, then the element states of `states` (when given) and the line index
 // follow as there. Returns true.
 bool CopyElementDatabase(ElementTable& elements, const ElementTable& loaded, const IniFile* states,
-                         uint8_t spectrumType);
+                         LineMeasure spectrumType);
 
 // The range of the index's lines, rounded to 4 decimals: the grid until a spectrum gives one. None
 // for fewer than 2 lines or lines that all round to one wavelength.

@@ -45,7 +45,7 @@ bool OrderedByAtomNumberAndIon(const std::vector<IndexedLine>& items)
 // The index of the lines of `elements` in LineOrder, sorted as keys that pack each line's wavelength
 // with its place (ion, line), so no unsorted index is ever made. False, with nothing built, when the
 // elements do not ascend by atomic number or the places do not fit in 32 bits.
-bool BuildSortedIndex(const std::vector<std::unique_ptr<Element>>& elements, uint8_t spectrumType, size_t lines,
+bool BuildSortedIndex(const std::vector<std::unique_ptr<Element>>& elements, LineMeasure spectrumType, size_t lines,
                       LineIndex& index)
 {
     struct IonPlace {
@@ -138,7 +138,7 @@ int LineIndex::LowerBound(double x) const
     return lo;
 }
 
-uint64_t ElementTable::LineFingerprint(uint8_t spectrumType) const
+uint64_t ElementTable::LineFingerprint(LineMeasure spectrumType) const
 {
     // Each line adds its wavelength and value bits times an odd factor of its position, so a change
     // of any one line always changes the sum; the ions and their line counts are mixed in as well.
@@ -148,7 +148,7 @@ uint64_t ElementTable::LineFingerprint(uint8_t spectrumType) const
         h ^= h >> 33;
         return h;
     };
-    uint64_t h = mix(0x9e3779b97f4a7c15ULL + spectrumType);
+    uint64_t h = mix(0x9e3779b97f4a7c15ULL + static_cast<uint8_t>(spectrumType));
     uint64_t position = 0;
     for (const auto& element : Items) {
         for (const auto& ion : element->Ions) {
@@ -168,7 +168,7 @@ uint64_t ElementTable::LineFingerprint(uint8_t spectrumType) const
     return h;
 }
 
-void ElementTable::CreateIndex(uint8_t spectrumType)
+void ElementTable::CreateIndex(LineMeasure spectrumType)
 {
     const uint64_t fingerprint = LineFingerprint(spectrumType);
     size_t lines = 0;

@@ -15,7 +15,7 @@ inline size_t LineCount(const Ion& ion, const FloatVector& value)
 
 // The ion's lines by falling value of the measure (equal values by position) when the line index
 // left that order for it, else null.
-inline const std::vector<uint32_t>* StrengthOrderOf(const Ion& ion, uint8_t spectrumType, const FloatVector& value)
+inline const std::vector<uint32_t>* StrengthOrderOf(const Ion& ion, LineMeasure spectrumType, const FloatVector& value)
 {
     const bool known = ion.StrengthOrderType == spectrumType && ion.StrengthOrder.size() == value.size() &&
                        LineCount(ion, value) == value.size();
@@ -25,8 +25,8 @@ inline const std::vector<uint32_t>* StrengthOrderOf(const Ion& ion, uint8_t spec
 // The positions [first, last) of the lines that may lie within lo .. hi nm: all of them unless the
 // line index found the wavelengths ascending, then those within lo .. hi and a small margin. The
 // caller still tests each line; the margin only keeps rounding from losing one.
-inline std::pair<size_t, size_t> LinesNear(const Ion& ion, uint8_t spectrumType, const FloatVector& value, double lo,
-                                           double hi)
+inline std::pair<size_t, size_t> LinesNear(const Ion& ion, LineMeasure spectrumType, const FloatVector& value,
+                                           double lo, double hi)
 {
     const size_t count = LineCount(ion, value);
     if (StrengthOrderOf(ion, spectrumType, value) == nullptr || !ion.StrengthOrderAscending || !(lo <= hi))

@@ -1,4 +1,5 @@
 #pragma once
+#include "config/settings.h"
 #include "engine/peak_table.h"
 
 #include <map>
@@ -18,7 +19,7 @@ public:
 private:
     DataRange range_;
     double maxAccuracy_;
-    uint8_t spectrumType_;
+    LineMeasure spectrumType_;
     std::map<const Ion*, double> values_;
 };
 

@@ -586,7 +586,7 @@ void MainWindow::ShowIons(double wl)
     if (!kToleranceRange.Holds(tol))
         throw ConvertError(RangeRefusal(kToleranceRange, ShortForMessage(Tolerance->text().toStdString())));
     const LineIndex list = model_.Model().Elements().GetElements(wl, tol);
-    const uint8_t measure = model_.Model().CurrentSettings().SpectrumType;
+    const LineMeasure measure = model_.Model().CurrentSettings().SpectrumType;
     IonTable->setRowCount(list.Count());
     IonWL.assign(static_cast<size_t>(list.Count()), 0);
     for (int i = 0; i < list.Count(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "base/number_format.h"
+#include "config/setting_table.h"
 #include "gui/guarded.h"
 #include "gui/session_view_model.h"
 #include "gui/window_settings.h"
@@ -17,37 +18,27 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <map>
+
 namespace orvessa {
 
 namespace {
 
-QString FloatText(double v)
+QString Text(const char* text)
 {
-    return QString::fromStdString(FloatToStr(v));
+    return QString::fromUtf8(text);
 }
 
-// The label shown beside an edit, for naming the field of a failed conversion.
-QString LabelOf(const QLineEdit* edit)
+// The label and the field of one row, the field's unit on its right.
+QHBoxLayout* WithUnit(QWidget* field, const char* unit, QWidget* parent)
 {
-    return edit->property("label").toString();
-}
-
-double ReadFloat(const QLineEdit* edit)
-{
-    try {
-        return StrToFloat(edit->text().toStdString());
-    } catch (const ConvertError& e) {
-        throw ConvertError(LabelOf(edit).toStdString() + ": " + e.what());
-    }
-}
-
-int ReadInt(const QLineEdit* edit)
-{
-    try {
-        return StrToInt(edit->text().toStdString());
-    } catch (const ConvertError& e) {
-        throw ConvertError(LabelOf(edit).toStdString() + ": " + e.what());
-    }
+    auto* row = new QHBoxLayout;
+    row->addWidget(field, 1);
+    auto* u = new QLabel(Text(unit), parent);
+    u->setMinimumWidth(QFontMetrics(u->font()).horizontalAdvance(QStringLiteral("points")));
+    row->addWidget(u);
+    return row;
 }
 
 }  // namespace
@@ -59,46 +50,40 @@ SettingsDialog::SettingsDialog(SessionViewModel& model, QWidget* parent) : QWidg
 
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Each edit with its unit on its right.
-    auto edit = [this, form](const char* label, const char* hint, const char* unit) {
-        auto* e = new QLineEdit(this);
-        e->setToolTip(QString::fromUtf8(hint));
-        e->setProperty("label", QString::fromUtf8(label));
-        auto* l = new QLabel(QString::fromUtf8(label), this);
-        l->setBuddy(e);
-        l->setToolTip(e->toolTip());
-        auto* row = new QHBoxLayout;
-        row->addWidget(e, 1);
-        auto* u = new QLabel(QString::fromUtf8(unit), this);
-        u->setMinimumWidth(QFontMetrics(u->font()).horizontalAdvance(QStringLiteral("points")));
-        row->addWidget(u);
-        form->addRow(l, row);
-        return e;
-    };
-    MinWavelengthEdit = edit("Minimal WL", "First WL of the First Spectrometer", "nm");
-    MaxWavelengthEdit = edit("Maximal WL", "Last WL of the second spectrometer", "nm");
-    MergeShiftEdit = edit("Merge Shift", "Inter spectrometers shift. Is applied to the second spectra ", "nm");
-    TotalShiftEdit = edit("Total Shift", "Shift of the combined spectra", "nm");
-    SpectrumDimEdit = edit("Spectrum Size", "Number of points in combined spectrum", "points");
-    LineSigmaEdit = edit("Line St Deviation", "Standart Deviation of WL for Pseudo Spectra", "nm");
-    MaxAccuracyEdit = edit("Max Error", "Maximal Deviation of Line Intensity", "grade");
+    std::map<int, Field> byRow;
+    for (const SettingDefinition& d : SettingTable()) {
+        Field field{&d};
+        QWidget* widget = nullptr;
+        if (d.Type != SettingType::Choice) {
+            widget = field.Edit = new QLineEdit(this);
+        } else if (d.CheckLabel != nullptr) {
+            widget = field.Check = new QCheckBox(Text(d.CheckLabel), this);
+        } else {
+            // Only the values of the choice can be chosen.
+            field.Choice = new QComboBox(this);
+            for (const SettingChoice& c : d.Choices)
+                field.Choice->addItem(Text(c.Label), c.Value);
+            widget = field.Choice;
+        }
+        widget->setToolTip(Text(d.Help));
+        byRow[d.DialogRow] = field;
+    }
+    for (auto& [row, field] : byRow) {
+        const SettingDefinition& d = *field.Definition;
+        auto* label = new QLabel(field.Check ? QString() : Text(d.Label), this);
+        label->setToolTip(Text(d.Help));
+        if (field.Edit) {
+            label->setBuddy(field.Edit);
+            form->addRow(label, WithUnit(field.Edit, d.Unit, this));
+        } else {
+            form->addRow(label, field.Choice ? static_cast<QWidget*>(field.Choice) : field.Check);
+        }
+    }
+    for (const SettingDefinition& d : SettingTable())
+        for (const auto& [row, field] : byRow)
+            if (field.Definition == &d)
+                fields_.push_back(field);
 
-    // Only the three columns of the line database can be chosen.
-    SpectrumTypeBox = new QComboBox(this);
-    SpectrumTypeBox->addItems({QStringLiteral("Intensity"), QStringLiteral("Probability"), QStringLiteral("Strength")});
-    SpectrumTypeBox->setCurrentIndex(0);
-    form->addRow(new QLabel(QStringLiteral("NIST DB Column"), this), SpectrumTypeBox);
-
-    VerifiedBox = new QCheckBox(QStringLiteral("Verified verdicts"), this);
-    VerifiedBox->setToolTip(QStringLiteral(
-        "Weigh lines shared with other elements, the number of elements tested, missing strong lines and "
-        "the ambient gas; off: every element tested on its own"));
-    form->addRow(new QLabel(this), VerifiedBox);
-    AmbientGasBox = new QComboBox(this);
-    for (AmbientGas gas : {AmbientGas::Air, AmbientGas::Argon, AmbientGas::Helium, AmbientGas::None})
-        AmbientGasBox->addItem(QString::fromUtf8(AmbientGasName(gas)), static_cast<int>(gas));
-    AmbientGasBox->setToolTip(QStringLiteral("The gas around the plasma: its lines show in every spectrum"));
-    form->addRow(new QLabel(QStringLiteral("Ambient gas"), this), AmbientGasBox);
     UpdateCheckBox = new QCheckBox(QStringLiteral("Check for updates at start-up"), this);
     UpdateCheckBox->setToolTip(QStringLiteral("Look for a newer version on the update server when the program starts"));
     UpdateCheckBox->setChecked(UpdateCheckOn(model_.Stored().File()));
@@ -131,6 +116,31 @@ SettingsDialog::SettingsDialog(SessionViewModel& model, QWidget* parent) : QWidg
     });
 }
 
+const SettingsDialog::Field* SettingsDialog::FieldOf(std::string_view key) const
+{
+    const auto it = std::find_if(fields_.begin(), fields_.end(),
+                                 [key](const Field& f) { return std::string_view(f.Definition->Key) == key; });
+    return it != fields_.end() ? &*it : nullptr;
+}
+
+QLineEdit* SettingsDialog::EditOf(std::string_view key) const
+{
+    const Field* f = FieldOf(key);
+    return f ? f->Edit : nullptr;
+}
+
+QComboBox* SettingsDialog::ChoiceOf(std::string_view key) const
+{
+    const Field* f = FieldOf(key);
+    return f ? f->Choice : nullptr;
+}
+
+QCheckBox* SettingsDialog::CheckOf(std::string_view key) const
+{
+    const Field* f = FieldOf(key);
+    return f ? f->Check : nullptr;
+}
+
 void SettingsDialog::Execute()
 {
     SetOptions(model_.Model().CurrentSettings());
@@ -142,50 +152,57 @@ void SettingsDialog::Execute()
 
 void SettingsDialog::SetOptions(const Settings& o)
 {
-    MinWavelengthEdit->setText(FloatText(o.MinWaveLength));
-    MaxWavelengthEdit->setText(FloatText(o.MaxWaveLength));
-    MergeShiftEdit->setText(FloatText(o.MergeShift));
-    TotalShiftEdit->setText(FloatText(o.Shift));
-    SpectrumDimEdit->setText(QString::number(o.SpectrumDim));
-    LineSigmaEdit->setText(FloatText(o.LineSigma));
-    MaxAccuracyEdit->setText(FloatText(o.MaxAccuracy));
-    SpectrumTypeBox->setCurrentIndex(o.SpectrumType <= 2 ? o.SpectrumType : 0);
-    VerifiedBox->setChecked(o.Verdicts == VerdictMode::Verified);
-    AmbientGasBox->setCurrentIndex(AmbientGasBox->findData(static_cast<int>(o.Gas)));
+    for (const Field& f : fields_) {
+        const SettingDefinition& d = *f.Definition;
+        const double value = d.Get(o);
+        if (f.Edit)
+            f.Edit->setText(QString::fromStdString(SettingText(d, o)));
+        else if (f.Check)
+            f.Check->setChecked(static_cast<int>(value) == d.Choices.front().Value);
+        else
+            f.Choice->setCurrentIndex(std::max(0, f.Choice->findData(static_cast<int>(value))));
+    }
+}
+
+bool SettingsDialog::ReadField(const Field& field, double& value, QString& why) const
+{
+    const SettingDefinition& d = *field.Definition;
+    if (field.Check) {
+        value = d.Choices[field.Check->isChecked() ? 0 : 1].Value;
+        return true;
+    }
+    if (field.Choice) {
+        value = field.Choice->currentData().toInt();
+        return true;
+    }
+    const std::string text = field.Edit->text().toStdString();
+    try {
+        value = d.Type == SettingType::Integer ? StrToInt(text) : StrToFloat(text);
+    } catch (const ConvertError& e) {
+        why = Text(d.Label) + QStringLiteral(": ") + QString::fromStdString(e.what());
+        return false;
+    }
+    if (const std::string refusal = SettingRefusal(d, value, text); !refusal.empty()) {
+        why = Text(d.Label) + QStringLiteral(": ") + QString::fromStdString(refusal);
+        return false;
+    }
+    return true;
 }
 
 bool SettingsDialog::GetOptions(Settings& o, QString* why) const
 {
     Settings r = o;
-    try {
-        r.MaxAccuracy = ReadFloat(MaxAccuracyEdit);
-        r.LineSigma = ReadFloat(LineSigmaEdit);
-        r.SpectrumDim = ReadInt(SpectrumDimEdit);
-        r.MinWaveLength = ReadFloat(MinWavelengthEdit);
-        r.MaxWaveLength = ReadFloat(MaxWavelengthEdit);
-        r.MergeShift = ReadFloat(MergeShiftEdit);
-        r.Shift = ReadFloat(TotalShiftEdit);
-    } catch (const ConvertError& e) {
-        if (why)
-            *why = QString::fromStdString(e.what());
-        return false;
-    }
-    r.SpectrumType = static_cast<uint8_t>(std::max(0, SpectrumTypeBox->currentIndex()));
-    r.Verdicts = VerifiedBox->isChecked() ? VerdictMode::Verified : VerdictMode::Literal;
-    r.Gas = static_cast<AmbientGas>(AmbientGasBox->currentData().toInt());
-    // The grid needs a step: at least 2 points over a range from short to long wavelengths; the
-    // lines need a width, and a largest error below 0 would leave every line out.
     QString bad;
-    if (r.SpectrumDim < 2)
-        bad = LabelOf(SpectrumDimEdit) + QStringLiteral(": the grid needs at least 2 points");
-    else if (!(r.MaxWaveLength > r.MinWaveLength))
-        bad = LabelOf(MaxWavelengthEdit) + QStringLiteral(": must be above ") + LabelOf(MinWavelengthEdit);
-    else if (!(r.LineSigma > 0))
-        bad = LabelOf(LineSigmaEdit) + QStringLiteral(": the line width must be above 0 nm");
-    else if (!(r.MaxAccuracy >= 0))
-        bad = LabelOf(MaxAccuracyEdit) + QStringLiteral(": must not be below 0");
-    else if (const std::string refusal = FirstRangeRefusal(r); !refusal.empty())
-        bad = QString::fromStdString(refusal);
+    for (const Field& f : fields_) {
+        double value = 0;
+        if (!ReadField(f, value, bad))
+            break;
+        f.Definition->Set(r, value);
+    }
+    // The grid runs from short to long wavelengths.
+    if (bad.isEmpty() && !(r.MaxWaveLength > r.MinWaveLength))
+        bad = Text(FindSetting("MaxWaveLength")->Label) + QStringLiteral(": must be above ") +
+              Text(FindSetting("MinWaveLength")->Label);
     if (!bad.isEmpty()) {
         if (why)
             *why = bad;

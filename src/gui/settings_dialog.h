@@ -3,6 +3,9 @@
 
 #include <QWidget>
 
+#include <string_view>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -11,11 +14,13 @@ class QPushButton;
 namespace orvessa {
 
 class SessionViewModel;
+struct SettingDefinition;
 
-// "Settings": edits the session's settings record. "Apply" hands the values to the session, which
-// stores them and analyses again; "Default" shows the default values without taking them over;
-// "Close" hides the dialog. Shown without blocking the main window; while shown, it follows the
-// grid the session adopts from an opened spectrum.
+// "Settings": edits the session's settings record, one field per row of the table of settings
+// (setting_table.h) in its dialog order. "Apply" hands the values to the session, which stores them
+// and analyses again; "Default" shows the default values without taking them over; "Close" hides
+// the dialog. Shown without blocking the main window; while shown, it follows the grid the session
+// adopts from an opened spectrum.
 class SettingsDialog : public QWidget {
     Q_OBJECT
 public:
@@ -23,8 +28,9 @@ public:
 
     // Fills the fields from the session's settings and shows the dialog.
     void Execute();
-    // Converts every field first; a field that does not convert, or a grid without a step, is shown
-    // with its label and the reason, and nothing changes. Returns whether the values were taken over.
+    // Converts every field first; a field that does not convert or holds a value the setting
+    // refuses, or a grid without a step, is shown with its label and the reason, and nothing
+    // changes. Returns whether the values were taken over.
     bool ApplyEdits();
     void ShowDefaults();
     void CloseDialog();
@@ -34,16 +40,12 @@ public:
     // and leaves o untouched.
     bool GetOptions(Settings& o, QString* why) const;
 
-    QLineEdit* MinWavelengthEdit;
-    QLineEdit* MaxWavelengthEdit;
-    QLineEdit* MergeShiftEdit;
-    QLineEdit* TotalShiftEdit;
-    QLineEdit* SpectrumDimEdit;
-    QLineEdit* LineSigmaEdit;
-    QLineEdit* MaxAccuracyEdit;
-    QComboBox* SpectrumTypeBox;
-    QCheckBox* VerifiedBox;
-    QComboBox* AmbientGasBox;
+    // The field of a setting, by its key: the edit of a number, the combo box of a choice, the
+    // check box of a two-way choice shown as one; null for a setting with another kind of field.
+    QLineEdit* EditOf(std::string_view key) const;
+    QComboBox* ChoiceOf(std::string_view key) const;
+    QCheckBox* CheckOf(std::string_view key) const;
+
     // [Main] CheckForUpdates, taken over by "Apply".
     QCheckBox* UpdateCheckBox;
     QPushButton* ApplyButton;
@@ -51,7 +53,18 @@ public:
     QPushButton* DefaultButton;
 
 private:
+    struct Field {
+        const SettingDefinition* Definition;
+        QLineEdit* Edit = nullptr;
+        QComboBox* Choice = nullptr;
+        QCheckBox* Check = nullptr;
+    };
+    const Field* FieldOf(std::string_view key) const;
+    // The field's value, or false with why not.
+    bool ReadField(const Field& field, double& value, QString& why) const;
+
     SessionViewModel& model_;
+    std::vector<Field> fields_;  // in the table's order
 };
 
 }  // namespace orvessa

@@ -194,6 +194,9 @@ PYBIND11_MODULE(_orvessa, m)
         "application_settings_path",
         [](const std::string& programFolder) { return orvessa::ReadOnlySettingsPath(programFolder + "/orvessa"); },
         "The settings file orvessa-cli in programFolder reads.");
+    m.def("settings_table", &orvessa::SettingTableForPython,
+          "The settings record's keys, keywords, types, defaults, ranges, units, labels and help, in the "
+          "settings file's order.");
     m.def("keep_freed_memory", &orvessa::KeepFreedMemoryForReuse,
           "Keeps memory freed in this process for reuse instead of handing it back to the system, as the "
           "programs do: a process that analyses one file after another then takes no fresh pages per file.");

@@ -1,5 +1,8 @@
 #include "python/python_values.h"
 
+#include "config/setting_table.h"
+
+#include <limits>
 #include <string>
 
 namespace orvessa {
@@ -22,44 +25,62 @@ Settings WithValues(Settings settings, const py::dict& values)
 {
     for (const auto& [name, value] : values) {
         const std::string key = py::str(name);
-        if (key == "MaxAccuracy")
-            settings.MaxAccuracy = value.cast<double>();
-        else if (key == "LineSigma")
-            settings.LineSigma = value.cast<double>();
-        else if (key == "SpectrumDim")
-            settings.SpectrumDim = value.cast<int32_t>();
-        else if (key == "MinWaveLength")
-            settings.MinWaveLength = value.cast<double>();
-        else if (key == "MaxWaveLength")
-            settings.MaxWaveLength = value.cast<double>();
-        else if (key == "MergeShift")
-            settings.MergeShift = value.cast<double>();
-        else if (key == "Shift")
-            settings.Shift = value.cast<double>();
-        else if (key == "SpectrumType") {
-            const int type = value.cast<int>();
-            if (type < 0 || type > 2)
-                throw py::value_error("SpectrumType is 0, 1 or 2, not " + std::to_string(type));
-            settings.SpectrumType = static_cast<uint8_t>(type);
-        } else if (key == "Verdicts") {
-            const std::string word = py::str(value);
-            const auto mode = VerdictModeNamed(word);
-            if (!mode)
-                throw py::value_error("Verdicts is \"verified\" or \"literal\", not \"" + word + "\"");
-            settings.Verdicts = *mode;
-        } else if (key == "AmbientGas") {
-            const std::string word = py::str(value);
-            const auto gas = AmbientGasNamed(word);
-            if (!gas)
-                throw py::value_error("AmbientGas is \"air\", \"argon\", \"helium\" or \"none\", not \"" + word + "\"");
-            settings.Gas = *gas;
-        } else {
+        const SettingDefinition* d = FindSetting(key);
+        if (d == nullptr || key != d->Key)
             throw py::value_error("no setting named " + key);
+        double number = 0;
+        std::string text;
+        if (d->Type == SettingType::Float) {
+            number = value.cast<double>();
+            text = py::str(value);
+        } else if (d->Type == SettingType::Integer || d->StoredAsNumber) {
+            number = value.cast<int32_t>();
+            text = std::to_string(static_cast<int32_t>(number));
+        } else {
+            text = py::str(value);
+            const SettingChoice* choice = ChoiceNamed(*d, text);
+            number = choice ? choice->Value : std::numeric_limits<double>::quiet_NaN();
         }
+        if (const std::string why = SettingRefusal(*d, number, text); !why.empty())
+            throw py::value_error(why);
+        d->Set(settings, number);
     }
     if (!Settings::ValidGrid(settings.SpectrumDim, settings.MinWaveLength, settings.MaxWaveLength))
         throw py::value_error("the grid needs SpectrumDim of at least 2 and MinWaveLength other than MaxWaveLength");
     return settings;
+}
+
+py::list SettingTableForPython()
+{
+    static const char* const kTypes[] = {"float", "int", "choice"};
+    const Settings defaults;
+    py::list table;
+    for (const SettingDefinition& d : SettingTable()) {
+        py::dict row;
+        row["key"] = d.Key;
+        row["keyword"] = d.Keyword;
+        row["type"] = kTypes[static_cast<int>(d.Type)];
+        py::list choices;
+        if (d.Type == SettingType::Choice) {
+            for (const SettingChoice& c : d.Choices)
+                choices.append(d.StoredAsNumber ? py::object(py::int_(c.Value)) : py::object(py::str(c.Word)));
+            row["default"] = d.StoredAsNumber ? py::object(py::int_(static_cast<int>(d.Get(defaults))))
+                                              : py::object(py::str(SettingText(d, defaults)));
+            row["min"] = py::none();
+            row["max"] = py::none();
+        } else {
+            row["default"] = d.Type == SettingType::Integer ? py::object(py::int_(static_cast<int>(d.Get(defaults))))
+                                                            : py::object(py::float_(d.Get(defaults)));
+            row["min"] = d.Min;
+            row["max"] = d.Max;
+        }
+        row["choices"] = choices;
+        row["unit"] = d.Unit;
+        row["label"] = d.Label;
+        row["help"] = d.Help;
+        table.append(row);
+    }
+    return table;
 }
 
 }  // namespace orvessa

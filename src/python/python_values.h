@@ -17,7 +17,12 @@ pybind11::object RecordOf(const std::string& jsonLine);
 pybind11::array_t<double> ToArray(const Vector& values);
 
 // `settings` with the values of `values`, keyed by the settings file's names ("MaxAccuracy",
-// "Verdicts", ...). Raises ValueError for an unknown name or a value that names no mode or gas.
+// "Verdicts", ...). Raises ValueError for an unknown name, a value outside its range, a word that
+// names none of a choice's values, or a grid without a step.
 Settings WithValues(Settings settings, const pybind11::dict& values);
+
+// The table of settings for the package: one dict per setting (key, keyword, type, default, min,
+// max, choices, unit, label, help), in the settings file's order.
+pybind11::list SettingTableForPython();
 
 }  // namespace orvessa

@@ -41,7 +41,7 @@ void ExpectDefaults(const Settings& o)
     EXPECT_EQ(o.MaxWaveLength, 631.357);
     EXPECT_EQ(o.MergeShift, 0.18);
     EXPECT_EQ(o.Shift, 0.0);
-    EXPECT_EQ(o.SpectrumType, 0);
+    EXPECT_EQ(o.SpectrumType, LineMeasure::Intensity);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ TEST_F(SettingsTest, ValuesThatDoNotConvertGiveTheirDefaults)
     EXPECT_EQ(o.MaxWaveLength, 700.0);
     EXPECT_EQ(o.MergeShift, 0.18);
     EXPECT_EQ(o.Shift, -0.25);
-    EXPECT_EQ(o.SpectrumType, 2);  // low 8 bits
+    EXPECT_EQ(o.SpectrumType, LineMeasure::Strength);  // low 8 bits
     EXPECT_DOUBLE_EQ(o.Step(), (700 - 214.661) / 7999);
 }
 
@@ -100,8 +100,16 @@ TEST_F(SettingsTest, WriteTheKeysInOrderAndReadThemBack)
 {
     UserNumberFormat() = NumberFormat{',', '.'};
     WriteFile(path, "[Main]\nDataDir=/d\n");
-    const Settings written{
-        2.5, 0.1, 4001, 200.5, 600.25, -0.125, 1.0 / 3.0, 2, VerdictMode::Literal, AmbientGas::Argon};
+    const Settings written{2.5,
+                           0.1,
+                           4001,
+                           200.5,
+                           600.25,
+                           -0.125,
+                           1.0 / 3.0,
+                           LineMeasure::Strength,
+                           VerdictMode::Literal,
+                           AmbientGas::Argon};
     IniFile ini(path.string());
     WriteSettings(ini, written);
     EXPECT_EQ(ReadFile(path),
@@ -115,7 +123,7 @@ TEST_F(SettingsTest, WriteTheKeysInOrderAndReadThemBack)
     EXPECT_EQ(read.Step(), written.Step());
     EXPECT_EQ(read.MergeShift, -0.125);
     EXPECT_NEAR(read.Shift, 1.0 / 3.0, 1e-15);
-    EXPECT_EQ(read.SpectrumType, 2);
+    EXPECT_EQ(read.SpectrumType, LineMeasure::Strength);
     EXPECT_EQ(read.Verdicts, VerdictMode::Literal);
     EXPECT_EQ(read.Gas, AmbientGas::Argon);
 }

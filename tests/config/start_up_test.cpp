@@ -17,15 +17,14 @@ TEST(DescribeSettings, ListsTheFileAndEveryFieldInTheUsersFormat)
     UserNumberFormat() = NumberFormat{',', '.'};
     TempDir dir;
     const IniFile ini((dir / "Orvessa.ini").string());
-    const Settings o{2.5, 0.075, 4001, 200, 600, 0.18, -0.25, 1};
+    const Settings o{2.5, 0.075, 4001, 200, 600, 0.18, -0.25, LineMeasure::Probability};
     const std::string expected = "Settings file: " + ini.FileName() +
                                  " (not created yet: defaults in use)\n"
-                                 "MaxAccuracy: 2,5\n"
+                                 "MaxAccuracy: 2,5 grade\n"
                                  "LineSigma: 0,075 nm\n"
-                                 "SpectrumDim: 4001\n"
+                                 "SpectrumDim: 4001 points\n"
                                  "MinWaveLength: 200 nm\n"
                                  "MaxWaveLength: 600 nm\n"
-                                 "Step: 0,1 nm\n"
                                  "MergeShift: 0,18 nm\n"
                                  "Shift: -0,25 nm\n"
                                  "SpectrumType: 1 (Probability)\n"

@@ -40,10 +40,12 @@ TEST(Ion, ValueAndScaleFollowTheSpectrumType)
     ion.ScaleAki = 20;
     ion.ScaleStrength = 30;
     const struct {
-        uint8_t type;
+        LineMeasure type;
         const FloatVector* value;
         double scale;
-    } cases[] = {{0, &ion.IntensityObserved, 10}, {1, &ion.Aki, 20}, {2, &ion.Strength, 30}};
+    } cases[] = {{LineMeasure::Intensity, &ion.IntensityObserved, 10},
+                 {LineMeasure::Probability, &ion.Aki, 20},
+                 {LineMeasure::Strength, &ion.Strength, 30}};
     for (const auto& c : cases) {
         settings.SpectrumType = c.type;
         EXPECT_EQ(&ion.Value(settings.SpectrumType), c.value);
@@ -72,12 +74,12 @@ TEST(Ion, StrengthOrderFallsWithTheValueAndKeepsEqualValuesInPlace)
     ion.SetCount(6);
     ion.IntensityObserved = {0.5f, -0.0f, 1, 0.5f, 0, -1};
     ion.Aki = {1, 2, 3, 4, 5, 6};
-    ion.OrderByStrength(0);
+    ion.OrderByStrength(LineMeasure::Intensity);
     EXPECT_EQ(ion.StrengthOrder, (std::vector<uint32_t>{2, 0, 3, 1, 4, 5}));  // -0 equals 0
-    ion.OrderByStrength(1);
+    ion.OrderByStrength(LineMeasure::Probability);
     EXPECT_EQ(ion.StrengthOrder, (std::vector<uint32_t>{5, 4, 3, 2, 1, 0}));
     ion.Aki[2] = NAN;  // no order at all
-    ion.OrderByStrength(1);
+    ion.OrderByStrength(LineMeasure::Probability);
     EXPECT_TRUE(ion.StrengthOrder.empty());
 }
 

@@ -136,7 +136,7 @@ struct StartUp {
     }
     bool Run(const IniFile* states)
     {
-        return StartElementDatabase(elements, *layout, folder, states, 0, messages.Sink(), [this] {
+        return StartElementDatabase(elements, *layout, folder, states, LineMeasure::Intensity, messages.Sink(), [this] {
             ionsAtStep3 = 0;
             for (const auto& e : elements.Items)
                 ionsAtStep3 += e->IonCount();

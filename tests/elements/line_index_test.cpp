@@ -78,10 +78,10 @@ TEST_F(LineIndexTest, ItemsCarryTheValueOfTheSpectrumTypeAtBuildTime)
     };
     EXPECT_EQ(itemAt500().Int, 0.5f);
     fe->IonAt(0).Aki = {7, 8};
-    settings.SpectrumType = 1;
+    settings.SpectrumType = LineMeasure::Probability;
     elements.CreateIndex(settings.SpectrumType);
     EXPECT_EQ(itemAt500().Int, 7);
-    settings.SpectrumType = 0;
+    settings.SpectrumType = LineMeasure::Intensity;
     EXPECT_EQ(itemAt500().Int, 7);  // until the index is rebuilt
 }
 
@@ -163,7 +163,7 @@ TEST(LineIndexBuild, AWavelengthListedTwiceByOneIonKeepsTheLineOrder)
     ElementTable elements;
     AddIon(elements.ByNumber(26), 1, {{400, 0.1f}, {300, 0.2f}, {400, 0.3f}, {NAN, 0.4f}, {400, 0.5f}});
     AddIon(elements.ByNumber(8), 2, {{400, 0.6f}});
-    elements.CreateIndex(0);
+    elements.CreateIndex(LineMeasure::Intensity);
     EXPECT_EQ(ValuesInOrder(elements.Index), (std::vector<float>{0.2f, 0.6f, 0.1f, 0.3f, 0.5f, 0.4f}));
 }
 

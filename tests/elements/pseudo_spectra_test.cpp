@@ -20,7 +20,7 @@ protected:
         SetGrid(settings, 400, 0.05, 201);
         settings.LineSigma = 0.075;
         settings.MaxAccuracy = 3;
-        settings.SpectrumType = 0;
+        settings.SpectrumType = LineMeasure::Intensity;
     }
 
     static double Norm(const Vector& v)
@@ -129,7 +129,7 @@ TEST_F(PseudoSpectra, UsesTheMeasureOfTheSpectrumType)
 {
     Ion& ion = AddIon(element, 1, {{401}, {405}});
     ion.Aki = {0, 1};
-    settings.SpectrumType = 1;
+    settings.SpectrumType = LineMeasure::Probability;
     ion.CreatePseudoSpectra(settings);
     EXPECT_EQ(ArgMax(ion.Pseudo().Dense()), 100u);
     EXPECT_EQ(ion.Pseudo().Dense()[20], 0);

@@ -317,7 +317,7 @@ TEST_F(MainWindowTest, AppliedSettingsPutTheSpectrumOnTheNewGrid)
 {
     OpenExample();
     main->ShowSettings();
-    windows->SettingsEditor->SpectrumDimEdit->setText("4000");
+    windows->SettingsEditor->EditOf("SpectrumDim")->setText("4000");
     ASSERT_TRUE(windows->SettingsEditor->ApplyEdits());
     EXPECT_EQ(Session().CurrentSettings().SpectrumDim, 4000);
     EXPECT_EQ(Session().Current().Pseudo.size(), 4000u);
@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, AppliedSettingsPutTheSpectrumOnTheNewGrid)
     // Opening a spectrum gives the grid its own size again, and the open dialog shows it.
     OpenExample();
     EXPECT_NE(Session().CurrentSettings().SpectrumDim, 4000);
-    EXPECT_EQ(windows->SettingsEditor->SpectrumDimEdit->text().toInt(), Session().CurrentSettings().SpectrumDim);
+    EXPECT_EQ(windows->SettingsEditor->EditOf("SpectrumDim")->text().toInt(), Session().CurrentSettings().SpectrumDim);
 }
 
 TEST_F(MainWindowTest, ElementsAsksForASpectrumFirst)

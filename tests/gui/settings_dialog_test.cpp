@@ -32,21 +32,21 @@ protected:
 TEST_F(SettingsDialogTest, ShowsTheSettingsRecordInTheUsersFormat)
 {
     EXPECT_EQ(dialog.windowTitle(), "Settings");
-    EXPECT_EQ(dialog.MinWavelengthEdit->text().toStdString(), FloatToStr(Current().MinWaveLength));
-    EXPECT_EQ(dialog.MaxWavelengthEdit->text().toStdString(), FloatToStr(Current().MaxWaveLength));
-    EXPECT_EQ(dialog.MergeShiftEdit->text(), "0.18");
-    EXPECT_EQ(dialog.TotalShiftEdit->text(), "0");
-    EXPECT_EQ(dialog.SpectrumDimEdit->text(), "8000");
-    EXPECT_EQ(dialog.LineSigmaEdit->text(), "0.075");
-    EXPECT_EQ(dialog.MaxAccuracyEdit->text(), "3");
-    EXPECT_EQ(dialog.SpectrumTypeBox->currentText(), "Intensity");
-    EXPECT_EQ(dialog.MergeShiftEdit->toolTip(), "Inter spectrometers shift. Is applied to the second spectra ");
+    EXPECT_EQ(dialog.EditOf("MinWaveLength")->text().toStdString(), FloatToStr(Current().MinWaveLength));
+    EXPECT_EQ(dialog.EditOf("MaxWaveLength")->text().toStdString(), FloatToStr(Current().MaxWaveLength));
+    EXPECT_EQ(dialog.EditOf("MergeShift")->text(), "0.18");
+    EXPECT_EQ(dialog.EditOf("Shift")->text(), "0");
+    EXPECT_EQ(dialog.EditOf("SpectrumDim")->text(), "8000");
+    EXPECT_EQ(dialog.EditOf("LineSigma")->text(), "0.075");
+    EXPECT_EQ(dialog.EditOf("MaxAccuracy")->text(), "3");
+    EXPECT_EQ(dialog.ChoiceOf("SpectrumType")->currentText(), "Intensity");
+    EXPECT_EQ(dialog.EditOf("MergeShift")->toolTip(), "Inter spectrometers shift. Is applied to the second spectra ");
 
     const NumberFormat saved = UserNumberFormat();
     UserNumberFormat().DecimalSeparator = ',';
     dialog.Execute();
-    EXPECT_TRUE(dialog.MinWavelengthEdit->text().contains(','));
-    dialog.LineSigmaEdit->setText("0,1");
+    EXPECT_TRUE(dialog.EditOf("MinWaveLength")->text().contains(','));
+    dialog.EditOf("LineSigma")->setText("0,1");
     EXPECT_TRUE(dialog.ApplyEdits());
     EXPECT_DOUBLE_EQ(Current().LineSigma, 0.1);
     UserNumberFormat() = saved;
@@ -54,20 +54,20 @@ TEST_F(SettingsDialogTest, ShowsTheSettingsRecordInTheUsersFormat)
 
 TEST_F(SettingsDialogTest, ApplyTakesTheFieldsOverStoresThemAndTellsTheOwner)
 {
-    dialog.SpectrumDimEdit->setText("4001");
-    dialog.MinWavelengthEdit->setText("200");
-    dialog.MaxWavelengthEdit->setText("600");
-    dialog.SpectrumTypeBox->setCurrentIndex(2);
-    EXPECT_TRUE(dialog.VerifiedBox->isChecked());
-    EXPECT_EQ(dialog.AmbientGasBox->currentText(), "air");
-    dialog.VerifiedBox->setChecked(false);
-    dialog.AmbientGasBox->setCurrentIndex(dialog.AmbientGasBox->findText("argon"));
+    dialog.EditOf("SpectrumDim")->setText("4001");
+    dialog.EditOf("MinWaveLength")->setText("200");
+    dialog.EditOf("MaxWaveLength")->setText("600");
+    dialog.ChoiceOf("SpectrumType")->setCurrentIndex(2);
+    EXPECT_TRUE(dialog.CheckOf("Verdicts")->isChecked());
+    EXPECT_EQ(dialog.ChoiceOf("AmbientGas")->currentText(), "air");
+    dialog.CheckOf("Verdicts")->setChecked(false);
+    dialog.ChoiceOf("AmbientGas")->setCurrentIndex(dialog.ChoiceOf("AmbientGas")->findText("argon"));
     dialog.ApplyButton->click();
 
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(Current().SpectrumDim, 4001);
     EXPECT_DOUBLE_EQ(Current().Step(), 0.1);
-    EXPECT_EQ(Current().SpectrumType, 2);
+    EXPECT_EQ(Current().SpectrumType, LineMeasure::Strength);
     EXPECT_NE(IniText().find("SpectrumDim=4001"), std::string::npos);
     EXPECT_NE(IniText().find("SpectrumType=2"), std::string::npos);
     EXPECT_EQ(Current().Verdicts, VerdictMode::Literal);
@@ -86,21 +86,21 @@ TEST_F(SettingsDialogTest, ABadEntryNamesItsFieldAndChangesNothing)
         const char* named;
     };
     const Case cases[] = {
-        {dialog.MaxWavelengthEdit, "abc", "Maximal WL"},
-        {dialog.SpectrumDimEdit, "12.5", "Spectrum Size"},
-        {dialog.SpectrumDimEdit, "1", "Spectrum Size"},
-        {dialog.MaxWavelengthEdit, nullptr, "Maximal WL"},  // the minimal wavelength again
-        {dialog.MergeShiftEdit, "", "Merge Shift"},
-        {dialog.MinWavelengthEdit, "5000", "Maximal WL"},  // a minimum above the maximum
-        {dialog.LineSigmaEdit, "-0.1", "Line St Deviation"},
-        {dialog.LineSigmaEdit, "0", "Line St Deviation"},
-        {dialog.MaxAccuracyEdit, "-1", "Max Error"},
+        {dialog.EditOf("MaxWaveLength"), "abc", "Maximal WL"},
+        {dialog.EditOf("SpectrumDim"), "12.5", "Spectrum Size"},
+        {dialog.EditOf("SpectrumDim"), "1", "Spectrum Size"},
+        {dialog.EditOf("MaxWaveLength"), nullptr, "Maximal WL"},  // the minimal wavelength again
+        {dialog.EditOf("MergeShift"), "", "Merge Shift"},
+        {dialog.EditOf("MinWaveLength"), "5000", "Maximal WL"},  // a minimum above the maximum
+        {dialog.EditOf("LineSigma"), "-0.1", "Line St Deviation"},
+        {dialog.EditOf("LineSigma"), "0", "Line St Deviation"},
+        {dialog.EditOf("MaxAccuracy"), "-1", "Max Error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         dialog.SetOptions(Current());
-        dialog.SpectrumDimEdit->setText("4000");  // converts, but must not be taken over either
-        c.edit->setText(c.text ? QString::fromUtf8(c.text) : dialog.MinWavelengthEdit->text());
+        dialog.EditOf("SpectrumDim")->setText("4000");  // converts, but must not be taken over either
+        c.edit->setText(c.text ? QString::fromUtf8(c.text) : dialog.EditOf("MinWaveLength")->text());
         errors.clear();
         dialog.ApplyButton->click();
         ASSERT_EQ(errors.size(), 1u);
@@ -115,14 +115,14 @@ TEST_F(SettingsDialogTest, ABadEntryNamesItsFieldAndChangesNothing)
 
 TEST_F(SettingsDialogTest, DefaultShowsTheDefaultsWhichOnlyApplyTakesOver)
 {
-    dialog.MergeShiftEdit->setText("0.5");
-    dialog.MinWavelengthEdit->setText("250");
+    dialog.EditOf("MergeShift")->setText("0.5");
+    dialog.EditOf("MinWaveLength")->setText("250");
     ASSERT_TRUE(dialog.ApplyEdits());
     EXPECT_EQ(applied, 1);
     dialog.DefaultButton->click();
-    EXPECT_EQ(dialog.MergeShiftEdit->text(), "0.18");
+    EXPECT_EQ(dialog.EditOf("MergeShift")->text(), "0.18");
     // The default range is the line database's, set at start-up.
-    EXPECT_EQ(dialog.MinWavelengthEdit->text().toStdString(),
+    EXPECT_EQ(dialog.EditOf("MinWaveLength")->text().toStdString(),
               FloatToStr(Model().Model().DefaultSettings().MinWaveLength));
     dialog.CloseButton->click();
     EXPECT_FALSE(dialog.isVisible());
@@ -130,7 +130,7 @@ TEST_F(SettingsDialogTest, DefaultShowsTheDefaultsWhichOnlyApplyTakesOver)
     EXPECT_EQ(applied, 1);
 
     dialog.Execute();
-    EXPECT_EQ(dialog.MergeShiftEdit->text(), "0.5");
+    EXPECT_EQ(dialog.EditOf("MergeShift")->text(), "0.5");
     dialog.DefaultButton->click();
     dialog.ApplyButton->click();
     EXPECT_DOUBLE_EQ(Current().MergeShift, 0.18);

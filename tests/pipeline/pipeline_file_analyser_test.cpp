@@ -51,7 +51,7 @@ TEST_F(PipelineTest, SessionsCopyingLoadedLinesAnalyseAsSessionsReadingThem)
 
     ElementTable loaded;
     const PeriodicTable layout(loaded);
-    ASSERT_TRUE(StartElementDatabase(loaded, layout, config.LineFileFolder, &states, 0, {}));
+    ASSERT_TRUE(StartElementDatabase(loaded, layout, config.LineFileFolder, &states, LineMeasure::Intensity, {}));
     AnalysisOptions copying;
     copying.Session.LoadedLines = &loaded;
 

@@ -121,7 +121,10 @@ def test_failures_raise_the_command_lines_messages(settings, tmp_path):
     (lambda s: orvessa.Analyser(settings=s, line_db="/nonexistent/lines"), FileNotFoundError,
      "line-file folder /nonexistent/lines not found"),
     (lambda s: orvessa.Analyser(settings=s, line_sigmaa=0.1), TypeError, "unknown setting 'line_sigmaa'"),
-    (lambda s: orvessa.Analyser(settings=s, ambient_gas="neon"), ValueError, "AmbientGas is"),
+    (lambda s: orvessa.Analyser(settings=s, ambient_gas="neon"), ValueError,
+     "AmbientGas = neon is not one of air, argon, helium, none"),
+    (lambda s: orvessa.Analyser(settings=s, line_sigma=5.0), ValueError, r"LineSigma = 5.0 is outside 1E-6 \.\.\. 2"),
+    (lambda s: orvessa.Analyser(settings=s, spectrum_type=3), ValueError, "SpectrumType = 3 is not one of 0, 1, 2"),
     (lambda s: orvessa.analyse([1.0, 2.0], [[1.0, 2.0, 3.0]], settings=s), ValueError, "one intensity per wavelength"),
     (lambda s: orvessa.analyse([1.0, 2.0], [1.0, float("nan")], settings=s), ValueError, "finite"),
 ])

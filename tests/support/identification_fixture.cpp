@@ -12,8 +12,8 @@ void TestDatabase::BuildIndex()
         for (int i = 0; i < e->IonCount(); ++i) {
             const Ion& ion = e->IonAt(i);
             for (int k = 0; k < ion.Count(); ++k)
-                db.Index.Add(
-                    IndexedLine{ion.WL[static_cast<size_t>(k)], ion.Value(0)[static_cast<size_t>(k)], e.get(), i});
+                db.Index.Add(IndexedLine{ion.WL[static_cast<size_t>(k)],
+                                         ion.Value(LineMeasure::Intensity)[static_cast<size_t>(k)], e.get(), i});
         }
     std::stable_sort(db.Index.Items.begin(), db.Index.Items.end(),
                      [](const IndexedLine& a, const IndexedLine& b) { return a.WL < b.WL; });

@@ -15,7 +15,7 @@ bool LoadLineDatabase(ElementTable& elements, const std::string& folder)
     bool any = false;
     for (auto& e : elements.Items)
         any = e->LoadFromFile(folder) || any;
-    elements.CreateIndex(0);
+    elements.CreateIndex(LineMeasure::Intensity);
     return any;
 }
 

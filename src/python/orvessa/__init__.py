@@ -27,19 +27,23 @@ from . import _orvessa
 
 __all__ = ["Analyser", "AnalysisError", "Result", "analyser", "open", "analyse", "results_table", "TABLE_COLUMNS"]
 
-# The keyword arguments of the settings and the keys of the settings file they stand for.
-SETTINGS = {
-    "max_accuracy": "MaxAccuracy",
-    "line_sigma": "LineSigma",
-    "spectrum_dim": "SpectrumDim",
-    "min_wavelength": "MinWaveLength",
-    "max_wavelength": "MaxWaveLength",
-    "merge_shift": "MergeShift",
-    "shift": "Shift",
-    "spectrum_type": "SpectrumType",
-    "verdicts": "Verdicts",
-    "ambient_gas": "AmbientGas",
-}
+# The settings record as the program describes it (its table of settings): the keyword arguments of
+# Analyser and the keys of the settings file they stand for.
+SETTINGS_TABLE = _orvessa.settings_table()
+SETTINGS = {row["keyword"]: row["key"] for row in SETTINGS_TABLE}
+
+
+def _settings_help():
+    """One line per keyword setting for Analyser's documentation, from the table of settings."""
+    lines = []
+    for row in SETTINGS_TABLE:
+        if row["type"] == "choice":
+            values = " or ".join(repr(c) for c in row["choices"])
+        else:
+            values = f"{row['min']:g} .. {row['max']:g}" + (f" {row['unit']}" if row["unit"] else "")
+        lines.append(f"    {row['keyword']:<15} {row['key']}: {row['help'].strip()}; {values}, default {row['default']!r}")
+    return "\n".join(lines)
+
 
 # The columns of the results table: the file, then the fields of each element's result.
 TABLE_COLUMNS = ["file", "element", "symbol", "role", "status", "confidence", "share", "found", "expected",
@@ -152,13 +156,14 @@ class Analyser:
     settings    the settings file to read; None: the application's, as orvessa-cli reads it
     line_db     the folder of the line files; None: the package's own (a wheel carries them), else the
                 one that goes with the installed programs
-    **values    settings that replace the file's: max_accuracy, line_sigma, merge_shift, shift,
-                spectrum_type, verdicts ("verified", "literal"), ambient_gas ("air", "argon",
-                "helium", "none"), min_wavelength, max_wavelength, spectrum_dim
+    **values    settings that replace the file's, by the keywords below
 
     The settings and line files are read once, when the analyser is made. Raises ValueError for
-    an unknown symbol or setting and FileNotFoundError for a settings file or folder that is not
+    an unknown symbol or a setting's value that is refused (out of its range, no such choice),
+    TypeError for an unknown keyword and FileNotFoundError for a settings file or folder that is not
     there.
+
+    The settings:
     """
 
     def __init__(self, elements=None, black_mass=False, literal=False, settings=None, line_db=None, **values):
@@ -216,6 +221,8 @@ class Analyser:
             raise AnalysisError(outcome["file"], outcome["error"])
         return Result(outcome)
 
+
+Analyser.__doc__ += _settings_help() + "\n"
 
 _making = threading.Lock()  # threads asking for the same options at once make one analyser
 
