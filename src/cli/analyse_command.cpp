@@ -1,6 +1,7 @@
 #include "cli/analyse_command.h"
 
 #include "base/number_format.h"
+#include "base/program_version.h"
 #include "cli/batch.h"
 #include "cli/cli_options.h"
 #include "cli/formats_command.h"
@@ -74,7 +75,7 @@ int RunCommandLine(int argc, char** argv)
             return 0;
         }
         if (o.Version) {
-            std::cout << "Orvessa " << ORVESSA_VERSION << '\n';
+            std::cout << "Orvessa " << ProgramVersion() << '\n';
             return 0;
         }
         if (o.Formats.Requested) {

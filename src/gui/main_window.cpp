@@ -1,9 +1,9 @@
 #include "gui/main_window.h"
-#include "readers/spectrum_formats.h"
 
 #include "base/errors.h"
 #include "base/message_text.h"
 #include "base/number_format.h"
+#include "base/program_version.h"
 #include "config/settings.h"
 #include "elements/element.h"
 #include "elements/roman.h"
@@ -20,6 +20,7 @@
 #include "gui/settings_dialog.h"
 #include "gui/spectrum_chart.h"
 #include "gui/window_settings.h"
+#include "readers/spectrum_formats.h"
 
 #include <qcustomplot.h>
 
@@ -88,7 +89,7 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     : QMainWindow(parent), model_(model), stored_(model.Stored())
 {
     setObjectName(QStringLiteral("MainOrvessa"));
-    setWindowTitle(QStringLiteral("Orvessa Version: 1.5"));
+    setWindowTitle(QStringLiteral("Orvessa Version: ") + QString::fromStdString(ProgramVersion()));
     setAcceptDrops(true);
     setDockNestingEnabled(false);
 

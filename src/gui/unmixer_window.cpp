@@ -1,5 +1,4 @@
 #include "gui/unmixer_window.h"
-#include "readers/spectrum_formats.h"
 
 #include "config/ini_file.h"
 #include "gui/bar_chart_window.h"
@@ -8,6 +7,7 @@
 #include "gui/guarded.h"
 #include "gui/spectrum_chart.h"
 #include "gui/window_settings.h"
+#include "readers/spectrum_formats.h"
 #include "unmix/decomposition.h"
 
 #include <QFileDialog>

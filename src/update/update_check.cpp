@@ -58,11 +58,6 @@ bool PlainFileName(const std::string& name)
 
 }  // namespace
 
-std::string ProgramVersion()
-{
-    return ORVESSA_VERSION;
-}
-
 std::string PackageArchitecture()
 {
     return ORVESSA_PACKAGE_ARCH;

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/errors.h"
+#include "base/program_version.h"
 
 #include <functional>
 #include <string>
@@ -14,8 +15,7 @@ public:
     using Error::Error;
 };
 
-// The version of this program ("1.5") and the Debian architecture its packages are built for.
-std::string ProgramVersion();
+// The Debian architecture this program's packages are built for.
 std::string PackageArchitecture();
 
 // What the check looks for. The server publishes a folder page at BaseURL/Product/SubDir/ that
