@@ -89,8 +89,8 @@ const std::vector<SettingDefinition>& SettingTable()
          .Choices = {{static_cast<int>(VerdictMode::Verified), "verified", "verified"},
                      {static_cast<int>(VerdictMode::Literal), "literal", "literal"}},
          .Label = "Verdicts",
-         .Help = "Weigh lines shared with other elements, the number of elements tested, missing strong lines and "
-                 "the ambient gas; off: every element tested on its own",
+         .Help = "Verified: weigh lines shared with other elements, the number of elements tested, missing strong "
+                 "lines and the ambient gas; literal: every element tested on its own",
          .CheckLabel = "Verified verdicts", .DialogRow = 8, .Get = GetField<&Settings::Verdicts>,
          .Set = SetField<&Settings::Verdicts>},
         {.Key = "AmbientGas", .Section = kAnalysis, .Keyword = "ambient_gas", .Type = SettingType::Choice,

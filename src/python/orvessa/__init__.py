@@ -222,7 +222,7 @@ class Analyser:
         return Result(outcome)
 
 
-Analyser.__doc__ += _settings_help() + "\n"
+Analyser.__doc__ = Analyser.__doc__.rstrip(" ") + _settings_help() + "\n"
 
 _making = threading.Lock()  # threads asking for the same options at once make one analyser
 
