@@ -71,10 +71,9 @@ protected:
         windows = &desktop->Shown();
         main = windows->Main;
         results = windows->Results;
-        for (auto& e : Session().Elements().Items)
-            e->SetEnabled(false);
+        desktop->Model().EnableNoElements(main);
         for (int z : {6, 14, 22, 23, 24, 25, 26, 27, 28, 29, 42})
-            Session().Elements().ByNumber(z).SetEnabled(true);
+            desktop->Model().SetElementEnabled(Session().Elements().ByNumber(z), true, main);
         main->show();
         QApplication::processEvents();
     }
@@ -94,7 +93,7 @@ protected:
         GuiTest::TearDown();
     }
 
-    orvessa::Session& Session() { return desktop->Model().Model(); }
+    const orvessa::Session& Session() { return desktop->Model().Model(); }
 
     std::unique_ptr<Desktop> desktop;
     Windows* windows = nullptr;
@@ -233,7 +232,7 @@ TEST_F(MainWindowTest, SettingsOfTheWindowSurviveARestart)
     results->Undock();
     EXPECT_TRUE(results->isFloating());
     EXPECT_EQ(results->DockButton->text(), "Dock");
-    Session().Elements().ByNumber(26).Selected = true;
+    ASSERT_TRUE(desktop->Model().SetElementSelected(Session().Elements().ByNumber(26), true));
     Restart();
     // The element states and the settings record are stored at the end.
     const std::string ini = IniText();
@@ -523,11 +522,8 @@ TEST_F(MainWindowTest, EveryButtonSaysWhatItDoes)
 TEST_F(MainWindowTest, OverlaysHaveTheirOwnColoursAndALegend)
 {
     OpenExample();
-    for (int z : {26, 24}) {
-        Element& e = Session().Elements().ByNumber(z);
-        e.Selected = true;
-        desktop->Model().ElementChanged(&e);
-    }
+    for (int z : {26, 24})
+        desktop->Model().SetElementSelected(Session().Elements().ByNumber(z), true);
     main->Chart->replot();
     ASSERT_EQ(main->ElementSpectra().Count(), 2);
     const QColor first = main->ElementSpectra()[0].Color;
@@ -541,15 +537,17 @@ TEST_F(MainWindowTest, OverlaysHaveTheirOwnColoursAndALegend)
     EXPECT_TRUE(main->Chart->legend->visible());
     ASSERT_EQ(main->Chart->legend->itemCount(), 2);
 
-    // A colour the user picks is the element's from then on.
-    Element& iron = Session().Elements().ByNumber(26);
-    iron.Color = 0x0000FF;  // red
-    main->Redraw();
+    // A colour the user picks is the element's from then on: its overlay takes it at once.
+    const Element& iron = Session().Elements().ByNumber(26);
+    desktop->Model().SetElementColor(iron, 0x0000FF);  // red
+    int drawn = 0;
     for (int i = 0; i < main->ElementSpectra().Count(); ++i) {
         if (main->ElementSpectra()[i].Owner == &iron) {
             EXPECT_EQ(main->ElementSpectra()[i].Color, QColor(255, 0, 0));
+            ++drawn;
         }
     }
+    EXPECT_EQ(drawn, 1);
 }
 
 TEST_F(MainWindowTest, TheIonTableListsTheEnabledLinesFromTheStart)
