@@ -5,6 +5,7 @@
 #include "config/settings_location.h"
 #include "elements/element.h"
 #include "engine/identification.h"
+#include "engine/results.h"
 #include "gui/application.h"
 #include "gui/bar_chart_window.h"
 #include "gui/main_window.h"
@@ -32,6 +33,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QUndoStack>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -548,6 +550,57 @@ TEST_F(MainWindowTest, OverlaysHaveTheirOwnColoursAndALegend)
         }
     }
     EXPECT_EQ(drawn, 1);
+}
+
+TEST_F(MainWindowTest, EditUndoAndRedoTakeBackTheChangesOfTheElementsAndTheBlackMassSwitch)
+{
+    OpenExample();
+    desktop->Model().UndoStack().clear();  // the fixture's choice of elements
+    ASSERT_EQ(main->EditMenu()->actions().mid(0, 2), (QList<QAction*>{main->UndoAction, main->RedoAction}));
+    EXPECT_EQ(main->UndoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(main->RedoAction->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                                                  QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    EXPECT_FALSE(main->UndoAction->isEnabled());
+    EXPECT_EQ(main->UndoAction->text(), "&Undo");
+    // The rows of the results: element and status.
+    const auto rows = [this] {
+        std::vector<std::string> shown;
+        for (int i = 0; i < results->Analysis().Count(); ++i)
+            shown.push_back(CellText(results->Analysis(), results->Analysis()[i], Column::Element) + " " +
+                            StatusText(results->Analysis()[i].Status));
+        return shown;
+    };
+    const std::vector<std::string> steel = rows();
+
+    const Element& iron = Session().Elements().ByNumber(26);
+    windows->Mendeleev->SetMenuElement(&iron);
+    windows->Mendeleev->OnEnabledToggled(false);
+    EXPECT_NE(rows(), steel);
+    EXPECT_EQ(main->UndoAction->text(), "&Undo Disable Iron");
+    main->UndoAction->trigger();
+    EXPECT_TRUE(iron.Enabled());
+    EXPECT_EQ(rows(), steel);
+    EXPECT_EQ(main->RedoAction->text(), "&Redo Disable Iron");
+
+    // The keys, in the main window and in the periodic table; the switch follows.
+    results->BlackMassBox->click();
+    ASSERT_EQ(results->windowTitle(), "Black Mass");
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(results->BlackMassBox->isChecked());
+    EXPECT_EQ(results->windowTitle(), "Elements");
+    EXPECT_EQ(rows(), steel);
+    QTest::keyClick(main, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(results->BlackMassBox->isChecked());
+    EXPECT_EQ(results->windowTitle(), "Black Mass");
+
+    main->ShowPeriodicTable();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(windows->Mendeleev));
+    QTest::keyClick(windows->Mendeleev, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(results->BlackMassBox->isChecked());
+    QTest::keyClick(windows->Mendeleev, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(results->BlackMassBox->isChecked());
 }
 
 TEST_F(MainWindowTest, TheIonTableListsTheEnabledLinesFromTheStart)
