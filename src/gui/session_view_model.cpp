@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <QWidget>
 
 #include <exception>
 #include <stdexcept>
