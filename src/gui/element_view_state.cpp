@@ -8,17 +8,22 @@
 
 namespace orvessa {
 
-const ElementViewState& ElementViewStates::Of(const Element& e) const
+size_t ElementViewStates::Index(const Element& e) const
 {
     const int n = e.Number();
     if (n < 1 || n > Count())
         throw RangeError("No view state for the element " + std::to_string(n));
-    return states_[static_cast<size_t>(n - 1)];
+    return static_cast<size_t>(n - 1);
+}
+
+const ElementViewState& ElementViewStates::Of(const Element& e) const
+{
+    return states_[Index(e)];
 }
 
 ElementViewState& ElementViewStates::Of(const Element& e)
 {
-    return const_cast<ElementViewState&>(static_cast<const ElementViewStates*>(this)->Of(e));
+    return states_[Index(e)];
 }
 
 void ElementViewStates::Load(const IniFile& ini, const ElementTable& elements)

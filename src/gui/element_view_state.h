@@ -1,6 +1,7 @@
 #pragma once
 #include "gui/colors.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace orvessa {
@@ -40,6 +41,8 @@ public:
     void Save(IniFile& ini, const ElementTable& elements) const;
 
 private:
+    size_t Index(const Element& e) const;
+
     std::vector<ElementViewState> states_;
 };
 
