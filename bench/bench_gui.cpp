@@ -53,11 +53,8 @@ public:
         w.Main->show();
         QApplication::processEvents();
         Opened = fs::exists(kPair) && w.Main->OpenSpectrum(QString::fromStdString(kPair));
-        for (int z : {24, 26, 28}) {
-            Element& e = Model().Model().Elements().ByNumber(z);
-            e.Selected = true;
-            Model().ElementChanged(&e);
-        }
+        for (int z : {24, 26, 28})
+            Model().SetElementSelected(Model().Model().Elements().ByNumber(z), true);
         QObject::connect(w.Main->Chart, &QCustomPlot::afterReplot, [this] { ++Replots; });
         Settle();
     }
@@ -160,7 +157,7 @@ void BM_ToggleOneElement(benchmark::State& state)
     if (!Ready(state))
         return;
     PeriodicTableWindow& table = *Pair().Shown().Mendeleev;
-    Element& iron = table.Elements().ByNumber(26);
+    const Element& iron = table.Elements().ByNumber(26);
     table.SetMenuElement(&iron);
     const long before = Pair().Replots;
     for (auto _ : state) {

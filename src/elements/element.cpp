@@ -7,8 +7,6 @@ namespace orvessa {
 void Element::SetEnabled(bool v)
 {
     enabled_ = v && !Ions.empty();
-    if (!enabled_)
-        Selected = false;
 }
 
 int Element::IonCheckedCount() const

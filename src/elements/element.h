@@ -12,13 +12,12 @@ namespace orvessa {
 class IniFile;
 struct Settings;
 
-// One chemical element: its ions (owned, stable addresses) and the user's state.
+// One chemical element: its ions (owned, stable addresses) and the user's choice of it for the
+// analysis (enabled, checked ions). What only the windows show of it (selection, colour) is theirs.
 class Element {
 public:
     std::vector<std::unique_ptr<Ion>> Ions;
-    bool Selected = false;
-    uint32_t Color = 16777215;  // low byte red, then green, then blue
-    std::string Name;           // English name: key of the line file and the settings section
+    std::string Name;  // English name: key of the line file and the settings section
 
     int32_t Number() const { return number_; }
     void SetNumber(int32_t n) { number_ = n; }
@@ -27,7 +26,7 @@ public:
     double Weight() const { return weight_; }
     void SetWeight(double w) { weight_ = w; }
     bool Enabled() const { return enabled_; }
-    // An element without ions is never enabled; one not enabled is never selected.
+    // An element without ions is never enabled.
     void SetEnabled(bool v);
     int IonCheckedCount() const;
     int IonCount() const { return static_cast<int>(Ions.size()); }
@@ -46,7 +45,8 @@ public:
     // Rebuilds the pseudo-spectra of the ions; each is drawn when first read (Ion::Pseudo).
     void CreatePseudoSpectra(const Settings& settings, const BoolVector* mask = nullptr);
 
-    // Section Name of the settings file: "Selected", "Enabled", "Color", "Ion0" ...
+    // Section Name of the settings file: "Enabled", "Ion0", "Ion1" ... The windows keep their own
+    // keys of the element in the same section; these calls leave them alone.
     void LoadState(const IniFile& ini);
     void SaveState(IniFile& ini) const;
 

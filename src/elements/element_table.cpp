@@ -34,8 +34,7 @@ void ElementTable::LoadFromResource()
         element->SetNumber(StrToInt(fields[1]));
         element->SetSymbol(fields[2]);
         element->SetWeight(StrToFloat(fields[3], kInvariantFormat));
-        element->SetEnabled(true);  // no ions yet: stays disabled and unselected
-        element->Color = 16777215;
+        element->SetEnabled(true);  // no ions yet: stays disabled
         Items.push_back(std::move(element));
     }
 }

@@ -62,9 +62,9 @@ bool StartElementDatabase(ElementTable& elements, const PeriodicTable& layout, c
     std::string buffer;  // one for all the files
     for (int row = 1; row <= 9; ++row) {
         for (int col = 1; col <= 18; ++col) {
-            Element* element = layout.At(col, row);
+            const Element* cell = layout.At(col, row);
             std::string why;
-            if (element && !element->LoadFromFile(folder, buffer, &why))
+            if (cell && !elements.ByNumber(cell->Number()).LoadFromFile(folder, buffer, &why))
                 return notFound(why);
         }
     }
@@ -87,8 +87,6 @@ bool CopyElementDatabase(ElementTable& elements, const ElementTable& loaded, con
             element.Ions.push_back(std::move(copy));
         }
         element.SetEnabled(loaded[i].Enabled());
-        element.Selected = loaded[i].Selected;
-        element.Color = loaded[i].Color;
     }
     if (states)
         elements.LoadState(*states);

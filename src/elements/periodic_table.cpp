@@ -7,7 +7,7 @@
 
 namespace orvessa {
 
-PeriodicTable::PeriodicTable(ElementTable& elements)
+PeriodicTable::PeriodicTable(const ElementTable& elements)
 {
     for (const auto& fields : TableRows(MendeleevTableText())) {
         if (fields.size() < 3)
@@ -25,7 +25,7 @@ PeriodicTable::PeriodicTable(ElementTable& elements)
     }
 }
 
-Element* PeriodicTable::At(int col, int row) const
+const Element* PeriodicTable::At(int col, int row) const
 {
     if (col < 1 || col > 18 || row < 1 || row > 9)
         return nullptr;

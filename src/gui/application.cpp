@@ -89,7 +89,7 @@ Desktop::~Desktop()
     CloseWindows();
     RunGuarded(nullptr, [&] {
         if (model_->Model().DatabaseComplete())
-            stored_.SaveElementStates(model_->Model().Elements());
+            model_->StoreElementStates();
         stored_.SaveSettings(model_->Model().CurrentSettings());
     });
     RunGuarded(nullptr, [&] { batch.Finish(); });

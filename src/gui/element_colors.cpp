@@ -3,15 +3,13 @@
 #include "elements/element.h"
 #include "elements/element_table.h"
 #include "gui/colors.h"
+#include "gui/element_view_state.h"
 
 #include <array>
 
 namespace orvessa {
 
 namespace {
-
-// The colour an element has until the user picks one.
-constexpr ColorRef kUnchosen = 16777215;
 
 // Tableau 10, the hues that stand out on the dark chart wall first; its green and yellow, near the
 // spectrum's and the sum line's, last.
@@ -20,18 +18,18 @@ constexpr std::array<QRgb, 10> kPalette = {0xFFF28E2B, 0xFF76B7B2, 0xFFE15759, 0
 
 }  // namespace
 
-QColor ElementColor(const ElementTable& elements, const Element& e)
+QColor ElementColor(const ElementTable& elements, const ElementViewStates& views, const Element& e)
 {
-    if (e.Color != kUnchosen)
-        return ToQColor(e.Color);
-    if (!e.Selected)
-        return ToQColor(e.Color);
+    const ElementViewState& state = views.Of(e);
+    if (state.Color != kUnchosenColor || !state.Selected)
+        return ToQColor(state.Color);
     // The place among the selected elements, in table order: the overlays drawn together differ.
     size_t place = 0;
     for (const auto& other : elements.Items) {
         if (other.get() == &e)
             break;
-        place += other->Selected && other->Color == kUnchosen ? 1 : 0;
+        const ElementViewState& look = views.Of(*other);
+        place += look.Selected && look.Color == kUnchosenColor ? 1 : 0;
     }
     return QColor::fromRgb(kPalette[place % kPalette.size()]);
 }

@@ -23,7 +23,7 @@ void DrawElementBackground(QPainter& p, const QRect& cell, const Element* e, boo
     p.fillRect(r, e->Enabled() ? QColor(Qt::black) : ToQColor(colors::kGrey));
 }
 
-void DrawElement(QPainter& p, const QRect& cell, const Element& e, const QColor& color)
+void DrawElement(QPainter& p, const QRect& cell, const Element& e, const QColor& color, bool selected)
 {
     // Edges as exclusive right and bottom, the way the cell is measured.
     const int left = cell.left();
@@ -32,7 +32,7 @@ void DrawElement(QPainter& p, const QRect& cell, const Element& e, const QColor&
     const int height = cell.height();
     const int bottom = top + height;
 
-    if (e.Selected)
+    if (selected)
         p.fillRect(QRect(QPoint(left + 5, bottom - width + 5), QPoint(left + width - 5 - 1, bottom - 5 - 1)),
                    ToQColor(colors::kSelectedGreen));
 

@@ -15,6 +15,6 @@ class Element;
 void DrawElementBackground(QPainter& p, const QRect& cell, const Element* e, bool selectedCell, const QPalette& pal);
 // The element: a green square low in the cell when it is selected, its symbol in its colour, and
 // its atomic number in the top left corner.
-void DrawElement(QPainter& p, const QRect& cell, const Element& e, const QColor& color);
+void DrawElement(QPainter& p, const QRect& cell, const Element& e, const QColor& color, bool selected);
 
 }  // namespace orvessa

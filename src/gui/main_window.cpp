@@ -12,13 +12,13 @@
 #include "gui/chart_dialog.h"
 #include "gui/chart_export.h"
 #include "gui/colors.h"
-#include "gui/element_colors.h"
 #include "gui/guarded.h"
 #include "gui/periodic_table_window.h"
 #include "gui/results_window.h"
 #include "gui/session_view_model.h"
 #include "gui/settings_dialog.h"
 #include "gui/spectrum_chart.h"
+#include "gui/undo_actions.h"
 #include "gui/window_settings.h"
 #include "readers/spectrum_formats.h"
 
@@ -101,7 +101,8 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     // The legend lists the element overlays only.
     for (QCPGraph* g : {BlueSeries, RedSeries, CurrentSeries, FittedSeries})
         Chart->Unlist(g);
-    elementSpectra_.ColorOf = [this](const Element& e) { return ElementColor(model_.Model().Elements(), e); };
+    elementSpectra_.SelectedOf = [this](const Element& e) { return model_.ViewState(e).Selected; };
+    elementSpectra_.ColorOf = [this](const Element& e) { return model_.DrawColor(e); };
     Chart->xAxis->setRange(model_.Model().CurrentSettings().MinWaveLength,
                            model_.Model().CurrentSettings().MaxWaveLength);
     Chart->yAxis->setRange(0, 1);
@@ -288,6 +289,12 @@ void MainWindow::BuildMenus()
     QuitAction = action(file, "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    editMenu_ = edit;
+    // The user's changes of the elements and the black-mass switch, one step at a time.
+    UndoAction = MakeUndoAction(model_.UndoStack(), this);
+    RedoAction = MakeRedoAction(model_.UndoStack(), this);
+    edit->addActions({UndoAction, RedoAction});
+    edit->addSeparator();
     CopyAction = action(edit, "&Copy Results", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyResults(); });
     SettingsAction = action(edit, "&Settings...", QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { ShowSettings(); });
 
@@ -504,7 +511,7 @@ void MainWindow::ShowManual()
         RunGuarded(this, OnHelp);
 }
 
-void MainWindow::SelectElement(Element* e)
+void MainWindow::SelectElement(const Element* e)
 {
     elementSpectra_.ChartMax = LargestPeak(model_.Model().Current());
     elementSpectra_.Add(e, model_.Model().Grid());

@@ -65,7 +65,7 @@ public:
     // Lists the enabled lines within the tolerance of wl; a tolerance that does not convert raises.
     void ShowIons(double wl);
     void OnIonTableClicked(int row);
-    void SelectElement(Element* e);
+    void SelectElement(const Element* e);
     // The overlays follow the element data, which every run rebuilds on the current grid.
     void Redraw();
 
@@ -105,6 +105,8 @@ public:
     QAction* RecentAction;
     QAction* ExportAction;
     QAction* QuitAction;
+    QAction* UndoAction;
+    QAction* RedoAction;
     QAction* CopyAction;
     QAction* SettingsAction;
     QAction* PeriodicTableAction;
@@ -113,6 +115,7 @@ public:
     QAction* ResetViewAction;
     QAction* HelpAction;
     QMenu* RecentMenu() const { return recentMenu_; }
+    QMenu* EditMenu() const { return editMenu_; }
 
     std::vector<double> IonWL;
 
@@ -144,6 +147,7 @@ private:
     ResultsWindow* results_ = nullptr;
     OverlaySeries elementSpectra_;
     QMenu* recentMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
     QString dialogDir_;
     bool shown_ = false;
 };

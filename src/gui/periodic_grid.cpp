@@ -64,7 +64,7 @@ void PeriodicGrid::paintEvent(QPaintEvent*)
             const Element* e = table_ ? table_->At(c + 1, r + 1) : nullptr;
             DrawElementBackground(p, cell, e, c == col_ && r == row_, palette());
             if (e)
-                DrawElement(p, cell, *e, ColorOf ? ColorOf(*e) : ToQColor(e->Color));
+                DrawElement(p, cell, *e, ColorOf ? ColorOf(*e) : QColor(Qt::white), SelectedOf && SelectedOf(*e));
         }
 }
 

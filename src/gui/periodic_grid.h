@@ -30,8 +30,10 @@ public:
 
     // Whether the cell (column, row counted from 0) may become the selected cell.
     std::function<bool(int col, int row)> OnSelectCell;
-    // The colour an element's symbol is drawn in; unset: the element's own colour.
+    // The colour an element's symbol is drawn in (unset: white), and whether it is marked as
+    // selected (unset: none is).
     std::function<QColor(const Element&)> ColorOf;
+    std::function<bool(const Element&)> SelectedOf;
     // A mouse button released over the grid; col and row are -1 when no cell is under the pointer.
     std::function<void(Qt::MouseButton button, int col, int row, QPoint globalPos)> OnMouseUp;
 

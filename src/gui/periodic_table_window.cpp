@@ -6,11 +6,11 @@
 #include "elements/periodic_table.h"
 #include "elements/roman.h"
 #include "gui/colors.h"
-#include "gui/element_colors.h"
 #include "gui/guarded.h"
 #include "gui/periodic_grid.h"
 #include "gui/session_view_model.h"
 #include "gui/spectrum_chart.h"
+#include "gui/undo_actions.h"
 
 #include <qcustomplot.h>
 
@@ -115,15 +115,21 @@ PeriodicTableWindow::PeriodicTableWindow(SessionViewModel& model, QWidget* paren
     connect(IonBox, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnIonChecked(item); });
     connect(CheckAll, &QCheckBox::clicked, this, [this] { CheckAllIons(); });
 
-    Grid->ColorOf = [this](const Element& e) { return ElementColor(Elements(), e); };
+    Grid->ColorOf = [this](const Element& e) { return model_.DrawColor(e); };
+    Grid->SelectedOf = [this](const Element& e) { return model_.ViewState(e).Selected; };
     Grid->SetTable(&MendeleevTable());
+    connect(&model_, &SessionViewModel::ElementSelectionChanged, this, [this] { FollowElementStates(); });
+    connect(&model_, &SessionViewModel::EnabledElementsChanged, this, [this] { FollowElementStates(); });
     new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { close(); });
+    // The changes made here are undone and redone here too, with the main window's keys.
+    addAction(MakeUndoAction(model_.UndoStack(), this));
+    addAction(MakeRedoAction(model_.UndoStack(), this));
     ShowElementDetails(Elements().ByNumber(1));
 }
 
 PeriodicTableWindow::~PeriodicTableWindow() = default;
 
-ElementTable& PeriodicTableWindow::Elements()
+const ElementTable& PeriodicTableWindow::Elements() const
 {
     return model_.Model().Elements();
 }
@@ -131,16 +137,6 @@ ElementTable& PeriodicTableWindow::Elements()
 const PeriodicTable& PeriodicTableWindow::MendeleevTable() const
 {
     return model_.Model().Layout();
-}
-
-void PeriodicTableWindow::SelectionChanged(Element* e)
-{
-    model_.ElementChanged(e);
-}
-
-void PeriodicTableWindow::EnabledChanged()
-{
-    model_.ElementsEnabledChanged(this);
 }
 
 void PeriodicTableWindow::ShowElementDetails(const Element& e)
@@ -156,26 +152,24 @@ void PeriodicTableWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    for (auto& e : Elements().Items)
-        SelectionChanged(e.get());
+    for (const auto& e : Elements().Items)
+        model_.RestateElement(*e);
 }
 
 bool PeriodicTableWindow::GridSelectCell(int col, int row)
 {
-    Element* e = MendeleevTable().At(col + 1, row + 1);
+    const Element* e = MendeleevTable().At(col + 1, row + 1);
     if (!e)
         return false;
     ShowElementDetails(*e);
     if (e->IonCount() == 0 || !e->Enabled())
         return false;
-    e->Selected = !e->Selected;
-    SelectionChanged(e);
-    return true;
+    return model_.SetElementSelected(*e, !model_.ViewState(*e).Selected);
 }
 
 void PeriodicTableWindow::GridMouseUp(Qt::MouseButton button, int col, int row, QPoint globalPos)
 {
-    Element* e = col >= 0 ? MendeleevTable().At(col + 1, row + 1) : nullptr;
+    const Element* e = col >= 0 ? MendeleevTable().At(col + 1, row + 1) : nullptr;
     if (button == Qt::LeftButton) {
         filling_ = true;
         IonBox->clear();
@@ -187,17 +181,16 @@ void PeriodicTableWindow::GridMouseUp(Qt::MouseButton button, int col, int row, 
         menuElement_ = e;
         EnabledItem->setChecked(e->Enabled());
         ElementMenu->exec(globalPos);
-        SelectionChanged(e);
     }
 }
 
-void PeriodicTableWindow::ListIons(Element* e)
+void PeriodicTableWindow::ListIons(const Element* e)
 {
     filling_ = true;
     IonBox->clear();
     for (int i = 0; i < e->IonCount(); ++i) {
         auto* item = new QListWidgetItem(QString::fromStdString(IntToRoman(e->IonAt(i).Number)));
-        item->setData(kElementRole, QVariant::fromValue(static_cast<void*>(e)));
+        item->setData(kElementRole, e->Number());
         item->setData(kIonRole, i);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(e->IonAt(i).Checked ? Qt::Checked : Qt::Unchecked);
@@ -207,11 +200,30 @@ void PeriodicTableWindow::ListIons(Element* e)
     CheckAll->setText(QString::fromStdString(e->Name));
 }
 
-Element* PeriodicTableWindow::ListedElement() const
+const Element* PeriodicTableWindow::ListedElement() const
 {
     if (IonBox->count() == 0)
         return nullptr;
-    return static_cast<Element*>(IonBox->item(0)->data(kElementRole).value<void*>());
+    return &Elements().ByNumber(IonBox->item(0)->data(kElementRole).toInt());
+}
+
+void PeriodicTableWindow::FollowElementStates()
+{
+    Grid->update();
+    const Element* e = ListedElement();
+    if (!e)
+        return;
+    filling_ = true;
+    if (e->Enabled()) {
+        for (int i = 0; i < IonBox->count(); ++i) {
+            QListWidgetItem* item = IonBox->item(i);
+            item->setCheckState(e->IonAt(item->data(kIonRole).toInt()).Checked ? Qt::Checked : Qt::Unchecked);
+        }
+    } else {
+        IonBox->clear();
+        CheckAll->setText(QString());
+    }
+    filling_ = false;
 }
 
 void PeriodicTableWindow::ShowIonLines()
@@ -219,7 +231,7 @@ void PeriodicTableWindow::ShowIonLines()
     QListWidgetItem* item = IonBox->currentItem();
     if (filling_ || !item)
         return;
-    Ion& ion = ListedElement()->IonAt(item->data(kIonRole).toInt());
+    const Ion& ion = ListedElement()->IonAt(item->data(kIonRole).toInt());
     QVector<double> x, y;
     const FloatVector& value = ion.Value(model_.Model().CurrentSettings().SpectrumType);
     for (int k = 0; k < ion.Count() && k < static_cast<int>(value.size()); ++k) {
@@ -229,17 +241,13 @@ void PeriodicTableWindow::ShowIonLines()
     Strength->setData(x, y);
     Chart->rescaleAxes();
     Chart->replot();
-    ion.Checked = item->checkState() == Qt::Checked;
 }
 
 void PeriodicTableWindow::OnIonChecked(QListWidgetItem* item)
 {
     if (filling_)
         return;
-    Element* e = ListedElement();
-    e->IonAt(item->data(kIonRole).toInt()).Checked = item->checkState() == Qt::Checked;
-    SelectionChanged(e);
-    EnabledChanged();
+    model_.SetIonChecked(*ListedElement(), item->data(kIonRole).toInt(), item->checkState() == Qt::Checked, this);
 }
 
 void PeriodicTableWindow::CheckAllIons()
@@ -249,54 +257,34 @@ void PeriodicTableWindow::CheckAllIons()
     for (int i = 0; i < IonBox->count(); ++i)
         IonBox->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     filling_ = false;
-    Element* e = ListedElement();
-    if (!e)
-        return;
-    for (auto& ion : e->Ions)
-        ion->Checked = on;
-    SelectionChanged(e);
+    if (const Element* e = ListedElement())
+        model_.SetAllIonsChecked(*e, on, this);
 }
 
 void PeriodicTableWindow::OnEnabledToggled(bool checked)
 {
-    Element* e = menuElement_;
-    if (!e)
-        return;
-    e->SetEnabled(checked);
-    Grid->update();
-    EnabledChanged();
-    if (!e->Enabled())
-        SelectionChanged(e);
+    if (menuElement_)
+        model_.SetElementEnabled(*menuElement_, checked, this);
 }
 
 void PeriodicTableWindow::EnableAll()
 {
-    for (auto& e : Elements().Items)
-        e->SetEnabled(true);
-    Grid->update();
-    EnabledChanged();
+    model_.EnableAllElements(this);
 }
 
 void PeriodicTableWindow::EnableNone()
 {
-    for (auto& e : Elements().Items) {
-        e->SetEnabled(false);
-        SelectionChanged(e.get());
-    }
-    Grid->update();
-    EnabledChanged();
+    model_.EnableNoElements(this);
 }
 
 void PeriodicTableWindow::ChooseElementColor()
 {
-    Element* e = menuElement_;
+    const Element* e = menuElement_;
     if (!e)
         return;
-    const QColor c = QColorDialog::getColor(ToQColor(e->Color), this, QStringLiteral("Color"));
-    if (!c.isValid())
-        return;
-    e->Color = FromQColor(c);
-    Grid->update();
+    const QColor c = QColorDialog::getColor(ToQColor(model_.ViewState(*e).Color), this, QStringLiteral("Color"));
+    if (c.isValid())
+        model_.SetElementColor(*e, FromQColor(c));
 }
 
 }  // namespace orvessa

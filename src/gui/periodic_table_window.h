@@ -24,26 +24,27 @@ class PeriodicTable;
 class SessionViewModel;
 
 // "Periodic Table of the Elements": lets the user enable, colour and select the elements of the
-// session's element table and check their ions, and shows the lines of the chosen ion.
+// session's element table and check their ions, each through the view model, and shows the lines
+// of the chosen ion. It follows every change of the element states, an undone one too.
 class PeriodicTableWindow : public QWidget {
     Q_OBJECT
 public:
     explicit PeriodicTableWindow(SessionViewModel& model, QWidget* parent = nullptr);
     ~PeriodicTableWindow() override;
 
-    ElementTable& Elements();
+    const ElementTable& Elements() const;
     const PeriodicTable& MendeleevTable() const;
 
     void ShowElementDetails(const Element& e);
 
     // The popup menu's actions on the element it was opened for.
-    void SetMenuElement(Element* e) { menuElement_ = e; }
+    void SetMenuElement(const Element* e) { menuElement_ = e; }
     void OnEnabledToggled(bool checked);
     void EnableAll();
     void EnableNone();
     void ChooseElementColor();
     // Lists the ions of e as a left click on its cell does.
-    void ListIons(Element* e);
+    void ListIons(const Element* e);
 
     PeriodicGrid* Grid;
     QFrame* ElementDetails;
@@ -67,15 +68,13 @@ private:
     void ShowIonLines();
     void OnIonChecked(QListWidgetItem* item);
     void CheckAllIons();
-    Element* ListedElement() const;
-
-    // An element's selection, colour or ions changed (the overlays follow); the set of enabled
-    // elements or checked ions changed (the analysis follows).
-    void SelectionChanged(Element* e);
-    void EnabledChanged();
+    const Element* ListedElement() const;
+    // The grid and the listed ions after a change of the element states: the check marks follow
+    // the ions, and the list empties when its element is no longer enabled.
+    void FollowElementStates();
 
     SessionViewModel& model_;
-    Element* menuElement_ = nullptr;
+    const Element* menuElement_ = nullptr;
     bool filling_ = false;
 };
 

@@ -103,6 +103,7 @@ ResultsWindow::ResultsWindow(SessionViewModel& model, QWidget* parent) : QDockWi
     resize(kFloatingSize);
 
     connect(BlackMassBox, &QCheckBox::clicked, this, [this](bool on) { model_.SetBlackMass(on, this); });
+    connect(&model_, &SessionViewModel::BlackMassChanged, BlackMassBox, &QCheckBox::setChecked);
     connect(&model_, &SessionViewModel::ResultsChanged, this, &ResultsWindow::ShowAnalysis);
     connect(CopyButton, &QPushButton::clicked, this, [this] { CopyResults(); });
     connect(DockButton, &QPushButton::clicked, this, [this] { ToggleDocking(); });

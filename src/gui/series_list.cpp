@@ -14,14 +14,14 @@ OverlaySeries::~OverlaySeries()
     Detach();
 }
 
-int OverlaySeries::Add(Element* e, const WavelengthGrid& grid)
+int OverlaySeries::Add(const Element* e, const WavelengthGrid& grid)
 {
     Delete(e);
-    if (!e->Selected || e->IonCheckedCount() <= 0)
+    if (!Selected(*e) || e->IonCheckedCount() <= 0)
         return -1;
     auto s = std::make_unique<Series>();
     s->Owner = e;
-    s->Color = ColorOf ? ColorOf(*e) : ToQColor(e->Color);
+    s->Color = ColorFor(*e);
     s->Title = QString::fromStdString(e->Name);
     items_.push_back(std::move(s));
     Redraw(grid);
@@ -32,7 +32,7 @@ int OverlaySeries::Add(Element* e, const WavelengthGrid& grid)
     return -1;
 }
 
-void OverlaySeries::Delete(Element* e)
+void OverlaySeries::Delete(const Element* e)
 {
     for (auto it = items_.begin(); it != items_.end();) {
         if ((*it)->Owner == e) {
@@ -50,8 +50,7 @@ void OverlaySeries::Delete(Element* e)
 void OverlaySeries::Redraw(const WavelengthGrid& grid)
 {
     for (auto& s : items_) {
-        if (ColorOf)
-            s->Color = ColorOf(*s->Owner);
+        s->Color = ColorFor(*s->Owner);
         s->X.clear();
         s->Y.clear();
         Vector sum;
@@ -76,7 +75,7 @@ void OverlaySeries::SetParent(QCustomPlot* chart)
     Detach();
     parent_ = chart;
     if (chart) {
-        std::erase_if(items_, [](const std::unique_ptr<Series>& s) { return !s->Owner->Selected; });
+        std::erase_if(items_, [this](const std::unique_ptr<Series>& s) { return !Selected(*s->Owner); });
         const double m = MaxY();
         if (ChartMax <= 0)
             ChartMax = m;

@@ -22,7 +22,7 @@ struct WavelengthGrid;
 class OverlaySeries {
 public:
     struct Series {
-        Element* Owner = nullptr;  // the tag: the element the series belongs to (not owned)
+        const Element* Owner = nullptr;  // the tag: the element the series belongs to (not owned)
         QColor Color;
         QString Title;
         Vector X, Y;
@@ -36,15 +36,17 @@ public:
 
     // The reference height; 0 or below: none set yet.
     double ChartMax = 0;
-    // The colour of an element's series; unset: the element's own colour. Asked again at every
-    // Redraw, so the series follow a colour the user picks.
+    // Whether an element is selected (its series wanted; unset: none is) and the colour of its
+    // series (unset: white). Asked again at every Add, Redraw and attach, so the series follow the
+    // user's choices.
+    std::function<bool(const Element&)> SelectedOf;
     std::function<QColor(const Element&)> ColorOf;
 
     // Replaces e's series: a new one when e is selected with a checked ion (then Redraw, and its
     // position is returned), none otherwise (-1).
-    int Add(Element* e, const WavelengthGrid& grid);
+    int Add(const Element* e, const WavelengthGrid& grid);
     // Removes every series of e.
-    void Delete(Element* e);
+    void Delete(const Element* e);
     // Rebuilds every series from the current pseudo-spectra on `grid`, then attaches to the parent
     // again.
     void Redraw(const WavelengthGrid& grid);
@@ -61,6 +63,8 @@ public:
 private:
     void Detach();
     void Attach();
+    bool Selected(const Element& e) const { return SelectedOf && SelectedOf(e); }
+    QColor ColorFor(const Element& e) const { return ColorOf ? ColorOf(e) : QColor(Qt::white); }
 
     QPointer<QCustomPlot> parent_;
     std::vector<std::unique_ptr<Series>> items_;

@@ -1,19 +1,59 @@
 #include "gui/session_view_model.h"
 
+#include "base/errors.h"
+#include "elements/roman.h"
+#include "gui/element_colors.h"
 #include "gui/guarded.h"
 #include "gui/window_settings.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <QWidget>
 
 #include <exception>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace orvessa {
 
-SessionViewModel::SessionViewModel(const SessionConfig& config, WindowSettings& stored, QObject* parent)
-    : QObject(parent), stored_(stored), session_(config, this)
+namespace {
+
+// One step of the undo stack: what its undo and its redo do.
+class Step : public QUndoCommand {
+public:
+    Step(const QString& text, std::function<void()> undo, std::function<void()> redo)
+        : QUndoCommand(text), undo_(std::move(undo)), redo_(std::move(redo))
+    {
+    }
+
+    void undo() override { undo_(); }
+    void redo() override { redo_(); }
+
+private:
+    std::function<void()> undo_;
+    std::function<void()> redo_;
+};
+
+QString NameOf(const Element& e)
 {
+    return QString::fromStdString(e.Name);
+}
+
+}  // namespace
+
+SessionViewModel::SessionViewModel(const SessionConfig& config, WindowSettings& stored, QObject* parent)
+    : QObject(parent),
+      stored_(stored),
+      session_(config, this),
+      views_(session_.Elements().Count()),
+      undo_(std::make_unique<QUndoStack>())
+{
+    if (config.ElementStates)
+        views_.Load(*config.ElementStates, session_.Elements());
 }
 
 SessionViewModel::~SessionViewModel()
@@ -68,26 +108,187 @@ bool SessionViewModel::ApplySettings(const Settings& settings, QWidget* parent)
     return applied;
 }
 
-void SessionViewModel::SetBlackMass(bool on, QWidget* parent)
-{
-    session_.SetBlackMass(on);
-    Reanalyse(parent);
-}
-
 void SessionViewModel::Reanalyse(QWidget* parent)
 {
     RunGuarded(parent, [&] { session_.Reanalyse(); });
 }
 
-void SessionViewModel::ElementChanged(Element* e)
+QColor SessionViewModel::DrawColor(const Element& e) const
 {
-    Q_EMIT ElementSelectionChanged(e);
+    return ElementColor(session_.Elements(), views_, e);
 }
 
-void SessionViewModel::ElementsEnabledChanged(QWidget* parent)
+bool SessionViewModel::SetElementEnabled(const Element& e, bool on, QWidget* parent)
 {
-    Q_EMIT EnabledElementsChanged();
+    const QString text = (on ? QStringLiteral("Enable ") : QStringLiteral("Disable ")) + NameOf(e);
+    Change(text, {&e}, parent, [&] { session_.SetElementEnabled(e, on); });
+    return e.Enabled() == on;
+}
+
+bool SessionViewModel::EnableAllElements(QWidget* parent)
+{
+    const std::vector<const Element*> all = AllElements();
+    Change(QStringLiteral("Enable All"), all, parent, [&] {
+        for (const Element* e : all)
+            session_.SetElementEnabled(*e, true);
+    });
+    return true;
+}
+
+bool SessionViewModel::EnableNoElements(QWidget* parent)
+{
+    const std::vector<const Element*> all = AllElements();
+    Change(QStringLiteral("Enable None"), all, parent, [&] {
+        for (const Element* e : all)
+            session_.SetElementEnabled(*e, false);
+    });
+    return true;
+}
+
+bool SessionViewModel::SetIonChecked(const Element& e, int ion, bool on, QWidget* parent)
+{
+    if (ion < 0 || ion >= Own(e).IonCount())
+        throw RangeError(e.Name + " has no ion " + std::to_string(ion));
+    const QString text = (on ? QStringLiteral("Check ") : QStringLiteral("Uncheck ")) +
+                         QString::fromStdString(e.Symbol() + " " + IntToRoman(e.IonAt(ion).Number));
+    Change(text, {&e}, parent, [&] { session_.SetIonChecked(e, ion, on); });
+    return true;
+}
+
+bool SessionViewModel::SetAllIonsChecked(const Element& e, bool on, QWidget* parent)
+{
+    const QString text =
+        (on ? QStringLiteral("Check All Ions of ") : QStringLiteral("Uncheck All Ions of ")) + NameOf(e);
+    Change(text, {&e}, parent, [&] {
+        for (int i = 0; i < e.IonCount(); ++i)
+            session_.SetIonChecked(e, i, on);
+    });
+    return true;
+}
+
+bool SessionViewModel::SetElementSelected(const Element& e, bool on)
+{
+    if (on && !Own(e).Enabled())
+        return false;
+    const QString text = (on ? QStringLiteral("Select ") : QStringLiteral("Deselect ")) + NameOf(e);
+    Change(text, {&e}, nullptr, [&] { views_.Of(e).Selected = on; });
+    return true;
+}
+
+bool SessionViewModel::SetElementColor(const Element& e, ColorRef color)
+{
+    Change(QStringLiteral("Color of ") + NameOf(e), {&e}, nullptr, [&] { views_.Of(e).Color = color; });
+    return true;
+}
+
+void SessionViewModel::SetBlackMass(bool on, QWidget* parent)
+{
+    if (on == session_.BlackMass())
+        return;
+    QPointer<QWidget> window(parent);
+    undo_->push(new Step(
+        on ? QStringLiteral("Black Mass On") : QStringLiteral("Black Mass Off"),
+        [this, on, window] { PutBlackMass(!on, window); }, [this, on, window] { PutBlackMass(on, window); }));
+}
+
+void SessionViewModel::PutBlackMass(bool on, QWidget* parent)
+{
+    session_.SetBlackMass(on);
+    Q_EMIT BlackMassChanged(on);
     Reanalyse(parent);
+}
+
+void SessionViewModel::RestateElement(const Element& e)
+{
+    Q_EMIT ElementSelectionChanged(&e);
+}
+
+void SessionViewModel::StoreElementStates()
+{
+    stored_.SaveElementStates(session_.Elements(), views_);
+}
+
+const Element& SessionViewModel::Own(const Element& e) const
+{
+    const ElementTable& elements = session_.Elements();
+    const int n = e.Number();
+    if (n < 1 || n > elements.Count() || &elements.ByNumber(n) != &e)
+        throw std::invalid_argument(e.Name + " is not an element of this session");
+    return e;
+}
+
+SessionViewModel::ElementState SessionViewModel::StateOf(const Element& e) const
+{
+    ElementState state{Own(e).Number(), e.Enabled(), {}, views_.Of(e)};
+    for (const auto& ion : e.Ions)
+        state.Checked.push_back(ion->Checked);
+    return state;
+}
+
+SessionViewModel::ElementStates SessionViewModel::StatesOf(const std::vector<const Element*>& elements) const
+{
+    ElementStates states;
+    states.reserve(elements.size());
+    for (const Element* e : elements)
+        states.push_back(StateOf(*e));
+    return states;
+}
+
+std::vector<const Element*> SessionViewModel::AllElements() const
+{
+    std::vector<const Element*> all;
+    for (const auto& e : session_.Elements().Items)
+        all.push_back(e.get());
+    return all;
+}
+
+void SessionViewModel::Put(const ElementStates& states)
+{
+    for (const ElementState& state : states) {
+        const Element& e = session_.Elements().ByNumber(state.Number);
+        session_.SetElementEnabled(e, state.Enabled);
+        for (size_t i = 0; i < state.Checked.size(); ++i)
+            session_.SetIonChecked(e, static_cast<int>(i), state.Checked[i]);
+        views_.Of(e) = state.View;
+    }
+}
+
+void SessionViewModel::Restore(const ElementStates& states, QWidget* parent)
+{
+    bool analysis = false;
+    std::vector<const Element*> overlays;
+    for (const ElementState& state : states) {
+        const Element& e = session_.Elements().ByNumber(state.Number);
+        const ElementState now = StateOf(e);
+        analysis = analysis || now.Enabled != state.Enabled || now.Checked != state.Checked;
+        if (now.View != state.View || now.Checked != state.Checked)
+            overlays.push_back(&e);
+    }
+    Put(states);
+    for (const Element* e : overlays)
+        Q_EMIT ElementSelectionChanged(e);
+    if (analysis) {
+        Q_EMIT EnabledElementsChanged();
+        Reanalyse(parent);
+    }
+}
+
+void SessionViewModel::Change(const QString& text, const std::vector<const Element*>& elements, QWidget* parent,
+                              const std::function<void()>& change)
+{
+    const ElementStates before = StatesOf(elements);
+    change();
+    // One not enabled is never selected.
+    for (const Element* e : elements)
+        if (!e->Enabled())
+            views_.Of(*e).Selected = false;
+    const ElementStates after = StatesOf(elements);
+    Put(before);
+    if (after == before)
+        return;
+    QPointer<QWidget> window(parent);
+    undo_->push(new Step(
+        text, [this, before, window] { Restore(before, window); }, [this, after, window] { Restore(after, window); }));
 }
 
 void SessionViewModel::Message(const std::string& text)

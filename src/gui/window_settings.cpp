@@ -4,6 +4,7 @@
 #include "config/ini_file.h"
 #include "config/settings_io.h"
 #include "elements/element_table.h"
+#include "gui/element_view_state.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -113,10 +114,14 @@ void WindowSettings::SaveSettings(const Settings& settings)
     batch.Finish();
 }
 
-void WindowSettings::SaveElementStates(const ElementTable& elements)
+void WindowSettings::SaveElementStates(const ElementTable& elements, const ElementViewStates& views)
 {
-    if (file_)
-        elements.SaveState(*file_);
+    if (!file_)
+        return;
+    IniBatch batch(file_);
+    views.Save(*file_, elements);
+    elements.SaveState(*file_);
+    batch.Finish();
 }
 
 }  // namespace orvessa

@@ -10,6 +10,7 @@ class QWidget;
 namespace orvessa {
 
 class ElementTable;
+class ElementViewStates;
 class IniFile;
 struct Settings;
 
@@ -47,7 +48,9 @@ public:
     void SetSeriesColor(const char* key, uint32_t color);
 
     void SaveSettings(const Settings& settings);
-    void SaveElementStates(const ElementTable& elements);
+    // Each element's section: the view state first ("Selected", "Color"), then the session's
+    // ("Enabled", "Ion0" ...). Keys already in the file keep their places.
+    void SaveElementStates(const ElementTable& elements, const ElementViewStates& views);
 
 private:
     IniFile* file_;

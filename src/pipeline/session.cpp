@@ -1,8 +1,12 @@
 #include "pipeline/session.h"
 
+#include "base/errors.h"
 #include "elements/line_database.h"
 #include "processing/processing_chain.h"
 #include "verified/run_identification.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace orvessa {
 
@@ -108,6 +112,27 @@ void Session::Reanalyse()
 {
     Analyse();
     Listener().Redraw();
+}
+
+Element& Session::Own(const Element& e)
+{
+    const int n = e.Number();
+    if (n < 1 || n > elements_.Count() || &elements_.ByNumber(n) != &e)
+        throw std::invalid_argument(e.Name + " is not an element of this session");
+    return elements_.ByNumber(n);
+}
+
+void Session::SetElementEnabled(const Element& e, bool on)
+{
+    Own(e).SetEnabled(on);
+}
+
+void Session::SetIonChecked(const Element& e, int ion, bool on)
+{
+    Element& own = Own(e);
+    if (ion < 0 || ion >= own.IonCount())
+        throw RangeError(own.Name + " has no ion " + std::to_string(ion));
+    own.IonAt(ion).Checked = on;
 }
 
 double Session::ElementShare(const Element& e) const

@@ -89,6 +89,12 @@ public:
 
     ElementTable& Elements() { return elements_; }
     const ElementTable& Elements() const { return elements_; }
+    // The user's choice of the elements and ions that take part in the analysis, one element of
+    // this session's table at a time. Neither runs the analysis (Reanalyse does), so that a change of
+    // many elements runs it once. An element without ions stays disabled. An element of another
+    // table raises std::invalid_argument, an ion the element does not have RangeError.
+    void SetElementEnabled(const Element& e, bool on);
+    void SetIonChecked(const Element& e, int ion, bool on);
     const PeriodicTable& Layout() const { return layout_; }
     // Whether every line file was found at start-up.
     bool DatabaseComplete() const { return databaseComplete_; }
@@ -135,6 +141,8 @@ private:
     SessionListener& Listener() { return listener_ ? *listener_ : silent_; }
     void Show(const std::string& text) { Listener().Message(text); }
     ReadContext ReaderContext();
+    // The element of this session's table that `e` is.
+    Element& Own(const Element& e);
 
     void ReplaceCurrent();
     // A new current spectrum read from the file; the format read.

@@ -16,8 +16,6 @@ TEST(ElementTable, HoldsTheElementsOneToLawrenciumNoneEnabled)
         const Element& e = elements.ByNumber(n);
         EXPECT_EQ(e.Number(), n);
         EXPECT_FALSE(e.Enabled()) << e.Name;
-        EXPECT_FALSE(e.Selected) << e.Name;
-        EXPECT_EQ(e.Color, 16777215u);
         EXPECT_TRUE(e.Ions.empty());
     }
     EXPECT_TRUE(elements.GetEnabledElements().empty());
@@ -60,7 +58,7 @@ TEST(ElementTable, ElementOutsideTheTableRaisesRangeError)
     EXPECT_THROW(elements.ByNumber(-1), RangeError);
 }
 
-TEST(ElementTable, EnabledNeedsAnIonAndDisablingClearsTheSelection)
+TEST(ElementTable, EnabledNeedsAnIon)
 {
     Element e;
     e.SetEnabled(true);
@@ -68,13 +66,10 @@ TEST(ElementTable, EnabledNeedsAnIonAndDisablingClearsTheSelection)
 
     AddIon(e, 1, {{400}});
     e.SetEnabled(true);
-    e.Selected = true;
     EXPECT_TRUE(e.Enabled());
-    EXPECT_TRUE(e.Selected);
 
     e.SetEnabled(false);
     EXPECT_FALSE(e.Enabled());
-    EXPECT_FALSE(e.Selected);
 }
 
 TEST(ElementTable, EnabledElementsInTableOrder)

@@ -144,10 +144,8 @@ TEST(LineFile, MissingFileReturnsFalseAndDisables)
     LineFolder folder;
     Element e;
     e.Name = "Iron";
-    e.Selected = true;
     EXPECT_FALSE(e.LoadFromFile(folder.Path()));
     EXPECT_FALSE(e.Enabled());
-    EXPECT_FALSE(e.Selected);
 }
 
 TEST(LineFile, VersionOneRecordWithExtendedScales)
@@ -252,12 +250,10 @@ protected:
         loaded.Name = "Iron";
         WriteFile(folder.File(good), goodBytes);
         ASSERT_TRUE(loaded.LoadFromFile(folder.Path()));
-        loaded.Selected = true;
         WriteFile(folder.File(good), bytes);
         EXPECT_FALSE(loaded.LoadFromFile(folder.Path())) << what;
         ExpectSameIons(good, loaded);
         EXPECT_TRUE(loaded.Enabled()) << what;
-        EXPECT_TRUE(loaded.Selected) << what;
     }
 
     LineFolder folder;

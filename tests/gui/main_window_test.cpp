@@ -5,6 +5,7 @@
 #include "config/settings_location.h"
 #include "elements/element.h"
 #include "engine/identification.h"
+#include "engine/results.h"
 #include "gui/application.h"
 #include "gui/bar_chart_window.h"
 #include "gui/main_window.h"
@@ -32,6 +33,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QUndoStack>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -71,10 +73,9 @@ protected:
         windows = &desktop->Shown();
         main = windows->Main;
         results = windows->Results;
-        for (auto& e : Session().Elements().Items)
-            e->SetEnabled(false);
+        desktop->Model().EnableNoElements(main);
         for (int z : {6, 14, 22, 23, 24, 25, 26, 27, 28, 29, 42})
-            Session().Elements().ByNumber(z).SetEnabled(true);
+            desktop->Model().SetElementEnabled(Session().Elements().ByNumber(z), true, main);
         main->show();
         QApplication::processEvents();
     }
@@ -94,7 +95,7 @@ protected:
         GuiTest::TearDown();
     }
 
-    orvessa::Session& Session() { return desktop->Model().Model(); }
+    const orvessa::Session& Session() { return desktop->Model().Model(); }
 
     std::unique_ptr<Desktop> desktop;
     Windows* windows = nullptr;
@@ -233,7 +234,7 @@ TEST_F(MainWindowTest, SettingsOfTheWindowSurviveARestart)
     results->Undock();
     EXPECT_TRUE(results->isFloating());
     EXPECT_EQ(results->DockButton->text(), "Dock");
-    Session().Elements().ByNumber(26).Selected = true;
+    ASSERT_TRUE(desktop->Model().SetElementSelected(Session().Elements().ByNumber(26), true));
     Restart();
     // The element states and the settings record are stored at the end.
     const std::string ini = IniText();
@@ -523,11 +524,8 @@ TEST_F(MainWindowTest, EveryButtonSaysWhatItDoes)
 TEST_F(MainWindowTest, OverlaysHaveTheirOwnColoursAndALegend)
 {
     OpenExample();
-    for (int z : {26, 24}) {
-        Element& e = Session().Elements().ByNumber(z);
-        e.Selected = true;
-        desktop->Model().ElementChanged(&e);
-    }
+    for (int z : {26, 24})
+        desktop->Model().SetElementSelected(Session().Elements().ByNumber(z), true);
     main->Chart->replot();
     ASSERT_EQ(main->ElementSpectra().Count(), 2);
     const QColor first = main->ElementSpectra()[0].Color;
@@ -541,15 +539,68 @@ TEST_F(MainWindowTest, OverlaysHaveTheirOwnColoursAndALegend)
     EXPECT_TRUE(main->Chart->legend->visible());
     ASSERT_EQ(main->Chart->legend->itemCount(), 2);
 
-    // A colour the user picks is the element's from then on.
-    Element& iron = Session().Elements().ByNumber(26);
-    iron.Color = 0x0000FF;  // red
-    main->Redraw();
+    // A colour the user picks is the element's from then on: its overlay takes it at once.
+    const Element& iron = Session().Elements().ByNumber(26);
+    desktop->Model().SetElementColor(iron, 0x0000FF);  // red
+    int drawn = 0;
     for (int i = 0; i < main->ElementSpectra().Count(); ++i) {
         if (main->ElementSpectra()[i].Owner == &iron) {
             EXPECT_EQ(main->ElementSpectra()[i].Color, QColor(255, 0, 0));
+            ++drawn;
         }
     }
+    EXPECT_EQ(drawn, 1);
+}
+
+TEST_F(MainWindowTest, EditUndoAndRedoTakeBackTheChangesOfTheElementsAndTheBlackMassSwitch)
+{
+    OpenExample();
+    desktop->Model().UndoStack().clear();  // the fixture's choice of elements
+    ASSERT_EQ(main->EditMenu()->actions().mid(0, 2), (QList<QAction*>{main->UndoAction, main->RedoAction}));
+    EXPECT_EQ(main->UndoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(main->RedoAction->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                                                  QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    EXPECT_FALSE(main->UndoAction->isEnabled());
+    EXPECT_EQ(main->UndoAction->text(), "&Undo");
+    // The rows of the results: element and status.
+    const auto rows = [this] {
+        std::vector<std::string> shown;
+        for (int i = 0; i < results->Analysis().Count(); ++i)
+            shown.push_back(CellText(results->Analysis(), results->Analysis()[i], Column::Element) + " " +
+                            StatusText(results->Analysis()[i].Status));
+        return shown;
+    };
+    const std::vector<std::string> steel = rows();
+
+    const Element& iron = Session().Elements().ByNumber(26);
+    windows->Mendeleev->SetMenuElement(&iron);
+    windows->Mendeleev->OnEnabledToggled(false);
+    EXPECT_NE(rows(), steel);
+    EXPECT_EQ(main->UndoAction->text(), "&Undo Disable Iron");
+    main->UndoAction->trigger();
+    EXPECT_TRUE(iron.Enabled());
+    EXPECT_EQ(rows(), steel);
+    EXPECT_EQ(main->RedoAction->text(), "&Redo Disable Iron");
+
+    // The keys, in the main window and in the periodic table; the switch follows.
+    results->BlackMassBox->click();
+    ASSERT_EQ(results->windowTitle(), "Black Mass");
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(results->BlackMassBox->isChecked());
+    EXPECT_EQ(results->windowTitle(), "Elements");
+    EXPECT_EQ(rows(), steel);
+    QTest::keyClick(main, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(results->BlackMassBox->isChecked());
+    EXPECT_EQ(results->windowTitle(), "Black Mass");
+
+    main->ShowPeriodicTable();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(windows->Mendeleev));
+    QTest::keyClick(windows->Mendeleev, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(results->BlackMassBox->isChecked());
+    QTest::keyClick(windows->Mendeleev, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(results->BlackMassBox->isChecked());
 }
 
 TEST_F(MainWindowTest, TheIonTableListsTheEnabledLinesFromTheStart)

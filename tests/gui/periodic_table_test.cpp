@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
+#include <QUndoStack>
 
 #include <memory>
 
@@ -27,14 +28,17 @@ protected:
     {
         GuiTest::SetUp();
         window = std::make_unique<PeriodicTableWindow>(Model());
-        QObject::connect(&Model(), &SessionViewModel::ElementSelectionChanged,
-                         [this](Element* e) { events.push_back(e->Symbol()); });
-        QObject::connect(&Model(), &SessionViewModel::EnabledElementsChanged, [this] { events.push_back("enable"); });
         fe = &window->Elements().ByNumber(26);
         cu = &window->Elements().ByNumber(29);
-        fe->SetEnabled(true);
-        cu->SetEnabled(false);
+        Model().SetElementEnabled(*fe, true, nullptr);
+        Model().SetElementEnabled(*cu, false, nullptr);
+        QObject::connect(&Model(), &SessionViewModel::ElementSelectionChanged,
+                         [this](const Element* e) { events.push_back(e->Symbol()); });
+        QObject::connect(&Model(), &SessionViewModel::EnabledElementsChanged, [this] { events.push_back("enable"); });
     }
+
+    bool Selected(const Element* e) { return Model().ViewState(*e).Selected; }
+    void Enable(int number) { Model().SetElementEnabled(window->Elements().ByNumber(number), true, nullptr); }
 
     void ClickCell(int col, int row, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -43,8 +47,8 @@ protected:
 
     std::unique_ptr<PeriodicTableWindow> window;
     std::vector<std::string> events;
-    Element* fe = nullptr;
-    Element* cu = nullptr;
+    const Element* fe = nullptr;
+    const Element* cu = nullptr;
 };
 
 TEST_F(PeriodicTableTest, SelectingAnEnabledElementTogglesItAndTellsTheMainWindow)
@@ -54,7 +58,7 @@ TEST_F(PeriodicTableTest, SelectingAnEnabledElementTogglesItAndTellsTheMainWindo
     ASSERT_GT(fe->IonCount(), 0);
 
     ClickCell(kFeCol, kFeRow);
-    EXPECT_TRUE(fe->Selected);
+    EXPECT_TRUE(Selected(fe));
     EXPECT_EQ(events, (std::vector<std::string>{"Fe"}));
     EXPECT_EQ(window->SymbolLabel->text(), "Fe");
     EXPECT_EQ(window->AtomicNumberLabel->text(), "26");
@@ -66,7 +70,7 @@ TEST_F(PeriodicTableTest, SelectingAnEnabledElementTogglesItAndTellsTheMainWindo
     EXPECT_EQ(window->CheckAll->text(), "Iron");
 
     ClickCell(kFeCol, kFeRow);
-    EXPECT_FALSE(fe->Selected);
+    EXPECT_FALSE(Selected(fe));
     EXPECT_EQ(events.size(), 2u);
 }
 
@@ -75,7 +79,7 @@ TEST_F(PeriodicTableTest, ADisabledElementShowsItsDetailsOnly)
     ClickCell(kFeCol, kFeRow);
     ClickCell(kCuCol, kCuRow);
     EXPECT_EQ(window->NameLabel->text(), "Copper");
-    EXPECT_FALSE(cu->Selected);
+    EXPECT_FALSE(Selected(cu));
     EXPECT_EQ(window->IonBox->count(), 0);
     EXPECT_EQ(window->CheckAll->text(), "");
     EXPECT_EQ(window->Grid->Col(), kFeCol);  // the selection stayed where it was
@@ -86,16 +90,17 @@ TEST_F(PeriodicTableTest, ADisabledElementShowsItsDetailsOnly)
 
 TEST_F(PeriodicTableTest, ArrowKeysSelectEveryElementTheyPass)
 {
-    auto* mn = &window->Elements().ByNumber(25);
-    auto* co = &window->Elements().ByNumber(27);
-    mn->SetEnabled(true);
-    co->SetEnabled(true);
+    const Element* mn = &window->Elements().ByNumber(25);
+    const Element* co = &window->Elements().ByNumber(27);
+    Enable(25);
+    Enable(27);
+    events.clear();
     ClickCell(kFeCol - 1, kFeRow);
     QTest::keyClick(window->Grid, Qt::Key_Right);
     QTest::keyClick(window->Grid, Qt::Key_Right);
-    EXPECT_TRUE(mn->Selected);
-    EXPECT_TRUE(fe->Selected);
-    EXPECT_TRUE(co->Selected);
+    EXPECT_TRUE(Selected(mn));
+    EXPECT_TRUE(Selected(fe));
+    EXPECT_TRUE(Selected(co));
     EXPECT_EQ(events, (std::vector<std::string>{"Mn", "Fe", "Co"}));
 }
 
@@ -115,17 +120,20 @@ TEST_F(PeriodicTableTest, IonCheckMarksAndCheckAllRaiseTheirEvents)
     const bool all = window->CheckAll->isChecked();
     for (const auto& ion : fe->Ions)
         EXPECT_EQ(ion->Checked, all);
-    EXPECT_EQ(events, (std::vector<std::string>{"Fe"}));  // no enable event here
+    // The analysis follows all the ions as it follows one.
+    EXPECT_EQ(events, (std::vector<std::string>{"Fe", "enable"}));
 }
 
 TEST_F(PeriodicTableTest, PopupMenuEnablesAndDisables)
 {
     window->SetMenuElement(fe);
-    fe->Selected = true;
+    ASSERT_TRUE(Model().SetElementSelected(*fe, true));
+    events.clear();
     window->OnEnabledToggled(false);
     EXPECT_FALSE(fe->Enabled());
-    EXPECT_FALSE(fe->Selected);
-    EXPECT_EQ(events, (std::vector<std::string>{"enable", "Fe"}));
+    EXPECT_FALSE(Selected(fe));
+    // The overlay goes with the selection, then the analysis runs again.
+    EXPECT_EQ(events, (std::vector<std::string>{"Fe", "enable"}));
 
     events.clear();
     window->EnableAll();
@@ -133,14 +141,37 @@ TEST_F(PeriodicTableTest, PopupMenuEnablesAndDisables)
         EXPECT_EQ(e->Enabled(), e->IonCount() > 0) << e->Name;
     EXPECT_EQ(events, (std::vector<std::string>{"enable"}));
 
+    ASSERT_TRUE(Model().SetElementSelected(*fe, true));
+    ASSERT_TRUE(Model().SetElementSelected(*cu, true));
     events.clear();
     window->EnableNone();
-    ASSERT_EQ(events.size(), 104u);  // every element, then one enable event
-    EXPECT_EQ(events.front(), "H");
-    EXPECT_EQ(events[102], "Lr");
-    EXPECT_EQ(events.back(), "enable");
+    // Every selected element loses its overlay, in table order, then one enable event.
+    EXPECT_EQ(events, (std::vector<std::string>{"Fe", "Cu", "enable"}));
     for (const auto& e : window->Elements().Items)
-        EXPECT_FALSE(e->Enabled() || e->Selected);
+        EXPECT_FALSE(e->Enabled() || Selected(e.get())) << e->Name;
+}
+
+TEST_F(PeriodicTableTest, TheTableFollowsAnUndoneChange)
+{
+    ClickCell(kFeCol, kFeRow);  // selects iron and lists its ions
+    ASSERT_GE(window->IonBox->count(), 2);
+    const Qt::CheckState was = window->IonBox->item(1)->checkState();
+    window->IonBox->item(1)->setCheckState(was == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    ASSERT_NE(fe->IonAt(1).Checked, was == Qt::Checked);
+
+    Model().UndoStack().undo();
+    EXPECT_EQ(fe->IonAt(1).Checked, was == Qt::Checked);
+    EXPECT_EQ(window->IonBox->item(1)->checkState(), was);  // the check mark follows
+    Model().UndoStack().undo();
+    EXPECT_FALSE(Selected(fe));
+    Model().UndoStack().redo();
+    EXPECT_TRUE(Selected(fe));
+
+    // The list empties when its element is disabled, as a click on a disabled element leaves it.
+    window->SetMenuElement(fe);
+    window->OnEnabledToggled(false);
+    EXPECT_EQ(window->IonBox->count(), 0);
+    EXPECT_EQ(window->CheckAll->text(), "");
 }
 
 TEST_F(PeriodicTableTest, ShowingRaisesTheSelectionOfEveryElement)
@@ -152,8 +183,8 @@ TEST_F(PeriodicTableTest, ShowingRaisesTheSelectionOfEveryElement)
 TEST_F(PeriodicTableTest, Picture)
 {
     for (int z : {1, 3, 11, 19, 26, 29, 30, 13, 14, 57, 92})
-        window->Elements().ByNumber(z).SetEnabled(true);
-    window->Elements().ByNumber(29).Color = 0x00A5FF;
+        Enable(z);
+    Model().SetElementColor(window->Elements().ByNumber(29), 0x00A5FF);
     window->show();
     ClickCell(kFeCol, kFeRow);
     window->IonBox->setCurrentRow(0);

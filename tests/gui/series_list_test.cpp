@@ -1,12 +1,14 @@
 #include "gui_fixture.h"
 
 #include "elements/element.h"
+#include "gui/element_view_state.h"
 #include "gui/series_list.h"
 #include "spectrum/wavelength_grid.h"
 
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace orvessa {
@@ -14,12 +16,11 @@ namespace orvessa {
 namespace {
 
 // An element with hand-made ions whose pseudo-spectra lie on a 5-point grid.
-std::unique_ptr<Element> MakeElement(const std::string& name, std::vector<Vector> pseudo, ColorRef color = 0x0000FF)
+std::unique_ptr<Element> MakeElement(const std::string& name, std::vector<Vector> pseudo)
 {
     auto e = std::make_unique<Element>();
     e->Name = name;
     e->SetSymbol(name.substr(0, 2));
-    e->Color = color;
     int stage = 1;
     for (Vector& p : pseudo) {
         auto ion = std::make_unique<Ion>();
@@ -30,7 +31,6 @@ std::unique_ptr<Element> MakeElement(const std::string& name, std::vector<Vector
         e->Ions.push_back(std::move(ion));
     }
     e->SetEnabled(true);
-    e->Selected = true;
     return e;
 }
 
@@ -41,6 +41,21 @@ double MaxOf(const Vector& v)
 
 class SeriesListTest : public GuiTest {
 protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        list.SelectedOf = [this](const Element& e) { return views[&e].Selected; };
+        list.ColorOf = [this](const Element& e) { return ToQColor(views[&e].Color); };
+    }
+
+    // A selected element in a colour of its own.
+    std::unique_ptr<Element> Make(const std::string& name, std::vector<Vector> pseudo, ColorRef color = 0x0000FF)
+    {
+        auto e = MakeElement(name, std::move(pseudo));
+        views[e.get()] = {true, color};
+        return e;
+    }
+
     static WavelengthGrid Grid()
     {
         Settings o;
@@ -49,14 +64,16 @@ protected:
     }
 
     const WavelengthGrid grid = Grid();
+    // The user's choices the overlays ask for.
+    std::map<const Element*, ElementViewState> views;
     QCustomPlot chart;
     OverlaySeries list;
 };
 
 TEST_F(SeriesListTest, OverlaysReachTheReferenceHeightWithoutAccumulating)
 {
-    auto fe = MakeElement("Iron", {{0, 0.5, 0.1, 0, 0}});
-    auto cu = MakeElement("Copper", {{0, 0, 0.25, 0.2, 0}});
+    auto fe = Make("Iron", {{0, 0.5, 0.1, 0, 0}});
+    auto cu = Make("Copper", {{0, 0, 0.25, 0.2, 0}});
     list.ChartMax = 1000;
     list.SetParent(&chart);
     EXPECT_EQ(list.Add(fe.get(), grid), 0);
@@ -77,7 +94,7 @@ TEST_F(SeriesListTest, OverlaysReachTheReferenceHeightWithoutAccumulating)
 
 TEST_F(SeriesListTest, WithoutAReferenceHeightTheFirstAttachTakesTheOverlaysOwn)
 {
-    auto fe = MakeElement("Iron", {{0, 0.5, 0.1, 0, 0}});
+    auto fe = Make("Iron", {{0, 0.5, 0.1, 0, 0}});
     EXPECT_DOUBLE_EQ(list.MaxY(), 0);
     EXPECT_DOUBLE_EQ(list.MinY(), 0);
     list.Add(fe.get(), grid);
@@ -88,7 +105,7 @@ TEST_F(SeriesListTest, WithoutAReferenceHeightTheFirstAttachTakesTheOverlaysOwn)
 
 TEST_F(SeriesListTest, OneSeriesPerElementIsTheSumOfItsCheckedIons)
 {
-    auto fe = MakeElement("Iron", {{0, 1, 0, 0, 0}, {0, 0, 2, 0, 0}, {4, 0, 0, 0, 0}}, 0x00FF00);
+    auto fe = Make("Iron", {{0, 1, 0, 0, 0}, {0, 0, 2, 0, 0}, {4, 0, 0, 0, 0}}, 0x00FF00);
     fe->IonAt(2).Checked = false;
     list.ChartMax = 2;
     list.SetParent(&chart);
@@ -104,8 +121,8 @@ TEST_F(SeriesListTest, OneSeriesPerElementIsTheSumOfItsCheckedIons)
 
 TEST_F(SeriesListTest, AnElementWithoutCheckedIonsOrSelectionLosesItsSeries)
 {
-    auto fe = MakeElement("Iron", {{0, 1, 0, 0, 0}});
-    auto cu = MakeElement("Copper", {{0, 0, 1, 0, 0}});
+    auto fe = Make("Iron", {{0, 1, 0, 0, 0}});
+    auto cu = Make("Copper", {{0, 0, 1, 0, 0}});
     list.SetParent(&chart);
     list.Add(fe.get(), grid);
     list.Add(cu.get(), grid);
@@ -114,7 +131,7 @@ TEST_F(SeriesListTest, AnElementWithoutCheckedIonsOrSelectionLosesItsSeries)
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list[0].Owner, cu.get());
 
-    cu->Selected = false;
+    views[cu.get()].Selected = false;
     list.SetParent(&chart);  // deselected elements drop out at the next attach
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(chart.graphCount(), 0);

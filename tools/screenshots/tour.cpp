@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
@@ -123,20 +124,21 @@ void Tour::Start()
     Settle();
 }
 
+// Enables exactly these elements, as the periodic table's "Enable None" and "Enabled" do.
 void Tour::Enable(std::initializer_list<int> numbers)
 {
-    for (auto& e : desktop_->Model().Model().Elements().Items)
-        e->SetEnabled(false);
+    SessionViewModel& model = desktop_->Model();
+    model.EnableNoElements(w_->Main);
     for (int z : numbers)
-        desktop_->Model().Model().Elements().ByNumber(z).SetEnabled(true);
+        model.SetElementEnabled(model.Model().Elements().ByNumber(z), true, w_->Main);
 }
 
 void Tour::EnableSteel()
 {
-    for (auto& e : desktop_->Model().Model().Elements().Items)
-        e->SetEnabled(false);
+    SessionViewModel& model = desktop_->Model();
+    model.EnableNoElements(w_->Main);
     for (int z : kSteel)
-        desktop_->Model().Model().Elements().ByNumber(z).SetEnabled(true);
+        model.SetElementEnabled(model.Model().Elements().ByNumber(z), true, w_->Main);
 }
 
 void Tour::Open(const QString& file)
@@ -149,9 +151,8 @@ void Tour::Open(const QString& file)
 // Selects an element as a click on its cell in the periodic table does: its overlay is drawn.
 void Tour::Select(int number, bool on)
 {
-    Element& e = desktop_->Model().Model().Elements().ByNumber(number);
-    e.Selected = on;
-    desktop_->Model().ElementChanged(&e);
+    SessionViewModel& model = desktop_->Model();
+    model.SetElementSelected(model.Model().Elements().ByNumber(number), on);
 }
 
 void Tour::MainStates()
@@ -167,10 +168,17 @@ void Tour::MainStates()
     Select(26, true);
     Select(24, true);
     Save(w_->Main, QStringLiteral("overlays"));
+    if (!plan_.ManualOnly) {
+        // The Edit menu with the last change to undo.
+        QMenu* edit = w_->Main->EditMenu();
+        edit->popup(w_->Main->mapToGlobal(QPoint(40, 30)));
+        Save(edit, QStringLiteral("edit-menu"));
+        edit->hide();
+    }
 
     // The periodic table with iron's ions listed.
     w_->Main->ShowPeriodicTable();
-    Element& iron = desktop_->Model().Model().Elements().ByNumber(26);
+    const Element& iron = desktop_->Model().Model().Elements().ByNumber(26);
     w_->Mendeleev->ShowElementDetails(iron);
     w_->Mendeleev->ListIons(&iron);
     w_->Mendeleev->IonBox->setCurrentRow(0);
@@ -207,11 +215,9 @@ void Tour::MainStates()
 
     // Black mass: no element chosen, so the elements a black mass is made of.
     Enable({});
-    w_->Results->BlackMassBox->setChecked(true);
     desktop_->Model().SetBlackMass(true, w_->Main);
     Open(QDir(examples).filePath(QStringLiteral("blackmass_spectrometer_1.txt")));
     Save(w_->Main, QStringLiteral("blackmass"));
-    w_->Results->BlackMassBox->setChecked(false);
     desktop_->Model().SetBlackMass(false, w_->Main);
 
     // The frame statistics of a multi-frame file.
@@ -223,8 +229,7 @@ void Tour::MainStates()
         w_->BarChart->hide();
         if (!plan_.ManualOnly) {
             // Every element of a fresh installation: only those with signal get a bar.
-            for (auto& e : desktop_->Model().Model().Elements().Items)
-                e->SetEnabled(true);
+            desktop_->Model().EnableAllElements(w_->Main);
             Open(frames);
             Save(w_->BarChart, QStringLiteral("bar-chart-every-element"));
             w_->BarChart->hide();
