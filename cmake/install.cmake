@@ -2,7 +2,8 @@
 #   bin/orvessa, bin/orvessa-cli, bin/orvessa-linedb
 #   lib/orvessa/orvessa-cli-help.so  orvessa-cli's manual and update commands, loaded when they run
 #   lib/orvessa/orvessa-help-view.so the help window's embedded browser, loaded when it first opens
-#   share/orvessa/elements/*.db     the line files, built from the line tables at build time
+#   share/orvessa/elements/*.db     the line files, built from the line tables at build time, and
+#                                    atomic-data.bin, the plasma model's data
 #   share/orvessa/examples/          the example spectra and their description
 #   share/orvessa/manual/            the user manual (the pages, and the pictures when the build made them)
 #   share/applications/orvessa.desktop, share/icons/hicolor/scalable/apps/orvessa.svg
@@ -23,7 +24,7 @@ endforeach()
 
 # Without line tables the build has no line files; the package then refuses to be made (below).
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/elements/ DESTINATION ${ORVESSA_DATA_DIR}/elements OPTIONAL
-        FILES_MATCHING PATTERN "*.db")
+        FILES_MATCHING PATTERN "*.db" PATTERN "atomic-data.bin")
 install(DIRECTORY ${CMAKE_BINARY_DIR}/examples/ DESTINATION ${ORVESSA_DATA_DIR}/examples OPTIONAL)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/README.md DESTINATION ${ORVESSA_DATA_DIR}/examples)
 # Where the Help button and orvessa-cli manual look beside the executable (../share/orvessa/manual).

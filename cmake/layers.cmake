@@ -4,11 +4,10 @@
 # Every target sees the source folders it may include through a folder of links of its own, so an
 # include of a layer it does not use fails to compile instead of going unnoticed.
 #
-# Planned: the plasma model (partition functions, Saha balance, line emissivities, the spectrum of a
-# plasma on the grid) as the layer `plasma` between elements and engine, so that the verified
-# verdicts can use expected line strengths; the calibration-free quantification that fits it to
-# identified elements as `quantification` between verified and report.
-set(ORVESSA_LAYERS base config spectrum readers processing elements engine verified report unmix manual update
+# The plasma model (`plasma`) sits below the engine, so that the verdicts can use expected line
+# strengths; the calibration-free quantification that fits it to identified elements goes between
+# verified and report.
+set(ORVESSA_LAYERS base config spectrum readers processing elements plasma engine verified report unmix manual update
                    pipeline)
 
 # orvessa_view(<target> <name>...): <target> may include the folders of src/ named, and for a name
