@@ -5,10 +5,9 @@
 # include of a layer it does not use fails to compile instead of going unnoticed.
 #
 # The plasma model (`plasma`) sits below the engine, so that the verdicts can use expected line
-# strengths; the calibration-free quantification that fits it to identified elements goes between
-# verified and report.
-set(ORVESSA_LAYERS base config spectrum readers processing elements plasma engine verified report unmix manual update
-                   pipeline)
+# strengths; the calibration-free quantification fits it to the identified elements above them.
+set(ORVESSA_LAYERS base config spectrum readers processing elements plasma engine verified quantification report
+                   unmix manual update pipeline)
 
 # orvessa_view(<target> <name>...): <target> may include the folders of src/ named, and for a name
 # that is a layer, the layers that layer uses, all the way down. Other names are a program's own

@@ -105,6 +105,8 @@ int RunCommandLine(int argc, char** argv)
         run.Session.StartSettings = ReadSettings(*settingsFile, {}, warn);
         if (o.Literal)
             run.Session.StartSettings.Verdicts = VerdictMode::Literal;
+        if (o.Quantify)
+            run.Session.StartSettings.Quantify = true;
         run.Session.LineFileFolder = o.LineDb.empty() ? ProgramLineFileFolder() : AsFolder(o.LineDb);
         run.Session.ElementStates = settingsFile.get();
         if (o.Manual.Requested || o.CheckUpdate.Requested)

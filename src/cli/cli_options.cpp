@@ -56,6 +56,10 @@ struct CommandLine {
         App.add_flag("--literal", o.Literal,
                      "the literal verdicts: every element tested on its own, as specified (default: the "
                      "settings file's Verdicts, normally verified)");
+        App.add_flag("--quantify", o.Quantify,
+                     "also quantify the detected elements without standards: the plasma's temperature and "
+                     "density and the mass and atom % of each (default: the settings file's [Quantification] "
+                     "Quantify)");
         App.add_flag("--json", o.Json, "one JSON object per file (JSON Lines) instead of the report");
         App.add_flag("--aligned", o.Aligned, "pad the table columns with blanks instead of separating them by tabs");
         App.add_option("-j,--jobs", o.Jobs, "analyse on N workers in parallel (default: all cores)")

@@ -38,6 +38,7 @@ struct CliOptions {
     std::optional<std::vector<std::string>> Elements;
     bool BlackMass = false;
     bool Literal = false;  // the literal verdicts, whatever the settings file says
+    bool Quantify = false;  // the calibration-free quantification, whatever the settings file says
     bool Json = false;
     bool Aligned = false;      // pad the table columns with blanks instead of tabs
     int Jobs = 0;              // 0: one worker per core

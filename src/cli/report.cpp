@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "engine/identification.h"
 #include "pipeline/session.h"
+#include "report/quantification_report.h"
 #include "report/result_text.h"
 
 #include <algorithm>
@@ -80,6 +81,11 @@ std::string TextReport(const FileView& view, bool aligned)
         text += "No element is enabled: the frames were not analysed.\n";
     if (HasFrameStatistics(view))
         text += '\n' + FramesText(*view.Seen->Frames, p.Current().FrameCount() - 1, aligned);
+    if (const Quantification* q = p.Quantified()) {
+        text += '\n';
+        for (const std::string& line : QuantificationLines(*q))
+            text += line + '\n';
+    }
     return text;
 }
 

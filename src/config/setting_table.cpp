@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kOptions = "Options";
 constexpr const char* kAnalysis = "Analysis";
+constexpr const char* kQuantification = "Quantification";
 constexpr const char* kGrid = "grid";
 
 template <auto Member>
@@ -100,6 +101,29 @@ const std::vector<SettingDefinition>& SettingTable()
                      {static_cast<int>(AmbientGas::None), "none", "none"}},
          .Label = "Ambient gas", .Help = "The gas around the plasma: its lines show in every spectrum",
          .DialogRow = 9, .Get = GetField<&Settings::Gas>, .Set = SetField<&Settings::Gas>},
+        {.Key = "Quantify", .Section = kQuantification, .Keyword = "quantify", .Type = SettingType::Choice,
+         .Choices = {{1, "on", "on"}, {0, "off", "off"}}, .Label = "Quantify",
+         .Help = "After every identification, the plasma's temperature and density and the amounts of the detected "
+                 "elements, without standards",
+         .CheckLabel = "Quantify the detected elements", .DialogRow = 10, .Get = GetField<&Settings::Quantify>,
+         .Set = SetField<&Settings::Quantify>},
+        {.Key = "Closure", .Section = kQuantification, .Keyword = "closure", .Type = SettingType::Choice,
+         .Choices = {{static_cast<int>(Closure::Elements), "elements", "elements"},
+                     {static_cast<int>(Closure::Oxides), "oxides", "oxides"}},
+         .Label = "Closure", .Help = "The amounts add up to 100 % as elements, or as oxides (rocks and soils)",
+         .DialogRow = 11, .Get = GetField<&Settings::QuantityClosure>, .Set = SetField<&Settings::QuantityClosure>},
+        {.Key = "MinTemperature", .Section = kQuantification, .Keyword = "min_temperature", .Type = SettingType::Float,
+         .Min = 1000, .Max = 100000, .Unit = "K", .Label = "Lowest temperature",
+         .Help = "A plasma temperature found below is no result", .DialogRow = 12,
+         .Get = GetField<&Settings::MinTemperatureK>, .Set = SetField<&Settings::MinTemperatureK>},
+        {.Key = "MaxTemperature", .Section = kQuantification, .Keyword = "max_temperature", .Type = SettingType::Float,
+         .Min = 1000, .Max = 100000, .Unit = "K", .Label = "Highest temperature",
+         .Help = "A plasma temperature found above is no result", .DialogRow = 13,
+         .Get = GetField<&Settings::MaxTemperatureK>, .Set = SetField<&Settings::MaxTemperatureK>},
+        {.Key = "MonteCarloDraws", .Section = kQuantification, .Keyword = "monte_carlo_draws",
+         .Type = SettingType::Integer, .Min = 0, .Max = 10000, .Unit = "fits", .Label = "Monte-Carlo draws",
+         .Help = "Fits again on line intensities drawn within their noise, for the spread of every result",
+         .DialogRow = 14, .Get = GetField<&Settings::MonteCarloDraws>, .Set = SetField<&Settings::MonteCarloDraws>},
     };
     // clang-format on
     return kTable;

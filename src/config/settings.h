@@ -16,6 +16,10 @@ enum class AmbientGas : uint8_t { Air, Argon, Helium, None };
 // stores the numbers.
 enum class LineMeasure : uint8_t { Intensity = 0, Probability = 1, Strength = 2 };
 
+// How the amounts of a quantification are closed to 100 %: as elements, or as the usual oxides of
+// rocks and soils (SiO2, Al2O3, FeO, ...).
+enum class Closure : uint8_t { Elements, Oxides };
+
 // The settings record: the common wavelength grid and the analysis parameters every subsystem
 // shares. A value: the session owns the current record and hands it down. The defaults are the
 // member initialisers; setting_table.h describes every field for the settings file, the dialog,
@@ -31,6 +35,11 @@ struct Settings {
     LineMeasure SpectrumType = LineMeasure::Intensity;  // the line value the element spectra use
     VerdictMode Verdicts = VerdictMode::Verified;
     AmbientGas Gas = AmbientGas::Air;
+    bool Quantify = false;                   // calibration-free quantification after every identification
+    Closure QuantityClosure = Closure::Elements;
+    double MinTemperatureK = 4000;           // a plasma temperature found outside is no result
+    double MaxTemperatureK = 20000;
+    int32_t MonteCarloDraws = 20;            // fits on line intensities drawn within their noise
 
     // The grid step (MaxWaveLength - MinWaveLength) / (SpectrumDim - 1).
     double Step() const { return (MaxWaveLength - MinWaveLength) / (SpectrumDim - 1); }

@@ -4,6 +4,7 @@
 #include "engine/identification.h"
 #include "report/analysis_json.h"
 #include "report/json_line_writer.h"
+#include "report/quantification_report.h"
 
 namespace orvessa {
 
@@ -53,6 +54,11 @@ std::string JsonReportLine(const FileView& view)
         WriteAnalysis(w, p.Analysis());
     else
         w.Null();
+    // Only when asked for, so that the reports of analyses without it stay as they were.
+    if (const Quantification* q = p.Quantified()) {
+        w.Key("quantification");
+        WriteQuantification(w, *q);
+    }
     w.Key("frames");
     if (HasFrameStatistics(view)) {
         w.BeginObject();

@@ -17,7 +17,7 @@ void Session::AnalyseFrames()
     // From the last frame down to row 0, the mean, which is so the current spectrum afterwards.
     for (int r = rows - 1; r >= 0; --r) {
         SelectSpectrum(r);
-        Analyse();
+        Analyse(r == 0);  // the quantification of the mean alone
         for (size_t i = 0; i < cols; ++i)
             share[static_cast<size_t>(r)][i] = ElementShare(*enabled[i]);
         if (rows > 1 && current_->CurrentFrame() >= 0)

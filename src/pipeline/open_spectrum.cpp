@@ -38,6 +38,7 @@ void Session::OpenSpectrum(const std::string& fileName)
 {
     // The results of the previous file never outlive it, also when this one cannot be opened.
     analysis_ = Identification{};
+    quantification_.reset();
     // A folder, device or pipe is refused before anything else changes, with what it is.
     if (const std::string why = NotAFileReason(fileName); !why.empty())
         throw FileError(why);

@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "elements/line_database.h"
+#include "plasma/atomic_file.h"
 #include "processing/processing_chain.h"
 #include "verified/run_identification.h"
 
@@ -11,7 +12,8 @@
 namespace orvessa {
 
 Session::Session(const SessionConfig& config, SessionListener* listener)
-    : settings_(config.StartSettings), layout_(elements_), listener_(listener)
+    : settings_(config.StartSettings), layout_(elements_), atomicDataFile_(config.LineFileFolder + kAtomicDataFile),
+      atoms_(config.LoadedAtoms), listener_(listener)
 {
     if (config.LoadedLines)
         databaseComplete_ =
@@ -43,6 +45,7 @@ void Session::Restart()
     red_->SetShift(settings_.MergeShift);
     labels_.clear();
     analysis_ = Identification{};
+    quantification_.reset();
     analysed_ = false;
 }
 
@@ -97,12 +100,33 @@ void Session::ApplyOptions()
     elements_.CreatePseudoSpectra(settings_);
 }
 
-void Session::Analyse()
+const AtomicData* Session::Atoms()
+{
+    if (!atoms_ && atomsError_.empty()) {
+        try {
+            atoms_ = std::make_shared<const AtomicData>(LoadAtomicData(atomicDataFile_));
+        } catch (const Error& e) {
+            atomsError_ = std::string("no atomic data: ") + e.what();
+        }
+    }
+    return atoms_.get();
+}
+
+void Session::Analyse(bool quantify)
 {
     if (current_->Count() == 0)
         return;
     elements_.CreatePseudoSpectra(settings_, &current_->Mask);
     analysis_ = RunIdentification(*current_, elements_, settings_, blackMass_);
+    quantification_.reset();
+    if (quantify && settings_.Quantify) {
+        if (const AtomicData* atoms = Atoms()) {
+            quantification_ = Quantify(*current_, analysis_, *atoms, settings_);
+        } else {
+            quantification_.emplace();
+            quantification_->Reason = atomsError_;
+        }
+    }
     analysed_ = true;
     labels_ = LabelPeaks(analysis_, current_->PeakList.size());
     Listener().AnalysisDone();

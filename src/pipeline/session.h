@@ -2,12 +2,14 @@
 #include "config/settings.h"
 #include "elements/element_table.h"
 #include "elements/periodic_table.h"
+#include "quantification/quantification.h"
 #include "engine/identification.h"
 #include "readers/spectrum_formats.h"
 #include "spectrum/spectrum.h"
 #include "spectrum/wavelength_grid.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,9 @@ struct SessionConfig {
     // Line files loaded before (a complete database): their lines are copied instead of reading
     // LineFileFolder again, so sessions side by side load the files once.
     const ElementTable* LoadedLines = nullptr;
+    // Atomic data loaded before, shared by sessions side by side; else the session reads
+    // LineFileFolder's file of atomic data when it first quantifies.
+    std::shared_ptr<const AtomicData> LoadedAtoms;
 };
 
 // One analyst's work: the settings record, the three spectra (blue and red spectrometer, current
@@ -119,8 +124,9 @@ public:
     void SelectSpectrum(int n);
     // The line index and the unmasked element spectra on the current grid.
     void ApplyOptions();
-    // Masked element spectra, identification run and peak labels; nothing for an empty spectrum.
-    void Analyse();
+    // Masked element spectra, identification run and peak labels, and the quantification when the
+    // settings ask for it (and `quantify` allows); nothing for an empty spectrum.
+    void Analyse(bool quantify = true);
     // Analyse, then the chart is redrawn. Called when the enabled elements or ions change.
     void Reanalyse();
 
@@ -136,6 +142,8 @@ public:
     const std::vector<const Ion*>& PeakLabels() const { return labels_; }
     // 100 x the share of the element in the last run; 0 when it has no result.
     double ElementShare(const Element& e) const;
+    // The quantification of the last analysis, or null when none was asked for.
+    const Quantification* Quantified() const { return quantification_ ? &*quantification_ : nullptr; }
 
 private:
     SessionListener& Listener() { return listener_ ? *listener_ : silent_; }
@@ -157,6 +165,8 @@ private:
     void OpenPair(const std::string& fileName);
     void MergePair(const std::string& title);
     void AnalyseFrames();
+    // The atomic data, read on first use; null (with `atomsError_` saying why) when it cannot be.
+    const AtomicData* Atoms();
 
     Settings settings_;
     Settings defaults_;
@@ -165,6 +175,10 @@ private:
     PeriodicTable layout_;
     bool databaseComplete_ = false;
     Identification analysis_;
+    std::optional<Quantification> quantification_;
+    std::string atomicDataFile_;
+    std::shared_ptr<const AtomicData> atoms_;
+    std::string atomsError_;
     std::unique_ptr<Spectrum> blue_;
     std::unique_ptr<Spectrum> red_;
     std::unique_ptr<Spectrum> current_;

@@ -30,6 +30,11 @@ TEST(DescribeSettings, ListsTheFileAndEveryFieldInTheUsersFormat)
                                  "SpectrumType: 1 (Probability)\n"
                                  "Verdicts: verified\n"
                                  "AmbientGas: air\n"
+                                 "Quantify: off\n"
+                                 "Closure: elements\n"
+                                 "MinTemperature: 4000 K\n"
+                                 "MaxTemperature: 20000 K\n"
+                                 "MonteCarloDraws: 20 fits\n"
                                  "Grid: 4001 points from 200 nm to 600 nm, step 0,1 nm\n";
     EXPECT_EQ(DescribeSettings(o, &ini), expected);
     WriteFile(ini.FileName(), "");

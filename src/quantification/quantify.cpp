@@ -1,0 +1,230 @@
+// The quantification of an identified spectrum: the elements to measure, their lines, the plasma
+// fit with the lines that do not fit it left out, the uncertainties and the closure.
+#include "engine/identification.h"
+#include "elements/element.h"
+#include "plasma/atomic_data.h"
+#include "quantification/closure.h"
+#include "quantification/line_measurement.h"
+#include "quantification/spectrum_fit.h"
+#include "quantification/quantification.h"
+#include "spectrum/spectrum.h"
+#include "verified/ambient_gas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+
+namespace orvessa {
+
+namespace {
+
+// The density held where the lines cannot tell it (no element shows both stages): a LIBS plasma's
+// usual one, a microsecond after the pulse.
+constexpr double kAssumedDensity = 1e17;
+// A resonance line of a major element (at least this part of the amounts) that reads below this part
+// of the model is self-absorbed.
+constexpr double kMajor = 0.03;
+constexpr double kSelfAbsorbed = 0.7;
+// Only the strong lines of an element (at least this part of its strongest) absorb themselves, and
+// only a shortfall of this many noise widths counts.
+constexpr double kStrongLine = 0.2;
+constexpr double kSignificant = 5;
+constexpr int kRounds = 3;
+
+}  // namespace
+
+Quantification Quantify(const Spectrum& spectrum, const Identification& identification, const AtomicData& atoms,
+                        const Settings& settings)
+{
+    Quantification q;
+    q.Closing = settings.QuantityClosure;
+    if (!(settings.MinTemperatureK < settings.MaxTemperatureK)) {
+        q.Reason = "the lowest temperature of the settings is not below the highest";
+        return q;
+    }
+
+    // The detected elements of the sample, without the ambient gas's.
+    std::vector<std::string> elements;
+    for (const auto& r : identification.Results) {
+        if (r->Status < ElementStatus::NotFound || !r->Analyte || IsGasElement(identification.Gas, r->Analyte->Symbol()))
+            continue;
+        const std::string& symbol = r->Analyte->Symbol();
+        if (!atoms.HasLines(symbol))
+            q.NotQuantified.push_back(symbol + " (no transition probabilities)");
+        else
+            elements.push_back(symbol);
+    }
+
+    // Measure; an element without a usable line leaves the list and the lines are measured again.
+    LineMeasurement measured;
+    for (;;) {
+        measured = MeasureLines(spectrum, identification.Peaks, identification.Offset, atoms, elements);
+        std::vector<bool> seen(elements.size(), false);
+        for (const MeasuredPeak& p : measured.Peaks)
+            if (p.Area > 0)
+                for (const LineInPeak& l : p.Lines)
+                    seen[l.Element] = true;
+        std::vector<std::string> kept;
+        for (size_t e = 0; e < elements.size(); ++e)
+            if (seen[e])
+                kept.push_back(elements[e]);
+            else
+                q.NotQuantified.push_back(elements[e] + " (no usable line)");
+        if (kept.size() == elements.size())
+            break;
+        elements = kept;
+    }
+    q.LeftOut = measured.LeftOut;
+    if (elements.empty()) {
+        q.Reason = "no detected element has usable lines of known transition probability";
+        return q;
+    }
+
+    // The peaks the spectrum's own lines may not be measured on.
+    SpectrumFit fit(spectrum, atoms, elements, identification.Offset, identification.Peaks.Range.Min,
+                    identification.Peaks.Range.Max);
+    const double sigma = fit.MeasuredSigma();
+    for (const LineLeftOut& l : measured.LeftOut)
+        fit.Mask(l.WL + identification.Offset - 3 * sigma, l.WL + identification.Offset + 3 * sigma);
+
+    // The temperature where the model first fits best, the density held; then the fit.
+    SpectrumFitParameters start{0, std::log(kAssumedDensity), sigma, 0, 0, {}};
+    double best = -1;
+    for (double t = 4000; t <= 20000; t *= 1.12) {
+        SpectrumFitParameters trial = start;
+        trial.TemperatureK = t;
+        const double chi = fit.SolveAmounts(trial);
+        if (best < 0 || chi < best) {
+            best = chi;
+            start.TemperatureK = t;
+        }
+    }
+    SpectrumFitResult result = fit.Fit(start, false, settings.MinTemperatureK, settings.MaxTemperatureK);
+    // The continuum drawn again under the fitted lines, twice.
+    for (int round = 0; round < 2; ++round) {
+        fit.RefineContinuum(result.At);
+        result = fit.Fit(result.At, false, settings.MinTemperatureK, settings.MaxTemperatureK);
+    }
+
+    // The strong resonance lines of the majors that read clearly lower than the model: self-absorbed,
+    // left out.
+    for (int round = 0; round < kRounds; ++round) {
+        double total = 0;
+        for (double a : result.At.Amount)
+            total += a;
+        std::vector<double> strongest(elements.size(), 0.0);
+        for (const SpectrumFit::FitLine& l : fit.Lines())
+            strongest[l.Element] = std::max(strongest[l.Element], fit.LineArea(l, result.At));
+        bool changed = false;
+        for (const SpectrumFit::FitLine& l : fit.Lines()) {
+            if (!(l.Line->Resonance || l.Line->LowerEv < 0.1) || total <= 0 ||
+                result.At.Amount[l.Element] / total < kMajor ||
+                fit.LineArea(l, result.At) < kStrongLine * strongest[l.Element])
+                continue;
+            double measuredSum = 0, modelSum = 0;
+            int points = 0;
+            fit.WindowSums(l.Line->WL, result.At, measuredSum, modelSum, points);
+            const bool clearly = modelSum - measuredSum > kSignificant * fit.Noise() * std::sqrt(std::max(points, 1));
+            if (modelSum > 0 && measuredSum < kSelfAbsorbed * modelSum && clearly) {
+                const double c = l.Line->WL + identification.Offset + result.At.Shift;
+                fit.Mask(c - 3 * result.At.Sigma, c + 3 * result.At.Sigma);
+                q.LeftOut.push_back({l.From->Symbol, l.From->Stage, l.Line->WL, "self-absorbed"});
+                changed = true;
+            }
+        }
+        if (!changed)
+            break;
+        result = fit.Fit(result.At, false, settings.MinTemperatureK, settings.MaxTemperatureK);
+    }
+
+    // The density: fitted where an element shows both stages, else held.
+    const bool densityFree = fit.DensityFixed();
+    if (densityFree)
+        result = fit.Fit(result.At, true, settings.MinTemperatureK, settings.MaxTemperatureK);
+    const SpectrumFitParameters& at = result.At;
+    q.TemperatureK = at.TemperatureK;
+    q.TemperatureErrK = result.TemperatureErr;
+    q.ElectronDensity = std::exp(at.LogDensity);
+    q.ElectronDensityErr = densityFree ? q.ElectronDensity * result.LogDensityErr : 0;
+    q.DensityFrom = densityFree ? "Saha balance" : "assumed";
+    if (result.Points < 10) {
+        q.Reason = "too few points of the elements' lines to fit";
+        return q;
+    }
+    if (at.TemperatureK < settings.MinTemperatureK || at.TemperatureK > settings.MaxTemperatureK) {
+        q.Reason = "the temperature found (" + std::to_string(static_cast<long>(std::lround(at.TemperatureK))) +
+                   " K) is outside the limits of the settings";
+        return q;
+    }
+
+    // The composition and its uncertainty: d(share_i)/d(amount_k) = share_i (delta_ik - share_k) / amount_k.
+    std::vector<ElementShare> shares(elements.size());
+    for (size_t e = 0; e < elements.size(); ++e)
+        shares[e].Symbol = elements[e];
+    Close(shares, at.Amount, atoms, settings.QuantityClosure);
+    const size_t n = elements.size();
+    {
+        std::vector<double> atom(n), mass(n);
+        for (size_t i = 0; i < n; ++i) {
+            atom[i] = shares[i].AtomPercent / 100;
+            mass[i] = shares[i].MassPercent / 100;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            double va = 0, vm = 0;
+            for (size_t k = 0; k < n; ++k)
+                for (size_t l = 0; l < n; ++l) {
+                    if (!(at.Amount[k] > 0) || !(at.Amount[l] > 0))
+                        continue;
+                    const double cov = result.AmountCovariance[k][l] / (at.Amount[k] * at.Amount[l]);
+                    va += atom[i] * ((i == k) - atom[k]) * atom[i] * ((i == l) - atom[l]) * cov;
+                    vm += mass[i] * ((i == k) - mass[k]) * mass[i] * ((i == l) - mass[l]) * cov;
+                }
+            shares[i].AtomPercentErr = 100 * std::sqrt(std::max(0.0, va));
+            shares[i].MassPercentErr = 100 * std::sqrt(std::max(0.0, vm));
+        }
+    }
+
+    // The lines each element was measured by, the plot and the McWhirter criterion.
+    double largestGap = 0;
+    const auto partition = [&](size_t e, int stage) {
+        const Species* s = atoms.Find(elements[e], stage);
+        return s ? PartitionFunction(*s, at.TemperatureK) : 1.0;
+    };
+    for (const MeasuredPeak& peak : measured.Peaks) {
+        std::set<size_t> counted;
+        for (const LineInPeak& l : peak.Lines)
+            if (fit.ElementPartNear(l.Element, peak.WL - identification.Offset, 2 * at.Sigma, at) >= 0.5 &&
+                counted.insert(l.Element).second) {
+                ++shares[l.Element].LinesUsed;
+                ++q.LinesUsed;
+                largestGap = std::max(largestGap, l.Line->UpperEv - l.Line->LowerEv);
+            }
+        // A point of the Saha-Boltzmann plot for a peak of one line.
+        if (peak.Lines.size() != 1 || counted.empty() || !(peak.Area > 0))
+            continue;
+        const LineInPeak& l = peak.Lines[0];
+        const double ratio = IonRatio(atoms, elements[l.Element], {at.TemperatureK, q.ElectronDensity});
+        const double intercept =
+            std::log(at.Amount[l.Element] / (1 + ratio) / partition(l.Element, 1) / (4 * std::numbers::pi));
+        double x = l.Line->UpperEv;
+        double y = std::log(peak.Area / (l.Line->UpperG * l.Line->Aki));
+        if (l.From->Stage == 2) {
+            const Species* neutral = atoms.Find(elements[l.Element], 1);
+            x += neutral ? neutral->IonizationEv : 0;
+            y -= std::log(kSahaFactor * std::pow(at.TemperatureK, 1.5) / q.ElectronDensity);
+        }
+        q.Plot.push_back({l.From->Symbol, l.From->Stage, l.Line->WL, x, y - intercept});
+    }
+    q.McWhirterLimit = 1.6e12 * std::sqrt(at.TemperatureK) * std::pow(largestGap, 3);
+    q.McWhirterMet = q.ElectronDensity >= q.McWhirterLimit;
+    std::sort(shares.begin(), shares.end(),
+              [](const ElementShare& a, const ElementShare& b) { return a.MassPercent > b.MassPercent; });
+    q.Composition = std::move(shares);
+    q.Quantified = result.Converged;
+    if (!q.Quantified)
+        q.Reason = "the fit of the plasma did not settle";
+    return q;
+}
+
+}  // namespace orvessa

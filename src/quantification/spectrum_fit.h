@@ -1,0 +1,103 @@
+#pragma once
+// The plasma model fitted to the spectrum itself: around every line of the elements to quantify,
+// the signal above the continuum is compared point by point with the model's lines (blends and lines the
+// model expects but the spectrum lacks included), each drawn with the instrument's Gaussian profile.
+// The amounts of the elements enter linearly and are solved without negative values at every step;
+// the temperature, the electron density, the profile's width (and its change along the spectrum)
+// and a small wavelength shift are found around them (Levenberg-Marquardt).
+#include "base/vectors.h"
+#include "plasma/lte_model.h"
+
+#include <string>
+#include <vector>
+
+namespace orvessa {
+
+class Spectrum;
+
+struct SpectrumFitParameters {
+    double TemperatureK = 10000;
+    double LogDensity = 0;    // ln of the electron density in cm^-3
+    double Sigma = 0.05;      // the profile's standard deviation in nm at the middle of the data
+    double SigmaSlope = 0;    // its change from one end of the data to the other, nm
+    double Shift = 0;         // nm added to every line
+    std::vector<double> Amount;  // per element: its atoms times the instrument's factor
+};
+
+struct SpectrumFitResult {
+    SpectrumFitParameters At;
+    bool Converged = false;
+    double ChiSquare = 0;  // per degree of freedom
+    int Points = 0;
+    // Standard errors (scaled by the chi-square where it is above 1) of the temperature, ln ne and
+    // each amount; and the covariance of the amounts.
+    double TemperatureErr = 0;
+    double LogDensityErr = 0;
+    std::vector<std::vector<double>> AmountCovariance;
+};
+
+class SpectrumFit {
+public:
+    // A line of the model: its element (in the order given), species and data.
+    struct FitLine {
+        size_t Element = 0;
+        const Species* From = nullptr;
+        const AtomicLine* Line = nullptr;
+    };
+
+    // The lines of `elements` (both stages) inside minWl .. maxWl after `offset`.
+    SpectrumFit(const Spectrum& spectrum, const AtomicData& atoms, const std::vector<std::string>& elements,
+                double offset, double minWl, double maxWl);
+
+    // Leaves the points within lo .. hi nm out of the fit (a self-absorbed or saturated line, a peak
+    // of another element).
+    void Mask(double lo, double hi);
+    // Whether the lines in the fit hold both stages of one element, which fixes the density.
+    bool DensityFixed() const;
+    // A first width of the profile from the strongest peaks' shapes.
+    double MeasuredSigma() const;
+
+    SpectrumFitResult Fit(const SpectrumFitParameters& start, bool fitDensity, double minT, double maxT,
+                          int maxIterations = 40) const;
+    // Draws the continuum again under the lines of the model at `at`: the median of the raw
+    // intensity less the model's lines around every point, so that the lines no longer lift it.
+    void RefineContinuum(const SpectrumFitParameters& at);
+    // The amounts for the other parameters of `at`, and the weighted sum of squared residuals.
+    double SolveAmounts(SpectrumFitParameters& at) const;
+
+    // The measured and the model's signal summed over the window of a line (2 profile widths to
+    // either side), and the points summed, for the self-absorption check.
+    void WindowSums(double lineWl, const SpectrumFitParameters& at, double& measured, double& model,
+                    int& points) const;
+    // The area the model gives one line at the parameters.
+    double LineArea(const FitLine& line, const SpectrumFitParameters& at) const;
+    // The noise of one point of the signal.
+    double Noise() const { return noise_; }
+    // The element's part of the model's signal within `halfWidth` nm of wl.
+    double ElementPartNear(size_t element, double wl, double halfWidth, const SpectrumFitParameters& at) const;
+
+    const std::vector<FitLine>& Lines() const { return lines_; }
+    const std::vector<std::string>& Elements() const { return elements_; }
+
+private:
+    // The model signal of each element at every point of `points` (ascending), at the nonlinear
+    // parameters; at the points in use when none are given.
+    std::vector<Vector> Basis(const SpectrumFitParameters& at, const std::vector<size_t>* points = nullptr) const;
+    double SigmaAt(double wl, const SpectrumFitParameters& at) const;
+    void SelectPoints();
+
+    const Spectrum& spectrum_;
+    const AtomicData& atoms_;
+    std::vector<std::string> elements_;
+    double offset_;
+    double minWl_, maxWl_, middle_, span_;
+    std::vector<FitLine> lines_;
+    std::vector<bool> masked_;    // per point of the spectrum
+    std::vector<size_t> points_;  // in use, ascending
+    double noise_ = 1;
+    // The signal above the continuum at every point: the raw intensity less a continuum drawn under
+    // the lines (not clipped at 0, so that the noise of weak lines averages out).
+    Vector signal_;
+};
+
+}  // namespace orvessa

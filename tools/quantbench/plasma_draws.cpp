@@ -1,0 +1,93 @@
+#include "plasma_draws.h"
+
+#include "plasma_spectrum.h"
+#include "spectrum_files.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cmath>
+#include <random>
+
+namespace orvessa::quantbench {
+
+namespace {
+
+// The example pair's spectrometers (tools/examples), and their continuum.
+const synth::Instrument kBlue{4096, 214.70, 0.05090, -2.0e-7, 0.0, 0.040, 330, 80, 0.25, 800, 6, 1.5};
+const synth::Instrument kRed{4096, 398.00, 0.05770, -1.6e-7, -0.18, 0.045, 520, 100, 0.30, 750, 6, 1.5};
+const synth::Continuum kContinuum{1500, 400, 150, 300};
+constexpr double kPeak = 40000;
+
+std::mt19937_64 Random(uint64_t seed, int index)
+{
+    std::seed_seq sequence{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32),
+                           static_cast<uint32_t>(index), 0x51a5u};
+    return std::mt19937_64(sequence);
+}
+
+double Uniform(std::mt19937_64& random, double lo, double hi)
+{
+    return lo + (hi - lo) * std::uniform_real_distribution<double>(0, 1)(random);
+}
+
+}  // namespace
+
+const std::vector<std::string>& ElementPool()
+{
+    static const std::vector<std::string> kPool = {"Fe", "Ni", "Cr", "Mn", "Cu", "Zn", "Al", "Si", "Mg", "Ca",
+                                                   "Na", "Ti", "Li", "Ba", "Sr", "Co", "V",  "Pb", "Sn", "Ag"};
+    return kPool;
+}
+
+DrawnPlasma DrawPlasma(uint64_t seed, int index)
+{
+    std::mt19937_64 random = Random(seed, index);
+    DrawnPlasma d;
+    d.Plasma.TemperatureK = Uniform(random, 4000, 15000);
+    d.Plasma.ElectronDensity = std::pow(10.0, Uniform(random, 15, 18));
+    std::vector<std::string> pool = ElementPool();
+    std::shuffle(pool.begin(), pool.end(), random);
+    const int count = std::uniform_int_distribution<int>(2, 10)(random);
+    double total = 0;
+    for (int i = 0; i < count; ++i) {
+        // The first element is a major; the others spread over three decades below it.
+        const double amount = i == 0 ? 1.0 : std::pow(10.0, Uniform(random, -3, 0));
+        d.MassFractions.push_back({pool[static_cast<size_t>(i)], amount});
+        total += amount;
+    }
+    for (ElementAmount& a : d.MassFractions)
+        a.AtomFraction /= total;
+    std::sort(d.MassFractions.begin(), d.MassFractions.end(),
+              [](const ElementAmount& a, const ElementAmount& b) { return a.AtomFraction > b.AtomFraction; });
+    return d;
+}
+
+std::filesystem::path WritePlasmaPair(const AtomicData& atoms, const DrawnPlasma& plasma, bool response,
+                                      uint64_t seed, int index, const std::filesystem::path& folder)
+{
+    const std::string stem = "plasma" + std::to_string(index);
+    std::filesystem::path first;
+    int side = 0;
+    for (synth::Instrument instrument : {kBlue, kRed}) {
+        if (!response)
+            instrument.ResponseFloor = 1;
+        synth::Continuum continuum = kContinuum;
+        if (std::getenv("ORVESSA_QUANTBENCH_PLAIN"))
+            continuum = {0, 400, 150, 0};
+        const std::vector<double> wl = synth::PixelWavelengths(instrument);
+        const auto lines =
+            synth::PlasmaEmission(atoms, plasma.MassFractions, plasma.Plasma, instrument, 200, 650, kPeak);
+        synth::Noise noise(seed * 1000003u + static_cast<uint64_t>(index) * 2 + static_cast<uint64_t>(side));
+        const std::vector<double> counts = synth::DrawSpectrum(instrument, wl, lines, continuum, 1.0, noise);
+        const std::filesystem::path file =
+            folder / (stem + "_spectrometer_" + std::to_string(side + 1) + ".txt");
+        synth::WriteSpectrometerFile(file, "plasma " + std::to_string(index), synth::WrittenWavelengths(instrument, wl),
+                                     counts);
+        if (side == 0)
+            first = file;
+        ++side;
+    }
+    return first;
+}
+
+}  // namespace orvessa::quantbench

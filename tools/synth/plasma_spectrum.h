@@ -1,0 +1,19 @@
+#pragma once
+// Spectra of a plasma in local thermodynamic equilibrium, drawn from the atomic data: the lines of a
+// known temperature, electron density and composition as the instrument of instrument.h records
+// them. The examples and the quantification's benchmark use them.
+#include "instrument.h"
+#include "plasma/lte_model.h"
+
+#include <vector>
+
+namespace orvessa::synth {
+
+// The lines of the plasma between lo and hi nm for DrawSpectrum: each with the height that gives it
+// its emission as area under the instrument's profile; the strongest `peak` counts high under a
+// profile of 0.04 nm. The composition is in mass fractions.
+std::vector<EmissionLine> PlasmaEmission(const AtomicData& atoms, const std::vector<ElementAmount>& massFractions,
+                                         const PlasmaConditions& plasma, const Instrument& instrument, double lo,
+                                         double hi, double peak);
+
+}  // namespace orvessa::synth
