@@ -88,23 +88,28 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
     for (const LineLeftOut& l : measured.LeftOut)
         fit.Mask(l.WL + identification.Offset - 3 * sigma, l.WL + identification.Offset + 3 * sigma);
 
-    // The temperature where the model first fits best, the density held; then the fit.
+    // Where the model first fits best on a grid of temperatures (and densities, where the lines can
+    // tell them), then the fit from there.
+    const bool densityFree = fit.DensityFixed();
     SpectrumFitParameters start{0, std::log(kAssumedDensity), sigma, 0, 0, {}};
     double best = -1;
-    for (double t = 4000; t <= 20000; t *= 1.12) {
-        SpectrumFitParameters trial = start;
-        trial.TemperatureK = t;
-        const double chi = fit.SolveAmounts(trial);
-        if (best < 0 || chi < best) {
-            best = chi;
-            start.TemperatureK = t;
+    for (double t = 4000; t <= 21000; t *= 1.1)
+        for (double d = densityFree ? 14 : 17; d <= (densityFree ? 19.01 : 17); d += 0.5) {
+            SpectrumFitParameters trial = start;
+            trial.TemperatureK = t;
+            trial.LogDensity = d * std::log(10.0);
+            const double chi = fit.SolveAmounts(trial);
+            if (best < 0 || chi < best) {
+                best = chi;
+                start.TemperatureK = t;
+                start.LogDensity = trial.LogDensity;
+            }
         }
-    }
-    SpectrumFitResult result = fit.Fit(start, false, settings.MinTemperatureK, settings.MaxTemperatureK);
+    SpectrumFitResult result = fit.Fit(start, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK);
     // The continuum drawn again under the fitted lines, twice.
     for (int round = 0; round < 2; ++round) {
         fit.RefineContinuum(result.At);
-        result = fit.Fit(result.At, false, settings.MinTemperatureK, settings.MaxTemperatureK);
+        result = fit.Fit(result.At, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK);
     }
 
     // The strong resonance lines of the majors that read clearly lower than the model: self-absorbed,
@@ -113,14 +118,15 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
         double total = 0;
         for (double a : result.At.Amount)
             total += a;
+        const Vector areas = fit.LineAreas(result.At);
         std::vector<double> strongest(elements.size(), 0.0);
-        for (const SpectrumFit::FitLine& l : fit.Lines())
-            strongest[l.Element] = std::max(strongest[l.Element], fit.LineArea(l, result.At));
+        for (size_t i = 0; i < fit.Lines().size(); ++i)
+            strongest[fit.Lines()[i].Element] = std::max(strongest[fit.Lines()[i].Element], areas[i]);
         bool changed = false;
-        for (const SpectrumFit::FitLine& l : fit.Lines()) {
+        for (size_t i = 0; i < fit.Lines().size(); ++i) {
+            const SpectrumFit::FitLine& l = fit.Lines()[i];
             if (!(l.Line->Resonance || l.Line->LowerEv < 0.1) || total <= 0 ||
-                result.At.Amount[l.Element] / total < kMajor ||
-                fit.LineArea(l, result.At) < kStrongLine * strongest[l.Element])
+                result.At.Amount[l.Element] / total < kMajor || areas[i] < kStrongLine * strongest[l.Element])
                 continue;
             double measuredSum = 0, modelSum = 0;
             int points = 0;
@@ -135,13 +141,9 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
         }
         if (!changed)
             break;
-        result = fit.Fit(result.At, false, settings.MinTemperatureK, settings.MaxTemperatureK);
+        result = fit.Fit(result.At, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK);
     }
 
-    // The density: fitted where an element shows both stages, else held.
-    const bool densityFree = fit.DensityFixed();
-    if (densityFree)
-        result = fit.Fit(result.At, true, settings.MinTemperatureK, settings.MaxTemperatureK);
     const SpectrumFitParameters& at = result.At;
     q.TemperatureK = at.TemperatureK;
     q.TemperatureErrK = result.TemperatureErr;
@@ -191,11 +193,18 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
         const Species* s = atoms.Find(elements[e], stage);
         return s ? PartitionFunction(*s, at.TemperatureK) : 1.0;
     };
-    for (const MeasuredPeak& peak : measured.Peaks) {
+    std::vector<double> peakWls;
+    for (const MeasuredPeak& peak : measured.Peaks)
+        peakWls.push_back(peak.WL - identification.Offset);
+    const std::vector<std::vector<double>> parts = fit.PartsNear(peakWls, 2 * at.Sigma, at);
+    for (size_t p = 0; p < measured.Peaks.size(); ++p) {
+        const MeasuredPeak& peak = measured.Peaks[p];
+        double all = 0;
+        for (double v : parts[p])
+            all += v;
         std::set<size_t> counted;
         for (const LineInPeak& l : peak.Lines)
-            if (fit.ElementPartNear(l.Element, peak.WL - identification.Offset, 2 * at.Sigma, at) >= 0.5 &&
-                counted.insert(l.Element).second) {
+            if (all > 0 && parts[p][l.Element] >= 0.5 * all && counted.insert(l.Element).second) {
                 ++shares[l.Element].LinesUsed;
                 ++q.LinesUsed;
                 largestGap = std::max(largestGap, l.Line->UpperEv - l.Line->LowerEv);

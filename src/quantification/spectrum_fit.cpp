@@ -154,11 +154,15 @@ SpectrumFit::SpectrumFit(const Spectrum& spectrum, const AtomicData& atoms, cons
         for (double t : {5000.0, 10000.0, 16000.0}) {
             const PlasmaConditions plasma{t, 1e17};
             const double ratio = IonRatio(atoms_, elements_[e], plasma);
+            double partition[3] = {1, 1, 1};
+            for (int stage : {1, 2})
+                if (const Species* s = atoms_.Find(elements_[e], stage))
+                    partition[stage] = PartitionFunction(*s, t);
             double top = 0;
             for (size_t i = 0; i < candidates.size(); ++i) {
                 const Species* s = candidates[i].From;
                 const double share = s->Stage == 1 ? 1 / (1 + ratio) : ratio / (1 + ratio);
-                const double v = LineEmission(*candidates[i].Line, share, PartitionFunction(*s, t), t);
+                const double v = LineEmission(*candidates[i].Line, share, partition[s->Stage], t);
                 emission[i].push_back(v);
                 top = std::max(top, v);
             }
@@ -173,6 +177,8 @@ SpectrumFit::SpectrumFit(const Spectrum& spectrum, const AtomicData& atoms, cons
         }
     }
     std::sort(lines_.begin(), lines_.end(), [](const FitLine& a, const FitLine& b) { return a.Line->WL < b.Line->WL; });
+    for (const FitLine& l : lines_)
+        lineLogGa_.push_back(std::log(l.Line->UpperG * l.Line->Aki / (4 * std::numbers::pi)));
     for (size_t k = 0; k < masked_.size(); ++k)
         if (k >= spectrum_.BackgroundFree.size() || spectrum_.WL[k] < minWl_ || spectrum_.WL[k] > maxWl_)
             masked_[k] = true;
@@ -197,6 +203,30 @@ void SpectrumFit::SelectPoints()
                 points_.push_back(k);
         next = std::max(next, k);
     }
+    weight_.assign(signal_.size(), 0.0);
+    signalSquares_ = 0;
+    for (const size_t k : points_) {
+        const double y = std::max(0.0, signal_[k]);
+        weight_[k] = 1 / (noise_ * noise_ + kModelFloor * kModelFloor * y * y);
+        signalSquares_ += weight_[k] * signal_[k] * signal_[k];
+    }
+    drawnValid_ = false;
+}
+
+std::array<double, 2> SpectrumFit::Partitions(size_t element, double temperatureK) const
+{
+    for (const Partition& p : partitions_)
+        if (p.TemperatureK == temperatureK)
+            return p.Values[element];
+    Partition& p = partitions_[nextPartition_];
+    nextPartition_ = (nextPartition_ + 1) % partitions_.size();
+    p.TemperatureK = temperatureK;
+    p.Values.assign(elements_.size(), {1, 1});
+    for (size_t e = 0; e < elements_.size(); ++e)
+        for (int stage : {1, 2})
+            if (const Species* s = atoms_.Find(elements_[e], stage))
+                p.Values[e][static_cast<size_t>(stage - 1)] = PartitionFunction(*s, temperatureK);
+    return p.Values[element];
 }
 
 void SpectrumFit::Mask(double lo, double hi)
@@ -263,41 +293,98 @@ double SpectrumFit::SigmaAt(double wl, const SpectrumFitParameters& at) const
     return std::max(0.002, at.Sigma + at.SigmaSlope * (wl - middle_) / span_);
 }
 
-std::vector<Vector> SpectrumFit::Basis(const SpectrumFitParameters& at, const std::vector<size_t>* points) const
+Vector SpectrumFit::LineFactors(const SpectrumFitParameters& at) const
 {
-    const std::vector<size_t>& points_ = points ? *points : this->points_;
-    const size_t m = points_.size();
-    std::vector<Vector> basis(elements_.size(), Vector(m, 0.0));
-    // Per element and stage: the share of its atoms and the partition function.
-    const PlasmaConditions plasma{at.TemperatureK, std::exp(at.LogDensity)};
+    // Per element and stage: the share of its atoms in the stage over its partition function.
+    const double t = at.TemperatureK;
+    const double kt = kBoltzmannEv * t;
+    const double density = std::exp(at.LogDensity);
     std::vector<std::array<double, 3>> factor(elements_.size(), {0, 0, 0});
     for (size_t e = 0; e < elements_.size(); ++e) {
-        const double ratio = IonRatio(atoms_, elements_[e], plasma);
-        const bool neutral = atoms_.Find(elements_[e], 1) != nullptr;
+        const std::array<double, 2> u = Partitions(e, t);
+        const Species* neutral = atoms_.Find(elements_[e], 1);
+        const double ratio =
+            neutral ? kSahaFactor * std::pow(t, 1.5) / density * (u[1] / u[0]) * std::exp(-neutral->IonizationEv / kt) : 0;
         for (int stage : {1, 2}) {
-            const Species* s = atoms_.Find(elements_[e], stage);
-            if (!s)
-                continue;
-            const double share = !neutral ? 1.0 : stage == 1 ? 1 / (1 + ratio) : ratio / (1 + ratio);
-            factor[e][static_cast<size_t>(stage)] = share / PartitionFunction(*s, at.TemperatureK);
+            const double share = !neutral ? (stage == 2 ? 1.0 : 0.0) : stage == 1 ? 1 / (1 + ratio) : ratio / (1 + ratio);
+            factor[e][static_cast<size_t>(stage)] = share / u[static_cast<size_t>(stage - 1)];
         }
     }
+    Vector out(lines_.size());
+    for (size_t l = 0; l < lines_.size(); ++l)
+        out[l] = factor[lines_[l].Element][static_cast<size_t>(lines_[l].From->Stage)] *
+                 std::exp(lineLogGa_[l] - lines_[l].Line->UpperEv / kt);
+    return out;
+}
+
+void SpectrumFit::Draw(const SpectrumFitParameters& at) const
+{
+    if (drawnValid_ && drawnSigma_ == at.Sigma && drawnSlope_ == at.SigmaSlope && drawnShift_ == at.Shift)
+        return;
     const Vector& wl = spectrum_.WL;
-    const double kt = kBoltzmannEv * at.TemperatureK;
-    size_t first = 0;  // the first point in use that a line may still reach
-    for (const FitLine& l : lines_) {
-        const double c = l.Line->WL + offset_ + at.Shift;
+    const size_t m = points_.size();
+    drawn_.assign(lines_.size(), {});
+    projection_.assign(lines_.size(), 0.0);
+    selfProduct_.assign(lines_.size(), 0.0);
+    overlaps_.clear();
+    size_t first = 0;
+    for (size_t l = 0; l < lines_.size(); ++l) {
+        const double c = lines_[l].Line->WL + offset_ + at.Shift;
         const double sigma = SigmaAt(c, at);
-        const double area = factor[l.Element][static_cast<size_t>(l.From->Stage)] * l.Line->UpperG * l.Line->Aki *
-                            std::exp(-l.Line->UpperEv / kt) / (4 * std::numbers::pi);
-        const double height = area / (sigma * std::sqrt(2 * std::numbers::pi));
-        const double lo = c - kReach * sigma;
-        while (first < m && wl[points_[first]] < lo - 1)
+        const double norm = 1 / (sigma * std::sqrt(2 * std::numbers::pi));
+        while (first < m && wl[points_[first]] < c - kReach * sigma)
             ++first;
+        Drawn& d = drawn_[l];
+        d.First = first;
         for (size_t i = first; i < m && wl[points_[i]] <= c + kReach * sigma; ++i) {
             const double z = (wl[points_[i]] - c) / sigma;
-            if (z >= -kReach)
-                basis[l.Element][i] += height * std::exp(-0.5 * z * z);
+            d.Values.push_back(norm * std::exp(-0.5 * z * z));
+        }
+        for (size_t i = 0; i < d.Values.size(); ++i) {
+            const size_t k = points_[d.First + i];
+            projection_[l] += Weight(k) * d.Values[i] * signal_[k];
+            selfProduct_[l] += Weight(k) * d.Values[i] * d.Values[i];
+        }
+    }
+    // The lines are in ascending wavelength and their point ranges follow them closely; a line
+    // overlaps the ones after it whose ranges start before its own ends.
+    for (size_t a = 0; a < lines_.size(); ++a) {
+        const Drawn& da = drawn_[a];
+        const size_t end = da.First + da.Values.size();
+        for (size_t b = a + 1; b < lines_.size() && drawn_[b].First < end + 2 * kReach; ++b) {
+            const Drawn& db = drawn_[b];
+            const size_t lo = std::max(da.First, db.First);
+            const size_t hi = std::min(end, db.First + db.Values.size());
+            double product = 0;
+            for (size_t i = lo; i < hi; ++i)
+                product += Weight(points_[i]) * da.Values[i - da.First] * db.Values[i - db.First];
+            if (product != 0)
+                overlaps_.push_back({a, b, product});
+        }
+    }
+    drawnValid_ = true;
+    drawnSigma_ = at.Sigma;
+    drawnSlope_ = at.SigmaSlope;
+    drawnShift_ = at.Shift;
+}
+
+std::vector<Vector> SpectrumFit::Basis(const SpectrumFitParameters& at, const std::vector<size_t>* points) const
+{
+    const std::vector<size_t>& use = points ? *points : points_;
+    const size_t m = use.size();
+    std::vector<Vector> basis(elements_.size(), Vector(m, 0.0));
+    const Vector factors = LineFactors(at);
+    const Vector& wl = spectrum_.WL;
+    size_t first = 0;
+    for (size_t l = 0; l < lines_.size(); ++l) {
+        const double c = lines_[l].Line->WL + offset_ + at.Shift;
+        const double sigma = SigmaAt(c, at);
+        const double height = factors[l] / (sigma * std::sqrt(2 * std::numbers::pi));
+        while (first < m && wl[use[first]] < c - kReach * sigma)
+            ++first;
+        for (size_t i = first; i < m && wl[use[i]] <= c + kReach * sigma; ++i) {
+            const double z = (wl[use[i]] - c) / sigma;
+            basis[lines_[l].Element][i] += height * std::exp(-0.5 * z * z);
         }
     }
     return basis;
@@ -305,59 +392,53 @@ std::vector<Vector> SpectrumFit::Basis(const SpectrumFitParameters& at, const st
 
 double SpectrumFit::SolveAmounts(SpectrumFitParameters& at) const
 {
-    const size_t m = points_.size();
     const size_t n = elements_.size();
-    const std::vector<Vector> basis = Basis(at);
+    at.Amount.assign(n, 0.0);
+    if (points_.empty())
+        return 0;
+    Draw(at);
+    const Vector factors = LineFactors(at);
     Eigen::MatrixXd a = Eigen::MatrixXd::Zero(static_cast<int>(n), static_cast<int>(n));
     Eigen::VectorXd b = Eigen::VectorXd::Zero(static_cast<int>(n));
-    double yy = 0;
-    for (size_t i = 0; i < m; ++i) {
-        const double y = signal_[points_[i]];
-        const double w = 1 / (noise_ * noise_ + std::pow(kModelFloor * std::max(0.0, y), 2));
-        yy += w * y * y;
-        for (size_t p = 0; p < n; ++p) {
-            const double bp = basis[p][i];
-            if (bp == 0)
-                continue;
-            b[static_cast<int>(p)] += w * bp * y;
-            for (size_t q = p; q < n; ++q)
-                a(static_cast<int>(p), static_cast<int>(q)) += w * bp * basis[q][i];
-        }
+    for (size_t l = 0; l < lines_.size(); ++l) {
+        const int e = static_cast<int>(lines_[l].Element);
+        b[e] += factors[l] * projection_[l];
+        a(e, e) += factors[l] * factors[l] * selfProduct_[l];
     }
-    for (int p = 0; p < static_cast<int>(n); ++p)
-        for (int q = 0; q < p; ++q)
-            a(p, q) = a(q, p);
+    for (const Overlap& o : overlaps_) {
+        const int ea = static_cast<int>(lines_[o.A].Element);
+        const int eb = static_cast<int>(lines_[o.B].Element);
+        const double v = factors[o.A] * factors[o.B] * o.Product;
+        a(ea, eb) += v;
+        a(eb, ea) += v;
+    }
     // Scaled to a unit diagonal, so that elements of very different brightness solve alike.
     Eigen::VectorXd scale(static_cast<int>(n));
     for (int p = 0; p < static_cast<int>(n); ++p)
         scale[p] = a(p, p) > 0 ? 1 / std::sqrt(a(p, p)) : 0;
     const Eigen::MatrixXd scaled = scale.asDiagonal() * a * scale.asDiagonal();
     const Eigen::VectorXd x = NonNegative(scaled, scale.asDiagonal() * b);
-    at.Amount.assign(n, 0.0);
     for (size_t p = 0; p < n; ++p)
         at.Amount[p] = x[static_cast<int>(p)] * scale[static_cast<int>(p)];
     // The weighted sum of squares y'Wy - 2 c'b + c'Ac.
     const Eigen::VectorXd c = Eigen::Map<const Eigen::VectorXd>(at.Amount.data(), static_cast<int>(n));
-    return std::max(0.0, yy - 2 * c.dot(b) + c.dot(a * c));
+    return std::max(0.0, signalSquares_ - 2 * c.dot(b) + c.dot(a * c));
 }
 
 SpectrumFitResult SpectrumFit::Fit(const SpectrumFitParameters& start, bool fitDensity, double minT, double maxT,
                                    int maxIterations) const
 {
-    // The nonlinear unknowns: T, ln ne (when fitted), the width, its slope and the shift.
     struct Unknown {
         double SpectrumFitParameters::*Field;
         double Lo, Hi, Step;
     };
-    std::vector<Unknown> unknowns = {{&SpectrumFitParameters::TemperatureK, 0.5 * minT, 1.5 * maxT, 0}};
-    if (fitDensity)
-        unknowns.push_back({&SpectrumFitParameters::LogDensity, std::log(1e13), std::log(1e21), 1e-3});
-    unknowns.push_back({&SpectrumFitParameters::Sigma, 0.003, 1.0, 0});
-    unknowns.push_back({&SpectrumFitParameters::SigmaSlope, -0.5, 0.5, 1e-4});
-    unknowns.push_back({&SpectrumFitParameters::Shift, -0.2, 0.2, 1e-4});
-    const int n = static_cast<int>(unknowns.size());
+    const Unknown temperature{&SpectrumFitParameters::TemperatureK, 0.5 * minT, 1.5 * maxT, 0};
+    const Unknown density{&SpectrumFitParameters::LogDensity, std::log(1e13), std::log(1e21), 2e-3};
+    const Unknown width{&SpectrumFitParameters::Sigma, 0.003, 1.0, 0};
+    const Unknown slope{&SpectrumFitParameters::SigmaSlope, -0.5, 0.5, 2e-4};
+    const Unknown shift{&SpectrumFitParameters::Shift, -0.2, 0.2, 2e-4};
     const auto stepOf = [](const Unknown& u, const SpectrumFitParameters& at) {
-        return u.Step > 0 ? u.Step : 1e-3 * std::abs(at.*(u.Field));
+        return u.Step > 0 ? u.Step : 2e-3 * std::abs(at.*(u.Field));
     };
 
     SpectrumFitResult result;
@@ -367,110 +448,165 @@ SpectrumFitResult SpectrumFit::Fit(const SpectrumFitParameters& start, bool fitD
     result.At = at;
     if (points_.empty())
         return result;
-    // The weighted residuals at the parameters, the amounts solved for them.
-    const auto residuals = [&](SpectrumFitParameters& p, Eigen::VectorXd& r) {
-        const double sum = SolveAmounts(p);
-        const std::vector<Vector> basis = Basis(p);
-        r.resize(static_cast<int>(points_.size()));
-        for (size_t k = 0; k < points_.size(); ++k) {
-            const double y = signal_[points_[k]];
-            double model = 0;
-            for (size_t e = 0; e < elements_.size(); ++e)
-                model += p.Amount[e] * basis[e][k];
-            r[static_cast<int>(k)] = (y - model) / std::sqrt(noise_ * noise_ + std::pow(kModelFloor * std::max(0.0, y), 2));
-        }
-        return sum;
-    };
-    Eigen::VectorXd r;
-    chi = residuals(at, r);
-    double lambda = 1e-3;
-    for (int iteration = 0; iteration < maxIterations; ++iteration) {
-        // The Jacobian of the residuals by forward differences, the amounts solved again at each.
-        Eigen::MatrixXd j(r.size(), n);
-        for (int i = 0; i < n; ++i) {
-            const Unknown& u = unknowns[static_cast<size_t>(i)];
-            const double d = stepOf(u, at);
-            SpectrumFitParameters moved = at;
-            moved.*(u.Field) += d;
-            Eigen::VectorXd rMoved;
-            residuals(moved, rMoved);
-            j.col(i) = (rMoved - r) / d;
-        }
-        const Eigen::MatrixXd a = j.transpose() * j;
-        const Eigen::VectorXd g = j.transpose() * r;
-        bool improved = false;
-        bool small = false;
-        for (int tries = 0; tries < 12 && !improved; ++tries) {
-            Eigen::MatrixXd damped = a;
-            for (int i = 0; i < n; ++i)
-                damped(i, i) += lambda * std::max(a(i, i), 1e-30);
-            const Eigen::VectorXd d = damped.ldlt().solve(-g);
-            if (!d.allFinite()) {
-                lambda *= 8;
-                continue;
-            }
-            SpectrumFitParameters next = at;
+
+    // Newton's method on the sum of squares in a few of the unknowns, its gradient and curvature
+    // from values around the point (the amounts solved at each), damped until a step lowers it.
+    const auto newton = [&](const std::vector<Unknown>& unknowns, int iterations) {
+        const int n = static_cast<int>(unknowns.size());
+        double lambda = 1e-3;
+        bool settled = false;
+        double lastGain = 1;  // the relative fall of the sum of squares in the last step
+        for (int iteration = 0; iteration < iterations && !settled; ++iteration) {
+            Eigen::VectorXd g(n);
+            Eigen::MatrixXd h(n, n);
+            std::vector<double> up(static_cast<size_t>(n)), steps(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i) {
                 const Unknown& u = unknowns[static_cast<size_t>(i)];
-                next.*(u.Field) = std::clamp(at.*(u.Field) + d[i], u.Lo, u.Hi);
+                const double d = steps[static_cast<size_t>(i)] = stepOf(u, at);
+                SpectrumFitParameters plus = at, minus = at;
+                plus.*(u.Field) += d;
+                minus.*(u.Field) -= d;
+                up[static_cast<size_t>(i)] = SolveAmounts(plus);
+                const double down = SolveAmounts(minus);
+                g[i] = (up[static_cast<size_t>(i)] - down) / (2 * d);
+                h(i, i) = (up[static_cast<size_t>(i)] - 2 * chi + down) / (d * d);
             }
-            Eigen::VectorXd rNext;
-            const double chiNext = residuals(next, rNext);
-            if (std::isfinite(chiNext) && chiNext < chi) {
-                small = chi - chiNext <= 1e-8 * chi;
-                at = next;
-                r = rNext;
-                chi = chiNext;
-                lambda = std::max(lambda / 5, 1e-9);
-                improved = true;
-            } else {
-                lambda *= 8;
+            for (int i = 0; i < n; ++i)
+                for (int j = i + 1; j < n; ++j) {
+                    SpectrumFitParameters both = at;
+                    both.*(unknowns[static_cast<size_t>(i)].Field) += steps[static_cast<size_t>(i)];
+                    both.*(unknowns[static_cast<size_t>(j)].Field) += steps[static_cast<size_t>(j)];
+                    h(i, j) = h(j, i) = (SolveAmounts(both) - up[static_cast<size_t>(i)] - up[static_cast<size_t>(j)] + chi) /
+                                        (steps[static_cast<size_t>(i)] * steps[static_cast<size_t>(j)]);
+                }
+            // A curvature that is not positive is no guide: a step down the gradient instead.
+            for (int i = 0; i < n; ++i)
+                h(i, i) = std::max(h(i, i), 1e-12 * std::abs(g[i]) / steps[static_cast<size_t>(i)] + 1e-300);
+            bool improved = false;
+            for (int tries = 0; tries < 10 && !improved; ++tries) {
+                Eigen::MatrixXd damped = h;
+                for (int i = 0; i < n; ++i)
+                    damped(i, i) += lambda * h(i, i);
+                Eigen::VectorXd d = damped.ldlt().solve(-g);
+                if (!d.allFinite() || d.dot(g) > 0)
+                    d = -g.cwiseQuotient(damped.diagonal());
+                SpectrumFitParameters next = at;
+                for (int i = 0; i < n; ++i) {
+                    const Unknown& u = unknowns[static_cast<size_t>(i)];
+                    next.*(u.Field) = std::clamp(at.*(u.Field) + d[i], u.Lo, u.Hi);
+                }
+                const double chiNext = SolveAmounts(next);
+                if (std::isfinite(chiNext) && chiNext < chi) {
+                    lastGain = (chi - chiNext) / chi;
+                    settled = lastGain <= 1e-7;
+                    at = next;
+                    chi = chiNext;
+                    lambda = std::max(lambda / 5, 1e-9);
+                    improved = true;
+                } else {
+                    lambda *= 10;
+                }
             }
+            if (!improved)
+                settled = true;
         }
-        if (!improved || small) {
-            result.Converged = true;
-            break;
-        }
-    }
+        // Steps that still gain but little are as good as settled.
+        return settled || lastGain < 1e-4;
+    };
+
+    // The plasma at the first profile, then the profile, then the plasma again.
+    std::vector<Unknown> plasma{temperature};
+    if (fitDensity)
+        plasma.push_back(density);
+    newton(plasma, maxIterations);
+    newton({width, slope, shift}, 4);
+    result.Converged = newton(plasma, maxIterations);
     result.At = at;
-    const int dof = std::max(1, result.Points - n - static_cast<int>(elements_.size()));
+    const int n = static_cast<int>(plasma.size());
+    const int dof = std::max(1, result.Points - n - 3 - static_cast<int>(elements_.size()));
     result.ChiSquare = chi / dof;
 
-    // The errors: the curvature of the sum of squares in all unknowns, the amounts held linear.
+    // The errors: half the curvature of the sum of squares in the plasma's unknowns and the amounts
+    // is the inverse covariance. d(sum)/d(amounts) = 2 (A c - b): its change with T and ne by
+    // differences, and A itself for the amounts.
     const size_t elements = elements_.size();
     const int total = n + static_cast<int>(elements);
-    Eigen::MatrixXd jtj = Eigen::MatrixXd::Zero(total, total);
-    {
-        const std::vector<Vector> basis = Basis(at);
-        std::vector<std::vector<Vector>> shifted(static_cast<size_t>(n));
-        std::vector<double> steps(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const Unknown& u = unknowns[static_cast<size_t>(i)];
-            steps[static_cast<size_t>(i)] = stepOf(u, at);
-            SpectrumFitParameters up = at;
-            up.*(u.Field) += steps[static_cast<size_t>(i)];
-            shifted[static_cast<size_t>(i)] = Basis(up);
+    const auto normal = [&](const SpectrumFitParameters& p, Eigen::MatrixXd& a, Eigen::VectorXd& b) {
+        Draw(p);
+        const Vector factors = LineFactors(p);
+        a = Eigen::MatrixXd::Zero(static_cast<int>(elements), static_cast<int>(elements));
+        b = Eigen::VectorXd::Zero(static_cast<int>(elements));
+        for (size_t l = 0; l < lines_.size(); ++l) {
+            const int e = static_cast<int>(lines_[l].Element);
+            b[e] += factors[l] * projection_[l];
+            a(e, e) += factors[l] * factors[l] * selfProduct_[l];
         }
-        Eigen::VectorXd row(total);
-        for (size_t k = 0; k < points_.size(); ++k) {
-            const double y = signal_[points_[k]];
-            const double w = 1 / (noise_ * noise_ + std::pow(kModelFloor * std::max(0.0, y), 2));
-            double model = 0;
-            for (size_t e = 0; e < elements; ++e)
-                model += at.Amount[e] * basis[e][k];
-            for (int i = 0; i < n; ++i) {
-                double moved = 0;
-                for (size_t e = 0; e < elements; ++e)
-                    moved += at.Amount[e] * shifted[static_cast<size_t>(i)][e][k];
-                row[i] = (moved - model) / steps[static_cast<size_t>(i)];
-            }
-            for (size_t e = 0; e < elements; ++e)
-                row[n + static_cast<int>(e)] = basis[e][k];
-            jtj += w * row * row.transpose();
+        for (const Overlap& o : overlaps_) {
+            const int ea = static_cast<int>(lines_[o.A].Element), eb = static_cast<int>(lines_[o.B].Element);
+            const double v = factors[o.A] * factors[o.B] * o.Product;
+            a(ea, eb) += v;
+            a(eb, ea) += v;
+        }
+    };
+    Eigen::MatrixXd hessian = Eigen::MatrixXd::Zero(total, total);
+    const Eigen::VectorXd c = Eigen::Map<const Eigen::VectorXd>(at.Amount.data(), static_cast<int>(elements));
+    Eigen::MatrixXd a0;
+    Eigen::VectorXd b0;
+    normal(at, a0, b0);
+    hessian.bottomRightCorner(static_cast<int>(elements), static_cast<int>(elements)) = 2 * a0;
+    // The sum of squares at fixed amounts, for the plasma's own curvature.
+    const auto fixedSum = [&](const SpectrumFitParameters& p) {
+        Eigen::MatrixXd a;
+        Eigen::VectorXd b;
+        normal(p, a, b);
+        return signalSquares_ - 2 * c.dot(b) + c.dot(a * c);
+    };
+    for (int i = 0; i < n; ++i) {
+        const Unknown& u = plasma[static_cast<size_t>(i)];
+        const double d = stepOf(u, at);
+        SpectrumFitParameters plus = at, minus = at;
+        plus.*(u.Field) += d;
+        minus.*(u.Field) -= d;
+        Eigen::MatrixXd ap, am;
+        Eigen::VectorXd bp, bm;
+        normal(plus, ap, bp);
+        normal(minus, am, bm);
+        const Eigen::VectorXd gradPlus = 2 * (ap * c - bp), gradMinus = 2 * (am * c - bm);
+        const Eigen::VectorXd mixed = (gradPlus - gradMinus) / (2 * d);
+        hessian.block(n, i, static_cast<int>(elements), 1) = mixed;
+        hessian.block(i, n, 1, static_cast<int>(elements)) = mixed.transpose();
+        for (int j = 0; j <= i; ++j) {
+            const Unknown& v = plasma[static_cast<size_t>(j)];
+            const double e = stepOf(v, at);
+            SpectrumFitParameters pp = at, pm = at, mp = at, mm = at;
+            pp.*(u.Field) += d;
+            pp.*(v.Field) += e;
+            pm.*(u.Field) += d;
+            pm.*(v.Field) -= e;
+            mp.*(u.Field) -= d;
+            mp.*(v.Field) += e;
+            mm.*(u.Field) -= d;
+            mm.*(v.Field) -= e;
+            hessian(i, j) = hessian(j, i) =
+                (fixedSum(pp) - fixedSum(pm) - fixedSum(mp) + fixedSum(mm)) / (4 * d * e);
         }
     }
-    const Eigen::MatrixXd covariance =
-        jtj.completeOrthogonalDecomposition().pseudoInverse() * std::max(1.0, result.ChiSquare);
+    Draw(at);
+    // Amounts at 0 are held there: no row for them.
+    std::vector<int> keep;
+    for (int i = 0; i < total; ++i)
+        if (i < n || at.Amount[static_cast<size_t>(i - n)] > 0)
+            keep.push_back(i);
+    Eigen::MatrixXd reduced(static_cast<int>(keep.size()), static_cast<int>(keep.size()));
+    for (size_t r = 0; r < keep.size(); ++r)
+        for (size_t q = 0; q < keep.size(); ++q)
+            reduced(static_cast<int>(r), static_cast<int>(q)) = hessian(keep[r], keep[q]);
+    const Eigen::MatrixXd inverse =
+        (reduced / 2).completeOrthogonalDecomposition().pseudoInverse() * std::max(1.0, result.ChiSquare);
+    Eigen::MatrixXd covariance = Eigen::MatrixXd::Zero(total, total);
+    for (size_t r = 0; r < keep.size(); ++r)
+        for (size_t q = 0; q < keep.size(); ++q)
+            covariance(keep[r], keep[q]) = inverse(static_cast<int>(r), static_cast<int>(q));
     result.TemperatureErr = std::sqrt(std::max(0.0, covariance(0, 0)));
     result.LogDensityErr = fitDensity ? std::sqrt(std::max(0.0, covariance(1, 1))) : 0;
     result.AmountCovariance.assign(elements, std::vector<double>(elements, 0.0));
@@ -502,16 +638,15 @@ void SpectrumFit::RefineContinuum(const SpectrumFitParameters& at)
         std::nth_element(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2), window.end());
         signal_[k] = spectrum_.Int[k] - window[window.size() / 2];
     }
+    SelectPoints();
 }
 
-double SpectrumFit::LineArea(const FitLine& line, const SpectrumFitParameters& at) const
+Vector SpectrumFit::LineAreas(const SpectrumFitParameters& at) const
 {
-    const PlasmaConditions plasma{at.TemperatureK, std::exp(at.LogDensity)};
-    const double ratio = IonRatio(atoms_, elements_[line.Element], plasma);
-    const bool neutral = atoms_.Find(elements_[line.Element], 1) != nullptr;
-    const double share = !neutral ? 1.0 : line.From->Stage == 1 ? 1 / (1 + ratio) : ratio / (1 + ratio);
-    return at.Amount[line.Element] *
-           LineEmission(*line.Line, share, PartitionFunction(*line.From, at.TemperatureK), at.TemperatureK);
+    Vector areas = LineFactors(at);
+    for (size_t l = 0; l < lines_.size(); ++l)
+        areas[l] *= at.Amount[lines_[l].Element];
+    return areas;
 }
 
 void SpectrumFit::WindowSums(double lineWl, const SpectrumFitParameters& at, double& measured, double& model,
@@ -534,23 +669,22 @@ void SpectrumFit::WindowSums(double lineWl, const SpectrumFitParameters& at, dou
     }
 }
 
-double SpectrumFit::ElementPartNear(size_t element, double wl, double halfWidth, const SpectrumFitParameters& at) const
+std::vector<std::vector<double>> SpectrumFit::PartsNear(const std::vector<double>& wls, double halfWidth,
+                                                        const SpectrumFitParameters& at) const
 {
     const std::vector<Vector> basis = Basis(at);
-    double part = 0;
-    double all = 0;
-    for (size_t k = 0; k < points_.size(); ++k) {
-        const double x = spectrum_.WL[points_[k]];
-        if (x < wl + offset_ - halfWidth || x > wl + offset_ + halfWidth)
-            continue;
-        for (size_t e = 0; e < elements_.size(); ++e) {
-            const double v = at.Amount[e] * basis[e][k];
-            all += v;
-            if (e == element)
-                part += v;
-        }
+    std::vector<std::vector<double>> parts(wls.size(), std::vector<double>(elements_.size(), 0.0));
+    const Vector& wl = spectrum_.WL;
+    for (size_t w = 0; w < wls.size(); ++w) {
+        const double lo = wls[w] + offset_ + at.Shift - halfWidth;
+        const double hi = wls[w] + offset_ + at.Shift + halfWidth;
+        auto it = std::lower_bound(points_.begin(), points_.end(), lo,
+                                   [&](size_t k, double x) { return wl[k] < x; });
+        for (size_t i = static_cast<size_t>(it - points_.begin()); i < points_.size() && wl[points_[i]] <= hi; ++i)
+            for (size_t e = 0; e < elements_.size(); ++e)
+                parts[w][e] += at.Amount[e] * basis[e][i];
     }
-    return all > 0 ? part / all : 0;
+    return parts;
 }
 
 }  // namespace orvessa

@@ -8,6 +8,7 @@
 #include "base/vectors.h"
 #include "plasma/lte_model.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -69,21 +70,41 @@ public:
     // either side), and the points summed, for the self-absorption check.
     void WindowSums(double lineWl, const SpectrumFitParameters& at, double& measured, double& model,
                     int& points) const;
-    // The area the model gives one line at the parameters.
-    double LineArea(const FitLine& line, const SpectrumFitParameters& at) const;
+    // The area the model gives every line at the parameters, in the order of Lines().
+    Vector LineAreas(const SpectrumFitParameters& at) const;
+    // Per element, the model's signal summed within `halfWidth` nm of each wavelength of `wls`
+    // (catalogue wavelengths): the parts of the elements near those lines.
+    std::vector<std::vector<double>> PartsNear(const std::vector<double>& wls, double halfWidth,
+                                               const SpectrumFitParameters& at) const;
     // The noise of one point of the signal.
     double Noise() const { return noise_; }
-    // The element's part of the model's signal within `halfWidth` nm of wl.
-    double ElementPartNear(size_t element, double wl, double halfWidth, const SpectrumFitParameters& at) const;
 
     const std::vector<FitLine>& Lines() const { return lines_; }
     const std::vector<std::string>& Elements() const { return elements_; }
 
 private:
-    // The model signal of each element at every point of `points` (ascending), at the nonlinear
-    // parameters; at the points in use when none are given.
+    // The model's lines drawn for one profile (width, slope, shift): every line's Gaussian at the
+    // points in use, its weighted product with the signal, and with every line it overlaps. The
+    // temperature and the density only scale the lines, so the sums of a fit at one profile come
+    // from these products without drawing a line again.
+    struct Drawn {
+        size_t First = 0;  // the line's first point, in points_
+        Vector Values;     // the Gaussian (unit area) at points_[First ...]
+    };
+    struct Overlap {
+        size_t A, B;  // lines, A < B
+        double Product;
+    };
+    void Draw(const SpectrumFitParameters& at) const;
+    // Every line's area per unit amount at T and ne.
+    Vector LineFactors(const SpectrumFitParameters& at) const;
+    // The model signal of each element at every point of `points` (ascending), at the parameters;
+    // at the points in use when none are given.
     std::vector<Vector> Basis(const SpectrumFitParameters& at, const std::vector<size_t>* points = nullptr) const;
     double SigmaAt(double wl, const SpectrumFitParameters& at) const;
+    double Weight(size_t point) const { return weight_[point]; }
+    // The partition functions of an element's two stages at T (1 for a stage without data).
+    std::array<double, 2> Partitions(size_t element, double temperatureK) const;
     void SelectPoints();
 
     const Spectrum& spectrum_;
@@ -92,12 +113,30 @@ private:
     double offset_;
     double minWl_, maxWl_, middle_, span_;
     std::vector<FitLine> lines_;
+    Vector lineLogGa_;  // ln(g_k A_ki / 4 pi) of every line
     std::vector<bool> masked_;    // per point of the spectrum
     std::vector<size_t> points_;  // in use, ascending
     double noise_ = 1;
     // The signal above the continuum at every point: the raw intensity less a continuum drawn under
     // the lines (not clipped at 0, so that the noise of weak lines averages out).
     Vector signal_;
+    double signalSquares_ = 0;  // its weighted sum of squares over the points in use
+    Vector weight_;             // per point: 1 / (noise^2 + (5 % of the signal)^2)
+
+    // The partition functions of the last temperatures asked for, per element.
+    struct Partition {
+        double TemperatureK = -1;
+        std::vector<std::array<double, 2>> Values;
+    };
+    mutable std::array<Partition, 8> partitions_;
+    mutable size_t nextPartition_ = 0;
+
+    mutable bool drawnValid_ = false;
+    mutable double drawnSigma_ = 0, drawnSlope_ = 0, drawnShift_ = 0;
+    mutable std::vector<Drawn> drawn_;
+    mutable Vector projection_;  // per line: weighted product of its Gaussian with the signal
+    mutable Vector selfProduct_;  // per line: with itself
+    mutable std::vector<Overlap> overlaps_;
 };
 
 }  // namespace orvessa

@@ -102,6 +102,9 @@ double Quantile(std::vector<double> values, double q)
     return values[static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
 }
 
+// An element whose strongest line stands this many noise widths high can be measured at all.
+constexpr double kMeasurable = 10;
+
 const char* ClassOf(double massPercent)
 {
     if (massPercent > 10)
@@ -148,6 +151,7 @@ int main(int argc, char** argv)
         std::vector<double> temperatureErrors, densityErrors;
         std::map<std::string, std::vector<double>> errorsByClass;
         std::map<std::string, std::vector<double>> errorsByElement;
+        std::map<std::string, std::vector<double>> measurableByClass;  // strongest line at least 10 noise widths
         int notQuantified = 0;
         std::map<std::string, int> reasons;
         const auto start = std::chrono::steady_clock::now();
@@ -189,8 +193,10 @@ int main(int argc, char** argv)
                                 found = sh.MassPercent;
                                 lines = sh.LinesUsed;
                             }
-                    std::printf("   %-3s %8.3f %8.3f  %-12s %d lines\n", a.Symbol.c_str(), 100 * a.AtomFraction, found,
-                                r ? StatusText(r->Status).c_str() : "-", lines);
+                    std::printf("   %-3s %8.3f %8.3f  %-12s %d lines  S/N %.0f\n", a.Symbol.c_str(), 100 * a.AtomFraction,
+                                found, r ? StatusText(r->Status).c_str() : "-", lines,
+                                StrongestLineSignalToNoise(atoms, drawn, o.Response)[static_cast<size_t>(
+                                    &a - drawn.MassFractions.data())]);
                 }
                 if (q && std::getenv("ORVESSA_QUANTBENCH_PLOT"))
                     for (const PlotPoint& pt : q->Plot)
@@ -209,7 +215,9 @@ int main(int argc, char** argv)
                             std::printf("   %-3s    extra %8.3f\n", sh.Symbol.c_str(), sh.MassPercent);
                     }
             }
-            for (const ElementAmount& a : drawn.MassFractions) {
+            const std::vector<double> snr = StrongestLineSignalToNoise(atoms, drawn, o.Response);
+            for (size_t e = 0; e < drawn.MassFractions.size(); ++e) {
+                const ElementAmount& a = drawn.MassFractions[e];
                 const double truth = 100 * a.AtomFraction;
                 double found = 0;
                 if (ok)
@@ -219,6 +227,8 @@ int main(int argc, char** argv)
                 const double relative = std::abs(found / truth - 1);
                 if (ok) {
                     errorsByClass[ClassOf(truth)].push_back(relative);
+                    if (snr[e] >= kMeasurable)
+                        measurableByClass[ClassOf(truth)].push_back(relative);
                     errorsByElement[a.Symbol].push_back(relative);
                 }
                 if (csv)
@@ -226,10 +236,14 @@ int main(int argc, char** argv)
                         << drawn.Plasma.ElectronDensity << ',' << (ok ? q->ElectronDensity : 0) << ',' << a.Symbol
                         << ',' << truth << ',' << found << ',' << (ok ? "quantified" : "not quantified") << '\n';
             }
-            for (const auto& entry : fs::directory_iterator(folder))
-                fs::remove(entry.path());
+            if (!std::getenv("ORVESSA_QUANTBENCH_KEEP"))
+                for (const auto& entry : fs::directory_iterator(folder))
+                    fs::remove(entry.path());
         }
-        fs::remove_all(folder);
+        if (!std::getenv("ORVESSA_QUANTBENCH_KEEP"))
+            fs::remove_all(folder);
+        else
+            std::printf("the spectra are in %s\n", folder.string().c_str());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
         std::printf("%d plasmas (seed %llu, %s response): %d quantified, %d not; %.1f s\n", o.Spectra,
@@ -247,6 +261,12 @@ int main(int argc, char** argv)
             {"major (> 10 wt%)", 0.05}, {"minor (1-10 wt%)", 0.15}, {"trace (0.1-1 wt%)", 0.40}, {"below 0.1 wt%", 1.0}};
         for (const auto& [name, limit] : targets) {
             const auto& v = errorsByClass[name];
+            std::printf("%-22s %7.1f%% %7.1f%% %7.0f%% %7.0f%%   (%zu elements)\n", name.c_str(), 100 * Quantile(v, 0.5),
+                        100 * Quantile(v, 0.9), 100 * ShareWithin(v, limit), 100 * limit, v.size());
+        }
+        std::printf("\nelements whose strongest line stands at least %.0f noise widths high:\n", kMeasurable);
+        for (const auto& [name, limit] : targets) {
+            const auto& v = measurableByClass[name];
             std::printf("%-22s %7.1f%% %7.1f%% %7.0f%% %7.0f%%   (%zu elements)\n", name.c_str(), 100 * Quantile(v, 0.5),
                         100 * Quantile(v, 0.9), 100 * ShareWithin(v, limit), 100 * limit, v.size());
         }

@@ -62,6 +62,38 @@ DrawnPlasma DrawPlasma(uint64_t seed, int index)
     return d;
 }
 
+std::vector<double> StrongestLineSignalToNoise(const AtomicData& atoms, const DrawnPlasma& plasma, bool response)
+{
+    std::vector<double> best(plasma.MassFractions.size(), 0.0);
+    for (synth::Instrument instrument : {kBlue, kRed}) {
+        if (!response)
+            instrument.ResponseFloor = 1;
+        const std::vector<double> wl = synth::PixelWavelengths(instrument);
+        const double lo = wl.front(), hi = wl.back();
+        // The lines of each element alone, scaled as in the whole plasma.
+        const auto all = synth::PlasmaEmission(atoms, plasma.MassFractions, plasma.Plasma, instrument, 200, 650, kPeak);
+        double strongest = 0;
+        for (const auto& l : all)
+            strongest = std::max(strongest, l.Height);
+        const std::vector<EmittedLine> lines =
+            PlasmaLines(atoms, AtomFractions(atoms, plasma.MassFractions), plasma.Plasma, 200, 650);
+        double top = 0;
+        for (const EmittedLine& l : lines)
+            top = std::max(top, l.Emission);
+        for (const EmittedLine& l : lines) {
+            if (l.WL < lo || l.WL > hi || !(top > 0))
+                continue;
+            const double height = strongest * l.Emission / top * instrument.Response(l.WL);
+            const double noise = std::sqrt(instrument.ReadNoise * instrument.ReadNoise +
+                                           instrument.Gain * instrument.Response(l.WL) * kContinuum.At(l.WL));
+            for (size_t e = 0; e < plasma.MassFractions.size(); ++e)
+                if (l.From->Symbol == plasma.MassFractions[e].Symbol)
+                    best[e] = std::max(best[e], height / noise);
+        }
+    }
+    return best;
+}
+
 std::filesystem::path WritePlasmaPair(const AtomicData& atoms, const DrawnPlasma& plasma, bool response,
                                       uint64_t seed, int index, const std::filesystem::path& folder)
 {

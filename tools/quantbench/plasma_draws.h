@@ -24,6 +24,10 @@ const std::vector<std::string>& ElementPool();
 // 10 elements of the pool with mass fractions spread over three decades.
 DrawnPlasma DrawPlasma(uint64_t seed, int index);
 
+// The signal-to-noise ratio of each element's strongest line (in the order of MassFractions) in the
+// pair WritePlasmaPair writes: how plainly the element shows at all.
+std::vector<double> StrongestLineSignalToNoise(const AtomicData& atoms, const DrawnPlasma& plasma, bool response);
+
 // Writes the pair "<stem>_spectrometer_1.txt" and "_2.txt" of the plasma into `folder` as the
 // example instruments record it (with their sensitivity when `response`, else a flat one); returns
 // the first file.
