@@ -37,7 +37,7 @@ struct CliOptions {
     // --elements: exactly these symbols are enabled; absent: the settings file's element states.
     std::optional<std::vector<std::string>> Elements;
     bool BlackMass = false;
-    bool Literal = false;  // the literal verdicts, whatever the settings file says
+    bool Literal = false;   // the literal verdicts, whatever the settings file says
     bool Quantify = false;  // the calibration-free quantification, whatever the settings file says
     bool Json = false;
     bool Aligned = false;      // pad the table columns with blanks instead of tabs

@@ -35,11 +35,11 @@ struct Settings {
     LineMeasure SpectrumType = LineMeasure::Intensity;  // the line value the element spectra use
     VerdictMode Verdicts = VerdictMode::Verified;
     AmbientGas Gas = AmbientGas::Air;
-    bool Quantify = false;                   // calibration-free quantification after every identification
+    bool Quantify = false;  // calibration-free quantification after every identification
     Closure QuantityClosure = Closure::Elements;
-    double MinTemperatureK = 4000;           // a plasma temperature found outside is no result
+    double MinTemperatureK = 4000;  // a plasma temperature found outside is no result
     double MaxTemperatureK = 20000;
-    int32_t MonteCarloDraws = 20;            // fits on line intensities drawn within their noise
+    int32_t MonteCarloDraws = 20;  // fits on line intensities drawn within their noise
 
     // The grid step (MaxWaveLength - MinWaveLength) / (SpectrumDim - 1).
     double Step() const { return (MaxWaveLength - MinWaveLength) / (SpectrumDim - 1); }

@@ -12,8 +12,11 @@
 namespace orvessa {
 
 Session::Session(const SessionConfig& config, SessionListener* listener)
-    : settings_(config.StartSettings), layout_(elements_), atomicDataFile_(config.LineFileFolder + kAtomicDataFile),
-      atoms_(config.LoadedAtoms), listener_(listener)
+    : settings_(config.StartSettings),
+      layout_(elements_),
+      atomicDataFile_(config.LineFileFolder + kAtomicDataFile),
+      atoms_(config.LoadedAtoms),
+      listener_(listener)
 {
     if (config.LoadedLines)
         databaseComplete_ =

@@ -23,7 +23,8 @@ AtomicData::AtomicData(std::vector<Species> species) : species_(std::move(specie
         return a.Symbol != b.Symbol ? a.Symbol < b.Symbol : a.Stage < b.Stage;
     });
     for (Species& s : species_) {
-        std::stable_sort(s.Lines.begin(), s.Lines.end(), [](const AtomicLine& a, const AtomicLine& b) { return a.WL < b.WL; });
+        std::stable_sort(s.Lines.begin(), s.Lines.end(),
+                         [](const AtomicLine& a, const AtomicLine& b) { return a.WL < b.WL; });
         std::stable_sort(s.Levels.begin(), s.Levels.end(),
                          [](const AtomicLevel& a, const AtomicLevel& b) { return a.EnergyEv < b.EnergyEv; });
     }

@@ -22,22 +22,22 @@ struct AtomicLevel {
 };
 
 struct AtomicLine {
-    double WL = 0;          // nm in air
-    double Aki = 0;         // transition probability, 1/s
-    double LowerEv = 0;     // E_i
-    double UpperEv = 0;     // E_k
-    double LowerG = 1;      // g_i
-    double UpperG = 1;      // g_k
-    float RelInt = 0;       // NIST's relative intensity (not comparable between elements)
+    double WL = 0;       // nm in air
+    double Aki = 0;      // transition probability, 1/s
+    double LowerEv = 0;  // E_i
+    double UpperEv = 0;  // E_k
+    double LowerG = 1;   // g_i
+    double UpperG = 1;   // g_k
+    float RelInt = 0;    // NIST's relative intensity (not comparable between elements)
     AccuracyGrade Grade = AccuracyGrade::E;
     bool Resonance = false;  // the lower level is the ground level
 };
 
 struct Species {
     std::string Symbol;
-    int Stage = 1;  // 1 neutral, 2 singly ionised
-    double IonizationEv = 0;  // to remove the next electron
-    double MassU = 0;         // atomic mass
+    int Stage = 1;                    // 1 neutral, 2 singly ionised
+    double IonizationEv = 0;          // to remove the next electron
+    double MassU = 0;                 // atomic mass
     std::vector<AtomicLevel> Levels;  // ascending energy; empty when none are known
     std::vector<AtomicLine> Lines;    // ascending wavelength
 };

@@ -104,10 +104,10 @@ Vector DrawLines(const std::vector<EmittedLine>& lines, const Vector& wavelength
         // Within six widths: beyond, a line adds nothing a double can hold beside its peak.
         size_t first = 0, last = wavelengths.size();
         if (ascending) {
-            first = static_cast<size_t>(
-                std::lower_bound(wavelengths.begin(), wavelengths.end(), line.WL - 6 * sigma) - wavelengths.begin());
-            last = static_cast<size_t>(
-                std::upper_bound(wavelengths.begin(), wavelengths.end(), line.WL + 6 * sigma) - wavelengths.begin());
+            first = static_cast<size_t>(std::lower_bound(wavelengths.begin(), wavelengths.end(), line.WL - 6 * sigma) -
+                                        wavelengths.begin());
+            last = static_cast<size_t>(std::upper_bound(wavelengths.begin(), wavelengths.end(), line.WL + 6 * sigma) -
+                                       wavelengths.begin());
         }
         for (size_t i = first; i < last; ++i) {
             const double z = (wavelengths[i] - line.WL) / sigma;

@@ -42,8 +42,7 @@ OxideFormula OxideOf(const std::string& symbol)
     return it != Oxides().end() ? it->second : OxideFormula{};
 }
 
-void Close(std::vector<ElementShare>& shares, const std::vector<double>& atoms, const AtomicData& data,
-           Closure closure)
+void Close(std::vector<ElementShare>& shares, const std::vector<double>& atoms, const AtomicData& data, Closure closure)
 {
     double atomTotal = 0;
     double massTotal = 0;
@@ -64,7 +63,8 @@ void Close(std::vector<ElementShare>& shares, const std::vector<double>& atoms, 
     for (size_t i = 0; i < shares.size(); ++i) {
         const OxideFormula oxide = OxideOf(shares[i].Symbol);
         const double m = MassOf(data, shares[i].Symbol);
-        mass[i] = *oxide.Formula ? atoms[i] / oxide.Cations * (oxide.Cations * m + oxide.Oxygens * oxygen) : atoms[i] * m;
+        mass[i] =
+            *oxide.Formula ? atoms[i] / oxide.Cations * (oxide.Cations * m + oxide.Oxygens * oxygen) : atoms[i] * m;
         total += mass[i];
     }
     for (size_t i = 0; i < shares.size(); ++i) {

@@ -118,9 +118,9 @@ LineMeasurement MeasureLines(const Spectrum& spectrum, const PeakTable& peaks, d
         if (measuredOf[p] < 0)
             continue;
         MeasuredPeak& m = out.Peaks[static_cast<size_t>(measuredOf[p])];
-        const std::string why = clipped[p] ? std::string("saturated")
+        const std::string why = clipped[p]               ? std::string("saturated")
                                 : !sharedWith[p].empty() ? "shared with " + sharedWith[p]
-                                                          : std::string();
+                                                         : std::string();
         if (why.empty()) {
             kept.push_back(std::move(m));
             continue;

@@ -23,8 +23,8 @@ struct ElementShare {
     double AtomPercent = 0;
     double AtomPercentErr = 0;
     int LinesUsed = 0;
-    std::string Oxide;         // with the oxide closure: "SiO2"
-    double OxidePercent = 0;   // its mass % as that oxide
+    std::string Oxide;        // with the oxide closure: "SiO2"
+    double OxidePercent = 0;  // its mass % as that oxide
 };
 
 // A line the quantification did not use, and why: "self-absorbed", "saturated", "shared with Fe".
@@ -53,11 +53,11 @@ struct Quantification {
     double TemperatureErrK = 0;
     double ElectronDensity = 0;  // cm^-3
     double ElectronDensityErr = 0;
-    std::string DensityFrom;  // "Saha balance", "assumed"
+    std::string DensityFrom;    // "Saha balance", "assumed"
     double McWhirterLimit = 0;  // the least electron density for equilibrium of the lines used
     bool McWhirterMet = false;
     Closure Closing = Closure::Elements;
-    std::vector<ElementShare> Composition;  // falling mass %
+    std::vector<ElementShare> Composition;   // falling mass %
     std::vector<std::string> NotQuantified;  // detected elements without usable lines: "Zr (no atomic data)"
     std::vector<LineLeftOut> LeftOut;
     std::vector<PlotPoint> Plot;

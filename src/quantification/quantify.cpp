@@ -1,12 +1,12 @@
 // The quantification of an identified spectrum: the elements to measure, their lines, the plasma
 // fit with the lines that do not fit it left out, the uncertainties and the closure.
-#include "engine/identification.h"
 #include "elements/element.h"
+#include "engine/identification.h"
 #include "plasma/atomic_data.h"
 #include "quantification/closure.h"
 #include "quantification/line_measurement.h"
-#include "quantification/spectrum_fit.h"
 #include "quantification/quantification.h"
+#include "quantification/spectrum_fit.h"
 #include "spectrum/spectrum.h"
 #include "verified/ambient_gas.h"
 
@@ -31,6 +31,8 @@ constexpr double kSelfAbsorbed = 0.7;
 constexpr double kStrongLine = 0.2;
 constexpr double kSignificant = 5;
 constexpr int kRounds = 3;
+// The most a possible element's share of the composition may exceed its share of the light.
+constexpr double kLeverage = 10;
 
 }  // namespace
 
@@ -44,16 +46,21 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
         return q;
     }
 
-    // The detected elements of the sample, without the ambient gas's.
+    // The detected and possible elements of the sample, without the ambient gas's.
     std::vector<std::string> elements;
+    std::set<std::string> possibleOnly;
     for (const auto& r : identification.Results) {
-        if (r->Status < ElementStatus::NotFound || !r->Analyte || IsGasElement(identification.Gas, r->Analyte->Symbol()))
+        if (r->Status < ElementStatus::Possible || !r->Analyte ||
+            IsGasElement(identification.Gas, r->Analyte->Symbol()))
             continue;
         const std::string& symbol = r->Analyte->Symbol();
-        if (!atoms.HasLines(symbol))
+        if (!atoms.HasLines(symbol)) {
             q.NotQuantified.push_back(symbol + " (no transition probabilities)");
-        else
-            elements.push_back(symbol);
+            continue;
+        }
+        elements.push_back(symbol);
+        if (r->Status == ElementStatus::Possible)
+            possibleOnly.insert(symbol);
     }
 
     // Measure; an element without a usable line leaves the list and the lines are measured again.
@@ -94,7 +101,7 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
     SpectrumFitParameters start{0, std::log(kAssumedDensity), sigma, 0, 0, {}};
     double best = -1;
     for (double t = 4000; t <= 21000; t *= 1.1)
-        for (double d = densityFree ? 14 : 17; d <= (densityFree ? 19.01 : 17); d += 0.5) {
+        for (double d = densityFree ? 15 : 17; d <= (densityFree ? 18.51 : 17); d += 0.5) {
             SpectrumFitParameters trial = start;
             trial.TemperatureK = t;
             trial.LogDensity = d * std::log(10.0);
@@ -161,11 +168,39 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
     }
 
     // The composition and its uncertainty: d(share_i)/d(amount_k) = share_i (delta_ik - share_k) / amount_k.
-    std::vector<ElementShare> shares(elements.size());
-    for (size_t e = 0; e < elements.size(); ++e)
-        shares[e].Symbol = elements[e];
-    Close(shares, at.Amount, atoms, settings.QuantityClosure);
     const size_t n = elements.size();
+    // A possible element whose share of the composition is many times its share of the light rests
+    // on a few weak lines of a stage it is hardly in (a Cs II line at 6000 K): it stays in the fit,
+    // so that its lines do not lift another element's, but leaves the composition.
+    std::set<std::string> leftOut;
+    {
+        std::vector<ElementShare> all(n);
+        for (size_t e = 0; e < n; ++e)
+            all[e].Symbol = elements[e];
+        Close(all, at.Amount, atoms, settings.QuantityClosure);
+        const Vector areas = fit.LineAreas(at);
+        std::vector<double> light(n, 0.0);
+        double totalLight = 0;
+        for (size_t i = 0; i < fit.Lines().size(); ++i) {
+            light[fit.Lines()[i].Element] += areas[i];
+            totalLight += areas[i];
+        }
+        for (size_t e = 0; e < n; ++e)
+            if (possibleOnly.contains(elements[e]) &&
+                !(all[e].MassPercent / 100 <= kLeverage * light[e] / std::max(totalLight, 1e-300)))
+                leftOut.insert(elements[e]);
+    }
+    const auto reported = [&](std::vector<double> amounts) {
+        for (size_t e = 0; e < n; ++e)
+            if (leftOut.contains(elements[e]))
+                amounts[e] = 0;
+        return amounts;
+    };
+    const std::vector<double> amount = reported(at.Amount);
+    std::vector<ElementShare> shares(n);
+    for (size_t e = 0; e < n; ++e)
+        shares[e].Symbol = elements[e];
+    Close(shares, amount, atoms, settings.QuantityClosure);
     {
         std::vector<double> atom(n), mass(n);
         for (size_t i = 0; i < n; ++i) {
@@ -176,15 +211,44 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
             double va = 0, vm = 0;
             for (size_t k = 0; k < n; ++k)
                 for (size_t l = 0; l < n; ++l) {
-                    if (!(at.Amount[k] > 0) || !(at.Amount[l] > 0))
+                    if (!(amount[k] > 0) || !(amount[l] > 0))
                         continue;
-                    const double cov = result.AmountCovariance[k][l] / (at.Amount[k] * at.Amount[l]);
+                    const double cov = result.AmountCovariance[k][l] / (amount[k] * amount[l]);
                     va += atom[i] * ((i == k) - atom[k]) * atom[i] * ((i == l) - atom[l]) * cov;
                     vm += mass[i] * ((i == k) - mass[k]) * mass[i] * ((i == l) - mass[l]) * cov;
                 }
             shares[i].AtomPercentErr = 100 * std::sqrt(std::max(0.0, va));
             shares[i].MassPercentErr = 100 * std::sqrt(std::max(0.0, vm));
         }
+    }
+
+    // The spread of fits on the signal drawn again within its noise.
+    if (settings.MonteCarloDraws > 0) {
+        std::vector<double> temperatures;
+        std::vector<std::vector<double>> draws(n);
+        for (int d = 0; d < settings.MonteCarloDraws; ++d) {
+            fit.DrawNoise(static_cast<unsigned>(d) + 1);
+            const SpectrumFitResult r =
+                fit.Fit(at, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK, 6, false);
+            std::vector<ElementShare> drawn = shares;
+            Close(drawn, reported(r.At.Amount), atoms, settings.QuantityClosure);
+            temperatures.push_back(r.At.TemperatureK);
+            for (size_t i = 0; i < n; ++i)
+                draws[i].push_back(drawn[i].MassPercent);
+        }
+        fit.DrawNoise(0);
+        const auto spread = [](const std::vector<double>& v) {
+            double mean = 0, squares = 0;
+            for (double x : v)
+                mean += x;
+            mean /= static_cast<double>(v.size());
+            for (double x : v)
+                squares += (x - mean) * (x - mean);
+            return v.size() > 1 ? std::sqrt(squares / static_cast<double>(v.size() - 1)) : 0.0;
+        };
+        q.TemperatureErrK = std::max(q.TemperatureErrK, spread(temperatures));
+        for (size_t i = 0; i < n; ++i)
+            shares[i].MassPercentErr = std::max(shares[i].MassPercentErr, spread(draws[i]));
     }
 
     // The lines each element was measured by, the plot and the McWhirter criterion.
@@ -227,6 +291,11 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
     }
     q.McWhirterLimit = 1.6e12 * std::sqrt(at.TemperatureK) * std::pow(largestGap, 3);
     q.McWhirterMet = q.ElectronDensity >= q.McWhirterLimit;
+    for (const std::string& e : leftOut)
+        q.NotQuantified.push_back(e +
+                                  " (possibly present; its few lines would make it far more of the sample than of "
+                                  "the light)");
+    std::erase_if(shares, [&](const ElementShare& s) { return leftOut.contains(s.Symbol); });
     std::sort(shares.begin(), shares.end(),
               [](const ElementShare& a, const ElementShare& b) { return a.MassPercent > b.MassPercent; });
     q.Composition = std::move(shares);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 namespace orvessa {
 
@@ -134,8 +135,14 @@ Vector SignalAboveContinuum(const Spectrum& s, double noise)
 
 SpectrumFit::SpectrumFit(const Spectrum& spectrum, const AtomicData& atoms, const std::vector<std::string>& elements,
                          double offset, double minWl, double maxWl)
-    : spectrum_(spectrum), atoms_(atoms), elements_(elements), offset_(offset), minWl_(minWl), maxWl_(maxWl),
-      middle_((minWl + maxWl) / 2), span_(std::max(1e-9, maxWl - minWl)),
+    : spectrum_(spectrum),
+      atoms_(atoms),
+      elements_(elements),
+      offset_(offset),
+      minWl_(minWl),
+      maxWl_(maxWl),
+      middle_((minWl + maxWl) / 2),
+      span_(std::max(1e-9, maxWl - minWl)),
       masked_(static_cast<size_t>(spectrum.Count()), false)
 {
     // The lines of each element that can show at some temperature of the fit.
@@ -277,9 +284,7 @@ double SpectrumFit::MeasuredSigma() const
             ++right;
         if (left == k || right == k || v[left] > half || v[right] > half)
             continue;
-        const auto cross = [&](size_t a, size_t b) {
-            return wl[a] + (half - v[a]) * (wl[b] - wl[a]) / (v[b] - v[a]);
-        };
+        const auto cross = [&](size_t a, size_t b) { return wl[a] + (half - v[a]) * (wl[b] - wl[a]) / (v[b] - v[a]); };
         widths.push_back((cross(right, right - 1) - cross(left, left + 1)) / 2.3548);
     }
     if (widths.empty())
@@ -304,9 +309,12 @@ Vector SpectrumFit::LineFactors(const SpectrumFitParameters& at) const
         const std::array<double, 2> u = Partitions(e, t);
         const Species* neutral = atoms_.Find(elements_[e], 1);
         const double ratio =
-            neutral ? kSahaFactor * std::pow(t, 1.5) / density * (u[1] / u[0]) * std::exp(-neutral->IonizationEv / kt) : 0;
+            neutral ? kSahaFactor * std::pow(t, 1.5) / density * (u[1] / u[0]) * std::exp(-neutral->IonizationEv / kt)
+                    : 0;
         for (int stage : {1, 2}) {
-            const double share = !neutral ? (stage == 2 ? 1.0 : 0.0) : stage == 1 ? 1 / (1 + ratio) : ratio / (1 + ratio);
+            const double share = !neutral     ? (stage == 2 ? 1.0 : 0.0)
+                                 : stage == 1 ? 1 / (1 + ratio)
+                                              : ratio / (1 + ratio);
             factor[e][static_cast<size_t>(stage)] = share / u[static_cast<size_t>(stage - 1)];
         }
     }
@@ -362,6 +370,23 @@ void SpectrumFit::Draw(const SpectrumFitParameters& at) const
                 overlaps_.push_back({a, b, product});
         }
     }
+    // Grouped by pair of elements in one pass (a counting sort: the draw is redone at every step of
+    // the profile's fit).
+    const size_t n = elements_.size();
+    const auto keyOf = [&](const Overlap& o) { return lines_[o.A].Element * n + lines_[o.B].Element; };
+    std::vector<size_t> start(n * n + 1, 0);
+    for (const Overlap& o : overlaps_)
+        ++start[keyOf(o) + 1];
+    for (size_t k = 0; k < n * n; ++k)
+        start[k + 1] += start[k];
+    pairs_.clear();
+    for (size_t k = 0; k < n * n; ++k)
+        if (start[k + 1] > start[k])
+            pairs_.push_back({static_cast<int>(k / n), static_cast<int>(k % n), start[k], start[k + 1]});
+    std::vector<Overlap> grouped(overlaps_.size());
+    for (const Overlap& o : overlaps_)
+        grouped[start[keyOf(o)]++] = o;
+    overlaps_ = std::move(grouped);
     drawnValid_ = true;
     drawnSigma_ = at.Sigma;
     drawnSlope_ = at.SigmaSlope;
@@ -396,22 +421,9 @@ double SpectrumFit::SolveAmounts(SpectrumFitParameters& at) const
     at.Amount.assign(n, 0.0);
     if (points_.empty())
         return 0;
-    Draw(at);
-    const Vector factors = LineFactors(at);
-    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(static_cast<int>(n), static_cast<int>(n));
-    Eigen::VectorXd b = Eigen::VectorXd::Zero(static_cast<int>(n));
-    for (size_t l = 0; l < lines_.size(); ++l) {
-        const int e = static_cast<int>(lines_[l].Element);
-        b[e] += factors[l] * projection_[l];
-        a(e, e) += factors[l] * factors[l] * selfProduct_[l];
-    }
-    for (const Overlap& o : overlaps_) {
-        const int ea = static_cast<int>(lines_[o.A].Element);
-        const int eb = static_cast<int>(lines_[o.B].Element);
-        const double v = factors[o.A] * factors[o.B] * o.Product;
-        a(ea, eb) += v;
-        a(eb, ea) += v;
-    }
+    Eigen::MatrixXd a;
+    Eigen::VectorXd b;
+    NormalEquations(at, a, b);
     // Scaled to a unit diagonal, so that elements of very different brightness solve alike.
     Eigen::VectorXd scale(static_cast<int>(n));
     for (int p = 0; p < static_cast<int>(n); ++p)
@@ -425,15 +437,37 @@ double SpectrumFit::SolveAmounts(SpectrumFitParameters& at) const
     return std::max(0.0, signalSquares_ - 2 * c.dot(b) + c.dot(a * c));
 }
 
+void SpectrumFit::NormalEquations(const SpectrumFitParameters& at, Eigen::MatrixXd& a, Eigen::VectorXd& b) const
+{
+    const int n = static_cast<int>(elements_.size());
+    Draw(at);
+    const Vector factors = LineFactors(at);
+    a = Eigen::MatrixXd::Zero(n, n);
+    b = Eigen::VectorXd::Zero(n);
+    for (size_t l = 0; l < lines_.size(); ++l) {
+        const int e = static_cast<int>(lines_[l].Element);
+        b[e] += factors[l] * projection_[l];
+        a(e, e) += factors[l] * factors[l] * selfProduct_[l];
+    }
+    for (const ElementPair& pair : pairs_) {
+        double sum = 0;
+        for (size_t i = pair.Begin; i < pair.End; ++i)
+            sum += factors[overlaps_[i].A] * factors[overlaps_[i].B] * overlaps_[i].Product;
+        a(pair.A, pair.B) += sum;
+        a(pair.B, pair.A) += sum;
+    }
+}
+
 SpectrumFitResult SpectrumFit::Fit(const SpectrumFitParameters& start, bool fitDensity, double minT, double maxT,
-                                   int maxIterations) const
+                                   int maxIterations, bool withProfile) const
 {
     struct Unknown {
         double SpectrumFitParameters::*Field;
         double Lo, Hi, Step;
     };
     const Unknown temperature{&SpectrumFitParameters::TemperatureK, 0.5 * minT, 1.5 * maxT, 0};
-    const Unknown density{&SpectrumFitParameters::LogDensity, std::log(1e13), std::log(1e21), 2e-3};
+    // The densities of a laser plasma while it shines, from its first to its last microseconds.
+    const Unknown density{&SpectrumFitParameters::LogDensity, std::log(1e15), std::log(1e19), 2e-3};
     const Unknown width{&SpectrumFitParameters::Sigma, 0.003, 1.0, 0};
     const Unknown slope{&SpectrumFitParameters::SigmaSlope, -0.5, 0.5, 2e-4};
     const Unknown shift{&SpectrumFitParameters::Shift, -0.2, 0.2, 2e-4};
@@ -476,8 +510,9 @@ SpectrumFitResult SpectrumFit::Fit(const SpectrumFitParameters& start, bool fitD
                     SpectrumFitParameters both = at;
                     both.*(unknowns[static_cast<size_t>(i)].Field) += steps[static_cast<size_t>(i)];
                     both.*(unknowns[static_cast<size_t>(j)].Field) += steps[static_cast<size_t>(j)];
-                    h(i, j) = h(j, i) = (SolveAmounts(both) - up[static_cast<size_t>(i)] - up[static_cast<size_t>(j)] + chi) /
-                                        (steps[static_cast<size_t>(i)] * steps[static_cast<size_t>(j)]);
+                    h(i, j) = h(j, i) =
+                        (SolveAmounts(both) - up[static_cast<size_t>(i)] - up[static_cast<size_t>(j)] + chi) /
+                        (steps[static_cast<size_t>(i)] * steps[static_cast<size_t>(j)]);
                 }
             // A curvature that is not positive is no guide: a step down the gradient instead.
             for (int i = 0; i < n; ++i)
@@ -518,9 +553,11 @@ SpectrumFitResult SpectrumFit::Fit(const SpectrumFitParameters& start, bool fitD
     std::vector<Unknown> plasma{temperature};
     if (fitDensity)
         plasma.push_back(density);
-    newton(plasma, maxIterations);
-    newton({width, slope, shift}, 4);
     result.Converged = newton(plasma, maxIterations);
+    if (withProfile) {
+        newton({width, slope, shift}, 4);
+        result.Converged = newton(plasma, maxIterations);
+    }
     result.At = at;
     const int n = static_cast<int>(plasma.size());
     const int dof = std::max(1, result.Points - n - 3 - static_cast<int>(elements_.size()));
@@ -531,34 +568,17 @@ SpectrumFitResult SpectrumFit::Fit(const SpectrumFitParameters& start, bool fitD
     // differences, and A itself for the amounts.
     const size_t elements = elements_.size();
     const int total = n + static_cast<int>(elements);
-    const auto normal = [&](const SpectrumFitParameters& p, Eigen::MatrixXd& a, Eigen::VectorXd& b) {
-        Draw(p);
-        const Vector factors = LineFactors(p);
-        a = Eigen::MatrixXd::Zero(static_cast<int>(elements), static_cast<int>(elements));
-        b = Eigen::VectorXd::Zero(static_cast<int>(elements));
-        for (size_t l = 0; l < lines_.size(); ++l) {
-            const int e = static_cast<int>(lines_[l].Element);
-            b[e] += factors[l] * projection_[l];
-            a(e, e) += factors[l] * factors[l] * selfProduct_[l];
-        }
-        for (const Overlap& o : overlaps_) {
-            const int ea = static_cast<int>(lines_[o.A].Element), eb = static_cast<int>(lines_[o.B].Element);
-            const double v = factors[o.A] * factors[o.B] * o.Product;
-            a(ea, eb) += v;
-            a(eb, ea) += v;
-        }
-    };
     Eigen::MatrixXd hessian = Eigen::MatrixXd::Zero(total, total);
     const Eigen::VectorXd c = Eigen::Map<const Eigen::VectorXd>(at.Amount.data(), static_cast<int>(elements));
     Eigen::MatrixXd a0;
     Eigen::VectorXd b0;
-    normal(at, a0, b0);
+    NormalEquations(at, a0, b0);
     hessian.bottomRightCorner(static_cast<int>(elements), static_cast<int>(elements)) = 2 * a0;
     // The sum of squares at fixed amounts, for the plasma's own curvature.
     const auto fixedSum = [&](const SpectrumFitParameters& p) {
         Eigen::MatrixXd a;
         Eigen::VectorXd b;
-        normal(p, a, b);
+        NormalEquations(p, a, b);
         return signalSquares_ - 2 * c.dot(b) + c.dot(a * c);
     };
     for (int i = 0; i < n; ++i) {
@@ -569,8 +589,8 @@ SpectrumFitResult SpectrumFit::Fit(const SpectrumFitParameters& start, bool fitD
         minus.*(u.Field) -= d;
         Eigen::MatrixXd ap, am;
         Eigen::VectorXd bp, bm;
-        normal(plus, ap, bp);
-        normal(minus, am, bm);
+        NormalEquations(plus, ap, bp);
+        NormalEquations(minus, am, bm);
         const Eigen::VectorXd gradPlus = 2 * (ap * c - bp), gradMinus = 2 * (am * c - bm);
         const Eigen::VectorXd mixed = (gradPlus - gradMinus) / (2 * d);
         hessian.block(n, i, static_cast<int>(elements), 1) = mixed;
@@ -587,8 +607,7 @@ SpectrumFitResult SpectrumFit::Fit(const SpectrumFitParameters& start, bool fitD
             mp.*(v.Field) += e;
             mm.*(u.Field) -= d;
             mm.*(v.Field) -= e;
-            hessian(i, j) = hessian(j, i) =
-                (fixedSum(pp) - fixedSum(pm) - fixedSum(mp) + fixedSum(mm)) / (4 * d * e);
+            hessian(i, j) = hessian(j, i) = (fixedSum(pp) - fixedSum(pm) - fixedSum(mp) + fixedSum(mm)) / (4 * d * e);
         }
     }
     Draw(at);
@@ -616,8 +635,27 @@ SpectrumFitResult SpectrumFit::Fit(const SpectrumFitParameters& start, bool fitD
     return result;
 }
 
+void SpectrumFit::DrawNoise(unsigned seed)
+{
+    if (plainSignal_.empty())
+        plainSignal_ = signal_;
+    signal_ = plainSignal_;
+    if (seed != 0) {
+        std::mt19937_64 random(seed);
+        std::normal_distribution<double> normal(0, noise_);
+        for (double& v : signal_)
+            v += normal(random);
+    }
+    // The weights stay those of the measured signal; the sums change with it.
+    signalSquares_ = 0;
+    for (const size_t k : points_)
+        signalSquares_ += weight_[k] * signal_[k] * signal_[k];
+    drawnValid_ = false;
+}
+
 void SpectrumFit::RefineContinuum(const SpectrumFitParameters& at)
 {
+    plainSignal_.clear();
     const size_t n = spectrum_.Int.size();
     std::vector<size_t> all(n);
     for (size_t k = 0; k < n; ++k)
@@ -678,8 +716,7 @@ std::vector<std::vector<double>> SpectrumFit::PartsNear(const std::vector<double
     for (size_t w = 0; w < wls.size(); ++w) {
         const double lo = wls[w] + offset_ + at.Shift - halfWidth;
         const double hi = wls[w] + offset_ + at.Shift + halfWidth;
-        auto it = std::lower_bound(points_.begin(), points_.end(), lo,
-                                   [&](size_t k, double x) { return wl[k] < x; });
+        auto it = std::lower_bound(points_.begin(), points_.end(), lo, [&](size_t k, double x) { return wl[k] < x; });
         for (size_t i = static_cast<size_t>(it - points_.begin()); i < points_.size() && wl[points_[i]] <= hi; ++i)
             for (size_t e = 0; e < elements_.size(); ++e)
                 parts[w][e] += at.Amount[e] * basis[e][i];

@@ -8,6 +8,8 @@
 #include "base/vectors.h"
 #include "plasma/lte_model.h"
 
+#include <Eigen/Core>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -18,10 +20,10 @@ class Spectrum;
 
 struct SpectrumFitParameters {
     double TemperatureK = 10000;
-    double LogDensity = 0;    // ln of the electron density in cm^-3
-    double Sigma = 0.05;      // the profile's standard deviation in nm at the middle of the data
-    double SigmaSlope = 0;    // its change from one end of the data to the other, nm
-    double Shift = 0;         // nm added to every line
+    double LogDensity = 0;       // ln of the electron density in cm^-3
+    double Sigma = 0.05;         // the profile's standard deviation in nm at the middle of the data
+    double SigmaSlope = 0;       // its change from one end of the data to the other, nm
+    double Shift = 0;            // nm added to every line
     std::vector<double> Amount;  // per element: its atoms times the instrument's factor
 };
 
@@ -58,8 +60,13 @@ public:
     // A first width of the profile from the strongest peaks' shapes.
     double MeasuredSigma() const;
 
+    // The plasma's unknowns, then the profile's, then the plasma's again; without `withProfile` the
+    // profile stays that of `start`.
     SpectrumFitResult Fit(const SpectrumFitParameters& start, bool fitDensity, double minT, double maxT,
-                          int maxIterations = 40) const;
+                          int maxIterations = 40, bool withProfile = true) const;
+    // Adds normal noise of the points' noise width to the signal (a Monte-Carlo draw), or with
+    // `seed` 0 takes the signal back as it was.
+    void DrawNoise(unsigned seed);
     // Draws the continuum again under the lines of the model at `at`: the median of the raw
     // intensity less the model's lines around every point, so that the lines no longer lift it.
     void RefineContinuum(const SpectrumFitParameters& at);
@@ -68,8 +75,7 @@ public:
 
     // The measured and the model's signal summed over the window of a line (2 profile widths to
     // either side), and the points summed, for the self-absorption check.
-    void WindowSums(double lineWl, const SpectrumFitParameters& at, double& measured, double& model,
-                    int& points) const;
+    void WindowSums(double lineWl, const SpectrumFitParameters& at, double& measured, double& model, int& points) const;
     // The area the model gives every line at the parameters, in the order of Lines().
     Vector LineAreas(const SpectrumFitParameters& at) const;
     // Per element, the model's signal summed within `halfWidth` nm of each wavelength of `wls`
@@ -95,7 +101,16 @@ private:
         size_t A, B;  // lines, A < B
         double Product;
     };
+    // The overlaps of the lines of one pair of elements, a run of overlaps_: summed apart, they add
+    // to the normal equations once per pair instead of once per overlap.
+    struct ElementPair {
+        int A, B;
+        size_t Begin, End;
+    };
     void Draw(const SpectrumFitParameters& at) const;
+    // The normal equations of the amounts at the parameters: the weighted products of the elements'
+    // model signals with each other (a) and with the measured signal (b).
+    void NormalEquations(const SpectrumFitParameters& at, Eigen::MatrixXd& a, Eigen::VectorXd& b) const;
     // Every line's area per unit amount at T and ne.
     Vector LineFactors(const SpectrumFitParameters& at) const;
     // The model signal of each element at every point of `points` (ascending), at the parameters;
@@ -113,13 +128,14 @@ private:
     double offset_;
     double minWl_, maxWl_, middle_, span_;
     std::vector<FitLine> lines_;
-    Vector lineLogGa_;  // ln(g_k A_ki / 4 pi) of every line
+    Vector lineLogGa_;            // ln(g_k A_ki / 4 pi) of every line
     std::vector<bool> masked_;    // per point of the spectrum
     std::vector<size_t> points_;  // in use, ascending
     double noise_ = 1;
     // The signal above the continuum at every point: the raw intensity less a continuum drawn under
     // the lines (not clipped at 0, so that the noise of weak lines averages out).
     Vector signal_;
+    Vector plainSignal_;        // the signal without a Monte-Carlo draw's noise
     double signalSquares_ = 0;  // its weighted sum of squares over the points in use
     Vector weight_;             // per point: 1 / (noise^2 + (5 % of the signal)^2)
 
@@ -134,9 +150,10 @@ private:
     mutable bool drawnValid_ = false;
     mutable double drawnSigma_ = 0, drawnSlope_ = 0, drawnShift_ = 0;
     mutable std::vector<Drawn> drawn_;
-    mutable Vector projection_;  // per line: weighted product of its Gaussian with the signal
-    mutable Vector selfProduct_;  // per line: with itself
-    mutable std::vector<Overlap> overlaps_;
+    mutable Vector projection_;              // per line: weighted product of its Gaussian with the signal
+    mutable Vector selfProduct_;             // per line: with itself
+    mutable std::vector<Overlap> overlaps_;  // grouped by pair of elements
+    mutable std::vector<ElementPair> pairs_;
 };
 
 }  // namespace orvessa

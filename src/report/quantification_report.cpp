@@ -77,7 +77,8 @@ std::vector<std::string> QuantificationLines(const Quantification& q)
         lines.push_back("Quantification: not quantified: " + q.Reason);
         return lines;
     }
-    lines.push_back("Quantification (calibration-free, " + std::string(q.Closing == Closure::Oxides ? "oxides" : "elements") +
+    lines.push_back("Quantification (calibration-free, " +
+                    std::string(q.Closing == Closure::Oxides ? "oxides" : "elements") +
                     " to 100 %): T = " + FormatFixed(q.TemperatureK, 0) + " ± " + FormatFixed(q.TemperatureErrK, 0) +
                     " K, ne = " + Scientific(q.ElectronDensity) + " cm-3 (" + q.DensityFrom + "), McWhirter " +
                     (q.McWhirterMet ? "met" : "not met") + " (" + Scientific(q.McWhirterLimit) + " cm-3), " +

@@ -45,9 +45,7 @@ TEST(PlasmaModel, HydrogenPartitionAndSahaAsWorkedOutByHand)
     EXPECT_NEAR(PartitionFunction(h, 10000), 2.0001, 1e-4);
     // n(II)/n(I) = 4.829e15 T^1.5 / ne x U(II)/U(I) x exp(-13.598 eV / kT), U(H II) = 1 (no species).
     const double ratio = IonRatio(data, "H", {10000, 1e17});
-    EXPECT_NEAR(ratio, 4.829355e15 * 1e6 / 1e17 * (1 / PartitionFunction(h, 10000)) *
-                           std::exp(-13.598 / kt),
-                1e-15);
+    EXPECT_NEAR(ratio, 4.829355e15 * 1e6 / 1e17 * (1 / PartitionFunction(h, 10000)) * std::exp(-13.598 / kt), 1e-15);
     EXPECT_NEAR(ratio, 3.39e-3, 0.01e-3);
     EXPECT_EQ(IonRatio(data, "Zr", {10000, 1e17}), 0);
 }
@@ -107,8 +105,8 @@ TEST(AtomicFile, RoundTripsAndRefusesDamage)
     const size_t at = nan.find(std::string("\x00\x00\x00\x00\x00\x00\x79\x40", 8));  // 400.0, X I's second line
     ASSERT_NE(at, std::string::npos);
     nan.replace(at, 8, std::string(reinterpret_cast<const char*>(&bad), 8));
-    for (const std::string& damaged : {bytes.substr(0, bytes.size() - 3), std::string("not atomic data"), nan,
-                                       bytes + "x"}) {
+    for (const std::string& damaged :
+         {bytes.substr(0, bytes.size() - 3), std::string("not atomic data"), nan, bytes + "x"}) {
         try {
             ReadAtomicData(damaged, "a.bin");
             ADD_FAILURE() << "read";

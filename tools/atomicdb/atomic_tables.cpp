@@ -101,8 +101,8 @@ AtomicData ReadAtomicTables(const std::string& folder)
     const auto find = [&](const std::string& file, size_t line, const std::string& symbol, int stage) -> Species& {
         const auto it = species.find({symbol, stage});
         if (it == species.end())
-            throw FileError(file + ", line " + std::to_string(line + 1) + ": " + symbol + " " +
-                            std::to_string(stage) + " has no ionisation energy in species.tsv");
+            throw FileError(file + ", line " + std::to_string(line + 1) + ": " + symbol + " " + std::to_string(stage) +
+                            " has no ionisation energy in species.tsv");
         return it->second;
     };
     {

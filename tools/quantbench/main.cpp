@@ -2,7 +2,8 @@
 // temperature, electron density and composition from the atomic data, records them as the example
 // spectrometer pair does, analyses every pair as the command line does with the quantification on
 // and prints how close the temperature, the density and every element's mass fraction come.
-//   orvessa-quantbench [--spectra N] [--seed S] [--line-db DIR] [--response] [--csv FILE]
+//   orvessa-quantbench [--spectra N] [--seed S] [--line-db DIR] [--response] [--known-elements] [--csv FILE]
+//                      [--verbose] [--keep]
 #include "plasma_draws.h"
 
 #include "elements/line_database.h"
@@ -39,18 +40,20 @@ struct Options {
     std::string Csv;
     bool Verbose = false;
     bool KnownElements = false;  // enable exactly the drawn elements: the quantification told the right ones
+    bool Keep = false;           // keep the drawn spectrum files
 };
 
 void Usage()
 {
     std::cerr << "Usage: orvessa-quantbench [--spectra N] [--seed S] [--line-db DIR] [--response] [--known-elements]\n"
-                 "                          [--csv FILE] [--verbose]\n"
+                 "                          [--csv FILE] [--verbose] [--keep]\n"
                  "  Draws N plasmas (4 000-15 000 K, 1e15-1e18 cm^-3, 2-10 elements over three decades of mass\n"
                  "  fraction) from the atomic data, records each as the example spectrometer pair (with the\n"
                  "  spectrometers' sensitivity when --response, else a calibrated flat one), quantifies it and\n"
                  "  prints the errors of the temperature, the density and the mass fractions. --known-elements\n"
                  "  enables exactly the drawn elements instead of the whole pool; --csv writes one row per drawn\n"
-                 "  element; --verbose prints every plasma.\n";
+                 "  element; --verbose prints every plasma with its Saha-Boltzmann plot; --keep keeps the drawn\n"
+                 "  spectrum files and says where they are.\n";
 }
 
 Options Parse(int argc, char** argv)
@@ -73,6 +76,8 @@ Options Parse(int argc, char** argv)
             o.Verbose = true;
         else if (a == "--known-elements")
             o.KnownElements = true;
+        else if (a == "--keep")
+            o.Keep = true;
         else
             throw std::invalid_argument("unknown option " + a);
     }
@@ -181,7 +186,8 @@ int main(int argc, char** argv)
             if (o.Verbose) {
                 std::printf("#%d T %.0f ne %.2e -> %s T %.0f ne %.2e (%s) %s\n", k, drawn.Plasma.TemperatureK,
                             drawn.Plasma.ElectronDensity, ok ? "quantified" : "NOT", q ? q->TemperatureK : 0,
-                            q ? q->ElectronDensity : 0, q ? q->DensityFrom.c_str() : "", q ? q->Reason.c_str() : error.c_str());
+                            q ? q->ElectronDensity : 0, q ? q->DensityFrom.c_str() : "",
+                            q ? q->Reason.c_str() : error.c_str());
                 const Identification& id = analyser.CurrentSession().Analysis();
                 for (const ElementAmount& a : drawn.MassFractions) {
                     const ElementResult* r = id.Find(a.Symbol);
@@ -193,19 +199,20 @@ int main(int argc, char** argv)
                                 found = sh.MassPercent;
                                 lines = sh.LinesUsed;
                             }
-                    std::printf("   %-3s %8.3f %8.3f  %-12s %d lines  S/N %.0f\n", a.Symbol.c_str(), 100 * a.AtomFraction,
-                                found, r ? StatusText(r->Status).c_str() : "-", lines,
-                                StrongestLineSignalToNoise(atoms, drawn, o.Response)[static_cast<size_t>(
-                                    &a - drawn.MassFractions.data())]);
+                    std::printf("   %-3s %8.3f %8.3f  %-12s %d lines  S/N %.0f\n", a.Symbol.c_str(),
+                                100 * a.AtomFraction, found, r ? StatusText(r->Status).c_str() : "-", lines,
+                                StrongestLineSignalToNoise(
+                                    atoms, drawn, o.Response)[static_cast<size_t>(&a - drawn.MassFractions.data())]);
                 }
-                if (q && std::getenv("ORVESSA_QUANTBENCH_PLOT"))
+                if (q)
                     for (const PlotPoint& pt : q->Plot)
                         std::printf("      %s %d %8.3f  x %6.3f  y %8.3f  fit %8.3f\n", pt.Symbol.c_str(), pt.Stage,
                                     pt.WL, pt.EnergyEv, pt.Value, -pt.EnergyEv / (kBoltzmannEv * q->TemperatureK));
                 if (q)
                     for (const LineLeftOut& l : q->LeftOut)
                         if (l.Reason != "saturated" && l.Reason.rfind("shared", 0) != 0)
-                            std::printf("      left out %s %d %.3f %s\n", l.Symbol.c_str(), l.Stage, l.WL, l.Reason.c_str());
+                            std::printf("      left out %s %d %.3f %s\n", l.Symbol.c_str(), l.Stage, l.WL,
+                                        l.Reason.c_str());
                 if (q)
                     for (const ElementShare& sh : q->Composition) {
                         bool drawnOne = false;
@@ -236,11 +243,11 @@ int main(int argc, char** argv)
                         << drawn.Plasma.ElectronDensity << ',' << (ok ? q->ElectronDensity : 0) << ',' << a.Symbol
                         << ',' << truth << ',' << found << ',' << (ok ? "quantified" : "not quantified") << '\n';
             }
-            if (!std::getenv("ORVESSA_QUANTBENCH_KEEP"))
+            if (!o.Keep)
                 for (const auto& entry : fs::directory_iterator(folder))
                     fs::remove(entry.path());
         }
-        if (!std::getenv("ORVESSA_QUANTBENCH_KEEP"))
+        if (!o.Keep)
             fs::remove_all(folder);
         else
             std::printf("the spectra are in %s\n", folder.string().c_str());
@@ -257,18 +264,22 @@ int main(int argc, char** argv)
         std::printf("%-22s %7.1f%% %7.1f%% %7.0f%% %8s   (%zu fitted)\n", "electron density",
                     100 * Quantile(densityErrors, 0.5), 100 * Quantile(densityErrors, 0.9),
                     100 * ShareWithin(densityErrors, 0.25), "25 %", densityErrors.size());
-        const std::map<std::string, double> targets = {
-            {"major (> 10 wt%)", 0.05}, {"minor (1-10 wt%)", 0.15}, {"trace (0.1-1 wt%)", 0.40}, {"below 0.1 wt%", 1.0}};
+        const std::map<std::string, double> targets = {{"major (> 10 wt%)", 0.05},
+                                                       {"minor (1-10 wt%)", 0.15},
+                                                       {"trace (0.1-1 wt%)", 0.40},
+                                                       {"below 0.1 wt%", 1.0}};
         for (const auto& [name, limit] : targets) {
             const auto& v = errorsByClass[name];
-            std::printf("%-22s %7.1f%% %7.1f%% %7.0f%% %7.0f%%   (%zu elements)\n", name.c_str(), 100 * Quantile(v, 0.5),
-                        100 * Quantile(v, 0.9), 100 * ShareWithin(v, limit), 100 * limit, v.size());
+            std::printf("%-22s %7.1f%% %7.1f%% %7.0f%% %7.0f%%   (%zu elements)\n", name.c_str(),
+                        100 * Quantile(v, 0.5), 100 * Quantile(v, 0.9), 100 * ShareWithin(v, limit), 100 * limit,
+                        v.size());
         }
         std::printf("\nelements whose strongest line stands at least %.0f noise widths high:\n", kMeasurable);
         for (const auto& [name, limit] : targets) {
             const auto& v = measurableByClass[name];
-            std::printf("%-22s %7.1f%% %7.1f%% %7.0f%% %7.0f%%   (%zu elements)\n", name.c_str(), 100 * Quantile(v, 0.5),
-                        100 * Quantile(v, 0.9), 100 * ShareWithin(v, limit), 100 * limit, v.size());
+            std::printf("%-22s %7.1f%% %7.1f%% %7.0f%% %7.0f%%   (%zu elements)\n", name.c_str(),
+                        100 * Quantile(v, 0.5), 100 * Quantile(v, 0.9), 100 * ShareWithin(v, limit), 100 * limit,
+                        v.size());
         }
         std::printf("\nmedian relative error of the mass fraction, per element:\n");
         for (const auto& [symbol, v] : errorsByElement)

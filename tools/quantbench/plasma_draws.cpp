@@ -4,7 +4,6 @@
 #include "spectrum_files.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
 #include <random>
 
@@ -20,8 +19,8 @@ constexpr double kPeak = 40000;
 
 std::mt19937_64 Random(uint64_t seed, int index)
 {
-    std::seed_seq sequence{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32),
-                           static_cast<uint32_t>(index), 0x51a5u};
+    std::seed_seq sequence{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32), static_cast<uint32_t>(index),
+                           0x51a5u};
     return std::mt19937_64(sequence);
 }
 
@@ -94,8 +93,8 @@ std::vector<double> StrongestLineSignalToNoise(const AtomicData& atoms, const Dr
     return best;
 }
 
-std::filesystem::path WritePlasmaPair(const AtomicData& atoms, const DrawnPlasma& plasma, bool response,
-                                      uint64_t seed, int index, const std::filesystem::path& folder)
+std::filesystem::path WritePlasmaPair(const AtomicData& atoms, const DrawnPlasma& plasma, bool response, uint64_t seed,
+                                      int index, const std::filesystem::path& folder)
 {
     const std::string stem = "plasma" + std::to_string(index);
     std::filesystem::path first;
@@ -103,16 +102,13 @@ std::filesystem::path WritePlasmaPair(const AtomicData& atoms, const DrawnPlasma
     for (synth::Instrument instrument : {kBlue, kRed}) {
         if (!response)
             instrument.ResponseFloor = 1;
-        synth::Continuum continuum = kContinuum;
-        if (std::getenv("ORVESSA_QUANTBENCH_PLAIN"))
-            continuum = {0, 400, 150, 0};
+        const synth::Continuum continuum = kContinuum;
         const std::vector<double> wl = synth::PixelWavelengths(instrument);
         const auto lines =
             synth::PlasmaEmission(atoms, plasma.MassFractions, plasma.Plasma, instrument, 200, 650, kPeak);
         synth::Noise noise(seed * 1000003u + static_cast<uint64_t>(index) * 2 + static_cast<uint64_t>(side));
         const std::vector<double> counts = synth::DrawSpectrum(instrument, wl, lines, continuum, 1.0, noise);
-        const std::filesystem::path file =
-            folder / (stem + "_spectrometer_" + std::to_string(side + 1) + ".txt");
+        const std::filesystem::path file = folder / (stem + "_spectrometer_" + std::to_string(side + 1) + ".txt");
         synth::WriteSpectrometerFile(file, "plasma " + std::to_string(index), synth::WrittenWavelengths(instrument, wl),
                                      counts);
         if (side == 0)

@@ -31,7 +31,7 @@ std::vector<double> StrongestLineSignalToNoise(const AtomicData& atoms, const Dr
 // Writes the pair "<stem>_spectrometer_1.txt" and "_2.txt" of the plasma into `folder` as the
 // example instruments record it (with their sensitivity when `response`, else a flat one); returns
 // the first file.
-std::filesystem::path WritePlasmaPair(const AtomicData& atoms, const DrawnPlasma& plasma, bool response,
-                                      uint64_t seed, int index, const std::filesystem::path& folder);
+std::filesystem::path WritePlasmaPair(const AtomicData& atoms, const DrawnPlasma& plasma, bool response, uint64_t seed,
+                                      int index, const std::filesystem::path& folder);
 
 }  // namespace orvessa::quantbench
