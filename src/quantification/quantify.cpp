@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <set>
 
@@ -31,8 +32,15 @@ constexpr double kSelfAbsorbed = 0.7;
 constexpr double kStrongLine = 0.2;
 constexpr double kSignificant = 5;
 constexpr int kRounds = 3;
+// An element the identification did not find but whose key lines partly show joins the fit as a
+// possible one: the verdicts weigh lines by catalogued intensities, which a hot plasma's majors
+// (Cu, Al, Na) do not follow.
+constexpr int kCandidateLines = 2;
+constexpr double kCandidateConfidence = 0.15;
 // The most a possible element's share of the composition may exceed its share of the light.
 constexpr double kLeverage = 10;
+// A peak is a point of the Saha-Boltzmann plot when one line makes this part of it in the model.
+constexpr double kPlotShare = 0.8;
 
 }  // namespace
 
@@ -50,16 +58,20 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
     std::vector<std::string> elements;
     std::set<std::string> possibleOnly;
     for (const auto& r : identification.Results) {
-        if (r->Status < ElementStatus::Possible || !r->Analyte ||
-            IsGasElement(identification.Gas, r->Analyte->Symbol()))
+        const bool candidate = r->Status >= ElementStatus::Possible ||
+                               (r->Status == ElementStatus::NotFound && r->Found >= kCandidateLines &&
+                                r->Confidence >= kCandidateConfidence);
+        if (!candidate || !r->Analyte || IsGasElement(identification.Gas, r->Analyte->Symbol()))
             continue;
         const std::string& symbol = r->Analyte->Symbol();
+        if (!atoms.HasLines(symbol) && r->Status < ElementStatus::Possible)
+            continue;
         if (!atoms.HasLines(symbol)) {
             q.NotQuantified.push_back(symbol + " (no transition probabilities)");
             continue;
         }
         elements.push_back(symbol);
-        if (r->Status == ElementStatus::Possible)
+        if (r->Status < ElementStatus::Detected)
             possibleOnly.insert(symbol);
     }
 
@@ -257,6 +269,12 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
         const Species* s = atoms.Find(elements[e], stage);
         return s ? PartitionFunction(*s, at.TemperatureK) : 1.0;
     };
+    std::map<const AtomicLine*, double> modelArea;
+    {
+        const Vector areas = fit.LineAreas(at);
+        for (size_t i = 0; i < fit.Lines().size(); ++i)
+            modelArea[fit.Lines()[i].Line] += areas[i];
+    }
     std::vector<double> peakWls;
     for (const MeasuredPeak& peak : measured.Peaks)
         peakWls.push_back(peak.WL - identification.Offset);
@@ -273,15 +291,29 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
                 ++q.LinesUsed;
                 largestGap = std::max(largestGap, l.Line->UpperEv - l.Line->LowerEv);
             }
-        // A point of the Saha-Boltzmann plot for a peak of one line.
-        if (peak.Lines.size() != 1 || counted.empty() || !(peak.Area > 0))
+        // A point of the Saha-Boltzmann plot for a peak that one line makes (most of) in the model;
+        // its part of the measured area.
+        if (counted.empty() || !(peak.Area > 0))
             continue;
-        const LineInPeak& l = peak.Lines[0];
+        double peakModel = 0, strongest = 0;
+        const LineInPeak* dominant = nullptr;
+        for (const LineInPeak& l : peak.Lines) {
+            const auto it = modelArea.find(l.Line);
+            const double area = it == modelArea.end() ? 0 : it->second;
+            peakModel += area;
+            if (area > strongest) {
+                strongest = area;
+                dominant = &l;
+            }
+        }
+        if (!dominant || strongest < kPlotShare * peakModel)
+            continue;
+        const LineInPeak& l = *dominant;
         const double ratio = IonRatio(atoms, elements[l.Element], {at.TemperatureK, q.ElectronDensity});
         const double intercept =
             std::log(at.Amount[l.Element] / (1 + ratio) / partition(l.Element, 1) / (4 * std::numbers::pi));
         double x = l.Line->UpperEv;
-        double y = std::log(peak.Area / (l.Line->UpperG * l.Line->Aki));
+        double y = std::log(peak.Area * strongest / peakModel / (l.Line->UpperG * l.Line->Aki));
         if (l.From->Stage == 2) {
             const Species* neutral = atoms.Find(elements[l.Element], 1);
             x += neutral ? neutral->IonizationEv : 0;
@@ -296,6 +328,11 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
                                   " (possibly present; its few lines would make it far more of the sample than of "
                                   "the light)");
     std::erase_if(shares, [&](const ElementShare& s) { return leftOut.contains(s.Symbol); });
+    // An element the fit gave nothing is not measured at 0 %: its lines were explained by others'.
+    for (const ElementShare& s : shares)
+        if (!(s.MassPercent > 0))
+            q.NotQuantified.push_back(s.Symbol + " (its lines are explained by other elements')");
+    std::erase_if(shares, [](const ElementShare& s) { return !(s.MassPercent > 0); });
     std::sort(shares.begin(), shares.end(),
               [](const ElementShare& a, const ElementShare& b) { return a.MassPercent > b.MassPercent; });
     q.Composition = std::move(shares);

@@ -107,6 +107,35 @@ TEST_F(CliRun, JsonHoldsThePipelineAndTheAnalysis)
     EXPECT_TRUE(f["frames"].is_null());
 }
 
+TEST_F(CliRun, QuantifyAddsThePlasmaAndTheCompositionToJsonAndReport)
+{
+    // A steel drawn from the plasma model (9000 K, Fe 70, Cr 18, Ni 9 wt%).
+    const std::string steel = Quoted(Example("plasma/steel_spectrometer_1.txt"));
+    const CliResult plain = Cli(Args("--json " + steel));
+    ASSERT_EQ(plain.Status, 0) << plain.Err;
+    EXPECT_FALSE(JsonLines(plain.Out)[0].contains("quantification"));
+
+    const CliResult run = Cli(Args("--json --quantify " + steel));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const json q = JsonLines(run.Out)[0]["quantification"];
+    EXPECT_EQ(q["status"], "quantified");
+    for (const char* key : {"temperature_k", "temperature_err_k", "electron_density_cm3", "electron_density_err_cm3"})
+        EXPECT_GT(q[key].get<double>(), 0) << key;
+    EXPECT_TRUE(q["mcwhirter_met"].is_boolean());
+    EXPECT_EQ(q["closure"], "elements");
+    EXPECT_TRUE(q["lines_left_out"].is_array());
+    ASSERT_FALSE(q["composition"].empty());
+    const json& first = q["composition"][0];
+    EXPECT_EQ(first["symbol"], "Fe");
+    for (const char* key : {"mass_percent", "mass_percent_err", "atom_percent", "lines_used"})
+        EXPECT_TRUE(first[key].is_number()) << key;
+
+    const CliResult report = Cli(Args("--quantify " + steel));
+    ASSERT_EQ(report.Status, 0) << report.Err;
+    EXPECT_NE(report.Out.find("Quantification (calibration-free, elements to 100 %): T = "), std::string::npos);
+    EXPECT_NE(report.Out.find("\nFe\t"), std::string::npos);
+}
+
 TEST_F(CliRun, VerdictsAreVerifiedUnlessLiteralIsAsked)
 {
     const std::string file = Quoted(Example("brass.csv"));

@@ -1,12 +1,15 @@
 // orvessa-examples: draws the example spectra from the line database. Honest synthetic data: the
 // lines of a known set of elements with their catalogued relative intensities, a Gaussian
 // instrument profile, a smooth continuum, the spectrometers' sensitivity, shot and read noise, all
-// from a fixed seed, so every build writes the same files.
+// from a fixed seed, so every build writes the same files. Three more pairs (plasma/) are drawn from
+// the plasma model, for the quantification: the emission of a known plasma and composition.
 //   orvessa-examples --line-db <folder of the line files> --out <folder>
+#include "plasma_spectrum.h"
 #include "sample_lines.h"
 
 #include "elements/element.h"
 #include "elements/element_table.h"
+#include "plasma/atomic_file.h"
 
 #include <cstdio>
 #include <exception>
@@ -22,14 +25,10 @@ using namespace orvessa::synth;
 
 namespace {
 
-// The blue and the red spectrometer of the pair; the red one's calibration reads 0.18 nm short,
-// which the program's default merge shift corrects.
-const Instrument kBlue{4096, 214.70, 0.05090, -2.0e-7, 0.0, 0.040, 330, 80, 0.25, 800, 6, 1.5};
-const Instrument kRed{4096, 398.00, 0.05770, -1.6e-7, -0.18, 0.045, 520, 100, 0.30, 750, 6, 1.5};
-// A single broad-band spectrometer for the CSV table.
-const Instrument kBroad{6000, 230.00, 0.06170, 0.0, 0.0, 0.060, 420, 140, 0.35, 500, 5, 1.2};
-
-const Continuum kContinuum{1500, 400, 150, 300};
+const Instrument& kBlue = kExampleBlue;
+const Instrument& kRed = kExampleRed;
+const Instrument& kBroad = kExampleBroad;  // for the CSV table
+const Continuum& kContinuum = kExampleContinuum;
 constexpr double kPeak = 40000;  // counts of the strongest line before the response
 
 struct Sample {
@@ -159,6 +158,40 @@ void WriteUnmixingSet(const fs::path& dir, ElementTable& elements, const std::st
     write("sample.csv", shots);
 }
 
+// Samples drawn from the plasma model instead: known temperature, electron density and mass
+// fractions (the basalt's cations as its oxides give them; its oxygen and the air's lines are not
+// drawn).
+struct PlasmaSample {
+    const char* Stem;
+    const char* Title;
+    std::vector<ElementAmount> MassFractions;
+    PlasmaConditions Plasma;
+};
+const PlasmaSample kPlasmaSamples[] = {
+    {"steel",
+     "stainless steel plasma, 9000 K, 5e16 cm-3",
+     {{"Fe", 0.700}, {"Cr", 0.180}, {"Ni", 0.090}, {"Mn", 0.015}, {"Si", 0.008}, {"Mo", 0.007}},
+     {9000, 5e16}},
+    {"basalt",
+     "basalt plasma, 8500 K, 1e17 cm-3",
+     {{"Si", 0.235},
+      {"Al", 0.082},
+      {"Fe", 0.086},
+      {"Ca", 0.076},
+      {"Mg", 0.046},
+      {"Na", 0.022},
+      {"Ti", 0.011},
+      {"K", 0.008}},
+     {8500, 1e17}},
+    {"brass", "brass plasma, 8000 K, 1e17 cm-3", {{"Cu", 0.63}, {"Zn", 0.35}, {"Pb", 0.02}}, {8000, 1e17}},
+};
+
+void WritePlasmaSamples(const fs::path& dir, const AtomicData& atoms, uint64_t seed)
+{
+    for (const PlasmaSample& s : kPlasmaSamples)
+        WritePlasmaPair(atoms, s.MassFractions, s.Plasma, dir, s.Stem, s.Title, seed++);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -189,6 +222,12 @@ int main(int argc, char** argv)
         WriteCsvFile(dir / "brass.csv", kBrass, kBroad, elements, folder, 3101);
         fs::create_directories(dir / "unmix");
         WriteUnmixingSet(dir / "unmix", elements, folder, 4101);
+        if (fs::exists(folder + kAtomicDataFile)) {
+            fs::create_directories(dir / "plasma");
+            WritePlasmaSamples(dir / "plasma", LoadAtomicData(folder + kAtomicDataFile), 5101);
+        } else {
+            std::cerr << "orvessa-examples: no atomic data in " << folder << ": the plasma examples are not drawn\n";
+        }
     } catch (const std::exception& e) {
         std::cerr << "orvessa-examples: " << e.what() << '\n';
         return 1;

@@ -21,13 +21,11 @@ using synth::Component;
 using synth::EmissionLine;
 using synth::Instrument;
 
-// The instruments of the example spectra: the blue and the red spectrometer of a pair (the red
-// one's calibration reads 0.18 nm short, which the program's merge shift corrects) and a single
-// broad-band spectrometer.
-const Instrument kBlue{4096, 214.70, 0.05090, -2.0e-7, 0.0, 0.040, 330, 80, 0.25, 800, 6, 1.5};
-const Instrument kRed{4096, 398.00, 0.05770, -1.6e-7, -0.18, 0.045, 520, 100, 0.30, 750, 6, 1.5};
-const Instrument kBroad{6000, 230.00, 0.06170, 0.0, 0.0, 0.060, 420, 140, 0.35, 500, 5, 1.2};
-const synth::Continuum kContinuum{1500, 400, 150, 300};
+// The instruments of the example spectra.
+const Instrument& kBlue = synth::kExampleBlue;
+const Instrument& kRed = synth::kExampleRed;
+const Instrument& kBroad = synth::kExampleBroad;
+const synth::Continuum& kContinuum = synth::kExampleContinuum;
 
 constexpr double kLeastPeak = 20000;  // counts of the sample's strongest line before the response
 constexpr double kMostPeak = 50000;

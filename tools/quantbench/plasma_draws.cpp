@@ -11,10 +11,6 @@ namespace orvessa::quantbench {
 
 namespace {
 
-// The example pair's spectrometers (tools/examples), and their continuum.
-const synth::Instrument kBlue{4096, 214.70, 0.05090, -2.0e-7, 0.0, 0.040, 330, 80, 0.25, 800, 6, 1.5};
-const synth::Instrument kRed{4096, 398.00, 0.05770, -1.6e-7, -0.18, 0.045, 520, 100, 0.30, 750, 6, 1.5};
-const synth::Continuum kContinuum{1500, 400, 150, 300};
 constexpr double kPeak = 40000;
 
 std::mt19937_64 Random(uint64_t seed, int index)
@@ -64,7 +60,7 @@ DrawnPlasma DrawPlasma(uint64_t seed, int index)
 std::vector<double> StrongestLineSignalToNoise(const AtomicData& atoms, const DrawnPlasma& plasma, bool response)
 {
     std::vector<double> best(plasma.MassFractions.size(), 0.0);
-    for (synth::Instrument instrument : {kBlue, kRed}) {
+    for (synth::Instrument instrument : {synth::kExampleBlue, synth::kExampleRed}) {
         if (!response)
             instrument.ResponseFloor = 1;
         const std::vector<double> wl = synth::PixelWavelengths(instrument);
@@ -83,8 +79,9 @@ std::vector<double> StrongestLineSignalToNoise(const AtomicData& atoms, const Dr
             if (l.WL < lo || l.WL > hi || !(top > 0))
                 continue;
             const double height = strongest * l.Emission / top * instrument.Response(l.WL);
-            const double noise = std::sqrt(instrument.ReadNoise * instrument.ReadNoise +
-                                           instrument.Gain * instrument.Response(l.WL) * kContinuum.At(l.WL));
+            const double noise =
+                std::sqrt(instrument.ReadNoise * instrument.ReadNoise +
+                          instrument.Gain * instrument.Response(l.WL) * synth::kExampleContinuum.At(l.WL));
             for (size_t e = 0; e < plasma.MassFractions.size(); ++e)
                 if (l.From->Symbol == plasma.MassFractions[e].Symbol)
                     best[e] = std::max(best[e], height / noise);
@@ -96,26 +93,9 @@ std::vector<double> StrongestLineSignalToNoise(const AtomicData& atoms, const Dr
 std::filesystem::path WritePlasmaPair(const AtomicData& atoms, const DrawnPlasma& plasma, bool response, uint64_t seed,
                                       int index, const std::filesystem::path& folder)
 {
-    const std::string stem = "plasma" + std::to_string(index);
-    std::filesystem::path first;
-    int side = 0;
-    for (synth::Instrument instrument : {kBlue, kRed}) {
-        if (!response)
-            instrument.ResponseFloor = 1;
-        const synth::Continuum continuum = kContinuum;
-        const std::vector<double> wl = synth::PixelWavelengths(instrument);
-        const auto lines =
-            synth::PlasmaEmission(atoms, plasma.MassFractions, plasma.Plasma, instrument, 200, 650, kPeak);
-        synth::Noise noise(seed * 1000003u + static_cast<uint64_t>(index) * 2 + static_cast<uint64_t>(side));
-        const std::vector<double> counts = synth::DrawSpectrum(instrument, wl, lines, continuum, 1.0, noise);
-        const std::filesystem::path file = folder / (stem + "_spectrometer_" + std::to_string(side + 1) + ".txt");
-        synth::WriteSpectrometerFile(file, "plasma " + std::to_string(index), synth::WrittenWavelengths(instrument, wl),
-                                     counts);
-        if (side == 0)
-            first = file;
-        ++side;
-    }
-    return first;
+    return synth::WritePlasmaPair(atoms, plasma.MassFractions, plasma.Plasma, folder, "plasma" + std::to_string(index),
+                                  "plasma " + std::to_string(index), seed * 1000003u + static_cast<uint64_t>(index),
+                                  response, kPeak);
 }
 
 }  // namespace orvessa::quantbench

@@ -6,6 +6,11 @@
 
 namespace orvessa::synth {
 
+const Instrument kExampleBlue{4096, 214.70, 0.05090, -2.0e-7, 0.0, 0.040, 330, 80, 0.25, 800, 6, 1.5};
+const Instrument kExampleRed{4096, 398.00, 0.05770, -1.6e-7, -0.18, 0.045, 520, 100, 0.30, 750, 6, 1.5};
+const Instrument kExampleBroad{6000, 230.00, 0.06170, 0.0, 0.0, 0.060, 420, 140, 0.35, 500, 5, 1.2};
+const Continuum kExampleContinuum{1500, 400, 150, 300};
+
 double Instrument::Response(double wl) const
 {
     const double z = (wl - ResponseCentre) / ResponseWidth;

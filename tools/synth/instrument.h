@@ -40,6 +40,14 @@ struct Continuum {
     double At(double wl) const;
 };
 
+// The instruments of the example spectra: the blue and the red spectrometer of a pair (the red
+// one's calibration reads 0.18 nm short, which the program's default merge shift corrects), a single
+// broad-band spectrometer, and the plasma's continuum they record.
+extern const Instrument kExampleBlue;
+extern const Instrument kExampleRed;
+extern const Instrument kExampleBroad;
+extern const Continuum kExampleContinuum;
+
 // Normal deviates from a fixed-seed generator, the same on every platform (the standard library's
 // distributions are not).
 class Noise {

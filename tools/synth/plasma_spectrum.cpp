@@ -1,5 +1,7 @@
 #include "plasma_spectrum.h"
 
+#include "spectrum_files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -27,6 +29,30 @@ std::vector<EmissionLine> PlasmaEmission(const AtomicData& atoms, const std::vec
             out.push_back({l.WL, height});
     }
     return out;
+}
+
+std::filesystem::path WritePlasmaPair(const AtomicData& atoms, const std::vector<ElementAmount>& massFractions,
+                                      const PlasmaConditions& plasma, const std::filesystem::path& folder,
+                                      const std::string& stem, const std::string& title, uint64_t seed, bool response,
+                                      double peak)
+{
+    std::filesystem::path first;
+    int side = 0;
+    for (Instrument instrument : {kExampleBlue, kExampleRed}) {
+        if (!response)
+            instrument.ResponseFloor = 1;
+        const std::vector<double> wl = PixelWavelengths(instrument);
+        const auto lines = PlasmaEmission(atoms, massFractions, plasma, instrument, 200, 650, peak);
+        Noise noise(seed * 2 + static_cast<uint64_t>(side));
+        const std::vector<double> counts = DrawSpectrum(instrument, wl, lines, kExampleContinuum, 1.0, noise);
+        const std::filesystem::path file = folder / (stem + "_spectrometer_" + std::to_string(side + 1) + ".txt");
+        WriteSpectrometerFile(file, title + (side == 0 ? ", 1 (blue)" : ", 2 (red)"),
+                              WrittenWavelengths(instrument, wl), counts);
+        if (side == 0)
+            first = file;
+        ++side;
+    }
+    return first;
 }
 
 }  // namespace orvessa::synth

@@ -5,6 +5,9 @@
 #include "instrument.h"
 #include "plasma/lte_model.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace orvessa::synth {
@@ -15,5 +18,14 @@ namespace orvessa::synth {
 std::vector<EmissionLine> PlasmaEmission(const AtomicData& atoms, const std::vector<ElementAmount>& massFractions,
                                          const PlasmaConditions& plasma, const Instrument& instrument, double lo,
                                          double hi, double peak);
+
+// The plasma recorded by the examples' spectrometer pair, with their continuum and noise (seeded):
+// folder/<stem>_spectrometer_1.txt and _2.txt, the strongest line about `peak` counts high. Without
+// `response` both spectrometers are equally sensitive everywhere (a calibrated response). Returns
+// the first file.
+std::filesystem::path WritePlasmaPair(const AtomicData& atoms, const std::vector<ElementAmount>& massFractions,
+                                      const PlasmaConditions& plasma, const std::filesystem::path& folder,
+                                      const std::string& stem, const std::string& title, uint64_t seed,
+                                      bool response = true, double peak = 40000);
 
 }  // namespace orvessa::synth

@@ -1,0 +1,133 @@
+// The quantification through the session, on plasmas drawn from the plasma model and recorded as
+// the example spectrometer pair: what was drawn comes back, and what cannot be measured says why.
+#include "pipeline_fixture.h"
+#include "plasma/atomic_file.h"
+#include "plasma_spectrum.h"
+#include "quantification/quantification.h"
+
+#include <map>
+
+namespace orvessa {
+
+using namespace pipeline_fixture;
+
+namespace {
+
+const std::vector<ElementAmount> kSteel = {{"Fe", 0.70}, {"Cr", 0.18}, {"Ni", 0.09}, {"Mn", 0.02}, {"Mo", 0.01}};
+
+class QuantificationTest : public PipelineTest {
+protected:
+    void SetUp() override
+    {
+        PipelineTest::SetUp();
+        const std::filesystem::path atoms = BinDir() / "elements" / kAtomicDataFile;
+        ASSERT_TRUE(std::filesystem::exists(atoms)) << "the atomic data is built by the atomicdata target";
+        steel = synth::WritePlasmaPair(LoadAtomicData(atoms.string()), kSteel, {9000, 5e16}, dir.path(), "steel",
+                                       "steel", 11)
+                    .string();
+        config.StartSettings.Quantify = true;
+    }
+    // Every element with lines enabled, the settings of `config`; the steel opened and analysed.
+    const Quantification& Analysed()
+    {
+        session = std::make_unique<Session>(config, &recorder);
+        session->OpenSpectrum(steel);
+        EXPECT_NE(session->Quantified(), nullptr);
+        return *session->Quantified();
+    }
+    std::string steel;
+};
+
+TEST_F(QuantificationTest, DrawnSteelComesBackWithItsPlasmaAndComposition)
+{
+    const Quantification& q = Analysed();
+    ASSERT_TRUE(q.Quantified) << q.Reason;
+    EXPECT_NEAR(q.TemperatureK, 9000, 0.05 * 9000);
+    EXPECT_GT(q.TemperatureErrK, 0);
+    EXPECT_GT(q.ElectronDensity, 5e16 / 2);
+    EXPECT_LT(q.ElectronDensity, 5e16 * 2);
+    EXPECT_GT(q.McWhirterLimit, 0);
+    std::map<std::string, const ElementShare*> found;
+    double total = 0;
+    for (const ElementShare& s : q.Composition) {
+        found[s.Symbol] = &s;
+        total += s.MassPercent;
+        EXPECT_GT(s.LinesUsed, 0) << s.Symbol;
+        EXPECT_GE(s.MassPercentErr, 0) << s.Symbol;
+    }
+    EXPECT_NEAR(total, 100, 1e-6);
+    // The majors within a tenth, the minors within a third of what was drawn.
+    for (const auto& [symbol, drawn, tolerance] : {std::tuple{"Fe", 70.0, 0.1}, std::tuple{"Cr", 18.0, 0.1},
+                                                   std::tuple{"Ni", 9.0, 0.1}, std::tuple{"Mn", 2.0, 0.33}}) {
+        ASSERT_TRUE(found.contains(symbol)) << symbol;
+        EXPECT_NEAR(found[symbol]->MassPercent, drawn, tolerance * drawn) << symbol;
+    }
+    for (const auto& [symbol, share] : found) {
+        const bool drawn = symbol == "Fe" || symbol == "Cr" || symbol == "Ni" || symbol == "Mn" || symbol == "Mo";
+        EXPECT_TRUE(drawn || share->MassPercent < 1) << symbol << " " << share->MassPercent << " wt% was not drawn";
+    }
+    // The Saha-Boltzmann plot's points lie on the line of slope -1/kT through 0, within the model's scatter.
+    ASSERT_GE(q.Plot.size(), 10u);
+    std::vector<double> residuals;
+    for (const PlotPoint& p : q.Plot)
+        residuals.push_back(std::abs(p.Value + p.EnergyEv / (kBoltzmannEv * q.TemperatureK)));
+    std::nth_element(residuals.begin(), residuals.begin() + residuals.size() / 2, residuals.end());
+    EXPECT_LT(residuals[residuals.size() / 2], 0.3);
+}
+
+TEST_F(QuantificationTest, OxideClosureGivesEachElementItsOxide)
+{
+    config.StartSettings.QuantityClosure = Closure::Oxides;
+    const Quantification& q = Analysed();
+    ASSERT_TRUE(q.Quantified) << q.Reason;
+    double oxides = 0, elements = 0;
+    for (const ElementShare& s : q.Composition) {
+        oxides += s.OxidePercent;
+        elements += s.MassPercent;
+        if (s.Symbol == "Fe") {
+            EXPECT_EQ(s.Oxide, "FeO");
+        }
+    }
+    EXPECT_NEAR(oxides, 100, 1e-6);
+    // The oxygen is the rest of the oxides' mass.
+    EXPECT_LT(elements, 90);
+    EXPECT_GT(elements, 60);
+}
+
+TEST_F(QuantificationTest, WhatCannotBeMeasuredSaysWhyInsteadOfANumber)
+{
+    struct Case {
+        double MinK, MaxK;
+        bool NoElements;
+        const char* Reason;
+    };
+    for (const Case& c :
+         {Case{12000, 20000, false, "outside the limits of the settings"},
+          Case{9000, 9000, false, "is not below the highest"}, Case{4000, 20000, true, "no detected element"}}) {
+        config.StartSettings.MinTemperatureK = c.MinK;
+        config.StartSettings.MaxTemperatureK = c.MaxK;
+        session = std::make_unique<Session>(config, &recorder);
+        if (c.NoElements)
+            for (auto& e : session->Elements().Items)
+                session->SetElementEnabled(*e, false);
+        session->OpenSpectrum(steel);
+        ASSERT_NE(session->Quantified(), nullptr);
+        const Quantification& q = *session->Quantified();
+        EXPECT_FALSE(q.Quantified) << c.Reason;
+        EXPECT_NE(q.Reason.find(c.Reason), std::string::npos) << q.Reason;
+        EXPECT_TRUE(q.Composition.empty()) << c.Reason;
+    }
+}
+
+TEST_F(QuantificationTest, OffUnlessTheSettingsAskForIt)
+{
+    config.StartSettings.Quantify = false;
+    session = std::make_unique<Session>(config, &recorder);
+    session->OpenSpectrum(steel);
+    EXPECT_TRUE(session->Analysed());
+    EXPECT_EQ(session->Quantified(), nullptr);
+}
+
+}  // namespace
+
+}  // namespace orvessa
