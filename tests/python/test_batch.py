@@ -169,6 +169,15 @@ def test_without_a_scheduler_a_local_cluster_runs(work):
     assert run.stdout == expected.stdout and run.returncode == 1
 
 
+def test_quantify_reaches_the_workers(work):
+    _, settings, _, cluster, _ = work
+    files = [str(EXAMPLES / "plasma" / "steel_spectrometer_1.txt")]
+    run = batch("--scheduler", cluster.address, "--settings", settings, "--quantify", *files)
+    assert run.returncode == 0, run.stderr.decode()
+    assert run.stdout == cli(files, "--settings", settings, "--quantify").stdout
+    assert json.loads(run.stdout)["quantification"]["status"] == "quantified"
+
+
 @pytest.mark.parametrize("args,message", [
     (["--elements", "Fe,Xx", "a.txt"], "unknown element symbol 'Xx'"),
     (["--settings", "/nonexistent.ini", "a.txt"], "settings file /nonexistent.ini not found"),

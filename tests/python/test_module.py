@@ -62,6 +62,20 @@ def test_files_give_the_command_lines_records(settings, module_options, cli_opti
         assert result.record == json.loads(line)
 
 
+def test_quantify_gives_the_command_lines_quantification(settings):
+    files = [EXAMPLES / "plasma" / "steel_spectrometer_1.txt", EXAMPLES / "plasma" / "brass_spectrometer_1.txt"]
+    expected = cli_lines(files, "--settings", settings, "--quantify")
+    analyser = orvessa.Analyser(settings=settings, quantify="on")
+    for file, line in zip(files, expected):
+        result = analyser.open(file)
+        assert result.json_line == line
+        assert result.quantification == json.loads(line)["quantification"]
+    steel = analyser.open(files[0]).quantification
+    assert steel["status"] == "quantified"
+    assert steel["composition"][0]["symbol"] == "Fe"
+    assert orvessa.open(files[0], settings=settings).quantification is None
+
+
 def test_results_carry_peaks_signals_and_the_table(settings):
     result = orvessa.open(EXAMPLES / "steel_spectrometer_1.txt", settings=settings)
     record = result.record

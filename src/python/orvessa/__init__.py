@@ -88,6 +88,8 @@ class Result:
                points; "grid_wl", "grid_signal" (the peak signal on the common grid) and "fitted"
                (the fitted sum, empty when nothing was fitted) on the grid
     table      a pandas.DataFrame of the results table, one row per element
+    quantification  the plasma and the composition (record["quantification"]) when quantify="on"
+               asked for them, else None
     """
 
     def __init__(self, outcome):
@@ -103,6 +105,14 @@ class Result:
         """The identification of the record: results, unassigned peaks, offset... (None when no
         element was enabled for a multi-frame file)."""
         return self.record["analysis"]
+
+    @property
+    def quantification(self):
+        """The calibration-free quantification of the record: "status" ("quantified" or "not quantified"
+        with its "reason"), "temperature_k", "electron_density_cm3", "composition" (per element
+        "symbol", "mass_percent", "mass_percent_err", "atom_percent", "lines_used") and the lines left
+        out; None unless the analyser quantifies (quantify="on")."""
+        return self.record.get("quantification")
 
     @property
     def table(self):

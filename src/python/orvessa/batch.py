@@ -131,6 +131,8 @@ def _parser():
                         help="analyse in black-mass mode (battery roles and cathode chemistry)")
     parser.add_argument("--literal", action="store_true",
                         help="the literal verdicts: every element tested on its own")
+    parser.add_argument("--quantify", action="store_true",
+                        help="also quantify the detected elements without standards (the JSON's \"quantification\")")
     parser.add_argument("--line-db", metavar="DIR", help="read the line files from DIR")
     parser.add_argument("--csv", action="store_true",
                         help="write a results table (CSV, one row per file and element) instead of JSON Lines")
@@ -151,9 +153,12 @@ def _options(args):
         elements = [s.strip() for s in args.elements.split(",") if s.strip()]
         _orvessa.check_element_symbols(elements)
     # Paths as absolute ones, so workers started in other folders find them.
-    return dict(elements=elements, black_mass=args.black_mass, literal=args.literal,
-                settings=None if args.settings is None else os.path.abspath(args.settings),
-                line_db=None if args.line_db is None else os.path.abspath(args.line_db))
+    options = dict(elements=elements, black_mass=args.black_mass, literal=args.literal,
+                   settings=None if args.settings is None else os.path.abspath(args.settings),
+                   line_db=None if args.line_db is None else os.path.abspath(args.line_db))
+    if args.quantify:
+        options["quantify"] = "on"
+    return options
 
 
 def _import_orvessa():
