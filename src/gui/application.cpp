@@ -12,6 +12,7 @@
 #include "gui/manual.h"
 #include "gui/periodic_table_window.h"
 #include "gui/qt_dispatcher.h"
+#include "gui/quantification_window.h"
 #include "gui/results_window.h"
 #include "gui/settings_dialog.h"
 #include "gui/unmixer_window.h"
@@ -32,14 +33,22 @@ Windows::Windows(SessionViewModel& model, const AppPaths& paths) : stored_(model
     SettingsEditor = new SettingsDialog(model);
     BarChart = new BarChartWindow;
     Results = new ResultsWindow(model, Main);
+    Quantities = new QuantificationWindow(model);
     Unmix = new UnmixerWindow(stored_, BarChart, [&model] { return model.Model().CurrentSettings().MergeShift; });
     // Closing the main window ends the program, whatever else is open.
-    for (QWidget* w : std::initializer_list<QWidget*>{Mendeleev, SettingsEditor, BarChart, Unmix})
+    for (QWidget* w : std::initializer_list<QWidget*>{Mendeleev, SettingsEditor, BarChart, Unmix, Quantities})
         w->setAttribute(Qt::WA_QuitOnClose, false);
     stored_.RestoreGeometry(Mendeleev, QStringLiteral("Mendeleev"));
     stored_.RestoreGeometry(BarChart, QStringLiteral("BarChart"));
     stored_.RestoreGeometry(SettingsEditor, QStringLiteral("Settings"));
     stored_.RestoreGeometry(Unmix, QStringLiteral("DecompositionII"));
+    stored_.RestoreGeometry(Quantities, QStringLiteral("Quantification"));
+    Main->OnQuantification = [this] {
+        Quantities->ShowQuantification();
+        Quantities->show();
+        Quantities->raise();
+        Quantities->activateWindow();
+    };
     Main->OnUnmix = [this] {
         Unmix->show();
         Unmix->raise();
@@ -56,11 +65,13 @@ Windows::~Windows()
         stored_.SaveGeometry(BarChart, QStringLiteral("BarChart"));
         stored_.SaveGeometry(SettingsEditor, QStringLiteral("Settings"));
         stored_.SaveGeometry(Unmix, QStringLiteral("DecompositionII"));
+        stored_.SaveGeometry(Quantities, QStringLiteral("Quantification"));
         if (Results->isFloating())
             stored_.SaveGeometry(Results, QStringLiteral("Elements"));
     });
     delete Main;
     delete Unmix;
+    delete Quantities;
     delete BarChart;
     delete SettingsEditor;
     delete Mendeleev;

@@ -13,6 +13,7 @@ class BarChartWindow;
 class IniFile;
 class MainWindow;
 class PeriodicTableWindow;
+class QuantificationWindow;
 class ResultsWindow;
 class SettingsDialog;
 class UnmixerWindow;
@@ -33,6 +34,7 @@ public:
     BarChartWindow* BarChart;
     ResultsWindow* Results;
     UnmixerWindow* Unmix;
+    QuantificationWindow* Quantities;
 
 private:
     WindowSettings& stored_;

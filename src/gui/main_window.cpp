@@ -305,6 +305,10 @@ void MainWindow::BuildMenus()
         if (OnUnmix)
             RunGuarded(this, OnUnmix);
     });
+    QuantificationAction = action(view, "&Quantification", QKeySequence(), [this] {
+        if (OnQuantification)
+            RunGuarded(this, OnQuantification);
+    });
     view->addSeparator();
     ResetViewAction = action(view, "Reset &View", QKeySequence(Qt::Key_Home), [this] { Chart->ResetView(); });
 

@@ -76,6 +76,8 @@ public:
     std::function<void()> OnHelp;
     // "Unmix": brings up the unmixer window.
     std::function<void()> OnUnmix;
+    // View > Quantification.
+    std::function<void()> OnQuantification;
     // The first showing is over (the results window docked): the update check starts here.
     std::function<void()> OnFirstShown;
 
@@ -112,6 +114,7 @@ public:
     QAction* PeriodicTableAction;
     QAction* ResultsAction;
     QAction* UnmixAction;
+    QAction* QuantificationAction;
     QAction* ResetViewAction;
     QAction* HelpAction;
     QMenu* RecentMenu() const { return recentMenu_; }

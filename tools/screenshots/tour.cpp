@@ -10,6 +10,7 @@
 #include "gui/main_window.h"
 #include "gui/periodic_grid.h"
 #include "gui/periodic_table_window.h"
+#include "gui/quantification_window.h"
 #include "gui/results_window.h"
 #include "gui/settings_dialog.h"
 #include "gui/spectrum_chart.h"
@@ -59,6 +60,7 @@ private:
     void MainStates();
     void EveryFile();
     void Unmixer();
+    void Quantities();
 
     TourPlan plan_;
     QTemporaryDir settingsFolder_;
@@ -281,12 +283,31 @@ void Tour::Unmixer()
     w_->BarChart->hide();
 }
 
+// A steel drawn from the plasma model, quantified: the window of the plasma and the composition.
+void Tour::Quantities()
+{
+    const QString steel = QDir(plan_.ExamplesFolder).filePath(QStringLiteral("plasma/steel_spectrometer_1.txt"));
+    if (!QFileInfo::exists(steel))
+        return;
+    SessionViewModel& model = desktop_->Model();
+    Settings quantify = model.Model().CurrentSettings();
+    quantify.Quantify = true;
+    model.ApplySettings(quantify, w_->Main);
+    model.EnableAllElements(w_->Main);
+    Open(steel);
+    Save(w_->Quantities, QStringLiteral("quantification"));
+    w_->Quantities->hide();
+    quantify.Quantify = false;
+    model.ApplySettings(quantify, w_->Main);
+}
+
 int Tour::Run()
 {
     QDir().mkpath(plan_.OutFolder);
     Start();
     MainStates();
     Unmixer();
+    Quantities();
     if (!plan_.ManualOnly)
         EveryFile();
     desktop_.reset();
