@@ -23,6 +23,8 @@ namespace {
 // The density held where the lines cannot tell it (no element shows both stages): a LIBS plasma's
 // usual one, a microsecond after the pulse.
 constexpr double kAssumedDensity = 1e17;
+// How near (in ln ne) the fit's limits a density counts as at the limit.
+constexpr double kAtLimit = 0.05;
 // A resonance line of a major element (at least this part of the amounts) that reads below this part
 // of the model is self-absorbed.
 constexpr double kMajor = 0.03;
@@ -109,7 +111,7 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
 
     // Where the model first fits best on a grid of temperatures (and densities, where the lines can
     // tell them), then the fit from there.
-    const bool densityFree = fit.DensityFixed();
+    bool densityFree = fit.DensityFixed();
     SpectrumFitParameters start{0, std::log(kAssumedDensity), sigma, 0, 0, {}};
     double best = -1;
     for (double t = 4000; t <= 21000; t *= 1.1)
@@ -163,12 +165,25 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
         result = fit.Fit(result.At, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK);
     }
 
+    // A density at the fit's limits is no measurement (the lines of the two stages disagree, or
+    // self-absorption bends them): the usual one is assumed and the temperature fitted again.
+    bool densityAtLimit = false;
+    if (densityFree && (result.At.LogDensity < std::log(SpectrumFit::kLeastDensity) + kAtLimit ||
+                        result.At.LogDensity > std::log(SpectrumFit::kMostDensity) - kAtLimit)) {
+        densityFree = false;
+        densityAtLimit = true;
+        result.At.LogDensity = std::log(kAssumedDensity);
+        result = fit.Fit(result.At, false, settings.MinTemperatureK, settings.MaxTemperatureK);
+    }
+
     const SpectrumFitParameters& at = result.At;
     q.TemperatureK = at.TemperatureK;
     q.TemperatureErrK = result.TemperatureErr;
     q.ElectronDensity = std::exp(at.LogDensity);
     q.ElectronDensityErr = densityFree ? q.ElectronDensity * result.LogDensityErr : 0;
-    q.DensityFrom = densityFree ? "Saha balance" : "assumed";
+    q.DensityFrom = densityFree      ? "Saha balance"
+                    : densityAtLimit ? "assumed: the Saha balance ran to a limit"
+                                     : "assumed: no element shows two stages";
     if (result.Points < 10) {
         q.Reason = "too few points of the elements' lines to fit";
         return q;

@@ -466,10 +466,12 @@ SpectrumFitResult SpectrumFit::Fit(const SpectrumFitParameters& start, bool fitD
         double Lo, Hi, Step;
     };
     const Unknown temperature{&SpectrumFitParameters::TemperatureK, 0.5 * minT, 1.5 * maxT, 0};
-    // The densities of a laser plasma while it shines, from its first to its last microseconds.
-    const Unknown density{&SpectrumFitParameters::LogDensity, std::log(1e15), std::log(1e19), 2e-3};
-    const Unknown width{&SpectrumFitParameters::Sigma, 0.003, 1.0, 0};
-    const Unknown slope{&SpectrumFitParameters::SigmaSlope, -0.5, 0.5, 2e-4};
+    const Unknown density{&SpectrumFitParameters::LogDensity, std::log(kLeastDensity), std::log(kMostDensity), 2e-3};
+    // The profile stays near the width the peaks show: a profile let grow explains a broad line or
+    // the continuum with many weak lines, and every line it widens overlaps many more.
+    const double measured = std::max(0.003, MeasuredSigma());
+    const Unknown width{&SpectrumFitParameters::Sigma, 0.5 * measured, 2.5 * measured, 0};
+    const Unknown slope{&SpectrumFitParameters::SigmaSlope, -1.5 * measured, 1.5 * measured, 2e-4};
     const Unknown shift{&SpectrumFitParameters::Shift, -0.2, 0.2, 2e-4};
     const auto stepOf = [](const Unknown& u, const SpectrumFitParameters& at) {
         return u.Step > 0 ? u.Step : 2e-3 * std::abs(at.*(u.Field));

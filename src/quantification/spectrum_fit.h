@@ -62,6 +62,11 @@ public:
 
     // The plasma's unknowns, then the profile's, then the plasma's again; without `withProfile` the
     // profile stays that of `start`.
+    // The electron densities of a laser plasma while it shines, from its first to its last
+    // microseconds (cm^-3): the fit's limits.
+    static constexpr double kLeastDensity = 1e15;
+    static constexpr double kMostDensity = 1e19;
+
     SpectrumFitResult Fit(const SpectrumFitParameters& start, bool fitDensity, double minT, double maxT,
                           int maxIterations = 40, bool withProfile = true) const;
     // Adds normal noise of the points' noise width to the signal (a Monte-Carlo draw), or with
