@@ -34,9 +34,8 @@ constexpr double kSelfAbsorbed = 0.7;
 constexpr double kStrongLine = 0.2;
 constexpr double kSignificant = 5;
 constexpr int kRounds = 3;
-// An element the identification did not find but whose key lines partly show joins the fit as a
-// possible one: the verdicts weigh lines by catalogued intensities, which a hot plasma's majors
-// (Cu, Al, Na) do not follow.
+// An element not found but with this many key lines found and this confidence is a candidate when
+// no element is detected.
 constexpr int kCandidateLines = 2;
 constexpr double kCandidateConfidence = 0.15;
 // The most a possible element's share of the composition may exceed its share of the light.
@@ -56,18 +55,27 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
         return q;
     }
 
-    // The detected and possible elements of the sample, without the ambient gas's.
+    // The detected and possible elements of the sample, without the ambient gas's. Only when none is
+    // detected do the elements not found whose key lines partly show join as possible ones: the
+    // verdicts weigh lines by catalogued intensities, which a hot plasma's majors (Cu, Al, Na) do not
+    // always follow, but in a spectrum of many lines such elements are mostly chance.
     std::vector<std::string> elements;
     std::set<std::string> possibleOnly;
+    const auto wanted = [&](const ElementResult& r, bool notFoundToo) {
+        if (!r.Analyte || IsGasElement(identification.Gas, r.Analyte->Symbol()))
+            return false;
+        return r.Status >= ElementStatus::Possible ||
+               (notFoundToo && r.Status == ElementStatus::NotFound && r.Found >= kCandidateLines &&
+                r.Confidence >= kCandidateConfidence && atoms.HasLines(r.Analyte->Symbol()));
+    };
+    const bool anyDetected =
+        std::any_of(identification.Results.begin(), identification.Results.end(), [&](const auto& r) {
+            return wanted(*r, false) && r->Status == ElementStatus::Detected && atoms.HasLines(r->Analyte->Symbol());
+        });
     for (const auto& r : identification.Results) {
-        const bool candidate = r->Status >= ElementStatus::Possible ||
-                               (r->Status == ElementStatus::NotFound && r->Found >= kCandidateLines &&
-                                r->Confidence >= kCandidateConfidence);
-        if (!candidate || !r->Analyte || IsGasElement(identification.Gas, r->Analyte->Symbol()))
+        if (!wanted(*r, !anyDetected))
             continue;
         const std::string& symbol = r->Analyte->Symbol();
-        if (!atoms.HasLines(symbol) && r->Status < ElementStatus::Possible)
-            continue;
         if (!atoms.HasLines(symbol)) {
             q.NotQuantified.push_back(symbol + " (no transition probabilities)");
             continue;
