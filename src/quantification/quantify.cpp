@@ -23,6 +23,8 @@ namespace {
 // The density held where the lines cannot tell it (no element shows both stages): a LIBS plasma's
 // usual one, a microsecond after the pulse.
 constexpr double kAssumedDensity = 1e17;
+// The least peak, in noise widths, of a line the fit keeps once the plasma is first found.
+constexpr double kVisible = 0.02;
 // How near (in ln ne) the fit's limits a density counts as at the limit.
 constexpr double kAtLimit = 0.05;
 // A resonance line of a major element (at least this part of the amounts) that reads below this part
@@ -135,10 +137,12 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
             }
         }
     SpectrumFitResult result = fit.Fit(start, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK);
+    fit.KeepVisibleLines(result.At, kVisible);
     // The continuum drawn again under the fitted lines, twice.
     for (int round = 0; round < 2; ++round) {
         fit.RefineContinuum(result.At);
-        result = fit.Fit(result.At, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK);
+        // The profile settled in the first fit; the plasma and the amounts follow the continuum.
+        result = fit.Fit(result.At, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK, 40, false);
     }
 
     // The strong resonance lines of the majors that read clearly lower than the model: self-absorbed,
@@ -170,7 +174,7 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
         }
         if (!changed)
             break;
-        result = fit.Fit(result.At, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK);
+        result = fit.Fit(result.At, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK, 40, false);
     }
 
     // A density at the fit's limits is no measurement (the lines of the two stages disagree, or
@@ -181,7 +185,7 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
         densityFree = false;
         densityAtLimit = true;
         result.At.LogDensity = std::log(kAssumedDensity);
-        result = fit.Fit(result.At, false, settings.MinTemperatureK, settings.MaxTemperatureK);
+        result = fit.Fit(result.At, false, settings.MinTemperatureK, settings.MaxTemperatureK, 40, false);
     }
 
     const SpectrumFitParameters& at = result.At;

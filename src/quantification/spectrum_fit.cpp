@@ -194,6 +194,24 @@ SpectrumFit::SpectrumFit(const Spectrum& spectrum, const AtomicData& atoms, cons
     SelectPoints();
 }
 
+void SpectrumFit::KeepVisibleLines(const SpectrumFitParameters& at, double fraction)
+{
+    const Vector areas = LineAreas(at);
+    std::vector<FitLine> kept;
+    Vector keptLogGa;
+    for (size_t l = 0; l < lines_.size(); ++l) {
+        const double c = lines_[l].Line->WL + offset_ + at.Shift;
+        const double peak = areas[l] / (SigmaAt(c, at) * std::sqrt(2 * std::numbers::pi));
+        if (!(at.Amount[lines_[l].Element] > 0) || peak >= fraction * noise_) {
+            kept.push_back(lines_[l]);
+            keptLogGa.push_back(lineLogGa_[l]);
+        }
+    }
+    lines_ = std::move(kept);
+    lineLogGa_ = std::move(keptLogGa);
+    SelectPoints();
+}
+
 void SpectrumFit::SelectPoints()
 {
     // The points within the reach of a line of the widest profile the fit may take.

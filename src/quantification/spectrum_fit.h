@@ -55,6 +55,9 @@ public:
     // Leaves the points within lo .. hi nm out of the fit (a self-absorbed or saturated line, a peak
     // of another element).
     void Mask(double lo, double hi);
+    // Leaves out the lines whose peak at `at` stays below `fraction` of the noise (of elements the
+    // fit gave an amount; the others keep theirs): they add nothing to the fit but work.
+    void KeepVisibleLines(const SpectrumFitParameters& at, double fraction);
     // Whether the lines in the fit hold both stages of one element, which fixes the density.
     bool DensityFixed() const;
     // A first width of the profile from the strongest peaks' shapes.
