@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "base/program_version.h"
 #include "cli/batch.h"
+#include "cli/calibrate_command.h"
 #include "cli/cli_options.h"
 #include "cli/formats_command.h"
 #include "cli/help_module.h"
@@ -82,7 +83,8 @@ int RunCommandLine(int argc, char** argv)
             std::cout << FormatsText(o.Formats.Html);
             return 0;
         }
-        if (o.Files.empty() && !o.ShowSettings && !o.Unmix.Requested && !o.Manual.Requested && !o.CheckUpdate.Requested)
+        if (o.Files.empty() && !o.ShowSettings && !o.Unmix.Requested && !o.Manual.Requested &&
+            !o.CheckUpdate.Requested && !o.Calibrate.Requested)
             throw std::invalid_argument("no file given");
         if (!o.LineDb.empty()) {
             std::error_code ec;
@@ -92,6 +94,8 @@ int RunCommandLine(int argc, char** argv)
         if (o.Elements)
             CheckElementSymbols(*o.Elements);
         settingsFile = OpenSettingsReadOnly(o, RunningExecutablePath(argc > 0 ? argv[0] : nullptr));
+        if (!o.Calibration.empty() && !IsFile(o.Calibration))
+            throw std::invalid_argument("calibration " + o.Calibration + " not found");
     } catch (const std::invalid_argument& e) {
         std::cerr << "orvessa-cli: " << e.what() << "\nRun orvessa-cli --help for the commands and options.\n";
         return 2;
@@ -114,6 +118,10 @@ int RunCommandLine(int argc, char** argv)
                 {&o, settingsFile.get(), RunningExecutablePath(argc > 0 ? argv[0] : nullptr), &std::cout, &std::cerr});
         if (o.Unmix.Requested)
             return RunUnmix(o.Unmix, run.Session.StartSettings.MergeShift, std::cout, std::cerr);
+        if (o.Calibrate.Requested)
+            return RunCalibrate(o.Calibrate, run.Session, std::cout, std::cerr);
+        if (!o.Calibration.empty())
+            run.Session.Calibration = std::make_shared<const CalibrationModel>(ReadCalibration(o.Calibration));
         if (o.ShowSettings) {
             std::cout << DescribeSettings(run.Session.StartSettings, settingsFile.get())
                       << "Line files: " << run.Session.LineFileFolder << '\n';

@@ -60,6 +60,9 @@ struct CommandLine {
                      "also quantify the detected elements without standards: the plasma's temperature and "
                      "density and the mass and atom % of each (default: the settings file's [Quantification] "
                      "Quantify)");
+        App.add_option("--calibration", o.Calibration,
+                       "read each file's amounts off the calibration curves in MODEL (orvessa-cli calibrate)")
+            ->type_name("MODEL");
         App.add_flag("--json", o.Json, "one JSON object per file (JSON Lines) instead of the report");
         App.add_flag("--aligned", o.Aligned, "pad the table columns with blanks instead of separating them by tabs");
         App.add_option("-j,--jobs", o.Jobs, "analyse on N workers in parallel (default: all cores)")
@@ -131,6 +134,37 @@ struct CommandLine {
             "The exit status is 0 when a newer version exists, 3 when there is none, 1 when the check\n"
             "failed (no answer, an address that is neither HTTPS nor this machine), 2 on a usage error.");
 
+        Calibrate = App.add_subcommand(
+            "calibrate", "calibration curves from standards of known composition; run orvessa-cli calibrate --help");
+        Calibrate->description(
+            "Analyses each standard, then for each element fits its line's signal (or its ratio to an\n"
+            "internal standard's line) against the stated mass % and writes the curves to MODEL, for\n"
+            "orvessa-cli --calibration MODEL. Without --line, an element's line is the one of its strongest\n"
+            "catalogued lines whose signal follows the concentrations best.");
+        Calibrate->set_help_flag("-h,--help", "print this text and stop");
+        Calibrate->get_formatter()->column_width(22);
+        Calibrate->add_option("--out", o.Calibrate.Out, "write the calibration model to MODEL")->type_name("MODEL");
+        Calibrate->add_option("--internal", o.Calibrate.Internal, "divide every line's signal by this element's line")
+            ->type_name("ELEMENT");
+        Calibrate->add_flag("--quadratic", o.Calibrate.Quadratic, "quadratic curves (default: linear)");
+        Calibrate->add_option("--line", o.Calibrate.Lines, "the line of an element, e.g. Cu=324.75 (repeatable)")
+            ->type_name("EL=NM");
+        Calibrate->add_option("--elements", o.Calibrate.Elements, "calibrate only these elements, e.g. Cu,Zn")
+            ->type_name("LIST");
+        Calibrate->add_flag("--json", o.Calibrate.Json, "print the model's JSON instead of the table");
+        Calibrate->add_option("--settings", o.SettingsPath, "read the settings from FILE instead of the application's")
+            ->type_name("FILE");
+        Calibrate->add_option("--line-db", o.LineDb, "read the line files from DIR")->type_name("DIR");
+        Calibrate
+            ->add_option("STANDARD", o.Calibrate.Standards,
+                         "a standard's file and its mass %: FILE=Cu:63,Zn:35,Pb:2 (at least 3 standards, 4 for "
+                         "quadratic curves)")
+            ->type_name("");
+        Calibrate->footer(
+            "Messages go to standard error; the exit status is 1 when the curves cannot be made (a\n"
+            "standard without a concentration of an element, too few standards, a file that cannot be\n"
+            "read), 2 on a usage error.");
+
         Formats = App.add_subcommand("formats", "list the spectrum file formats and how a file's name chooses one");
         Formats->description(
             "Lists the spectrum file formats: for each, the names it is opened for and what is read from it.");
@@ -141,6 +175,7 @@ struct CommandLine {
     CLI::App* Manual = nullptr;
     CLI::App* CheckUpdate = nullptr;
     CLI::App* Formats = nullptr;
+    CLI::App* Calibrate = nullptr;
 };
 
 }  // namespace
@@ -180,7 +215,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args)
         line.App.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         o.Help = line.App.help();
-        for (CLI::App* command : {line.Unmix, line.Manual, line.CheckUpdate, line.Formats})
+        for (CLI::App* command : {line.Unmix, line.Manual, line.CheckUpdate, line.Formats, line.Calibrate})
             if (command->parsed())
                 o.Help = command->help("orvessa-cli");
         return o;
@@ -191,6 +226,11 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args)
     o.Manual.Requested = line.Manual->parsed();
     o.CheckUpdate.Requested = line.CheckUpdate->parsed();
     o.Formats.Requested = line.Formats->parsed();
+    o.Calibrate.Requested = line.Calibrate->parsed();
+    if (o.Calibrate.Requested && o.Calibrate.Out.empty())
+        throw std::invalid_argument("calibrate needs --out MODEL");
+    if (o.Calibrate.Requested && o.Calibrate.Standards.empty())
+        throw std::invalid_argument("calibrate needs the standards: FILE=Cu:63,Zn:35 ...");
     if (o.CheckUpdate.Requested && line.CheckUpdate->count("--server") > 0 && o.CheckUpdate.Server.empty())
         throw std::invalid_argument("--server needs an address");
     if (line.ElementOption->count() > 0)

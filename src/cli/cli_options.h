@@ -31,14 +31,27 @@ struct FormatsOptions {
     bool Html = false;  // the rows of the user manual's table
 };
 
+// orvessa-cli calibrate: calibration curves from standards of known composition.
+struct CalibrateOptions {
+    bool Requested = false;
+    std::vector<std::string> Standards;  // "FILE=Cu:63,Zn:35"
+    std::string Out;                     // the model file to write
+    std::string Internal;                // the internal standard element
+    bool Quadratic = false;
+    std::vector<std::string> Lines;  // "Cu=324.75": the line of an element
+    std::string Elements;            // the elements to calibrate, "" all the standards state
+    bool Json = false;
+};
+
 // What the command line asks for.
 struct CliOptions {
     std::vector<std::string> Files;
     // --elements: exactly these symbols are enabled; absent: the settings file's element states.
     std::optional<std::vector<std::string>> Elements;
     bool BlackMass = false;
-    bool Literal = false;   // the literal verdicts, whatever the settings file says
-    bool Quantify = false;  // the calibration-free quantification, whatever the settings file says
+    bool Literal = false;     // the literal verdicts, whatever the settings file says
+    bool Quantify = false;    // the calibration-free quantification, whatever the settings file says
+    std::string Calibration;  // --calibration: the curves to read every file's amounts off
     bool Json = false;
     bool Aligned = false;      // pad the table columns with blanks instead of tabs
     int Jobs = 0;              // 0: one worker per core
@@ -50,6 +63,7 @@ struct CliOptions {
     ManualOptions Manual;
     CheckUpdateOptions CheckUpdate;
     FormatsOptions Formats;
+    CalibrateOptions Calibrate;
     // --help anywhere: the help text of the command it was given to, to print instead of running.
     std::optional<std::string> Help;
 };

@@ -86,6 +86,11 @@ std::string TextReport(const FileView& view, bool aligned)
         for (const std::string& line : QuantificationLines(*q))
             text += line + '\n';
     }
+    if (const std::vector<CalibratedAmount>* c = p.Calibrated()) {
+        text += '\n';
+        for (const std::string& line : CalibratedLines(*c))
+            text += line + '\n';
+    }
     return text;
 }
 

@@ -59,6 +59,10 @@ std::string JsonReportLine(const FileView& view)
         w.Key("quantification");
         WriteQuantification(w, *q);
     }
+    if (const std::vector<CalibratedAmount>* c = p.Calibrated()) {
+        w.Key("calibration");
+        WriteCalibrated(w, *c);
+    }
     w.Key("frames");
     if (HasFrameStatistics(view)) {
         w.BeginObject();

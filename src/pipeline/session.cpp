@@ -16,6 +16,7 @@ Session::Session(const SessionConfig& config, SessionListener* listener)
       layout_(elements_),
       atomicDataFile_(config.LineFileFolder + kAtomicDataFile),
       atoms_(config.LoadedAtoms),
+      calibration_(config.Calibration),
       listener_(listener)
 {
     if (config.LoadedLines)
@@ -122,6 +123,8 @@ void Session::Analyse(bool quantify)
     elements_.CreatePseudoSpectra(settings_, &current_->Mask);
     analysis_ = RunIdentification(*current_, elements_, settings_, blackMass_);
     quantification_.reset();
+    if (calibration_)
+        calibrated_ = Predict(*calibration_, *current_, analysis_.Offset);
     if (quantify && settings_.Quantify) {
         if (const AtomicData* atoms = Atoms()) {
             quantification_ = Quantify(*current_, analysis_, *atoms, settings_);

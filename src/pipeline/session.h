@@ -3,6 +3,7 @@
 #include "elements/element_table.h"
 #include "elements/periodic_table.h"
 #include "engine/identification.h"
+#include "quantification/calibration.h"
 #include "quantification/quantification.h"
 #include "readers/spectrum_formats.h"
 #include "spectrum/spectrum.h"
@@ -66,6 +67,8 @@ struct SessionConfig {
     // Atomic data loaded before, shared by sessions side by side; else the session reads
     // LineFileFolder's file of atomic data when it first quantifies.
     std::shared_ptr<const AtomicData> LoadedAtoms;
+    // Calibration curves of standards: every analysis reads the sample's amounts off them.
+    std::shared_ptr<const CalibrationModel> Calibration;
 };
 
 // One analyst's work: the settings record, the three spectra (blue and red spectrometer, current
@@ -144,6 +147,8 @@ public:
     double ElementShare(const Element& e) const;
     // The quantification of the last analysis, or null when none was asked for.
     const Quantification* Quantified() const { return quantification_ ? &*quantification_ : nullptr; }
+    // The amounts read off the calibration curves by the last analysis, or null without curves.
+    const std::vector<CalibratedAmount>* Calibrated() const { return calibration_ ? &calibrated_ : nullptr; }
 
 private:
     SessionListener& Listener() { return listener_ ? *listener_ : silent_; }
@@ -178,6 +183,8 @@ private:
     std::optional<Quantification> quantification_;
     std::string atomicDataFile_;
     std::shared_ptr<const AtomicData> atoms_;
+    std::shared_ptr<const CalibrationModel> calibration_;
+    std::vector<CalibratedAmount> calibrated_;
     std::string atomsError_;
     std::unique_ptr<Spectrum> blue_;
     std::unique_ptr<Spectrum> red_;

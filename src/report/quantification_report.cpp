@@ -2,6 +2,7 @@
 
 #include "base/number_format.h"
 #include "elements/roman.h"
+#include "quantification/calibration.h"
 #include "quantification/quantification.h"
 #include "report/json_line_writer.h"
 
@@ -68,6 +69,43 @@ void WriteQuantification(JsonLineWriter& w, const Quantification& q)
     w.EndArray();
     w.Key("lines_used").Value(q.LinesUsed);
     w.EndObject();
+}
+
+void WriteCalibrated(JsonLineWriter& w, const std::vector<CalibratedAmount>& amounts)
+{
+    w.BeginArray();
+    for (const CalibratedAmount& a : amounts) {
+        w.BeginObject();
+        w.Key("symbol").Value(a.Symbol);
+        w.Key("mass_percent").Value(a.Percent);
+        w.Key("ci95_percent").Value(a.HalfWidth95);
+        w.Key("line").Value(a.Line);
+        w.Key("refused").Value(a.Refused);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+std::vector<std::string> CalibratedLines(const std::vector<CalibratedAmount>& amounts)
+{
+    std::vector<std::string> lines;
+    for (const CalibratedAmount& a : amounts)
+        lines.push_back(a.Refused.empty() ? "Calibration: " + a.Symbol + " " + FormatFixed(a.Percent, 2) + " ± " +
+                                                FormatFixed(a.HalfWidth95, 2) + " wt% (" + a.Line + ", 95 %)"
+                                          : "Calibration: " + a.Symbol + " not read: " + a.Refused);
+    return lines;
+}
+
+std::vector<std::string> CurveLines(const CalibrationModel& model)
+{
+    std::vector<std::string> lines = {
+        "Element\tLine\tInternal standard\tCurve\tR²\tLOD wt%\tLOQ wt%\tRange wt%\tStandards"};
+    for (const ElementCurve& c : model.Curves)
+        lines.push_back(c.Symbol + "\t" + c.Line + "\t" + (c.Internal.empty() ? "-" : c.Internal) + "\t" +
+                        (c.Degree == 1 ? "linear" : "quadratic") + "\t" + FormatFixed(c.RSquared, 4) + "\t" +
+                        FormatFixed(c.Lod, 3) + "\t" + FormatFixed(c.Loq, 3) + "\t" + FormatFixed(c.MinPercent, 2) +
+                        " to " + FormatFixed(c.MaxPercent, 2) + "\t" + std::to_string(c.Standards));
+    return lines;
 }
 
 std::vector<std::string> QuantificationLines(const Quantification& q)
