@@ -9,6 +9,7 @@ if(NOT status EQUAL 0)
 endif()
 
 foreach(file bin/orvessa-cli bin/orvessa-linedb lib/orvessa/orvessa-cli-help.so share/orvessa/elements/Iron.db
+             share/orvessa/elements/atomic-data.bin share/orvessa/examples/plasma/steel_spectrometer_1.txt
              share/orvessa/examples/steel_spectrometer_1.txt share/orvessa/examples/README.md
              share/orvessa/manual/index.html share/orvessa/manual/style.css)
   if(NOT EXISTS "${PREFIX}/${file}")
@@ -39,6 +40,13 @@ execute_process(COMMAND "${PREFIX}/bin/orvessa-cli" --settings "${PREFIX}/empty.
                 WORKING_DIRECTORY "${PREFIX}" RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE errors)
 if(NOT status EQUAL 0 OR NOT report MATCHES "Iron \\(Fe\\) +Detected")
   message(FATAL_ERROR "orvessa-cli on the installed example pair failed (${status}):\n${report}\n${errors}")
+endif()
+# The quantification reads the installed atomic data.
+execute_process(COMMAND "${PREFIX}/bin/orvessa-cli" --settings "${PREFIX}/empty.ini" --quantify
+                        "${PREFIX}/share/orvessa/examples/plasma/steel_spectrometer_1.txt"
+                RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT report MATCHES "Quantification \\(calibration-free[^\n]*\nFe\t")
+  message(FATAL_ERROR "orvessa-cli --quantify on the installed plasma steel failed (${status}):\n${report}\n${errors}")
 endif()
 execute_process(COMMAND "${PREFIX}/bin/orvessa-cli" --settings "${PREFIX}/empty.ini" --show-settings
                 OUTPUT_VARIABLE shown)
