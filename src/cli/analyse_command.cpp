@@ -16,6 +16,8 @@
 #include "elements/line_database.h"
 #include "pipeline/file_analyser.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -61,7 +63,9 @@ std::string AsFolder(std::string folder)
 
 }  // namespace
 
-int RunCommandLine(int argc, char** argv)
+namespace {
+
+int RunCommand(int argc, char** argv)
 {
     // The user's separators for the texts; the C library keeps the decimal point, as at start-up
     // of the application.
@@ -137,6 +141,23 @@ int RunCommandLine(int argc, char** argv)
         std::cerr << "orvessa-cli: " << e.what() << '\n';
         return 1;
     }
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv)
+{
+    const int status = RunCommand(argc, argv);
+    // Output that could not be written (a full disk, a closed or broken standard output) is a
+    // failure, whatever was analysed: a cut record must not pass for a result.
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "orvessa-cli: the output could not be written to standard output"
+                  << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << '\n';
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }
 
 }  // namespace orvessa

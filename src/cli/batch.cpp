@@ -1,8 +1,5 @@
 #include "cli/batch.h"
 
-#include "base/errors.h"
-#include "elements/line_database.h"
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -91,15 +88,6 @@ private:
     bool stopped_ = false;
 };
 
-// The start-up message that says why the line database is incomplete.
-std::string DatabaseFailure(const std::vector<std::string>& messages)
-{
-    for (const std::string& m : messages)
-        if (m.starts_with(kNoDatabase))
-            return m;
-    return kNoDatabase;
-}
-
 }  // namespace
 
 bool RunBatch(const std::vector<std::string>& files, const RunSettings& run, int jobs, std::ostream& out,
@@ -118,9 +106,7 @@ bool RunBatch(const std::vector<std::string>& files, const RunSettings& run, int
         threads.emplace_back([&] {
             try {
                 // Each worker has its own element table, engine and settings record.
-                CliWorker worker(run);
-                if (!worker.DatabaseComplete())
-                    throw Error(DatabaseFailure(worker.StartupMessages()));
+                CliWorker worker(run);  // raises when the line database is incomplete
                 queue.PutStartup(worker.StartupMessages());
                 for (size_t i = next++; i < files.size() && queue.WaitForRoom(i); i = next++)
                     queue.Put(i, worker.Analyse(files[i]));

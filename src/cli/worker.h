@@ -29,9 +29,6 @@ public:
 
     // Messages of the element database's start-up, the same for every worker.
     const std::vector<std::string>& StartupMessages() const { return analyser_.StartupMessages(); }
-    // Whether every line file was found: analyses with a part of the database would look sound
-    // and be wrong.
-    bool DatabaseComplete() const { return analyser_.CurrentSession().DatabaseComplete(); }
 
     // Analyses one file as the first one opened after start-up; `inspect`, when given, sees what
     // the file left behind before the outputs are made.

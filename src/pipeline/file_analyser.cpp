@@ -1,5 +1,8 @@
 #include "pipeline/file_analyser.h"
 
+#include "base/errors.h"
+#include "elements/line_database.h"
+
 #include <exception>
 #include <stdexcept>
 
@@ -31,9 +34,20 @@ std::vector<std::string> EnableOnly(ElementTable& elements, const std::vector<st
     return refused;
 }
 
+std::string DatabaseFailure(const std::vector<std::string>& messages)
+{
+    for (const std::string& m : messages)
+        if (m.starts_with(kNoDatabase))
+            return m;
+    return kNoDatabase;
+}
+
 FileAnalyser::FileAnalyser(const AnalysisOptions& options) : session_(options.Session, &seen_)
 {
     startupMessages_ = seen_.Messages;
+    // Analyses with a part of the line database would look sound and be wrong: no face analyses so.
+    if (!session_.DatabaseComplete())
+        throw Error(DatabaseFailure(startupMessages_));
     if (options.Elements)
         for (const std::string& s : EnableOnly(session_.Elements(), *options.Elements))
             startupMessages_.push_back("Element " + s + " has no lines in the line database and stays disabled");

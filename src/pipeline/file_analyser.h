@@ -16,11 +16,15 @@ struct AnalysisOptions {
     bool BlackMass = false;
 };
 
+// The start-up message that says why the line database is incomplete ("NO DATABASE FOUND: ...").
+std::string DatabaseFailure(const std::vector<std::string>& messages);
+
 // A session that analyses one file after another, each as the first one opened after start-up, so
 // a result never depends on the files before it. The faces without windows (the command line, the
 // Python module) run their analyses through it; one analyser serves one thread at a time.
 class FileAnalyser {
 public:
+    // Raises Error with the start-up's message when a line file is missing or damaged.
     explicit FileAnalyser(const AnalysisOptions& options);
     FileAnalyser(const FileAnalyser&) = delete;
     FileAnalyser& operator=(const FileAnalyser&) = delete;

@@ -178,6 +178,18 @@ def test_quantify_reaches_the_workers(work):
     assert json.loads(run.stdout)["quantification"]["status"] == "quantified"
 
 
+def test_what_cannot_be_written_or_read_fails_with_its_reason(work, tmp_path):
+    _, settings, files, cluster, _ = work
+    with open("/dev/full", "w") as full:
+        run = subprocess.run([sys.executable, "-m", "orvessa.batch", "--scheduler", cluster.address, "--settings",
+                              settings, *files[:3]], stdout=full, stderr=subprocess.PIPE, timeout=TIMEOUT)
+    assert run.returncode == 1
+    assert "the output could not be written" in run.stderr.decode()
+    # A line-file folder without line files stops the batch before any worker analyses a file.
+    run = batch("--line-db", str(tmp_path), "--settings", settings, files[0])
+    assert run.returncode == 1 and "NO DATABASE FOUND" in run.stderr.decode()
+
+
 @pytest.mark.parametrize("args,message", [
     (["--elements", "Fe,Xx", "a.txt"], "unknown element symbol 'Xx'"),
     (["--settings", "/nonexistent.ini", "a.txt"], "settings file /nonexistent.ini not found"),

@@ -134,6 +134,7 @@ def test_failures_raise_the_command_lines_messages(settings, tmp_path):
     (lambda s: orvessa.Analyser(settings=s + ".missing"), FileNotFoundError, "settings file .* not found"),
     (lambda s: orvessa.Analyser(settings=s, line_db="/nonexistent/lines"), FileNotFoundError,
      "line-file folder /nonexistent/lines not found"),
+    (lambda s: orvessa.Analyser(settings=s, line_db=tempfile.mkdtemp()), RuntimeError, "^NO DATABASE FOUND"),
     (lambda s: orvessa.Analyser(settings=s, line_sigmaa=0.1), TypeError, "unknown setting 'line_sigmaa'"),
     (lambda s: orvessa.Analyser(settings=s, ambient_gas="neon"), ValueError,
      "AmbientGas = neon is not one of air, argon, helium, none"),
@@ -187,10 +188,13 @@ def test_a_package_carrying_line_files_reads_those(settings, tmp_path):
     carried = str((package / "elements").resolve()) + "/"
     file = EXAMPLES / "steel_spectrometer_1.txt"
 
-    def run():
+    def run(fails=False):
         done = subprocess.run([sys.executable, "-c", CARRIED_LINES_SCRIPT, settings, str(file)], cwd=tmp_path,
                               env=os.environ | {"PYTHONPATH": str(tmp_path)}, capture_output=True, text=True,
                               timeout=120)
+        if fails:
+            assert done.returncode != 0
+            return done.stderr
         assert done.returncode == 0, done.stderr
         return [json.loads(line) for line in done.stdout.splitlines()]
 
@@ -198,8 +202,7 @@ def test_a_package_carrying_line_files_reads_those(settings, tmp_path):
     assert pathlib.Path(module).resolve() == (package / "__init__.py").resolve()
     assert line_db == carried and messages == []
     assert line == cli_lines([file], "--settings", settings, "--elements", "Fe,Cr,Ni")[0]
-    # The carried folder is the one read: without one of its files the database is not found there.
+    # The carried folder is the one read: without one of its files the database is not found there,
+    # and nothing is analysed with the rest.
     (package / "elements" / "Iron.db").unlink()
-    (_, line_db, messages), _ = run()
-    assert line_db == carried
-    assert any(m.startswith("NO DATABASE FOUND") for m in messages), messages
+    assert f"RuntimeError: NO DATABASE FOUND: {carried}Iron.db is missing" in run(fails=True)

@@ -170,8 +170,8 @@ class Analyser:
 
     The settings and line files are read once, when the analyser is made. Raises ValueError for
     an unknown symbol or a setting's value that is refused (out of its range, no such choice),
-    TypeError for an unknown keyword and FileNotFoundError for a settings file or folder that is not
-    there.
+    TypeError for an unknown keyword, FileNotFoundError for a settings file or folder that is not
+    there and RuntimeError ("NO DATABASE FOUND: ...") when a line file is missing or damaged.
 
     The settings:
     """

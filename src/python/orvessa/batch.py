@@ -16,6 +16,7 @@ import csv
 import os
 import sys
 import uuid
+import warnings
 
 import orvessa
 from orvessa import _orvessa
@@ -181,14 +182,26 @@ def run(args, out=sys.stdout, err=sys.stderr):
     except ValueError as e:
         err.write(f"orvessa.batch: {e}\nRun python3 -m orvessa.batch --help for the options.\n")
         return 2
+    try:
+        # The line files and the settings, checked here as every worker would: before any cluster.
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            orvessa.analyser(**options)
+    except ValueError as e:
+        err.write(f"orvessa.batch: {e}\nRun python3 -m orvessa.batch --help for the options.\n")
+        return 2
+    except RuntimeError as e:
+        err.write(f"orvessa.batch: {e}\n")
+        return 1
     client = _client(args)
+    progress = _Progress(len(args.files), err)
+    written = 0
     try:
         try:
             client.run(_import_orvessa)
         except Exception as e:
             err.write(f"orvessa.batch: a worker cannot import the module orvessa: {e}\n")
             return 1
-        progress = _Progress(len(args.files), err)
         writer = csv.writer(out, lineterminator="\n") if args.csv else None
         if writer:
             writer.writerow(orvessa.TABLE_COLUMNS)
@@ -209,9 +222,16 @@ def run(args, out=sys.stdout, err=sys.stderr):
             else:
                 out.write(line)
             out.flush()
+            written = done
             progress.show(done)
         progress.clear()
         return 1 if failed else 0
+    except OSError as e:
+        # A full disk or a closed output: the results are not all written, and the run says so.
+        progress.clear()
+        err.write(f"orvessa.batch: the output could not be written ({e}); {written} of {len(args.files)} files "
+                  "were written\n")
+        return 1
     finally:
         cluster = client.cluster
         client.close()
