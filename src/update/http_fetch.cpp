@@ -4,33 +4,71 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 
 namespace orvessa {
 
+namespace {
+
+// Longer addresses are refused: no server of ours has one, and every step after would carry it.
+constexpr size_t kLongestAddress = 4096;
+
+}  // namespace
+
 WebAddress ParseWebAddress(const std::string& url)
 {
-    // scheme://host[:port][/path], the host a name, an IPv4 address or a bracketed IPv6 one.
-    static const std::regex kPattern(R"(^([A-Za-z]+)://(\[[0-9A-Fa-f:.]+\]|[^/?#:@\[\]]+)(?::(\d{1,5}))?([/?#].*)?$)");
-    std::smatch m;
+    // scheme://host[:port][/path], the host a name, an IPv4 address or a bracketed IPv6 one; scanned
+    // by hand, so that no input can run a matcher out of stack, and no longer than kLongestAddress.
     WebAddress a;
-    if (!std::regex_match(url, m, kPattern))
+    if (url.size() > kLongestAddress)
         return a;
-    a.Scheme = m[1].str();
-    std::transform(a.Scheme.begin(), a.Scheme.end(), a.Scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    const auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        return s;
+    };
+    const size_t colon = url.find("://");
+    if (colon == std::string::npos || colon == 0 ||
+        !std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon),
+                     [](unsigned char c) { return std::isalpha(c); }))
+        return a;
+    a.Scheme = lower(url.substr(0, colon));
     if (a.Scheme != "http" && a.Scheme != "https")
         return a;
-    a.Host = m[2].str();
-    if (a.Host.starts_with('['))
-        a.Host = a.Host.substr(1, a.Host.size() - 2);
-    std::transform(a.Host.begin(), a.Host.end(), a.Host.begin(), [](unsigned char c) { return std::tolower(c); });
-    a.Port = m[3].matched ? std::stoi(m[3].str()) : (a.Scheme == "https" ? 443 : 80);
+    size_t p = colon + 3;
+    if (p < url.size() && url[p] == '[') {
+        const size_t close = url.find(']', p);
+        if (close == std::string::npos || close == p + 1 ||
+            url.find_first_not_of("0123456789abcdefABCDEF:.", p + 1) != close)
+            return a;
+        a.Host = url.substr(p + 1, close - p - 1);
+        p = close + 1;
+    } else {
+        const size_t end = std::min(url.find_first_of("/?#:@[]", p), url.size());
+        if (end == p)
+            return a;
+        a.Host = url.substr(p, end - p);
+        p = end;
+    }
+    a.Host = lower(a.Host);
+    a.Port = a.Scheme == "https" ? 443 : 80;
+    if (p < url.size() && url[p] == ':') {
+        const size_t digits = url.find_first_not_of("0123456789", p + 1);
+        const size_t end = digits == std::string::npos ? url.size() : digits;
+        if (end == p + 1 || end - p - 1 > 5)
+            return a;
+        a.Port = std::stoi(url.substr(p + 1, end - p - 1));
+        p = end;
+    }
+    if (p < url.size() && url[p] != '/' && url[p] != '?' && url[p] != '#')
+        return a;
     if (a.Port < 1 || a.Port > 65535)
         return a;
-    a.Target = m[4].str();
+    a.Target = url.substr(p);
     a.Target = a.Target.substr(0, a.Target.find('#'));
-    if (a.Target.empty() || a.Target.front() != '/')
-        a.Target.insert(0, "/");
+    if (a.Target.empty() || a.Target.front() != '/') {
+        std::string rooted(1, '/');  // built up, not inserted: GCC 12 warns falsely on insert(0, ...)
+        rooted += a.Target;
+        a.Target = std::move(rooted);
+    }
     a.Valid = true;
     return a;
 }

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 
 namespace orvessa {
 
 namespace {
+
+// The longest version a setup's name may carry ("1.5.12" has 6 characters): a longer one is no
+// setup of ours.
+constexpr size_t kLongestVersion = 40;
 
 std::string Upper(std::string s)
 {
@@ -26,10 +29,15 @@ std::string Trim(const std::string& s)
     return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-std::string EscapeRegex(const std::string& s)
+bool IsDigit(char c)
 {
-    static const std::regex kSpecial(R"([.^$|()\[\]{}*+?\\])");
-    return std::regex_replace(s, kSpecial, R"(\$&)");
+    return c >= '0' && c <= '9';
+}
+
+// A character that may continue a file name after ".deb": then it is not the end of one.
+bool ContinuesName(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-';
 }
 
 bool IsNotesLink(const std::string& tag, const UpdateRequest& request)
@@ -49,11 +57,31 @@ bool FirstQuoted(const std::string& tag, std::string& value)
     return true;
 }
 
-// A name that stays in the folder it is saved to and the folder address it is appended to.
+// A name that stays in the folder it is saved to and the folder address it is appended to: letters,
+// digits and . _ + ~ - only (a tag missing a quote would otherwise offer "x.deb><a href=").
 bool PlainFileName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:?#") == std::string::npos &&
-           std::none_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    return !name.empty() && name != "." && name != ".." && name.size() <= 255 &&
+           std::all_of(name.begin(), name.end(), [](unsigned char c) {
+               return std::isalnum(c) || c == '.' || c == '_' || c == '+' || c == '~' || c == '-';
+           });
+}
+
+// The release notes as text to show: line ends (LF or CR LF) and tabs kept, every other control
+// character (terminal escape sequences, a lone CR that would overwrite a line) left out.
+std::string ShownText(const std::string& text)
+{
+    std::string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                shown += '\r';
+        } else if (c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7f)) {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
 }
 
 }  // namespace
@@ -73,11 +101,35 @@ std::string FolderAddress(const UpdateRequest& request)
 
 std::string SetupVersion(const std::string& tag, const UpdateRequest& request)
 {
-    const std::regex setup(EscapeRegex(request.Product) + R"(_(\d+(?:\.\d+)*)_)" + EscapeRegex(request.Architecture) +
-                               R"(\.deb(?![\w.-]))",
-                           std::regex::icase);
-    std::smatch match;
-    return std::regex_search(tag, match, setup) ? match[1].str() : std::string();
+    // <product>_<digits>(.<digits>)*_<architecture>.deb, letters in any case, not followed by
+    // more of a name; scanned by hand, so that no input can run a matcher out of stack or time.
+    const std::string text = Upper(tag);
+    const std::string prefix = Upper(request.Product) + "_";
+    std::string suffix(1, '_');  // built up: GCC 12 warns falsely on "_" + text
+    suffix += Upper(request.Architecture);
+    suffix += ".DEB";
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        const size_t start = at + prefix.size();
+        size_t p = start;
+        if (p >= text.size() || !IsDigit(text[p]))
+            continue;
+        while (p < text.size() && IsDigit(text[p]))
+            ++p;
+        while (p + 1 < text.size() && text[p] == '.' && IsDigit(text[p + 1])) {
+            ++p;
+            while (p < text.size() && IsDigit(text[p]))
+                ++p;
+        }
+        if (text.compare(p, suffix.size(), suffix) != 0)
+            continue;
+        const size_t end = p + suffix.size();
+        if (end < text.size() && ContinuesName(text[end]))
+            continue;
+        if (p - start > kLongestVersion)
+            continue;
+        return tag.substr(start, p - start);
+    }
+    return "";
 }
 
 std::vector<std::string> CollectUpdateLinks(const std::string& page, const UpdateRequest& request)
@@ -125,7 +177,7 @@ UpdateOffer OfferOfPage(const std::string& page, const UpdateRequest& request)
         if (Upper(tag).find("_NOTES.TXT") == std::string::npos)
             continue;
         std::string name;
-        offer.NotesPending = FirstQuoted(tag, name);
+        offer.NotesPending = FirstQuoted(tag, name) && PlainFileName(name);
         if (offer.NotesPending)
             offer.NotesURL = FolderAddress(request) + name;
         else
@@ -146,7 +198,7 @@ UpdateOffer CheckForUpdates(const UpdateRequest& request, const HttpGet& get)
     if (offer.NotesPending) {
         // An error page is the notes' text; no answer at all means none.
         try {
-            offer.ReleaseNotes = get(offer.NotesURL).Body;
+            offer.ReleaseNotes = ShownText(get(offer.NotesURL).Body);
         } catch (const std::exception&) {
             offer.ReleaseNotes = "No Release Notes";
         }

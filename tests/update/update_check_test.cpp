@@ -168,6 +168,16 @@ TEST_F(UpdateCheckTest, TheNotesLinkGivesTheReleaseNotes)
     EXPECT_EQ(unquoted.ReleaseNotes, "No Release Notes");
     EXPECT_EQ(unquoted.NotesURL, "");
     EXPECT_EQ(Check({Link("orvessa_Notes.txt")}).NotesURL, "");
+
+    // What the server writes reaches the user without control characters; a notes link that
+    // leaves the folder and a name run into the next tag are not followed.
+    web.Put("/orvessa/bin/orvessa_Notes.txt", "\x1b[2J\x1b]0;title\x07Version\r1.6\r\n", "text/plain");
+    EXPECT_EQ(Check({Link("orvessa_Notes.txt"), Link("orvessa_1.6_amd64.deb")}).ReleaseNotes,
+              "[2J]0;titleVersion1.6\r\n");
+    const UpdateOffer outside = Check({Link("orvessa_1.6_amd64.deb"), Link("../../secret/orvessa_Notes.txt")});
+    EXPECT_EQ(outside.NotesURL, "");
+    EXPECT_EQ(outside.ReleaseNotes, "No Release Notes");
+    EXPECT_EQ(Check({Link("orvessa_1.7_amd64.deb><<<<a <a href='x' ")}).DownloadURL, "");
 }
 
 TEST_F(UpdateCheckTest, AnUnreadableRunningVersionOffersNothing)
@@ -227,6 +237,27 @@ TEST_F(UpdateCheckTest, ADownloadMatchesOnlyItsOwnPublishedChecksum)
     EXPECT_TRUE(MatchesPublishedSha256(file, FetchAddress(Folder() + "orvessa_1.6_amd64.deb.sha256").Body));
     EXPECT_FALSE(MatchesPublishedSha256(file, FetchAddress(Folder() + "wrong.sha256").Body));
     EXPECT_FALSE(MatchesPublishedSha256(file, FetchAddress(Folder() + "missing.sha256").Body));
+}
+
+TEST(UpdatePage, HugeVersionsAndAddressesAreRefusedWithoutRunningOutOfStack)
+{
+    UpdateRequest r;
+    r.BaseURL = "https://updates.example.org";
+    r.CurrentVersion = "1.5";
+    r.Architecture = "amd64";
+    std::string parts = "1";
+    for (int i = 0; i < 20000; ++i)
+        parts += ".1";
+    const std::string page = FolderPage({Link("orvessa_" + std::string(30000, '9') + "_amd64.deb"),
+                                         Link("orvessa_" + parts + "_amd64.deb"), Link("orvessa_1.7_amd64.deb")});
+    EXPECT_EQ(SetupVersion(Link("orvessa_" + std::string(30000, '9') + "_amd64.deb"), r), "");
+    EXPECT_EQ(SetupVersion(Link("ORVESSA_1.7.12_AMD64.deb\""), r), "1.7.12");
+    EXPECT_EQ(SetupVersion(Link("orvessa_1.7_amd64.debx"), r), "");
+    EXPECT_EQ(OfferOfPage(page, r).NewFile, "orvessa_1.7_amd64.deb");
+    const std::string longAddress = "https://updates.example.org/" + std::string(60000, 'a');
+    EXPECT_FALSE(ParseWebAddress(longAddress).Valid);
+    EXPECT_FALSE(UpdateAddressAllowed("https://" + std::string(60000, 'x') + ".org/"));
+    EXPECT_THROW(FetchAddress(longAddress), UpdateError);
 }
 
 TEST(FolderAddress, WithAndWithoutTheSubFolder)
