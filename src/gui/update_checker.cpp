@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 #include <QUrl>
 
 namespace orvessa {
@@ -50,7 +51,15 @@ QNetworkReply* UpdateChecker::Get(const std::string& address)
     QNetworkRequest request{QUrl(QString::fromStdString(address))};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(kTimeoutMs);
-    return network_->get(request);
+    QNetworkReply* reply = network_->get(request);
+    // The whole answer within four time-outs and no larger than an update server's answers can be:
+    // a server that trickles or never ends is cut off (the reply then finishes with an error).
+    QTimer::singleShot(4 * kTimeoutMs, reply, [reply] { reply->abort(); });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > static_cast<qint64>(kMostUpdateBytes))
+            reply->abort();
+    });
+    return reply;
 }
 
 void UpdateChecker::PageArrived()
@@ -87,7 +96,7 @@ void UpdateChecker::NotesArrived()
     // An error page is the notes' text; no answer at all means none.
     const QByteArray text = reply->readAll();
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    offer_.ReleaseNotes = answered ? text.toStdString() : "No Release Notes";
+    offer_.ReleaseNotes = answered ? ReleaseNotesText(text.toStdString()) : "No Release Notes";
     offer_.NotesPending = false;
     Hand(offer_);
 }

@@ -44,7 +44,7 @@ std::vector<std::string> ScanTags(const std::string& html)
 {
     std::vector<std::string> tags;
     size_t pos = 0;
-    while ((pos = html.find('<', pos)) != std::string::npos) {
+    while (tags.size() < kMostTags && (pos = html.find('<', pos)) != std::string::npos) {
         if (pos + 1 >= html.size() || !StartsTag(html[pos + 1])) {
             ++pos;
             continue;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace orvessa {
 
@@ -97,10 +100,41 @@ HttpAnswer FetchAddress(const std::string& url, std::chrono::milliseconds timeou
     client.set_read_timeout(timeout);
     client.set_write_timeout(timeout);
     client.set_follow_location(false);
-    const httplib::Result result = client.Get(a.Target);
+    // The whole answer within four time-outs (a server that sends a byte now and then would
+    // otherwise hold the check forever): a watchdog stops the client at the deadline.
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false, late = false, large = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!finished.wait_for(lock, 4 * timeout, [&] { return done; })) {
+            late = true;
+            client.stop();
+        }
+    });
+    std::string body;
+    const httplib::Result result = client.Get(a.Target, [&](const char* data, size_t length) {
+        if (body.size() + length > kMostUpdateBytes) {
+            large = true;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    });
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    finished.notify_all();
+    watchdog.join();
+    if (large)
+        throw UpdateError(url + ": the answer is larger than " + std::to_string(kMostUpdateBytes >> 20) + " MB");
+    if (late)
+        throw UpdateError(url + ": no whole answer within " +
+                          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(4 * timeout).count()) + " s");
     if (!result)
         throw UpdateError(url + ": no answer (" + httplib::to_string(result.error()) + ")");
-    return HttpAnswer{result->status, result->body};
+    return HttpAnswer{result->status, body};
 }
 
 }  // namespace orvessa

@@ -21,8 +21,9 @@ WebAddress ParseWebAddress(const std::string& url);
 bool UpdateAddressAllowed(const std::string& url);
 
 // A GET over HTTP or HTTPS (the server's certificate checked against the system's authorities),
-// with the given time-outs for connecting and for each read. Redirections are not followed. Raises
-// UpdateError when no answer comes.
+// with the given time-outs for connecting and for each read, and four times it for the whole
+// answer; an answer longer than kMostUpdateBytes is cut off. Redirections are not followed. Raises
+// UpdateError when no (whole) answer comes.
 HttpAnswer FetchAddress(const std::string& url, std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
 
 }  // namespace orvessa

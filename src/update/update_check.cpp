@@ -67,23 +67,6 @@ bool PlainFileName(const std::string& name)
            });
 }
 
-// The release notes as text to show: line ends (LF or CR LF) and tabs kept, every other control
-// character (terminal escape sequences, a lone CR that would overwrite a line) left out.
-std::string ShownText(const std::string& text)
-{
-    std::string shown;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                shown += '\r';
-        } else if (c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7f)) {
-            shown += static_cast<char>(c);
-        }
-    }
-    return shown;
-}
-
 }  // namespace
 
 std::string PackageArchitecture()
@@ -167,6 +150,21 @@ UpdateOffer ChooseSetup(const std::vector<std::string>& links, const UpdateReque
     return offer;
 }
 
+std::string ReleaseNotesText(const std::string& text)
+{
+    std::string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                shown += '\r';
+        } else if (c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7f)) {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
 UpdateOffer OfferOfPage(const std::string& page, const UpdateRequest& request)
 {
     const std::vector<std::string> links = CollectUpdateLinks(page, request);
@@ -198,7 +196,7 @@ UpdateOffer CheckForUpdates(const UpdateRequest& request, const HttpGet& get)
     if (offer.NotesPending) {
         // An error page is the notes' text; no answer at all means none.
         try {
-            offer.ReleaseNotes = ShownText(get(offer.NotesURL).Body);
+            offer.ReleaseNotes = ReleaseNotesText(get(offer.NotesURL).Body);
         } catch (const std::exception&) {
             offer.ReleaseNotes = "No Release Notes";
         }

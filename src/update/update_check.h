@@ -69,6 +69,14 @@ UpdateOffer ChooseSetup(const std::vector<std::string>& links, const UpdateReque
 // The offer of a folder page: the choice of ChooseSetup and, with a setup, its release notes: the
 // last notes link gives them, from NotesURL (NotesPending) or, when it has no double-quoted name,
 // "No Release Notes".
+// The most an answer of the update server may hold: its folder page and release notes are a few
+// kilobytes.
+inline constexpr size_t kMostUpdateBytes = 4u << 20;
+
+// Release notes as text to show: line ends and tabs kept, every other control character (terminal
+// escape sequences, a lone CR) left out.
+std::string ReleaseNotesText(const std::string& text);
+
 UpdateOffer OfferOfPage(const std::string& page, const UpdateRequest& request);
 
 // The whole check: the folder page, the choice, the release notes of the last notes link ("No

@@ -9,7 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace orvessa {
 
@@ -258,6 +264,74 @@ TEST(UpdatePage, HugeVersionsAndAddressesAreRefusedWithoutRunningOutOfStack)
     EXPECT_FALSE(ParseWebAddress(longAddress).Valid);
     EXPECT_FALSE(UpdateAddressAllowed("https://" + std::string(60000, 'x') + ".org/"));
     EXPECT_THROW(FetchAddress(longAddress), UpdateError);
+}
+
+// A server on the loopback address that answers one request with a header and then one byte of
+// its body every 100 ms, for ever (until the client goes).
+class TricklingServer {
+public:
+    TricklingServer()
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
+        ::listen(listener_, 1);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            const int peer = ::accept(listener_, nullptr, nullptr);
+            const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n";
+            bool open = ::send(peer, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+            while (open && !stop_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                open = ::send(peer, "x", 1, MSG_NOSIGNAL) > 0;
+            }
+            ::close(peer);
+        });
+    }
+    ~TricklingServer()
+    {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+    }
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(FetchLimits, AnAnswerTooSlowOrTooLargeIsCutOff)
+{
+    TricklingServer slow;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        FetchAddress(slow.Address(), std::chrono::milliseconds(300));
+        ADD_FAILURE() << "a trickling answer was taken";
+    } catch (const UpdateError& e) {
+        EXPECT_NE(std::string(e.what()).find("no whole answer within"), std::string::npos) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    TestWebServer web;
+    web.Put("/big", std::string(kMostUpdateBytes + 1, 'a'));
+    try {
+        FetchAddress(web.Base() + "/big");
+        ADD_FAILURE() << "an answer over the limit was taken";
+    } catch (const UpdateError& e) {
+        EXPECT_NE(std::string(e.what()).find("the answer is larger than 4 MB"), std::string::npos) << e.what();
+    }
+    std::string tags;
+    for (size_t i = 0; i < kMostTags + 10; ++i)
+        tags += "<a>";
+    EXPECT_EQ(ScanTags(tags).size(), kMostTags);
 }
 
 TEST(FolderAddress, WithAndWithoutTheSubFolder)
