@@ -161,6 +161,13 @@ void Session::OpenPair(const std::string& fileName)
         }
     });
     red_->Load(std::move(red), settings_.MergeShift);
+    // One half of a pair alone is a different spectrum (half the range, other shares): the user is
+    // told, and the title names the file that was read.
+    if (!IsRegularFile(partner)) {
+        Show(partner + " not found: only " + fileName + " is analysed");
+        MergePair(fileName);
+        return;
+    }
     MergePair(partner);
 }
 

@@ -167,7 +167,7 @@ TEST_F(PipelineTest, KeyInCapitalsPairsWithTheLowerCasePartner)
     EXPECT_EQ(p.Red().Count(), 1000);
 }
 
-TEST_F(PipelineTest, MissingPartnerMergesOneSpectrumAndKeepsTheOtherLabel)
+TEST_F(PipelineTest, MissingPartnerIsNamedAndOneSpectrumIsMergedKeepingTheOtherLabel)
 {
     WriteSpectrometerFile(dir / "b_spectrometer_1.txt", Synthetic(300, 420, 1200, kLines));
     WriteSpectrometerFile(dir / "b_spectrometer_2.txt", Synthetic(400, 520, 1000, {438.355}));
@@ -177,7 +177,10 @@ TEST_F(PipelineTest, MissingPartnerMergesOneSpectrumAndKeepsTheOtherLabel)
     const std::string earlierRed = recorder.Red;
     p.OpenSpectrum((dir / "c_spectrometer_1.txt").string());
     EXPECT_EQ(recorder.Red, earlierRed);  // the noise of the earlier red file
-    EXPECT_EQ(recorder.Title, (dir / "c_spectrometer_2.txt").string());
+    EXPECT_EQ(recorder.Title, (dir / "c_spectrometer_1.txt").string());
+    EXPECT_EQ(recorder.Messages,
+              (std::vector<std::string>{(dir / "c_spectrometer_2.txt").string() + " not found: only " +
+                                        (dir / "c_spectrometer_1.txt").string() + " is analysed"}));
     EXPECT_EQ(p.Current().Count(), 1200);
     EXPECT_EQ(p.Current().BackgroundFree, p.Blue().BackgroundFree);  // a copy of the blue spectrum
     EXPECT_TRUE(p.Analysed());

@@ -82,6 +82,7 @@ TEST_F(PipelineTest, UnreadableSifWithEnabledElementsSkipsTheStatistics)
     p.OpenSpectrum((dir / "h_spectrometer_1.txt").string());
     ASSERT_GT(p.Analysis().Count(), 0);
     recorder.Events.clear();
+    recorder.Messages.clear();  // the missing red half's
     p.OpenSpectrum((dir / "broken.sif").string());
     EXPECT_EQ(recorder.Messages,
               std::vector<std::string>{"Could not open File : " + (dir / "broken.sif").string() +
