@@ -4,9 +4,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <ostream>
 #include <thread>
 
@@ -88,6 +92,31 @@ private:
     bool stopped_ = false;
 };
 
+// How many workers the free memory holds, each with the largest file's spectra: about 40 bytes of
+// memory per byte of a text file (its points as numbers, smoothed, merged and on the grid), and 64 MB
+// besides, within half the memory the system says is available.
+size_t WorkersForMemory(const std::vector<std::string>& files)
+{
+    uintmax_t largest = 0;
+    for (const std::string& f : files) {
+        std::error_code ec;
+        const uintmax_t size = std::filesystem::file_size(f, ec);
+        if (!ec)
+            largest = std::max(largest, size);
+    }
+    std::ifstream meminfo("/proc/meminfo");
+    uintmax_t kilobytes = 0;
+    for (std::string line; std::getline(meminfo, line);)
+        if (line.starts_with("MemAvailable:")) {
+            std::istringstream(line.substr(13)) >> kilobytes;
+            break;
+        }
+    if (kilobytes == 0)
+        return std::numeric_limits<size_t>::max();
+    const uintmax_t perWorker = (64u << 20) + 40 * largest;
+    return static_cast<size_t>(std::max<uintmax_t>(1, kilobytes * 1024 / 2 / perWorker));
+}
+
 }  // namespace
 
 bool RunBatch(const std::vector<std::string>& files, const RunSettings& run, int jobs, std::ostream& out,
@@ -95,8 +124,18 @@ bool RunBatch(const std::vector<std::string>& files, const RunSettings& run, int
 {
     if (files.empty())
         return true;
-    size_t workers = jobs > 0 ? static_cast<size_t>(jobs) : std::max(1u, std::thread::hardware_concurrency());
-    workers = std::min(workers, files.size());
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    size_t workers = jobs > 0 ? static_cast<size_t>(jobs) : cores;
+    // More workers than cores only wait; each holds a file's spectra, so the free memory bounds
+    // them too (a 1 M-point file takes some 400 MB).
+    const size_t byMemory = WorkersForMemory(files);
+    const size_t capped = std::max<size_t>(1, std::min({workers, cores, byMemory}));
+    if (capped < std::min(workers, files.size()))
+        err << "orvessa-cli: " << capped << (capped == 1 ? " worker" : " workers") << " instead of " << workers << " ("
+            << (capped == byMemory && byMemory < cores ? "the memory free for the largest file"
+                                                       : "the cores of this machine")
+            << ")\n";
+    workers = std::min(capped, files.size());
 
     // Each worker may finish a few files while the writer is busy, no more.
     OutputQueue queue(files.size(), 4 * workers);

@@ -199,6 +199,10 @@ TEST_F(CliRun, OutputKeepsTheFileOrderAndDoesNotDependOnWorkersOrOrder)
     EXPECT_EQ(x[0], x[2]);
     EXPECT_EQ(x[0], y[1]);
     EXPECT_EQ(x[1], y[0]);
+    // More workers than cores are not started, and the run says so.
+    const CliResult capped = Cli(Args("--json -j 1000 " + a + " " + b + " " + a));
+    EXPECT_EQ(capped.Out, one.Out);
+    EXPECT_NE(capped.Err.find(" instead of 1000 (the cores of this machine)"), std::string::npos) << capped.Err;
 }
 
 TEST_F(CliRun, MultiFrameSifGivesFrameStatistics)
