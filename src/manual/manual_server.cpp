@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kPlainText = "text/plain; charset=utf-8";
+// Workers of the server: mostly idle, a few kilobytes each until they serve.
+constexpr size_t kWorkers = 96;
 
 // Whether path lies in folder or is folder itself, compared component by component.
 bool Inside(const fs::path& path, const fs::path& folder)
@@ -91,6 +93,10 @@ bool ManualServer::Start(const std::string& rootDir)
         httplib::Server& server = listener_->Server;
         // A browser's idle connection holds a worker; a short keep-alive lets Stop end it quickly.
         server.set_keep_alive_timeout(1);
+        // A connection that sends its request slowly holds a worker too: a short read time-out and
+        // workers enough that a few dozen such connections leave the others served.
+        server.set_read_timeout(2, 0);
+        server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
         server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
             if (!SameMethod(request.method, "GET") && !SameMethod(request.method, "HEAD")) {
                 response.status = 405;

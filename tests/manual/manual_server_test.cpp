@@ -6,7 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace orvessa {
 
@@ -164,6 +172,36 @@ TEST_F(ManualServerTest, StartKeepsTheServerForTheSameFolderAndMovesForAnother)
     EXPECT_EQ(server.Root(), "");
     EXPECT_EQ(server.URL("index.html"), "");
     EXPECT_EQ(Request(port, "GET", "/").Status, 0);
+}
+
+TEST_F(ManualServerTest, SlowClientsDoNotKeepOthersWaiting)
+{
+    // 50 connections that send their request a header line at a time, slowly.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> slow;
+    for (int i = 0; i < 50; ++i)
+        slow.emplace_back([&] {
+            const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(static_cast<uint16_t>(Port()));
+            if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                ::send(s, "GET /index.html HTTP/1.1\r\n", 26, MSG_NOSIGNAL);
+                for (int line = 0; line < 40 && !stop; ++line) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    ::send(s, "X-Slow: 1\r\n", 11, MSG_NOSIGNAL);
+                }
+            }
+            ::close(s);
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Request(Port(), "GET", "/index.html").Body, "<h1>Front page</h1>");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    stop = true;
+    for (std::thread& t : slow)
+        t.join();
 }
 
 TEST_F(ManualServerTest, AddressesOfPages)
