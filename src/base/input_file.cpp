@@ -74,6 +74,16 @@ std::string NotAFileReason(const std::string& fileName)
     return KindReason(fileName, st.st_mode);
 }
 
+std::string FileProblem(const std::string& fileName)
+{
+    if (fileName.empty())
+        return "No file name given";
+    struct stat st = {};
+    if (::stat(fileName.c_str(), &st) != 0)
+        return Quoted(fileName) + ": " + std::strerror(errno);
+    return KindReason(fileName, st.st_mode);
+}
+
 std::string ReadInputFile(const std::string& fileName, std::uint64_t maxBytes)
 {
     std::string bytes;

@@ -22,6 +22,9 @@ PathKind KindOfPath(const std::string& fileName);
 // Why a path is not a file to read ("... is a folder, not a file"), or empty for a regular file
 // and for a missing one (opening it says that).
 std::string NotAFileReason(const std::string& fileName);
+// Why a path named by the user cannot be read as a file: missing (with the system's reason, a loop
+// of links among them), a folder, pipe or device; empty for a regular file.
+std::string FileProblem(const std::string& fileName);
 
 // The whole content of a regular file (links followed). Opening never waits: the kind of file is
 // checked on the open descriptor before anything is read, and at most maxBytes + 1 bytes are ever

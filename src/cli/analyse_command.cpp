@@ -1,5 +1,6 @@
 #include "cli/analyse_command.h"
 
+#include "base/input_file.h"
 #include "base/number_format.h"
 #include "base/program_version.h"
 #include "cli/batch.h"
@@ -36,18 +37,12 @@ constexpr size_t kProgressFrom = 2;
 // The desktop application beside this program, whose settings file the analyses follow.
 constexpr const char* kApplication = "orvessa";
 
-bool IsFile(const std::string& path)
-{
-    std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
-}
-
 // The settings file of the application, or the one named by --settings; only ever read.
 std::unique_ptr<IniFile> OpenSettingsReadOnly(const CliOptions& o, const std::string& exePath)
 {
     if (!o.SettingsPath.empty()) {
-        if (!IsFile(o.SettingsPath))
-            throw std::invalid_argument("settings file " + o.SettingsPath + " not found");
+        if (const std::string why = FileProblem(o.SettingsPath); !why.empty())
+            throw std::invalid_argument("settings file " + why);
         return std::make_unique<IniFile>(o.SettingsPath);
     }
     return std::make_unique<IniFile>(ReadOnlySettingsPath((fs::path(exePath).parent_path() / kApplication).string()));
@@ -98,8 +93,8 @@ int RunCommand(int argc, char** argv)
         if (o.Elements)
             CheckElementSymbols(*o.Elements);
         settingsFile = OpenSettingsReadOnly(o, RunningExecutablePath(argc > 0 ? argv[0] : nullptr));
-        if (!o.Calibration.empty() && !IsFile(o.Calibration))
-            throw std::invalid_argument("calibration " + o.Calibration + " not found");
+        if (const std::string why = o.Calibration.empty() ? "" : FileProblem(o.Calibration); !why.empty())
+            throw std::invalid_argument("calibration " + why);
     } catch (const std::invalid_argument& e) {
         std::cerr << "orvessa-cli: " << e.what() << "\nRun orvessa-cli --help for the commands and options.\n";
         return 2;

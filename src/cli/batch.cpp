@@ -10,8 +10,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <thread>
 
 namespace orvessa {

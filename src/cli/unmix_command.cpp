@@ -1,5 +1,6 @@
 #include "cli/unmix_command.h"
 
+#include "base/input_file.h"
 #include "unmix/unmixer.h"
 
 #include <nlohmann/json.hpp>
@@ -27,13 +28,11 @@ int RunUnmix(const UnmixOptions& o, double mergeShift, std::ostream& out, std::o
     std::vector<std::string> named = {o.Dark, o.Medium, o.Sample};
     named.insert(named.end(), o.Standards.begin(), o.Standards.end());
     bool missing = false;
-    for (const std::string& path : named) {
-        std::error_code error;
-        if (!path.empty() && !std::filesystem::is_regular_file(path, error)) {
-            err << "orvessa-cli: " << path << ": no such file\n";
+    for (const std::string& path : named)
+        if (const std::string why = path.empty() ? "" : FileProblem(path); !why.empty()) {
+            err << "orvessa-cli: " << why << '\n';
             missing = true;
         }
-    }
     if (missing)
         return 1;
 

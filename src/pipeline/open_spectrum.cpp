@@ -121,7 +121,11 @@ void Session::OpenText(const std::string& fileName)
     current_->Clear();
     labels_.clear();
     const std::string notFound = "\"spectrometer\" not found. Using :" + fileName;
-    if (IsRegularFile(fileName)) {
+    // A file that is not there, cannot be read or holds nothing is refused with that reason (the
+    // reader's), not taken for a spectrometer file without its key.
+    if (KindOfPath(fileName) == PathKind::RegularFile && std::filesystem::file_size(fileName) == 0)
+        throw FileError("File \"" + fileName + "\" is empty");
+    {
         Acquisition read;
         FileFormat format;
         try {

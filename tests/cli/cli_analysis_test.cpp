@@ -240,6 +240,14 @@ TEST_F(CliRun, UsageMistakesEndWithStatus2)
     EXPECT_EQ(Cli(Args("--elements Fe,Xx " + Quoted(Example("brass.csv")))).Status, 2);
     EXPECT_EQ(Cli(Args("--elements fe " + Quoted(Example("brass.csv")))).Status, 2);
     EXPECT_EQ(Cli("--settings " + Quoted(dir / "none.ini") + " " + Quoted(Example("brass.csv"))).Status, 2);
+    // A settings file that is a pipe or a folder is named as what it is, not as missing.
+    ASSERT_EQ(::mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
+    for (const auto& [path, what] :
+         {std::pair{dir / "pipe.ini", "is a pipe, not a file"}, std::pair{dir.path(), "is a folder, not a file"}}) {
+        const CliResult run = Cli("--settings " + Quoted(path) + " " + Quoted(Example("brass.csv")));
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_NE(run.Err.find(what), std::string::npos) << run.Err;
+    }
     EXPECT_EQ(Cli(Args("")).Status, 2);
     EXPECT_EQ(Cli("--help").Status, 0);
 }

@@ -101,7 +101,8 @@ TEST_F(CliCalibrate, BadStandardsAndModelsAreRefusedWithTheirReason)
              Case{"calibrate --out " + Model() + " " + File(10) + " " + Standard(20) + " " + Standard(30), 2,
                   "needs its concentrations"},
              Case{"calibrate " + three, 2, "calibrate needs --out MODEL"},
-             Case{"--calibration " + Quoted(*folder / "nothing.json") + " " + File(25), 2, "not found"},
+             Case{"--calibration " + Quoted(*folder / "nothing.json") + " " + File(25), 2,
+                  "nothing.json\": No such file or directory"},
              Case{"--calibration " + Quoted(*folder / "settings.ini") + " " + File(25), 1,
                   "is not a calibration of this program"},
          }) {

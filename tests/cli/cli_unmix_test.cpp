@@ -65,7 +65,8 @@ TEST_F(CliUnmix, UnmixingThatCannotBeDoneEndsWithStatus1)
         {"--medium " + File("medium.csv") + " --sample " + File("sample.csv") + " " + File("Cu-standard.csv") + " " +
              File("Cu-standard.csv"),
          "Can not solve this system\n"},
-        {"--medium " + File("no-such.csv"), "no such file"},
+        {"--medium " + File("no-such.csv"), "no-such.csv\": No such file or directory"},
+        {"--medium " + Quoted(Example("unmix")), "unmix\" is a folder, not a file"},
     };
     for (const auto& c : cases) {
         const CliResult run = Unmix(c.args);

@@ -186,6 +186,25 @@ TEST_F(PipelineTest, MissingPartnerIsNamedAndOneSpectrumIsMergedKeepingTheOtherL
     EXPECT_TRUE(p.Analysed());
 }
 
+TEST_F(PipelineTest, TextFilesThatCannotBeReadAreRefusedWithTheirReason)
+{
+    WriteFile(dir / "empty.txt", "");
+    std::filesystem::create_symlink(dir / "loop.txt", dir / "loop.txt");
+    Session& p = Start();
+    for (const auto& [name, reason] :
+         {std::pair{"missing.txt", "No such file or directory"}, std::pair{"missing.spa", "No such file or directory"},
+          std::pair{"empty.txt", "is empty"}, std::pair{"loop.txt", "Too many levels of symbolic links"}}) {
+        try {
+            p.OpenSpectrum((dir / name).string());
+            ADD_FAILURE() << name << " opened";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(recorder.Messages.empty()) << name << ": " << recorder.Messages.front();
+        EXPECT_EQ(p.Current().Count(), 0);
+    }
+}
+
 TEST_F(PipelineTest, NameWithoutKeyIsReadAsTheFirstSpectrometerAfterAMessage)
 {
     const std::string name = (dir / "plain.txt").string();
