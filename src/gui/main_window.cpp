@@ -380,7 +380,15 @@ void MainWindow::AttachWindows(PeriodicTableWindow* mendeleev, SettingsDialog* s
     connect(&model_, &SessionViewModel::FrameStatisticsReady, barChart_,
             [this](const FrameStatistics& f, const QString& title) {
                 barChart_->ShowBars(f.Labels, f.Mean, f.Spread, {title, QStringLiteral("Signal share, %"), true});
+                framesTitle_ = title;
             });
+    // The frame statistics belong to the file they came from: another file takes them away (the
+    // unmixer's weights in the same window stay).
+    connect(&model_, &SessionViewModel::TitleChanged, barChart_, [this] {
+        if (!framesTitle_.isEmpty() && barChart_->Title() == framesTitle_)
+            barChart_->hide();
+        framesTitle_.clear();
+    });
 }
 
 void MainWindow::showEvent(QShowEvent* event)

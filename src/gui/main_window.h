@@ -147,6 +147,7 @@ private:
     PeriodicTableWindow* mendeleev_ = nullptr;
     SettingsDialog* settings_ = nullptr;
     BarChartWindow* barChart_ = nullptr;
+    QString framesTitle_;  // the bar chart's title while it shows a file's frame statistics
     ResultsWindow* results_ = nullptr;
     OverlaySeries elementSpectra_;
     QMenu* recentMenu_ = nullptr;

@@ -341,6 +341,9 @@ void SessionViewModel::FramesAnalysed(const FrameStatistics& statistics)
 {
     // Up to this many elements each gets a bar; more are cut to those with signal.
     constexpr size_t kFewElements = 12;
+    // One frame has no spread to show (its bar would be its own whisker).
+    if (statistics.Frames < 2)
+        return;
     const QString file = opening_ ? opening_->File : QString();
     const QString title = QStringLiteral("%1, %2 frames").arg(file, QString::number(statistics.Frames));
     Q_EMIT FrameStatisticsReady(SignalCarrying(statistics, kFewElements), title);

@@ -272,6 +272,12 @@ TEST_F(MainWindowTest, AMultiFrameFileShowsItsProgressAndTheFrameStatistics)
     EXPECT_EQ(windows->BarChart->Title(), "sifparser_issue33_measurement.sif, 20 frames");
     EXPECT_EQ(main->BlueNoise->text(), "Blue -");
     Screenshot(windows->BarChart, QStringLiteral("frame_statistics"));
+
+    // The next file takes the statistics away; a file of one frame shows none.
+    main->OpenSpectrum(QString::fromStdString(Example().string()));
+    EXPECT_FALSE(windows->BarChart->isVisible());
+    main->OpenSpectrum(QString::fromStdString((SharedDir() / "testdata/sif/sifreader_test_spectrum.sif").string()));
+    EXPECT_FALSE(windows->BarChart->isVisible());
 }
 
 TEST_F(MainWindowTest, ADroppedFileOpensAndJoinsTheRecentFiles)
