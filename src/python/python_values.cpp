@@ -30,12 +30,23 @@ Settings WithValues(Settings settings, const py::dict& values)
             throw py::value_error("no setting named " + key);
         double number = 0;
         std::string text;
+        // A value of the wrong kind is named with its key, as a refused one is.
+        const auto wrongKind = [&](const char* kind) {
+            return py::value_error(std::string(d->Key) + " = " + std::string(py::str(value)) + " is not " + kind);
+        };
         if (d->Type == SettingType::Float) {
+            if (!py::isinstance<py::float_>(value) && !py::isinstance<py::int_>(value))
+                throw wrongKind("a number");
             number = value.cast<double>();
             text = py::str(value);
         } else if (d->Type == SettingType::Integer || d->StoredAsNumber) {
-            number = value.cast<int32_t>();
-            text = std::to_string(static_cast<int32_t>(number));
+            if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value))
+                throw wrongKind("a whole number");
+            const long long whole = value.cast<long long>();
+            if (whole < std::numeric_limits<int32_t>::min() || whole > std::numeric_limits<int32_t>::max())
+                throw wrongKind("a whole number of 32 bits");
+            number = static_cast<double>(whole);
+            text = std::to_string(whole);
         } else {
             text = py::str(value);
             const SettingChoice* choice = ChoiceNamed(*d, text);

@@ -156,6 +156,16 @@ def _symbols(elements):
     return [s.strip() for s in elements if s.strip()]
 
 
+def _checked_name(file):
+    """The file name as text; a NUL character, which no file name holds, would cut it short."""
+    name = os.fspath(file)
+    if isinstance(name, bytes):
+        name = os.fsdecode(name)
+    if "\0" in name:
+        raise ValueError(f"a file name with a NUL character: {name!r}")
+    return name
+
+
 class Analyser:
     """Analyses files and arrays with one set of options, those of orvessa-cli:
 
@@ -207,8 +217,9 @@ class Analyser:
         return self._core.startup_messages
 
     def open(self, file):
-        """Analyses a spectrum file as orvessa-cli does; raises AnalysisError when it cannot."""
-        return self._result(self._core.open(os.fspath(file)))
+        """Analyses a spectrum file as orvessa-cli does; raises AnalysisError when it cannot, ValueError
+        for a name with a NUL character (no file has one)."""
+        return self._result(self._core.open(_checked_name(file)))
 
     def analyse(self, wavelengths, intensities, name="array"):
         """Analyses a spectrum held in arrays: the wavelengths in nm and one intensity per
@@ -223,7 +234,7 @@ class Analyser:
         """What a batch writes of a file, without a Result: its JSON line (orvessa-cli --json's,
         the error record for a file that cannot be analysed), its messages and its error (None
         when analysed)."""
-        return self._core.open_line(os.fspath(file))
+        return self._core.open_line(_checked_name(file))
 
     @staticmethod
     def _result(outcome):
