@@ -31,8 +31,9 @@ Settings WithValues(Settings settings, const py::dict& values)
         double number = 0;
         std::string text;
         // A value of the wrong kind is named with its key, as a refused one is.
+        const std::string given = py::str(value);
         const auto wrongKind = [&](const char* kind) {
-            return py::value_error(std::string(d->Key) + " = " + std::string(py::str(value)) + " is not " + kind);
+            return py::value_error(std::string(d->Key) + " = " + given + " is not " + kind);
         };
         if (d->Type == SettingType::Float) {
             if (!py::isinstance<py::float_>(value) && !py::isinstance<py::int_>(value))
