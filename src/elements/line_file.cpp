@@ -10,6 +10,9 @@
 namespace orvessa {
 
 namespace {
+constexpr int32_t kMostStage = 120;
+constexpr double kLongestWavelength = 1e6;  // nm
+
 std::string LineFilePath(const std::string& folder, const Element& element)
 {
     return folder + element.Name + ".db";
@@ -35,6 +38,14 @@ std::optional<std::vector<std::unique_ptr<Ion>>> ParseLineFile(std::string_view 
         auto ion = std::make_unique<Ion>();
         if (!ion->LoadFromStream(st))
             return fail("cut short or damaged in ion record " + std::to_string(i + 1) + " of " + std::to_string(count));
+        // A record that parses can still hold nonsense (a damaged or hand-made file): a stage that no
+        // ion has, a wavelength that is not a number or lies outside the spectrum of light.
+        if (ion->Number < 1 || ion->Number > kMostStage)
+            return fail("ion record " + std::to_string(i + 1) + " has stage " + std::to_string(ion->Number));
+        for (size_t l = 0; l < ion->WL.size(); ++l)
+            if (!(ion->WL[l] > 0 && ion->WL[l] < kLongestWavelength))
+                return fail("ion record " + std::to_string(i + 1) + ", line " + std::to_string(l + 1) +
+                            ": a wavelength of " + std::to_string(ion->WL[l]) + " nm");
         ions.push_back(std::move(ion));
     }
     return ions;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <sys/stat.h>
 
@@ -207,6 +208,16 @@ TEST_F(LineDatabase, StartUpStopsAtTheFirstMissingOrDamagedLineFile)
              ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
          },
          "\" is a pipe, not a file"},
+        {"wavelengths that are not numbers",
+         [](const auto& f) {
+             ElementTable table;
+             Element& carbon = *table.BySymbol("C");
+             ASSERT_TRUE(carbon.LoadFromFile(f.parent_path().string() + "/"));
+             for (auto& w : carbon.Ions[0]->WL)
+                 w = std::nanf("");
+             carbon.SaveToFile(f.parent_path().string() + "/");
+         },
+         " is damaged: ion record 1, line 1: a wavelength of nan nm"},
         {"link to /dev/zero",
          [](const auto& f) {
              std::filesystem::remove(f);
