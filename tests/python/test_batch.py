@@ -185,6 +185,10 @@ def test_what_cannot_be_written_or_read_fails_with_its_reason(work, tmp_path):
                               settings, *files[:3]], stdout=full, stderr=subprocess.PIPE, timeout=TIMEOUT)
     assert run.returncode == 1
     assert "the output could not be written" in run.stderr.decode()
+    # A scheduler that is not there is named, without a traceback.
+    run = batch("--scheduler", "tcp://127.0.0.1:9", "--settings", settings, files[0])
+    assert run.returncode == 1 and "no scheduler answers at tcp://127.0.0.1:9" in run.stderr.decode()
+    assert "Traceback" not in run.stderr.decode()
     # A line-file folder without line files stops the batch before any worker analyses a file.
     run = batch("--line-db", str(tmp_path), "--settings", settings, files[0])
     assert run.returncode == 1 and "NO DATABASE FOUND" in run.stderr.decode()

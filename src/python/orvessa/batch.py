@@ -166,10 +166,14 @@ def _import_orvessa():
     import orvessa  # noqa: F401 (a worker that cannot would fail every file)
 
 
+# How long a scheduler may take to answer the first time.
+CONNECT_SECONDS = 15
+
+
 def _client(args):
     from distributed import Client, LocalCluster
     if args.scheduler:
-        return Client(args.scheduler)
+        return Client(args.scheduler, timeout=CONNECT_SECONDS)
     cluster = LocalCluster(n_workers=args.workers or os.cpu_count() or 1, threads_per_worker=1, processes=True,
                            host="127.0.0.1", dashboard_address=None)
     return Client(cluster)
@@ -193,7 +197,11 @@ def run(args, out=sys.stdout, err=sys.stderr):
     except RuntimeError as e:
         err.write(f"orvessa.batch: {e}\n")
         return 1
-    client = _client(args)
+    try:
+        client = _client(args)
+    except (OSError, TimeoutError) as e:
+        err.write(f"orvessa.batch: no scheduler answers at {args.scheduler}: {e}\n")
+        return 1
     progress = _Progress(len(args.files), err)
     written = 0
     try:
@@ -231,6 +239,11 @@ def run(args, out=sys.stdout, err=sys.stderr):
         progress.clear()
         err.write(f"orvessa.batch: the output could not be written ({e}); {written} of {len(args.files)} files "
                   "were written\n")
+        return 1
+    except Exception as e:  # the cluster's own failures: a lost scheduler, a task that cannot run
+        progress.clear()
+        err.write(f"orvessa.batch: the cluster failed ({type(e).__name__}: {e}); {written} of {len(args.files)} "
+                  "files were written\n")
         return 1
     finally:
         cluster = client.cluster
