@@ -8,6 +8,7 @@
 #include "processing/processing_chain.h"
 #include "readers/csv_table_reader.h"
 #include "readers/spectrometer_pair.h"
+#include "readers/spectrum_checks.h"
 #include "readers/spectrum_files.h"
 
 #include <filesystem>
@@ -77,7 +78,16 @@ void Session::OpenArrays(const std::string& name, const Vector& wavelengths, con
     blue_->Clear();
     red_->Clear();
     ReplaceCurrent();
-    current_->Load(TableAcquisition(name, wavelengths, acquisitions), 0);
+    // Arrays get what a file's points get: the limits and checks of every reader, and descending
+    // wavelengths reversed with a note.
+    if (wavelengths.size() > kMaxSpectrumPoints)
+        throw FileError("\"" + name + "\" holds more than " + std::to_string(kMaxSpectrumPoints) +
+                        " points, the most a spectrum may have");
+    Acquisition table = TableAcquisition(name, wavelengths, acquisitions);
+    CheckSpectrumValues(name, table);
+    if (const std::string note = PutInAscendingOrder(name, table, Reorder::ReverseDescending); !note.empty())
+        Show(note);
+    current_->Load(std::move(table), 0);
     if (current_->Count() < 2) {
         Show("No spectrum found in " + NameWithoutFolder(name));
         return;

@@ -112,6 +112,13 @@ def test_arrays_are_analysed_as_the_table_holding_them(settings, tmp_path):
         assert analyser.analyse(wavelengths, intensities, name=path).json_line == expected
     statuses = {r["symbol"]: r["status"] for r in analyser.analyse(list(wavelengths), shots).analysis["results"]}
     assert statuses["Cu"] == statuses["Zn"] == "Detected"
+    # Descending wavelengths are reversed with a note, as in a file; more points than a file may
+    # hold are refused.
+    reversed_ = analyser.analyse(wavelengths[::-1], shots[:, ::-1])
+    assert reversed_.messages == ["array: the wavelengths descend; the points were reversed into ascending order"]
+    assert reversed_.analysis["results"] == analyser.analyse(wavelengths, shots).analysis["results"]
+    with pytest.raises(orvessa.AnalysisError, match="holds more than 2000000 points"):
+        analyser.analyse(numpy.linspace(300, 400, 2000001), numpy.ones(2000001))
 
 
 def test_failures_raise_the_command_lines_messages(settings, tmp_path):
