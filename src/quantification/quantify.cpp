@@ -363,9 +363,11 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
     std::sort(shares.begin(), shares.end(),
               [](const ElementShare& a, const ElementShare& b) { return a.MassPercent > b.MassPercent; });
     q.Composition = std::move(shares);
-    q.Quantified = result.Converged;
-    if (!q.Quantified)
+    q.Quantified = result.Converged && !q.Composition.empty();
+    if (!result.Converged)
         q.Reason = "the fit of the plasma did not settle";
+    else if (q.Composition.empty())
+        q.Reason = "no element's amount could be measured (see the elements not quantified)";
     return q;
 }
 

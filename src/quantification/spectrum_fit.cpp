@@ -715,15 +715,17 @@ void SpectrumFit::WindowSums(double lineWl, const SpectrumFitParameters& at, dou
     points = 0;
     const double c = lineWl + offset_ + at.Shift;
     const double half = 2 * SigmaAt(c, at);
-    const std::vector<Vector> basis = Basis(at);
-    for (size_t k = 0; k < points_.size(); ++k) {
-        const double wl = spectrum_.WL[points_[k]];
-        if (wl < c - half || wl > c + half)
-            continue;
-        measured += signal_[points_[k]];
+    // The model at the window's points only: this runs for every strong line of every round.
+    std::vector<size_t> window;
+    for (const size_t k : points_)
+        if (spectrum_.WL[k] >= c - half && spectrum_.WL[k] <= c + half)
+            window.push_back(k);
+    const std::vector<Vector> basis = Basis(at, &window);
+    for (size_t i = 0; i < window.size(); ++i) {
+        measured += signal_[window[i]];
         ++points;
         for (size_t e = 0; e < elements_.size(); ++e)
-            model += at.Amount[e] * basis[e][k];
+            model += at.Amount[e] * basis[e][i];
     }
 }
 
