@@ -121,7 +121,7 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
 
     // Where the model first fits best on a grid of temperatures (and densities, where the lines can
     // tell them), then the fit from there.
-    bool densityFree = fit.DensityFixed();
+    bool densityFree = fit.ShowsTwoStages();  // fitted, else assumed
     SpectrumFitParameters start{0, std::log(kAssumedDensity), sigma, 0, 0, {}};
     double best = -1;
     for (double t = 4000; t <= 21000; t *= 1.1)

@@ -262,7 +262,7 @@ void SpectrumFit::Mask(double lo, double hi)
     SelectPoints();
 }
 
-bool SpectrumFit::DensityFixed() const
+bool SpectrumFit::ShowsTwoStages() const
 {
     for (size_t e = 0; e < elements_.size(); ++e) {
         bool stage[3] = {false, false, false};

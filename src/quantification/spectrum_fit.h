@@ -58,8 +58,8 @@ public:
     // Leaves out the lines whose peak at `at` stays below `fraction` of the noise (of elements the
     // fit gave an amount; the others keep theirs): they add nothing to the fit but work.
     void KeepVisibleLines(const SpectrumFitParameters& at, double fraction);
-    // Whether the lines in the fit hold both stages of one element, which fixes the density.
-    bool DensityFixed() const;
+    // Whether the lines in the fit hold both stages of one element: then their balance tells the density.
+    bool ShowsTwoStages() const;
     // A first width of the profile from the strongest peaks' shapes.
     double MeasuredSigma() const;
 
