@@ -89,8 +89,10 @@ void QuantificationWindow::ShowQuantification()
         return;
     }
     Fill(*q);
-    show();
-    raise();
+    // Shown when hidden, but not raised: every reanalysis (an element enabled in the periodic
+    // table) fills it again, and it must not cover the window the user works in.
+    if (!isVisible())
+        show();
 }
 
 void QuantificationWindow::Fill(const Quantification& q)

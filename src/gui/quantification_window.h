@@ -21,7 +21,7 @@ public:
     explicit QuantificationWindow(SessionViewModel& model, QWidget* parent = nullptr);
 
     // Fills the window from the session's last quantification; with none, says how to ask for one.
-    // Brings the window up when there is one.
+    // Shows the window (without raising it) when there is one.
     void ShowQuantification();
 
     QLabel* Plasma;
