@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libqcustomplot-dev libgl-dev
   python3-numpy python3-scipy
   libcpp-httplib-dev libssl-dev qt6-webengine-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core locales
   pybind11-dev python3-dev python3-pandas python3-dask python3-distributed python3-pytest
 )
 

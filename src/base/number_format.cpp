@@ -101,6 +101,12 @@ double StrToFloat(std::string_view text, const NumberFormat& fs)
     return v;
 }
 
+bool TryReadStoredFloat(std::string_view text, double& value)
+{
+    return TryStrToFloat(text, value, kInvariantFormat) ||
+           (UserNumberFormat().DecimalSeparator != '.' && TryStrToFloat(text, value, UserNumberFormat()));
+}
+
 bool TryStrToInt(std::string_view text, int& value)
 {
     text = TrimBlanks(text);
@@ -144,6 +150,15 @@ int StrToInt(std::string_view text)
     return v;
 }
 
+std::string PrintedNumber(double value, std::chars_format format, int precision)
+{
+    char buf[400];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, format, precision);
+    if (ec != std::errc())
+        return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
+    return std::string(buf, end);
+}
+
 std::string FloatToStr(double value, const NumberFormat& fs)
 {
     if (std::isnan(value))
@@ -152,18 +167,15 @@ std::string FloatToStr(double value, const NumberFormat& fs)
         return value > 0 ? "INF" : "-INF";
     if (value == 0)
         return "0";
-    char buf[64];
     const double magnitude = std::fabs(value);
     if (magnitude >= 1e-5 && magnitude < 1e15) {
         // Fixed notation with 15 significant digits, trailing zeros dropped.
-        std::snprintf(buf, sizeof buf, "%.15g", value);
-        std::string s = buf;
+        std::string s = PrintedNumber(value, std::chars_format::general, 15);
         if (s.find_first_of("eE") != std::string::npos) {
             // %g chose exponent form for a value that fixed notation can show: redo it in fixed form.
             const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
             const int decimals = std::max(0, 14 - exponent);
-            std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-            s = buf;
+            s = PrintedNumber(value, std::chars_format::fixed, decimals);
             if (s.find('.') != std::string::npos) {
                 while (s.back() == '0')
                     s.pop_back();
@@ -173,8 +185,7 @@ std::string FloatToStr(double value, const NumberFormat& fs)
         }
         return WithSeparator(s, fs);
     }
-    std::snprintf(buf, sizeof buf, "%.14e", value);
-    std::string s = buf;
+    std::string s = PrintedNumber(value, std::chars_format::scientific, 14);
     const size_t e = s.find('e');
     std::string mantissa = s.substr(0, e);
     const int exponent = std::atoi(s.c_str() + e + 1);
@@ -189,9 +200,7 @@ std::string FloatToStr(double value, const NumberFormat& fs)
 
 std::string FormatFixed(double value, int decimals, const NumberFormat& fs)
 {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
-    return WithSeparator(buf, fs);
+    return WithSeparator(PrintedNumber(value, std::chars_format::fixed, decimals < 0 ? 0 : decimals), fs);
 }
 
 }  // namespace orvessa

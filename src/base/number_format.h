@@ -1,4 +1,5 @@
 #pragma once
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ void LoadUserNumberFormat();
 // are not. The Try forms return false on failure, the others raise ConvertError naming the text.
 bool TryStrToFloat(std::string_view text, double& value, const NumberFormat& fs = UserNumberFormat());
 double StrToFloat(std::string_view text, const NumberFormat& fs = UserNumberFormat());
+// A number read from a file: the decimal point first, whatever the user's locale; the user's
+// separator only where the point does not read (files written under a decimal comma).
+bool TryReadStoredFloat(std::string_view text, double& value);
 // Decimal integer, or hexadecimal after "0x"/"0X" (also "$"); 32-bit range.
 bool TryStrToInt(std::string_view text, int& value);
 int StrToInt(std::string_view text);
@@ -31,6 +35,9 @@ int StrToInt(std::string_view text);
 // General format with up to 15 significant digits, the shortest text that reads back to the same
 // 15-digit value: fixed notation for 1e-5 <= |v| < 1e15, else scientific ("1E-6", "1.5E20").
 std::string FloatToStr(double value, const NumberFormat& fs = UserNumberFormat());
+// printf's "%.Pe", "%.Pf" and "%.Pg" with the decimal point whatever the C library's locale (a
+// host program such as Python may have set LC_NUMERIC).
+std::string PrintedNumber(double value, std::chars_format format, int precision);
 // Fixed notation with `decimals` digits after the separator, like printf's "%.Nf".
 std::string FormatFixed(double value, int decimals, const NumberFormat& fs = UserNumberFormat());
 

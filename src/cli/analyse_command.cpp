@@ -62,9 +62,8 @@ namespace {
 
 int RunCommand(int argc, char** argv)
 {
-    // The user's separators for the texts; the C library keeps the decimal point, as at start-up
-    // of the application.
-    UseUserLocale();
+    // What this program writes is read by other programs and other machines.
+    UseUserLocaleWithInvariantNumbers();
 
     CliOptions o;
     std::unique_ptr<IniFile> settingsFile;

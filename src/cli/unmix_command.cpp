@@ -1,11 +1,11 @@
 #include "cli/unmix_command.h"
 
 #include "base/input_file.h"
+#include "base/number_format.h"
 #include "unmix/unmixer.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
 
@@ -15,9 +15,7 @@ namespace {
 
 std::string Number(double v)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", v);
-    return text;
+    return PrintedNumber(v, std::chars_format::general, 10);
 }
 
 }  // namespace

@@ -276,7 +276,7 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
 double IniFile::ReadFloat(const std::string& section, const std::string& key, double def) const
 {
     double value = 0;
-    return TryStrToFloat(ReadString(section, key, ""), value, UserNumberFormat()) ? value : def;
+    return TryReadStoredFloat(ReadString(section, key, ""), value) ? value : def;
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
@@ -301,7 +301,7 @@ void IniFile::WriteBool(const std::string& section, const std::string& key, bool
 
 void IniFile::WriteFloat(const std::string& section, const std::string& key, double value)
 {
-    WriteString(section, key, FloatToStr(value, UserNumberFormat()));
+    WriteString(section, key, FloatToStr(value, kInvariantFormat));
 }
 
 void IniFile::EraseSection(const std::string& section)

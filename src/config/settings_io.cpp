@@ -13,32 +13,40 @@ namespace orvessa {
 
 namespace {
 
-// The value of one setting in the file: nothing when the key is missing or does not convert (the
-// default stays without a word), the value otherwise, allowed or not.
+// The value of one setting in the file: nothing when the key is missing or empty (the default stays
+// without a word), else the value, allowed or not, or why its text is not a value.
 struct FileValue {
     bool Present = false;
     double Value = 0;
+    std::string Unreadable;
 };
+
+FileValue Unreadable(const SettingDefinition& d, const std::string& text, const char* what)
+{
+    return {true, 0, std::string(d.Key) + " = " + ShortForMessage(text) + " is not " + what};
+}
 
 FileValue ReadValue(const IniFile& ini, const SettingDefinition& d)
 {
     const std::string text = ini.ReadString(d.Section, d.Key, "");
+    if (text.find_first_not_of(" \t") == std::string::npos)
+        return {};
     double number = 0;
     int whole = 0;
     switch (d.Type) {
     case SettingType::Float:
-        return TryStrToFloat(text, number, UserNumberFormat()) ? FileValue{true, number} : FileValue{};
+        return TryReadStoredFloat(text, number) ? FileValue{true, number, {}} : Unreadable(d, text, "a number");
     case SettingType::Integer:
-        return TryStrToInt(text, whole) ? FileValue{true, static_cast<double>(whole)} : FileValue{};
+        return TryStrToInt(text, whole) ? FileValue{true, static_cast<double>(whole), {}}
+                                        : Unreadable(d, text, "a whole number");
     case SettingType::Choice: break;
     }
     // A choice stored as a number is an integer kept in its low 8 bits.
     if (d.StoredAsNumber)
-        return TryStrToInt(text, whole) ? FileValue{true, static_cast<double>(whole & 0xFF)} : FileValue{};
-    if (text.empty())
-        return {};
+        return TryStrToInt(text, whole) ? FileValue{true, static_cast<double>(whole & 0xFF), {}}
+                                        : Unreadable(d, text, "a whole number");
     const SettingChoice* choice = ChoiceNamed(d, text);
-    return {true, choice ? static_cast<double>(choice->Value) : std::numeric_limits<double>::quiet_NaN()};
+    return {true, choice ? static_cast<double>(choice->Value) : std::numeric_limits<double>::quiet_NaN(), {}};
 }
 
 }  // namespace
@@ -55,7 +63,9 @@ Settings ReadSettings(const IniFile& ini, const Settings& defaults, const Messag
         const FileValue read = ReadValue(ini, d);
         if (!read.Present)
             continue;
-        const std::string why = SettingRefusal(d, read.Value, ShortForMessage(ini.ReadString(d.Section, d.Key, "")));
+        const std::string why = !read.Unreadable.empty()
+                                    ? read.Unreadable
+                                    : SettingRefusal(d, read.Value, ShortForMessage(ini.ReadString(d.Section, d.Key, "")));
         if (why.empty()) {
             d.Set(o, read.Value);
             continue;

@@ -27,4 +27,11 @@ void UseUserLocale()
     std::setlocale(LC_NUMERIC, "C");
 }
 
+void UseUserLocaleWithInvariantNumbers()
+{
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+    UserNumberFormat() = kInvariantFormat;
+}
+
 }  // namespace orvessa

@@ -23,8 +23,8 @@ std::string FormatNoise(double value)
         return value < 0 ? "-INF" : "INF";
     const NumberFormat& fs = UserNumberFormat();
     const bool negative = value < 0;
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.16e", std::fabs(value));
+    const std::string printed = PrintedNumber(std::fabs(value), std::chars_format::scientific, 16);
+    const char* buf = printed.c_str();
     // buf: d.dddddddddddddddde±XX; digits holds the 17 significant digits, value = 0.digits x 10^exponent.
     std::string digits;
     digits += buf[0];

@@ -3,11 +3,11 @@
 #include "base/errors.h"
 #include "base/file_names.h"
 #include "base/input_file.h"
+#include "base/number_format.h"
 #include "spectrum/acquisition.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numeric>
 
 namespace orvessa {
@@ -16,9 +16,7 @@ namespace {
 
 std::string NumberText(double v)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
+    return PrintedNumber(v, std::chars_format::general, 6);
 }
 
 bool Plausible(double v, double bound)

@@ -45,10 +45,10 @@ std::string_view TrimField(std::string_view field)
     return field;
 }
 
-double ConvertField(std::string_view field, const NumberFormat& format, const std::string& fileName, size_t lineIndex)
+double ConvertField(std::string_view field, const std::string& fileName, size_t lineIndex)
 {
     double v = 0;
-    if (!TryStrToFloat(field, v, format))
+    if (!TryReadStoredFloat(field, v))
         throw ConvertError(fileName + ", line " + std::to_string(lineIndex + 1) + ": '" +
                            ShortForMessage(std::string(field)) + "' is not a valid floating point value");
     return v;
@@ -74,7 +74,6 @@ void ReadDelimitedColumns(const SpectrumSource& source, Acquisition& into, const
     const std::string& fileName = source.FileName();
     const TextLines& lines = source.Lines();
     StartPoints(into, lines.size());
-    const NumberFormat& fs = UserNumberFormat();
     std::vector<std::string_view> fields;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!IsDataLine(lines[i], columns.LineChars))
@@ -82,13 +81,13 @@ void ReadDelimitedColumns(const SpectrumSource& source, Acquisition& into, const
         SplitFields(lines[i], columns.Separators, fields);
         if (fields.size() < 2)
             continue;
-        const double x = ConvertField(fields[0], fs, fileName, i);
+        const double x = ConvertField(fields[0], fileName, i);
         double sum = 0;
         int values = 0;
         for (size_t k = 1; k < fields.size(); ++k) {
             if (k >= 2 && columns.SkipEmptyValues && fields[k].empty())
                 continue;
-            sum += ConvertField(fields[k], fs, fileName, i);
+            sum += ConvertField(fields[k], fileName, i);
             ++values;
         }
         CheckRoomForPoint(fileName, into.Wavelengths.size());

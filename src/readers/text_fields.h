@@ -38,7 +38,7 @@ std::string_view TrimField(std::string_view field);
 
 // Converts one field of a text file; raises ConvertError naming the file and the 1-based line (a
 // long field is shortened in the message).
-double ConvertField(std::string_view field, const NumberFormat& format, const std::string& fileName, size_t lineIndex);
+double ConvertField(std::string_view field, const std::string& fileName, size_t lineIndex);
 
 // Raises FileError naming the file and the limit when a spectrum that holds `count` points would
 // take one more than kMaxSpectrumPoints: the readers stop there instead of filling memory.

@@ -8,17 +8,12 @@ namespace {
 
 constexpr CharSet kSeparators("\t ");
 
-bool ToNumber(std::string_view field, double& value)
-{
-    return TryStrToFloat(field, value, kInvariantFormat) || TryStrToFloat(field, value, UserNumberFormat());
-}
-
 // The two numbers of a data line; blanks and tabs in a row count as one separator.
 bool TwoNumbers(std::string_view line, std::vector<std::string_view>& fields, double& x, double& y)
 {
     SplitFields(TrimField(line), kSeparators, fields);
     std::erase_if(fields, [](std::string_view f) { return f.empty(); });
-    return fields.size() == 2 && ToNumber(fields[0], x) && ToNumber(fields[1], y);
+    return fields.size() == 2 && TryReadStoredFloat(fields[0], x) && TryReadStoredFloat(fields[1], y);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "report/json_line_writer.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace orvessa {
 
@@ -15,9 +14,7 @@ namespace {
 
 std::string Scientific(double v)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2e", v);
-    return text;
+    return PrintedNumber(v, std::chars_format::scientific, 2);
 }
 
 std::string IonText(const std::string& symbol, int stage)

@@ -117,21 +117,25 @@ TEST_F(IniFileTest, IntegersAndBooleans)
     EXPECT_FALSE(ini.ReadBool("S", "word", false));
 }
 
-TEST_F(IniFileTest, FloatsUseTheUsersDecimalSeparator)
+TEST_F(IniFileTest, FloatsAreWrittenWithTheDecimalPointWhateverTheUsersSeparator)
 {
     IniFile ini(path.string());
     UserNumberFormat() = NumberFormat{',', '.'};
     ini.WriteFloat("Options", "LineSigma", 0.075);
     ini.WriteFloat("Options", "Third", 1.0 / 3.0);
     ini.WriteFloat("Options", "Tiny", 1.5e-7);
-    EXPECT_EQ(ini.ReadString("Options", "LineSigma", ""), "0,075");
-    EXPECT_EQ(ini.ReadString("Options", "Third", ""), "0,333333333333333");
+    EXPECT_EQ(ini.ReadString("Options", "LineSigma", ""), "0.075");
+    EXPECT_EQ(ini.ReadString("Options", "Third", ""), "0.333333333333333");
     EXPECT_DOUBLE_EQ(ini.ReadFloat("Options", "LineSigma", 0), 0.075);
     EXPECT_DOUBLE_EQ(ini.ReadFloat("Options", "Tiny", 0), 1.5e-7);
 
-    // Written under a decimal comma, read under a decimal point: the default.
+    // A file written under a decimal comma by an earlier version still reads there; elsewhere the
+    // comma is not a number.
+    ini.WriteString("Options", "Comma", "0,25");
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("Options", "Comma", -1), 0.25);
     UserNumberFormat() = kInvariantFormat;
-    EXPECT_DOUBLE_EQ(ini.ReadFloat("Options", "LineSigma", -1), -1);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("Options", "Comma", -1), -1);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("Options", "LineSigma", -1), 0.075);
     ini.WriteString("Options", "Junk", "1.2.3");
     EXPECT_DOUBLE_EQ(ini.ReadFloat("Options", "Junk", -1), -1);
 }

@@ -19,10 +19,13 @@ protected:
     void TearDown() override { UserNumberFormat() = savedFormat_; }
 
     // The record read from a settings file holding `text`.
-    Settings Read(const std::string& text, const Settings& defaults = {})
+    Settings Read(const std::string& text, const Settings& defaults = {}, std::vector<std::string>* refused = nullptr)
     {
         WriteFile(path, text);
-        return ReadSettings(IniFile(path.string()), defaults);
+        MessageSink sink;
+        if (refused)
+            sink = [refused](const std::string& why) { refused->push_back(why); };
+        return ReadSettings(IniFile(path.string()), defaults, sink);
     }
 
     TempDir dir;
@@ -59,21 +62,29 @@ TEST_F(SettingsTest, EmptyFileGivesTheDefaultsAndTheirStep)
     EXPECT_EQ(Read("", defaults).MinWaveLength, 300.0);
 }
 
-TEST_F(SettingsTest, ValuesThatDoNotConvertGiveTheirDefaults)
+TEST_F(SettingsTest, ValuesThatDoNotConvertAreRefusedNamingTheKey)
 {
     UserNumberFormat() = NumberFormat{',', '.'};
-    const Settings o = Read(
-        "[options]\nmaxaccuracy=2,5\nLineSigma=0.1\nSpectrumDim=4k\nMinWaveLength=\nMaxWaveLength=700\n"
-        "MergeShift=x\nShift=-0,25\nSpectrumType=0x102\n");
-    EXPECT_EQ(o.MaxAccuracy, 2.5);
-    EXPECT_EQ(o.LineSigma, 0.075);  // a decimal point under a decimal comma
-    EXPECT_EQ(o.SpectrumDim, 8000);
+    std::vector<std::string> refused;
+    const Settings o = Read("[options]\nmaxaccuracy=2,5\nLineSigma=0.1\nSpectrumDim=4k\nMinWaveLength=\n"
+                            "MaxWaveLength=700\nMergeShift=x\nShift=-0,25\nSpectrumType=0x102\n"
+                            "[Quantification]\nMinTemperature=1e400\nMaxTemperature=16000abc\n",
+                            {}, &refused);
+    EXPECT_EQ(o.MaxAccuracy, 2.5);   // written under a decimal comma
+    EXPECT_EQ(o.LineSigma, 0.1);     // the decimal point whatever the locale
+    EXPECT_EQ(o.SpectrumDim, 8000);  // refused with its grid
     EXPECT_EQ(o.MinWaveLength, 214.661);
-    EXPECT_EQ(o.MaxWaveLength, 700.0);
+    EXPECT_EQ(o.MaxWaveLength, 631.357);
     EXPECT_EQ(o.MergeShift, 0.18);
     EXPECT_EQ(o.Shift, -0.25);
     EXPECT_EQ(o.SpectrumType, LineMeasure::Strength);  // low 8 bits
-    EXPECT_DOUBLE_EQ(o.Step(), (700 - 214.661) / 7999);
+    EXPECT_EQ(o.MinTemperatureK, Settings{}.MinTemperatureK);
+    EXPECT_EQ(o.MaxTemperatureK, Settings{}.MaxTemperatureK);
+    const std::string all = ::testing::PrintToString(refused);
+    for (const char* why : {"SpectrumDim = 4k is not a whole number", "MergeShift = x is not a number",
+                            "MinTemperature = 1e400 is not a number", "MaxTemperature = 16000abc is not a number"})
+        EXPECT_NE(all.find(why), std::string::npos) << why << " in " << all;
+    EXPECT_EQ(all.find("MinWaveLength"), std::string::npos);  // an empty value is a missing one
 }
 
 TEST_F(SettingsTest, GridWithoutAStepIsRefused)
@@ -113,9 +124,9 @@ TEST_F(SettingsTest, WriteTheKeysInOrderAndReadThemBack)
     IniFile ini(path.string());
     WriteSettings(ini, written);
     EXPECT_EQ(ReadFile(path),
-              "[Main]\nDataDir=/d\n\n[Options]\nMaxAccuracy=2,5\nLineSigma=0,1\nSpectrumDim=4001\n"
-              "MinWaveLength=200,5\nMaxWaveLength=600,25\nMergeShift=-0,125\n"
-              "Shift=0,333333333333333\nSpectrumType=2\n\n[Analysis]\nVerdicts=literal\nAmbientGas=argon\n\n"
+              "[Main]\nDataDir=/d\n\n[Options]\nMaxAccuracy=2.5\nLineSigma=0.1\nSpectrumDim=4001\n"
+              "MinWaveLength=200.5\nMaxWaveLength=600.25\nMergeShift=-0.125\n"
+              "Shift=0.333333333333333\nSpectrumType=2\n\n[Analysis]\nVerdicts=literal\nAmbientGas=argon\n\n"
               "[Quantification]\nQuantify=off\nClosure=elements\nMinTemperature=4000\nMaxTemperature=20000\n"
               "MonteCarloDraws=20\n");
     const Settings read = ReadSettings(ini);

@@ -2,6 +2,7 @@
 #include "readers/andor_ascii_reader.h"
 #include "readers/csv_table_reader.h"
 #include "readers/spectrometer_text_reader.h"
+#include "readers/two_column_text_reader.h"
 #include "spectrum/acquisition.h"
 #include "support/test_support.h"
 
@@ -78,16 +79,22 @@ TEST_F(ReadersLoaders, ConversionErrorNamesFileAndLineAndKeepsEarlierLines)
     }
 }
 
-TEST_F(ReadersLoaders, UserDecimalSeparatorAppliesToTextFilesButNotToCsv)
+TEST_F(ReadersLoaders, FilesReadTheDecimalPointWhateverTheUsersSeparator)
 {
     UserFormatGuard comma(',', '.');
-    // Under a decimal comma the comma still separates fields, so a decimal point does not convert.
-    EXPECT_THROW(SpectrometerTextReader().Read(SpectrumSource(Write("p.txt", "250.5,10\n")), s, {}), ConvertError);
-    AndorAsciiReader().Read(SpectrumSource(Write("c.asc", "250\t10\t11,5\n")), s, {});  // fields 250, 10, 11, 5
+    SpectrometerTextReader().Read(SpectrumSource(Write("p.txt", "250.5,10\n")), s, {});
+    EXPECT_EQ(s.Wavelengths, (Vector{250.5}));
+    EXPECT_EQ(s.Intensity, (Vector{10}));
+    AndorAsciiReader().Read(SpectrumSource(Write("c.asc", "250.25\t10\t11,5\n")), s, {});  // fields 250.25, 10, 11, 5
+    EXPECT_EQ(s.Wavelengths, (Vector{250.25}));
     EXPECT_EQ(s.Intensity, (Vector{(10 + 11 + 5) / 3.0}));
     CsvTableReader().Read(SpectrumSource(Write("c.csv", "250.5;1.5\n251.5;2.5\n")), s, {});
     EXPECT_EQ(s.Wavelengths, (Vector{250.5, 251.5}));
     EXPECT_EQ(s.Intensity, (Vector{1.5, 2.5}));
+    // A two-column file written under a decimal comma still reads.
+    TwoColumnTextReader().Read(SpectrumSource(Write("d.spa", "250,5 10,25\n")), s, {});
+    EXPECT_EQ(s.Wavelengths, (Vector{250.5}));
+    EXPECT_EQ(s.Intensity, (Vector{10.25}));
 }
 
 TEST_F(ReadersLoaders, AsciiExportSkipsEmptyFieldsFromTheThirdOn)
