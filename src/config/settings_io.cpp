@@ -63,9 +63,10 @@ Settings ReadSettings(const IniFile& ini, const Settings& defaults, const Messag
         const FileValue read = ReadValue(ini, d);
         if (!read.Present)
             continue;
-        const std::string why = !read.Unreadable.empty()
-                                    ? read.Unreadable
-                                    : SettingRefusal(d, read.Value, ShortForMessage(ini.ReadString(d.Section, d.Key, "")));
+        const std::string why =
+            !read.Unreadable.empty()
+                ? read.Unreadable
+                : SettingRefusal(d, read.Value, ShortForMessage(ini.ReadString(d.Section, d.Key, "")));
         if (why.empty()) {
             d.Set(o, read.Value);
             continue;

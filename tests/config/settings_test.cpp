@@ -66,10 +66,11 @@ TEST_F(SettingsTest, ValuesThatDoNotConvertAreRefusedNamingTheKey)
 {
     UserNumberFormat() = NumberFormat{',', '.'};
     std::vector<std::string> refused;
-    const Settings o = Read("[options]\nmaxaccuracy=2,5\nLineSigma=0.1\nSpectrumDim=4k\nMinWaveLength=\n"
-                            "MaxWaveLength=700\nMergeShift=x\nShift=-0,25\nSpectrumType=0x102\n"
-                            "[Quantification]\nMinTemperature=1e400\nMaxTemperature=16000abc\n",
-                            {}, &refused);
+    const Settings o = Read(
+        "[options]\nmaxaccuracy=2,5\nLineSigma=0.1\nSpectrumDim=4k\nMinWaveLength=\n"
+        "MaxWaveLength=700\nMergeShift=x\nShift=-0,25\nSpectrumType=0x102\n"
+        "[Quantification]\nMinTemperature=1e400\nMaxTemperature=16000abc\n",
+        {}, &refused);
     EXPECT_EQ(o.MaxAccuracy, 2.5);   // written under a decimal comma
     EXPECT_EQ(o.LineSigma, 0.1);     // the decimal point whatever the locale
     EXPECT_EQ(o.SpectrumDim, 8000);  // refused with its grid
