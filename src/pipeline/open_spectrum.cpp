@@ -78,14 +78,14 @@ void Session::OpenArrays(const std::string& name, const Vector& wavelengths, con
     blue_->Clear();
     red_->Clear();
     ReplaceCurrent();
-    // Arrays get what a file's points get: the limits and checks of every reader, and descending
-    // wavelengths reversed with a note.
+    // Arrays get what a file's points get: the limits and checks of every reader, and the points
+    // put in ascending order with a note.
     if (wavelengths.size() > kMaxSpectrumPoints)
         throw FileError("\"" + name + "\" holds more than " + std::to_string(kMaxSpectrumPoints) +
                         " points, the most a spectrum may have");
     Acquisition table = TableAcquisition(name, wavelengths, acquisitions);
     CheckSpectrumValues(name, table);
-    if (const std::string note = PutInAscendingOrder(name, table, Reorder::ReverseDescending); !note.empty())
+    if (const std::string note = PutInAscendingOrder(name, table, Reorder::SortAnyOrder); !note.empty())
         Show(note);
     current_->Load(std::move(table), 0);
     if (current_->Count() < 2) {

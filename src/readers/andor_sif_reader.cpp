@@ -3,6 +3,7 @@
 
 #include "base/errors.h"
 #include "base/input_file.h"
+#include "base/number_format.h"
 #include "readers/sif/atsif.h"
 
 #include <algorithm>
@@ -106,6 +107,14 @@ bool ReadSif(const std::string& fname, std::vector<std::string>* props, std::vec
         if (Failed(ATSIF_GetPixelCalibration(ATSIF_Signal, ATSIF_CalibX, static_cast<AT_32>(p), &calibration[p - 1]),
                    "Could not Get Pixel Calibration. Error: ", context))
             return false;
+
+    if (const AT_U32 turn = sif::SignalCalibrationTurnsAt(); turn > 1) {
+        context.Show("\"" + fname + "\": the wavelength calibration turns back at pixel " + std::to_string(turn) +
+                     " (" + PrintedNumber(calibration[turn - 2], std::chars_format::general, 6) + " nm, then " +
+                     PrintedNumber(calibration[turn - 1], std::chars_format::general, 6) +
+                     " nm), so its wavelengths cannot be trusted");
+        return false;
+    }
 
     // Frames are added one by one: a damaged file may claim far more frames than it holds.
     frames.clear();

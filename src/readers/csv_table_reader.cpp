@@ -1,5 +1,6 @@
 #include "readers/csv_table_reader.h"
 
+#include "base/file_names.h"
 #include "readers/text_fields.h"
 
 #include <stdexcept>
@@ -33,9 +34,28 @@ void AddRow(Acquisition& target, double x, const std::vector<double>& values)
             target.Frames[static_cast<int>(c) + 1].push_back(values[c]);
 }
 
+// Rows of the table that were left out once its data had begun: the user hears of each kind.
+struct LeftOutRows {
+    size_t Count = 0;
+    size_t FirstLine = 0;  // 0-based
+
+    void Add(size_t line)
+    {
+        if (Count++ == 0)
+            FirstLine = line;
+    }
+    void Tell(const ReadContext& context, const std::string& fileName, const std::string& why) const
+    {
+        if (Count > 0)
+            context.Show(NameWithoutFolder(fileName) + ": " + std::to_string(Count) + (Count == 1 ? " row" : " rows") +
+                         " left out (line " + std::to_string(FirstLine + 1) + (Count == 1 ? "" : " first") +
+                         "): " + why);
+    }
+};
+
 }  // namespace
 
-void CsvTableReader::Read(const SpectrumSource& source, Acquisition& into, const ReadContext&) const
+void CsvTableReader::Read(const SpectrumSource& source, Acquisition& into, const ReadContext& context) const
 {
     const std::string& fileName = source.FileName();
     const TextLines& lines = source.Lines();
@@ -44,11 +64,17 @@ void CsvTableReader::Read(const SpectrumSource& source, Acquisition& into, const
     std::vector<std::string_view> fields;
     std::vector<double> values;
     size_t size = 0;  // intensity columns, fixed by the first row that has any
+    LeftOutRows otherColumns;
+    LeftOutRows notNumbers;
     for (size_t i = 0; i < lines.size(); ++i) {
         SplitFields(lines[i], kSeparators, fields);
         double x = 0;
-        if (fields.size() < 2 || !TryStrToFloat(fields[0], x, kInvariantFormat))
+        const bool blank = fields.size() == 1 && fields[0].empty();
+        if (fields.size() < 2 || !TryStrToFloat(fields[0], x, kInvariantFormat)) {
+            if (size > 0 && !blank)
+                notNumbers.Add(i);
             continue;
+        }
         values.clear();
         bool numeric = true;
         for (size_t k = 1; k < fields.size() && numeric; ++k) {
@@ -58,17 +84,26 @@ void CsvTableReader::Read(const SpectrumSource& source, Acquisition& into, const
             numeric = TryStrToFloat(fields[k], v, kInvariantFormat);
             values.push_back(v);
         }
-        if (!numeric || values.empty())
+        if (!numeric || values.empty()) {
+            if (size > 0)
+                notNumbers.Add(i);
             continue;
+        }
         if (size == 0) {
             size = values.size();
             StartFrames(into, size);
         }
-        if (values.size() != size)
+        if (values.size() != size) {
+            otherColumns.Add(i);
             continue;
+        }
         CheckRoomForPoint(fileName, into.Wavelengths.size());
         AddRow(into, x, values);
     }
+    otherColumns.Tell(context, fileName,
+                      "not " + std::to_string(size) + (size == 1 ? " value" : " values") +
+                          " after the wavelength, as in the first row of data");
+    notNumbers.Tell(context, fileName, "not a row of numbers");
     into.FileName = fileName;
 }
 

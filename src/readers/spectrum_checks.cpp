@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 namespace orvessa {
@@ -57,6 +58,19 @@ void CheckSpectrumValues(const std::string& fileName, const Acquisition& acquisi
     }
 }
 
+bool RepeatsOneRow(const Vector& wavelengths)
+{
+    const size_t n = wavelengths.size();
+    const size_t row = static_cast<size_t>(
+        std::is_sorted_until(wavelengths.begin(), wavelengths.end(), std::less_equal<double>()) - wavelengths.begin());
+    if (row < 2 || row == n || n % row != 0)
+        return false;
+    for (size_t i = row; i < n; ++i)
+        if (wavelengths[i] != wavelengths[i % row])
+            return false;
+    return true;
+}
+
 std::string PutInAscendingOrder(const std::string& fileName, Acquisition& acquisition, Reorder reorder)
 {
     const Vector& wl = acquisition.Wavelengths;
@@ -73,8 +87,11 @@ std::string PutInAscendingOrder(const std::string& fileName, Acquisition& acquis
         std::reverse(order.begin(), order.end());
         note += ": the wavelengths descend; the points were reversed into ascending order";
     } else {
+        const size_t back = static_cast<size_t>(std::is_sorted_until(wl.begin(), wl.end()) - wl.begin());
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return wl[a] < wl[b]; });
-        note += ": the wavelengths are not in ascending order; the points were sorted by wavelength";
+        note += ": the wavelengths are not in ascending order (point " + std::to_string(back + 1) + ", " +
+                NumberText(wl[back]) + " nm, comes after " + NumberText(wl[back - 1]) +
+                " nm); the points were sorted by wavelength";
     }
     Permute(acquisition.Wavelengths, order);
     if (acquisition.Intensity.size() == n)

@@ -2,6 +2,8 @@
 // What every acquisition a reader hands on satisfies, whatever its file held: a number of points
 // the processing can hold, finite wavelengths and intensities of a plausible size, ascending
 // wavelengths.
+#include "base/vectors.h"
+
 #include <string>
 
 namespace orvessa {
@@ -20,5 +22,8 @@ enum class Reorder { ReverseDescending, SortAnyOrder };
 // reversed; with SortAnyOrder any other disorder is sorted (equal wavelengths keep their order).
 // Returns the note for the user, or empty when nothing was changed.
 std::string PutInAscendingOrder(const std::string& fileName, Acquisition& acquisition, Reorder reorder);
+
+// Whether the wavelengths are one ascending row repeated whole, as an image export holds them.
+bool RepeatsOneRow(const Vector& wavelengths);
 
 }  // namespace orvessa

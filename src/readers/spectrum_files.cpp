@@ -88,7 +88,11 @@ FileFormat ReadSpectrumFile(const std::string& fileName, Acquisition& into, cons
         into.Frames.Clear();
         throw;
     }
-    if (const std::string note = PutInAscendingOrder(fileName, into, Reorder::ReverseDescending); !note.empty())
+    // A camera image holds its rows one after the other and must keep them; a file of one spectrum
+    // is put in order whatever its order was.
+    const bool rows = format == FileFormat::AndorSif || RepeatsOneRow(into.Wavelengths);
+    const Reorder reorder = rows ? Reorder::ReverseDescending : Reorder::SortAnyOrder;
+    if (const std::string note = PutInAscendingOrder(fileName, into, reorder); !note.empty())
         context.Show(note);
     return format;
 }

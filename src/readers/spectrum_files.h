@@ -14,8 +14,8 @@ namespace orvessa {
 // is of another kind than its name says (a SIF file named ".csv", a binary file named ".txt"), is
 // no regular file, is too large, or gives more than kMaxSpectrumPoints points or values no spectrum
 // has (nothing of it is then kept); and the readers' conversion errors. SIF library failures are
-// shown through the context, as is the note when a descending file had to be reversed into
-// ascending order.
+// shown through the context, as is the note when the points had to be put in ascending order (a
+// descending file reversed; the points of any other text file sorted).
 FileFormat ReadSpectrumFile(const std::string& fileName, Acquisition& into, const ReadContext& context);
 
 }  // namespace orvessa

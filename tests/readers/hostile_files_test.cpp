@@ -190,7 +190,20 @@ TEST(ReadersHostileFiles, PointsOutOfOrderArePutInAscendingOrderWithANote)
     EXPECT_EQ(red.Intensity, (Vector{1, 2, 3, 4}));
     EXPECT_EQ(blue.Count(), 2);
     EXPECT_EQ(m.messages, std::vector<std::string>{"mixed_spectrometer_2.txt: the wavelengths are not in ascending "
-                                                   "order; the points were sorted by wavelength"});
+                                                   "order (point 2, 250 nm, comes after 251 nm); the points were "
+                                                   "sorted by wavelength"});
+
+    // A shuffled table is sorted too, naming where its order breaks.
+    const std::string shuffled = (dir / "shuffled.csv").string();
+    WriteFile(shuffled, "300;3\n301;4\n299;2\n302;5\n");
+    Acquisition table;
+    m.messages.clear();
+    ReadSpectrumFile(shuffled, table, ReadContext{m.Sink()});
+    EXPECT_EQ(table.Wavelengths, (Vector{299, 300, 301, 302}));
+    EXPECT_EQ(table.Intensity, (Vector{2, 3, 4, 5}));
+    EXPECT_EQ(m.messages,
+              std::vector<std::string>{"shuffled.csv: the wavelengths are not in ascending order (point 3, "
+                                       "299 nm, comes after 301 nm); the points were sorted by wavelength"});
 
     const std::string rows = (dir / "image.asc").string();
     WriteFile(rows, "1\t5\n2\t6\n1\t7\n2\t8\n");

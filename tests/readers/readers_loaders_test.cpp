@@ -116,14 +116,19 @@ TEST_F(ReadersLoaders, AsciiExportSkipsEmptyFieldsFromTheThirdOn)
 
 TEST_F(ReadersLoaders, CsvKeepsTheRowsOfTheFirstRowsColumnCount)
 {
-    const std::string f = Write("t.csv", "wl;a;b\n200;1;3\n201;2;4\n202;5\n");
-    CsvTableReader().Read(SpectrumSource(f), s, {});
-    EXPECT_EQ(s.Wavelengths, (Vector{200, 201}));
-    EXPECT_EQ(s.Intensity, (Vector{2, 3}));
+    const std::string f = Write("t.csv", "wl;a;b\n200;1;3\n201;2;4\n202;5\n203;1;2;3\n\n204;6;7\n");
+    MessageCollector messages;
+    CsvTableReader().Read(SpectrumSource(f), s, ReadContext{messages.Sink()});
+    // The rows of another column count are left out, and the user is told which.
+    EXPECT_EQ(messages.messages,
+              (std::vector<std::string>{"t.csv: 2 rows left out (line 4 first): not 2 values after the wavelength, "
+                                        "as in the first row of data"}));
+    EXPECT_EQ(s.Wavelengths, (Vector{200, 201, 204}));
+    EXPECT_EQ(s.Intensity, (Vector{2, 3, 6.5}));
     ASSERT_EQ(s.Frames.Count(), 3);
     EXPECT_EQ(s.Frames[0], s.Intensity);
-    EXPECT_EQ(s.Frames[1], (Vector{1, 2}));
-    EXPECT_EQ(s.Frames[2], (Vector{3, 4}));
+    EXPECT_EQ(s.Frames[1], (Vector{1, 2, 6}));
+    EXPECT_EQ(s.Frames[2], (Vector{3, 4, 7}));
     EXPECT_EQ(s.FileName, f);
 }
 
@@ -139,7 +144,11 @@ TEST_F(ReadersLoaders, CsvSkipsLinesThatDoNotConvertAndEmptyFields)
                                 "303,\n"
                                 "304 , 1e1 ,\r\n");
     s.Frames.Add({1, 2, 3});  // frames of an earlier file go
-    CsvTableReader().Read(SpectrumSource(f), s, {});
+    MessageCollector messages;
+    CsvTableReader().Read(SpectrumSource(f), s, ReadContext{messages.Sink()});
+    // The lines above the data are its header; the ones inside it are told.
+    EXPECT_EQ(messages.messages,
+              (std::vector<std::string>{"one.csv: 2 rows left out (line 5 first): not a row of numbers"}));
     EXPECT_EQ(s.Wavelengths, (Vector{300.25, 301, 304}));
     EXPECT_EQ(s.Intensity, (Vector{7.5, 8, 10}));
     ASSERT_EQ(s.Frames.Count(), 1);

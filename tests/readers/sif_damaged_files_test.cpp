@@ -2,6 +2,7 @@
 // crash, an escaping exception or a read outside the file.
 #include "readers/andor_sif_reader.h"
 #include "readers/sif/atsif.h"
+#include "readers/sif/sif_file.h"
 #include "readers/spectrum_files.h"
 #include "spectrum/acquisition.h"
 #include "support/test_support.h"
@@ -77,6 +78,34 @@ TEST(SifDamagedFiles, CorruptSampleReportsTheFirstMissingFrame)
     EXPECT_EQ(s.FileName, "before.sif");
     EXPECT_EQ(s.Frames.Count(), 0);
     EXPECT_FALSE(s.Properties.empty());
+}
+
+// A calibration polynomial that rises and then falls over the detector (here at column 1000 of
+// columns 900 to 1050) gave a grid from 401 nm
+// down to -673 nm; it is refused naming the pixel where it turns. Several sub-images (step and
+// glue) and image rows start again at each row's left edge without turning back.
+TEST(SifDamagedFiles, ACalibrationThatTurnsBackIsRefusedNamingThePixel)
+{
+    sif::Section section;
+    section.SubImages = {{.Left = 1, .Width = 1024}, {.Left = 1, .Width = 1024, .Start = 1024}};
+    section.XPolynomial = {400, 0.1, 0.0001};
+    EXPECT_FALSE(sif::XCalibrationTurnsAt(section));
+    section.XPolynomial = {400, 0.1, -0.0005};  // the top at column 100
+    EXPECT_EQ(sif::XCalibrationTurnsAt(section), 100u);
+    section.XPolynomial = {600, -0.1, 0.0005};
+    EXPECT_EQ(sif::XCalibrationTurnsAt(section), 100u);
+
+    TempDir dir;
+    std::string bytes = ReadFile(SifFile("sifreader_test_spectrum.sif"));
+    const std::string polynomial = "709.258770900051 0.0300926976498101 -6.5489449092452e-08 -4.67463605935192e-12";
+    ASSERT_NE(bytes.find(polynomial), std::string::npos);
+    bytes.replace(bytes.find(polynomial), polynomial.size(), "709.258770900051 0.03 -1.5e-05 0");
+    WriteFile(dir / "turning.sif", bytes);
+    const ReadResult r = Read((dir / "turning.sif").string());
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find("the wavelength calibration turns back at pixel 102 "), std::string::npos)
+        << r.messages[0];
 }
 
 TEST(SifDamagedFiles, MissingEmptyAndForeignFilesGiveTheOpenMessageAndWhy)

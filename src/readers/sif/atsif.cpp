@@ -234,3 +234,12 @@ std::string orvessa::sif::LastFailureReason()
 {
     return state.Failure;
 }
+
+AT_U32 orvessa::sif::SignalCalibrationTurnsAt()
+{
+    const sif::Section* s = nullptr;
+    if (FindSection(ATSIF_Signal, s) != ATSIF_SUCCESS)
+        return 0;
+    const std::optional<std::uint64_t> pixel = sif::XCalibrationTurnsAt(*s);
+    return pixel ? static_cast<AT_U32>(*pixel + 1) : 0;
+}

@@ -73,4 +73,7 @@ namespace orvessa::sif {
 // ATSIF_GetFrame of this thread failed, in words ("damaged calibration block at byte 812", "cut
 // inside frame #2 of 100"); empty after one of them succeeded.
 std::string LastFailureReason();
+// The first pixel (1-based) of the loaded file's signal where the x calibration turns back along a
+// row; 0 when it runs one way (or nothing is loaded).
+AT_U32 SignalCalibrationTurnsAt();
 }  // namespace orvessa::sif

@@ -427,6 +427,26 @@ double EvaluatePolynomial(const std::vector<double>& c, double x)
     return y;
 }
 
+std::optional<std::uint64_t> XCalibrationTurnsAt(const Section& section)
+{
+    for (const SubImage& sub : section.SubImages) {
+        int direction = 0;
+        double previous = 0;
+        for (std::int64_t j = 0; j < sub.Width; ++j) {
+            const double value = EvaluatePolynomial(section.XPolynomial,
+                                                    static_cast<double>(sub.Left) + static_cast<double>(j * sub.HBin));
+            if (j > 0 && value != previous) {
+                const int step = value > previous ? 1 : -1;
+                if (direction != 0 && step != direction)
+                    return sub.Start + static_cast<std::uint64_t>(j);
+                direction = step;
+            }
+            previous = value;
+        }
+    }
+    return std::nullopt;
+}
+
 bool ParseSif(std::string bytes, bool headerOnly, SifFile& file, std::string* why)
 {
     std::string reason;

@@ -57,4 +57,8 @@ bool ParseSif(std::string bytes, bool headerOnly, SifFile& file, std::string* wh
 // Value of a polynomial (coefficients lowest order first) at x.
 double EvaluatePolynomial(const std::vector<double>& c, double x);
 
+// The first pixel (0-based within a frame) where the x calibration turns back along a row of its
+// sub-image (a rising axis that falls, or the reverse); nothing when every row runs one way.
+std::optional<std::uint64_t> XCalibrationTurnsAt(const Section& section);
+
 }  // namespace orvessa::sif
