@@ -91,6 +91,26 @@ std::string ReadInputFile(const std::string& fileName, std::uint64_t maxBytes)
     return bytes;
 }
 
+namespace {
+FileStamp StampOf(const struct stat& st)
+{
+    return {static_cast<std::uint64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+}  // namespace
+
+std::string ChangedWhileRead(const std::string& fileName, const FileStamp& opened, const FileStamp& read,
+                             std::uint64_t bytesRead)
+{
+    if (opened.Size == read.Size && opened.ModifiedNs == read.ModifiedNs && bytesRead == read.Size)
+        return {};
+    const std::string how = read.Size < opened.Size || bytesRead < opened.Size   ? "was cut short"
+                            : read.Size > opened.Size || bytesRead > opened.Size ? "grew"
+                                                                                 : "was rewritten";
+    return Quoted(fileName) + " " + how + " while it was read (" + std::to_string(opened.Size) +
+           " bytes when opened, " + std::to_string(bytesRead) + " read); read it again once it is complete";
+}
+
 void ReadInputFileInto(const std::string& fileName, std::string& bytes, std::uint64_t maxBytes)
 {
     if (fileName.empty())
@@ -130,6 +150,12 @@ void ReadInputFileInto(const std::string& fileName, std::string& bytes, std::uin
     if (used > maxBytes)
         throw FileError(TooLarge(fileName, maxBytes));
     bytes.resize(used);
+    // A file being written or cut while it is read would be analysed in part.
+    struct stat after = {};
+    if (::fstat(fd.Get(), &after) != 0)
+        throw FileError("Cannot read file " + Quoted(fileName) + ". " + std::strerror(errno));
+    if (const std::string why = ChangedWhileRead(fileName, StampOf(st), StampOf(after), used); !why.empty())
+        throw FileError(why);
 }
 
 std::string ByteLimitText(std::uint64_t bytes)

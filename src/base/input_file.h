@@ -36,6 +36,17 @@ std::string ReadInputFile(const std::string& fileName, std::uint64_t maxBytes = 
 // after a FileError.
 void ReadInputFileInto(const std::string& fileName, std::string& bytes, std::uint64_t maxBytes = kMaxInputFileBytes);
 
+// What tells whether a file changed while it was read: its size and modification time.
+struct FileStamp {
+    std::uint64_t Size = 0;
+    std::int64_t ModifiedNs = 0;
+};
+// Why the bytes read cannot be trusted: the file was cut, grew or was rewritten between the stamp
+// taken when it was opened and the one taken after its last byte (`bytesRead` of them); empty when
+// it stayed as it was.
+std::string ChangedWhileRead(const std::string& fileName, const FileStamp& opened, const FileStamp& read,
+                             std::uint64_t bytesRead);
+
 // "512 MB", "2000000 points": the limits as messages give them.
 std::string ByteLimitText(std::uint64_t bytes);
 

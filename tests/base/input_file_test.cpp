@@ -23,4 +23,24 @@ TEST(InputFile, OneBufferReadsFileAfterFileWithNothingLeftOver)
     EXPECT_EQ(buffer, "");
 }
 
+// A file cut, extended or rewritten by its writer while it is read would be analysed in part.
+TEST(InputFile, AFileThatChangedWhileReadIsNamedWithHowItChanged)
+{
+    const FileStamp opened{1000, 5};
+    EXPECT_EQ(ChangedWhileRead("a.txt", opened, opened, 1000), "");
+    const struct {
+        FileStamp Read;
+        std::uint64_t Bytes;
+        const char* How;
+    } cases[] = {
+        {{600, 9}, 600, "\"a.txt\" was cut short while it was read (1000 bytes when opened, 600 read)"},
+        {{1000, 5}, 600, "\"a.txt\" was cut short while it was read (1000 bytes when opened, 600 read)"},
+        {{1400, 9}, 1400, "\"a.txt\" grew while it was read (1000 bytes when opened, 1400 read)"},
+        {{1000, 9}, 1000, "\"a.txt\" was rewritten while it was read (1000 bytes when opened, 1000 read)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChangedWhileRead("a.txt", opened, c.Read, c.Bytes),
+                  std::string(c.How) + "; read it again once it is complete");
+}
+
 }  // namespace orvessa
