@@ -1,7 +1,10 @@
 #include "elements/line_database.h"
 
+#include "base/errors.h"
+#include "base/input_file.h"
 #include "config/settings.h"
 #include "elements/element_table.h"
+#include "elements/line_file_contents.h"
 #include "elements/periodic_table.h"
 
 #include <cmath>
@@ -15,6 +18,14 @@ namespace {
 double RoundTo4Decimals(double x)
 {
     return std::round(x * 1e4) / 1e4;
+}
+
+LineFileCounts CountsOf(const Element& element, size_t bytes)
+{
+    LineFileCounts counts{element.IonCount(), 0, bytes};
+    for (const auto& ion : element.Ions)
+        counts.Lines += static_cast<std::uint64_t>(ion->Count());
+    return counts;
 }
 
 bool HoldsLineFiles(const std::string& folder)
@@ -59,13 +70,36 @@ bool StartElementDatabase(ElementTable& elements, const PeriodicTable& layout, c
     };
     if (!HoldsLineFiles(folder))
         return notFound("no line files in " + folder);
+    // The list of what the files hold, where the folder has one (the builder writes it).
+    const std::string contentsPath = folder + kLineFileContentsName;
+    LineFileContents contents;
+    if (KindOfPath(contentsPath) != PathKind::Missing) {
+        std::string why;
+        try {
+            const std::optional<LineFileContents> read = ParseLineFileContents(ReadInputFile(contentsPath), &why);
+            if (!read)
+                return notFound(contentsPath + " is damaged: " + why);
+            contents = *read;
+        } catch (const FileError& e) {
+            return notFound(e.what());
+        }
+    }
     std::string buffer;  // one for all the files
     for (int row = 1; row <= 9; ++row) {
         for (int col = 1; col <= 18; ++col) {
             const Element* cell = layout.At(col, row);
+            if (!cell)
+                continue;
+            Element& element = elements.ByNumber(cell->Number());
             std::string why;
-            if (cell && !elements.ByNumber(cell->Number()).LoadFromFile(folder, buffer, &why))
+            if (!element.LoadFromFile(folder, buffer, &why))
                 return notFound(why);
+            const auto listed = contents.find(element.Name + ".db");
+            if (listed == contents.end())
+                continue;
+            if (const LineFileCounts held = CountsOf(element, buffer.size()); held != listed->second)
+                return notFound(folder + element.Name + ".db is damaged: it holds " + CountsText(held) + " where " +
+                                kLineFileContentsName + " lists " + CountsText(listed->second));
         }
     }
     if (states)

@@ -5,6 +5,7 @@
 #include "elements/byte_stream.h"
 #include "elements/element.h"
 
+#include <cmath>
 #include <fstream>
 
 namespace orvessa {
@@ -42,12 +43,20 @@ std::optional<std::vector<std::unique_ptr<Ion>>> ParseLineFile(std::string_view 
         // ion has, a wavelength that is not a number or lies outside the spectrum of light.
         if (ion->Number < 1 || ion->Number > kMostStage)
             return fail("ion record " + std::to_string(i + 1) + " has stage " + std::to_string(ion->Number));
-        for (size_t l = 0; l < ion->WL.size(); ++l)
+        const std::string record = "ion record " + std::to_string(i + 1) + ", line ";
+        for (size_t l = 0; l < ion->WL.size(); ++l) {
             if (!(ion->WL[l] > 0 && ion->WL[l] < kLongestWavelength))
-                return fail("ion record " + std::to_string(i + 1) + ", line " + std::to_string(l + 1) +
-                            ": a wavelength of " + std::to_string(ion->WL[l]) + " nm");
+                return fail(record + std::to_string(l + 1) + ": a wavelength of " + std::to_string(ion->WL[l]) + " nm");
+            if (l > 0 && ion->WL[l] < ion->WL[l - 1])
+                return fail(record + std::to_string(l + 1) + ": the wavelengths are not in ascending order");
+            for (const auto* field : {&ion->IntensityObserved, &ion->Aki, &ion->Strength, &ion->Accuracy})
+                if (!std::isfinite((*field)[l]))
+                    return fail(record + std::to_string(l + 1) + ": a value that is not a number");
+        }
         ions.push_back(std::move(ion));
     }
+    if (st.Remaining() != 0)
+        return fail(std::to_string(st.Remaining()) + " bytes after its last ion record");
     return ions;
 }
 

@@ -218,6 +218,17 @@ TEST_F(LineDatabase, StartUpStopsAtTheFirstMissingOrDamagedLineFile)
              carbon.SaveToFile(f.parent_path().string() + "/");
          },
          " is damaged: ion record 1, line 1: a wavelength of nan nm"},
+        {"a file of no ions (8 bytes)", [](const auto& f) { WriteFile(f, std::string("\1\0\0\0\0\0\0\0", 8)); },
+         " is damaged: it holds 0 ions, 0 lines, 8 bytes where contents.txt lists "},
+        {"lines out of order",
+         [](const auto& f) {
+             ElementTable table;
+             Element& carbon = *table.BySymbol("C");
+             ASSERT_TRUE(carbon.LoadFromFile(f.parent_path().string() + "/"));
+             std::swap(carbon.Ions[0]->WL[0], carbon.Ions[0]->WL[1]);
+             carbon.SaveToFile(f.parent_path().string() + "/");
+         },
+         " is damaged: ion record 1, line 2: the wavelengths are not in ascending order"},
         {"link to /dev/zero",
          [](const auto& f) {
              std::filesystem::remove(f);

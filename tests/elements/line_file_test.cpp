@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <bit>
 #include <cfloat>
 #include <cstring>
@@ -86,7 +88,7 @@ void FillIron(Element& e)
 {
     e.Name = "Iron";
     Ion& one = AddIon(e, 1, {{371.9935f, 0.75f, 2}, {404.5813f, 1e-30f, 3}}, true);
-    one.Aki[1] = std::bit_cast<float>(0x7FC01234u);  // a not-a-number with a payload
+    one.Aki[1] = std::bit_cast<float>(0x00401234u);  // a subnormal
     one.Strength[0] = -0.0f;
     one.ScaleInt = 8000.125;
     one.ScaleAki = 1.62e7;
@@ -275,6 +277,16 @@ TEST_F(DamagedLineFile, CountsPastTheEnd)
     ExpectRejected(FileHeader(INT32_MAX) + Record2(1, 1, 1, entry), "huge ion count");
     ExpectRejected(FileHeader(1) + Record2(1, 1, 2, entry), "one line short");
     ExpectRejected(FileHeader(1) + Record2(1, 1, INT32_MAX, entry), "huge line count");
+}
+
+TEST_F(DamagedLineFile, RecordsThatParseButHoldNonsense)
+{
+    const std::string entry = LineEntries({{400, 1, 1, 1, 1}});
+    ExpectRejected(FileHeader(1) + Record2(1, 1, 1, entry) + "x", "a byte after the last record");
+    ExpectRejected(FileHeader(1) + Record2(1, 1, 1, LineEntries({{400, 1, std::nanf(""), 1, 1}})),
+                   "a transition probability");
+    ExpectRejected(FileHeader(1) + Record2(1, 1, 2, LineEntries({{401, 1, 1, 1, 1}, {400, 1, 1, 1, 1}})),
+                   "lines out of order");
 }
 
 TEST_F(DamagedLineFile, TruncatedAtEveryByte)

@@ -4,9 +4,11 @@
 #include "base/errors.h"
 #include "elements/element.h"
 #include "elements/element_table.h"
+#include "elements/line_file_contents.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace orvessa {
@@ -36,12 +38,21 @@ std::unique_ptr<Ion> MakeIon(int stage, std::vector<const LineRow*> lines, Build
     ion->NormAll();
     return ion;
 }
+void WriteContents(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out)
+        throw FileError("Cannot write " + path);
+}
 }  // namespace
 
 BuildReport WriteLineFiles(const std::vector<LineRow>& rows, const std::string& folder)
 {
     BuildReport report;
     ElementTable elements;
+    LineFileContents contents;
     // symbol -> stage -> lines
     std::map<std::string, std::map<int, std::vector<const LineRow*>>> bySymbol;
     for (const LineRow& row : rows)
@@ -72,7 +83,13 @@ BuildReport WriteLineFiles(const std::vector<LineRow>& rows, const std::string& 
         }
         element->SaveToFile(target);
         ++report.Files;
+        LineFileCounts& counts = contents[element->Name + ".db"];
+        counts.Ions = element->IonCount();
+        for (const auto& ion : element->Ions)
+            counts.Lines += static_cast<std::uint64_t>(ion->Count());
+        counts.Bytes = std::filesystem::file_size(target + element->Name + ".db");
     }
+    WriteContents(target + kLineFileContentsName, LineFileContentsText(contents));
     return report;
 }
 

@@ -18,7 +18,8 @@ struct BuildReport {
 
 // Writes one line file per element of the compiled-in table into `folder` (created when missing):
 // per element its ions in ascending stage, per ion its lines in ascending wavelength, normalised.
-// An element without lines gets a file without ions. Raises FileError when a file cannot be written.
+// An element without lines gets a file without ions. The list of what each file holds goes beside
+// them (kLineFileContentsName). Raises FileError when a file cannot be written.
 BuildReport WriteLineFiles(const std::vector<LineRow>& rows, const std::string& folder);
 
 }  // namespace orvessa
