@@ -170,6 +170,16 @@ def test_keyword_settings_are_those_of_the_settings_file(settings, tmp_path):
     assert by_keywords.analysis["verdicts"] == "literal" and by_keywords.analysis["ambient_gas"] == "argon"
 
 
+def test_the_analysers_kept_per_options_are_bounded(settings):
+    # Each holds a line database: a caller trying many options must not keep them all.
+    file = EXAMPLES / "steel_spectrometer_1.txt"
+    held = orvessa.analyser(settings=settings, line_sigma=0.05)
+    for k in range(12):
+        orvessa.open(file, settings=settings, line_sigma=0.06 + k / 1000)
+    assert orvessa._cached.cache_info().currsize <= 8
+    assert held.open(file).json_line  # an analyser let go of by the cache still works for its holder
+
+
 def test_threads_analyse_side_by_side_with_the_same_results(settings):
     files = [EXAMPLES / "steel_spectrometer_1.txt", EXAMPLES / "blackmass_spectrometer_1.txt",
              EXAMPLES / "brass.csv", *real_files()] * 2

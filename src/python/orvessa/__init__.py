@@ -246,9 +246,12 @@ class Analyser:
 Analyser.__doc__ = Analyser.__doc__.rstrip(" ") + _settings_help() + "\n"
 
 _making = threading.Lock()  # threads asking for the same options at once make one analyser
+# Each analyser holds its own line database (about 8 MB): the ones used least recently go, and an
+# Analyser a caller still holds keeps working.
+_KEPT_ANALYSERS = 8
 
 
-@functools.lru_cache(maxsize=None)
+@functools.lru_cache(maxsize=_KEPT_ANALYSERS)
 def _cached(elements, black_mass, literal, settings, line_db, values):
     return Analyser(elements=None if elements is None else list(elements), black_mass=black_mass, literal=literal,
                     settings=settings, line_db=line_db, **dict(values))
@@ -256,7 +259,7 @@ def _cached(elements, black_mass, literal, settings, line_db, values):
 
 def analyser(elements=None, black_mass=False, literal=False, settings=None, line_db=None, **values):
     """The process's Analyser of these options, made on first use: the line files and settings of
-    one set of options load once per process."""
+    one set of options load once per process (the last 8 sets of options are kept)."""
     symbols = _symbols(elements)
     with _making:
         return _cached(None if symbols is None else tuple(symbols), bool(black_mass), bool(literal),
