@@ -161,6 +161,23 @@ def test_a_worker_killed_in_the_middle_still_gives_every_result_once(work):
     assert run.returncode == 1
 
 
+def test_a_stopped_worker_does_not_stall_the_run(work):
+    folder, settings, files, cluster, expected = work
+    files = files[:40]
+    expected = cli(files, "--settings", settings)
+    stopped = cluster.add_worker()
+    cluster.wait_for_workers(3)
+    try:
+        stopped.send_signal(signal.SIGSTOP)
+        # Without a deadline the run waits until the scheduler gives the worker up, minutes later.
+        run = subprocess.run([sys.executable, "-m", "orvessa.batch", "--scheduler", cluster.address, "--settings",
+                              settings, "--task-seconds", "3", *files], capture_output=True, timeout=120)
+    finally:
+        stopped.kill()
+        stopped.wait(timeout=TIMEOUT)
+    assert run.stdout == expected.stdout and run.returncode == expected.returncode, run.stderr.decode()
+
+
 def test_without_a_scheduler_a_local_cluster_runs(work):
     _, settings, files, _, _ = work
     files = files[:4] + files[-3:]

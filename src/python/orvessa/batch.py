@@ -1,20 +1,23 @@
 """Batch analysis on a Dask distributed cluster:
 
     python3 -m orvessa.batch [--scheduler ADDRESS] [--settings FILE] [--elements LIST] [--black-mass]
-                             [--literal] [--csv] FILES...
+                             [--literal] [--task-seconds S] [--csv] FILES...
 
 The options mean what orvessa-cli's do. The files are spread over the cluster's workers, each
 worker process loading the line files once; the results come back in the order of the files, as
 JSON Lines exactly as orvessa-cli --json writes them, or with --csv as a results table (one row per
 file and element). A file that cannot be analysed gives its error record and the run goes on; the
-exit status is then 1. Without --scheduler a local cluster is started on this machine. The files
+exit status is then 1. A file that a stopped or cut-off worker holds is handed to the other workers
+after --task-seconds. Without --scheduler a local cluster is started on this machine. The files
 and the settings file must be readable by the workers under the names given.
 """
 
 import argparse
 import csv
 import os
+import queue
 import sys
+import time
 import uuid
 import warnings
 
@@ -27,64 +30,140 @@ _memory_kept = False
 
 def _analyse_file(file, options, table):
     """Runs on a worker: the file's JSON line, its messages, its error (None when analysed), the
-    start-up messages of the worker's analyser and, for a table, its rows."""
+    start-up messages of the worker's analyser, for a table its rows, and the seconds it took."""
     global _memory_kept
+    started = time.monotonic()
     if not _memory_kept:
         # A worker analyses one file after another, as orvessa-cli does: keep its freed memory too.
         _orvessa.keep_freed_memory()
         _memory_kept = True
     analyser = orvessa.analyser(**options)
     if not table:
-        return (*analyser.open_line(file), analyser.startup_messages, None)
+        return (*analyser.open_line(file), analyser.startup_messages, None, time.monotonic() - started)
     outcome = analyser._core.open(file)  # the record as Python objects, for the table
     return (outcome["json_line"], outcome["messages"], outcome["error"], analyser.startup_messages,
-            orvessa.results_table(outcome["record"]))
+            orvessa.results_table(outcome["record"]), time.monotonic() - started)
 
 
-def analyse_files(files, client, table=False, ahead=None, **options):
+# A file not analysed this long after it was handed to the cluster goes to another worker (its
+# worker may be stopped or cut off, which the scheduler notices only after minutes); after as long
+# again it gets an error record. Slow files stretch it: see _Deadline.
+TASK_SECONDS = 60.0
+
+
+class _Deadline:
+    """How long a file may take on the cluster: TASK_SECONDS, or longer when the files are slow (a
+    file may wait behind the others handed to its worker, `ahead` per thread at most)."""
+
+    def __init__(self, seconds, ahead, threads):
+        self.seconds = seconds
+        self.queued = max(1, ahead // max(1, threads))
+        self.longest = 0.0  # the longest a file took on a worker so far
+
+    def add_duration(self, seconds):
+        self.longest = max(self.longest, seconds)
+
+    def __call__(self):
+        return max(self.seconds, 2 * self.queued * self.longest)
+
+
+def analyse_files(files, client, table=False, ahead=None, task_seconds=TASK_SECONDS, **options):
     """Analyses the files on the workers of a distributed Client and yields, in the order of the
-    files, (file, json_line, messages, error, startup_messages, rows): what _analyse_file returns.
+    files, (file, json_line, messages, error, startup_messages, rows): what _analyse_file returns
+    but its time.
     `options` are those of orvessa.Analyser. At most `ahead` files are on the cluster or waiting
     to be written at once (default: 16 per worker thread), so a long list needs little memory.
-    A task the cluster itself gave up on (its workers died too often) gives an error record."""
-    from distributed import as_completed
-
+    A file that no worker has finished after the deadline (task_seconds at least) is handed to
+    the other workers as well, and the first result counts; one not finished after a second
+    deadline, or one the cluster gave up on (its workers died too often), gives an error record."""
     files = list(files)
     if not files:
         return
+    threads = sum(client.nthreads().values())
     if ahead is None:
-        ahead = max(16, 16 * sum(client.nthreads().values()))
+        ahead = max(16, 16 * threads)
+    deadline = _Deadline(task_seconds, ahead, threads)
     run = uuid.uuid4().hex
-    waiting = {}  # future key -> index of its file
+    arrived = queue.Queue()  # futures as they finish, from the client's thread
+    attempts = {}  # future key -> (index, future, time handed over, attempt)
     finished = {}  # index -> result, until every file before it is written
-    queue = as_completed()
-    submitted = 0
+    settled = set()  # indices with a result, written or not
+    next_file = 0
 
-    def submit():
-        nonlocal submitted
-        future = client.submit(_analyse_file, files[submitted], options, table, key=f"orvessa-{run}-{submitted}",
-                               pure=False)
-        waiting[future.key] = submitted
-        queue.add(future)
-        submitted += 1
+    def submit(index, attempt=0, avoid=()):
+        restrict = {}
+        if avoid:
+            others = [w for w in client.scheduler_info()["workers"] if w not in avoid]
+            if others:
+                restrict = dict(workers=others, allow_other_workers=False)
+        future = client.submit(_analyse_file, files[index], options, table, key=f"orvessa-{run}-{index}-{attempt}",
+                               pure=False, **restrict)
+        attempts[future.key] = (index, future, time.monotonic(), attempt)
+        future.add_done_callback(arrived.put)
 
-    while submitted < len(files) and submitted < ahead:
-        submit()
+    def error_record(index, message):
+        rows = orvessa.results_table({"file": files[index], "error": message}) if table else None
+        return (_orvessa.json_error_line(files[index], message), [], message, [], rows)
+
+    def settle(index, result, seconds=0.0):
+        settled.add(index)
+        finished[index] = result
+        deadline.add_duration(seconds)
+        for key, (other, future, _, _) in list(attempts.items()):
+            if other == index:
+                del attempts[key]
+                future.cancel()
+
+    def in_flight():  # on the cluster or waiting to be written
+        return len({index for index, _, _, _ in attempts.values()}) + len(finished)
+
+    def fill():
+        nonlocal next_file
+        while next_file < len(files) and in_flight() < ahead:
+            submit(next_file)
+            next_file += 1
+
+    def overdue():
+        now = time.monotonic()
+        limit = deadline()
+        late = [(key, entry) for key, entry in attempts.items() if now - entry[2] > limit]
+        if not late:
+            return
+        processing = client.processing()
+        for key, (index, future, _, attempt) in late:
+            if index in settled or key not in attempts:
+                continue
+            if attempt == 0 and not any(a[0] == index and a[3] > 0 for a in attempts.values()):
+                # Keep the first attempt: its worker may yet answer; the first result counts.
+                attempts[key] = (index, future, float("inf"), attempt)
+                submit(index, 1, avoid=[w for w, keys in processing.items() if key in keys])
+            elif attempt > 0:
+                settle(index, error_record(index, f"no worker finished the file within {limit:.0f} s, on two workers"))
+
+    fill()
     for index, file in enumerate(files):
         while index not in finished:
-            future = next(queue)
-            done = waiting.pop(future.key, None)
-            if done is None:
-                continue  # already taken: every file gives one result
+            waits = [entry[2] for entry in attempts.values()]
+            now = time.monotonic()
+            timeout = max(0.1, min(waits) + deadline() - now) if waits else 0.1
             try:
-                finished[done] = future.result()
+                future = arrived.get(timeout=min(timeout, 5.0))
+            except queue.Empty:
+                overdue()
+                fill()
+                continue
+            entry = attempts.pop(future.key, None)
+            if entry is None or entry[0] in settled:
+                future.release()
+                continue  # cancelled, or another attempt answered first: every file gives one result
+            done = entry[0]
+            try:
+                *result, seconds = future.result()
+                settle(done, tuple(result), seconds)
             except Exception as e:  # the cluster lost the task; the run goes on
-                message = f"the cluster could not analyse the file: {e}"
-                rows = orvessa.results_table({"file": files[done], "error": message}) if table else None
-                finished[done] = (_orvessa.json_error_line(files[done], message), [], message, [], rows)
+                settle(done, error_record(done, f"the cluster could not analyse the file: {e}"))
             future.release()
-            if submitted < len(files):
-                submit()
+            fill()
         yield (file, *finished.pop(index))
 
 
@@ -135,6 +214,9 @@ def _parser():
     parser.add_argument("--quantify", action="store_true",
                         help="also quantify the detected elements without standards (the JSON's \"quantification\")")
     parser.add_argument("--line-db", metavar="DIR", help="read the line files from DIR")
+    parser.add_argument("--task-seconds", metavar="S", type=float, default=TASK_SECONDS,
+                        help="hand a file that no worker has finished after S seconds (default %(default)g, longer "
+                             "for slow files) to the other workers too; after as long again it gets an error record")
     parser.add_argument("--csv", action="store_true",
                         help="write a results table (CSV, one row per file and element) instead of JSON Lines")
     parser.add_argument("files", nargs="+", metavar="FILES")
@@ -147,6 +229,8 @@ def _options(args):
         raise ValueError(f"settings file {args.settings} not found")
     if args.line_db is not None and not os.path.isdir(args.line_db):
         raise ValueError(f"line-file folder {args.line_db} not found")
+    if not args.task_seconds > 0:
+        raise ValueError(f"--task-seconds needs a number of seconds above 0, not '{args.task_seconds:g}'")
     if args.workers is not None and args.workers < 1:
         raise ValueError(f"--workers needs a number of workers of at least 1, not '{args.workers}'")
     elements = None
@@ -166,8 +250,9 @@ def _import_orvessa():
     import orvessa  # noqa: F401 (a worker that cannot would fail every file)
 
 
-# How long a scheduler may take to answer the first time.
+# How long a scheduler may take to answer the first time, and a worker to the check of the module.
 CONNECT_SECONDS = 15
+WORKER_ANSWER_SECONDS = 5
 
 
 def _client(args):
@@ -205,17 +290,24 @@ def run(args, out=sys.stdout, err=sys.stderr):
     progress = _Progress(len(args.files), err)
     written = 0
     try:
-        try:
-            client.run(_import_orvessa)
-        except Exception as e:
-            err.write(f"orvessa.batch: a worker cannot import the module orvessa: {e}\n")
-            return 1
+        # A worker that cannot import the module would fail every file; one that does not answer
+        # (stopped, cut off) is left to the tasks' deadlines.
+        import dask
+        with dask.config.set({"distributed.comm.timeouts.connect": f"{WORKER_ANSWER_SECONDS}s"}):
+            outcomes = client.run(_import_orvessa, on_error="return")
+        for worker, outcome in outcomes.items():
+            if isinstance(outcome, ImportError):
+                err.write(f"orvessa.batch: a worker cannot import the module orvessa: {outcome}\n")
+                return 1
+            if isinstance(outcome, Exception):
+                err.write(f"orvessa.batch: the worker at {worker} does not answer ({outcome}); its files go to "
+                          "the others\n")
         writer = csv.writer(out, lineterminator="\n") if args.csv else None
         if writer:
             writer.writerow(orvessa.TABLE_COLUMNS)
         failed = False
         for done, (file, line, messages, error, startup, rows) in enumerate(
-                analyse_files(args.files, client, table=args.csv, **options), start=1):
+                analyse_files(args.files, client, table=args.csv, task_seconds=args.task_seconds, **options), start=1):
             progress.clear()
             if done == 1:
                 for message in startup:
