@@ -66,9 +66,6 @@ std::vector<std::string> CollectUpdateLinks(const std::string& page, const Updat
 // later tags must beat. No release notes yet.
 UpdateOffer ChooseSetup(const std::vector<std::string>& links, const UpdateRequest& request);
 
-// The offer of a folder page: the choice of ChooseSetup and, with a setup, its release notes: the
-// last notes link gives them, from NotesURL (NotesPending) or, when it has no double-quoted name,
-// "No Release Notes".
 // The most an answer of the update server may hold: its folder page and release notes are a few
 // kilobytes.
 inline constexpr size_t kMostUpdateBytes = 4u << 20;
@@ -77,6 +74,9 @@ inline constexpr size_t kMostUpdateBytes = 4u << 20;
 // escape sequences, a lone CR) left out.
 std::string ReleaseNotesText(const std::string& text);
 
+// The offer of a folder page: the choice of ChooseSetup and, with a setup, its release notes: the
+// last notes link gives them, from NotesURL (NotesPending) or, when it has no double-quoted name,
+// "No Release Notes".
 UpdateOffer OfferOfPage(const std::string& page, const UpdateRequest& request);
 
 // The whole check: the folder page, the choice, the release notes of the last notes link ("No

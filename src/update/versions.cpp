@@ -1,5 +1,6 @@
 #include "update/versions.h"
 
+#include "base/message_text.h"
 #include "update/update_check.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ int32_t PartValue(const std::string& part)
     int32_t value = 0;
     const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
     if (error != std::errc() || end != part.data() + part.size())
-        throw UpdateError("Version number " + part + " is too large");
+        throw UpdateError("Version number " + ShortForMessage(part) + " is too large");
     return value;
 }
 
