@@ -16,7 +16,7 @@ FileOutput CliWorker::Analyse(const std::string& file, const std::function<void(
         if (view.Seen->Messages.empty() || view.Seen->Messages.back() != error)
             output.Err += file + ": " + error + '\n';
         if (run_.Json)
-            output.Out = JsonLine(JsonError(file, error));
+            output.Out = JsonErrorLine(file, error);
         return output;
     }
     output.Out = run_.Json ? JsonReportLine(view) : TextReport(view, run_.Aligned);

@@ -8,8 +8,6 @@
 
 namespace orvessa {
 
-using json = nlohmann::ordered_json;
-
 bool HasFrameStatistics(const FileView& view)
 {
     return view.Seen->Frames && view.Pipeline->Current().FrameCount() > 2;
@@ -77,14 +75,14 @@ std::string JsonReportLine(const FileView& view)
     return w.TakeLine();
 }
 
-json JsonError(const std::string& file, const std::string& message)
+std::string JsonErrorLine(const std::string& file, const std::string& message)
 {
-    return {{"file", file}, {"error", message}};
-}
-
-std::string JsonLine(const json& object)
-{
-    return object.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
+    JsonLineWriter w;
+    w.BeginObject();
+    w.Key("file").Value(file);
+    w.Key("error").Value(message);
+    w.EndObject();
+    return w.TakeLine();
 }
 
 }  // namespace orvessa

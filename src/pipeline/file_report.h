@@ -2,7 +2,6 @@
 #include "pipeline/recording_listener.h"
 #include "pipeline/session.h"
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace orvessa {
@@ -20,9 +19,7 @@ bool HasFrameStatistics(const FileView& view);
 // The JSON report of one analysed file as one line of JSON Lines: what orvessa-cli --json writes
 // and the Python module returns.
 std::string JsonReportLine(const FileView& view);
-// The JSON object of a file that could not be analysed.
-nlohmann::ordered_json JsonError(const std::string& file, const std::string& message);
-// One line of JSON Lines: compact, invalid UTF-8 in names replaced.
-std::string JsonLine(const nlohmann::ordered_json& object);
+// The JSON Lines line of a file that could not be analysed: {"file":...,"error":...}.
+std::string JsonErrorLine(const std::string& file, const std::string& message);
 
 }  // namespace orvessa

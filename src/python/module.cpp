@@ -44,7 +44,7 @@ Outcome Collect(const FileAnalyser& analyser, std::string error)
     o.File = view.File;
     o.Error = std::move(error);
     o.Messages = view.Seen->Messages;
-    o.Line = o.Error.empty() ? JsonReportLine(view) : JsonLine(JsonError(view.File, o.Error));
+    o.Line = o.Error.empty() ? JsonReportLine(view) : JsonErrorLine(view.File, o.Error);
     if (!o.Error.empty())
         return o;
     const Session& session = analyser.CurrentSession();
@@ -66,12 +66,35 @@ Outcome Collect(const FileAnalyser& analyser, std::string error)
     return o;
 }
 
+// A text of the core as Python text: bytes that are not UTF-8 (a Latin-1 file name) become the
+// surrogate escapes that os.fsencode turns back into the same bytes.
+py::str Text(const std::string& s)
+{
+    PyObject* text = PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), "surrogateescape");
+    if (!text)
+        throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(text);
+}
+
+py::list Texts(const std::vector<std::string>& texts)
+{
+    py::list list;
+    for (const std::string& t : texts)
+        list.append(Text(t));
+    return list;
+}
+
+py::object ErrorText(const std::string& error)
+{
+    return error.empty() ? py::object(py::none()) : py::object(Text(error));
+}
+
 py::dict OutcomeToPython(const Outcome& o)
 {
     py::dict d;
-    d["file"] = o.File;
-    d["error"] = o.Error.empty() ? py::object(py::none()) : py::object(py::str(o.Error));
-    d["messages"] = o.Messages;
+    d["file"] = Text(o.File);
+    d["error"] = ErrorText(o.Error);
+    d["messages"] = Texts(o.Messages);
     d["record"] = RecordOf(o.Line);
     d["json_line"] = o.Line;
     py::dict signals;
@@ -115,7 +138,7 @@ public:
         pool_ = std::make_shared<AnalyserPool>(std::move(options), std::move(states));
     }
 
-    const std::vector<std::string>& StartupMessages() const { return pool_->StartupMessages(); }
+    py::list StartupMessages() const { return Texts(pool_->StartupMessages()); }
 
     py::dict Open(const std::string& file)
     {
@@ -140,9 +163,9 @@ public:
             error = analyser->Analyse(file);
             const FileView view = analyser->View();
             messages = view.Seen->Messages;
-            line = error.empty() ? JsonReportLine(view) : JsonLine(JsonError(file, error));
+            line = error.empty() ? JsonReportLine(view) : JsonErrorLine(file, error);
         }
-        return py::make_tuple(line, messages, error.empty() ? py::object(py::none()) : py::object(py::str(error)));
+        return py::make_tuple(line, Texts(messages), ErrorText(error));
     }
 
     py::dict AnalyseArrays(const std::string& name, py::array_t<double, py::array::c_style | py::array::forcecast> wl,
@@ -204,9 +227,7 @@ PYBIND11_MODULE(_orvessa, m)
           "Raises ValueError naming the first symbol that is not an element's (symbols are matched exactly).");
     m.def(
         "json_error_line",
-        [](const std::string& file, const std::string& message) {
-            return orvessa::JsonLine(orvessa::JsonError(file, message));
-        },
+        [](const std::string& file, const std::string& message) { return orvessa::JsonErrorLine(file, message); },
         "The JSON line of a file that could not be analysed, as orvessa-cli --json writes it.");
     py::class_<PyAnalyser>(m, "Analyser")
         .def(py::init<const std::string&, const std::string&, const py::dict&, std::optional<std::vector<std::string>>,

@@ -9,6 +9,11 @@
 
 namespace orvessa {
 
+// A text as a JSON string, quotes included, escaped as nlohmann escapes it; a byte that is not
+// UTF-8 is kept as the escape \udcXX (XX its value: U+DC80 and up, Python's surrogateescape), so
+// a Latin-1 file name comes back byte for byte.
+std::string JsonText(std::string_view text);
+
 class JsonLineWriter {
 public:
     void BeginObject() { Open('{'); }

@@ -1,8 +1,12 @@
 // The JSON report is written straight into its line; it must read exactly as nlohmann's dump of
 // the same values, which the Python module and stored reports rely on.
 #include "pipeline/file_analyser.h"
+#include "pipeline/file_report.h"
 #include "pipeline_fixture.h"
 #include "report/json_line_writer.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
@@ -17,7 +21,7 @@ using json = nlohmann::ordered_json;
 
 std::string Dumped(const json& value)
 {
-    return JsonLine(value);
+    return value.dump(-1, ' ', false) + '\n';
 }
 
 }  // namespace
@@ -28,8 +32,15 @@ TEST(JsonLineWriterTest, WritesWhatNlohmannDumps)
     const std::vector<double> numbers = {0.0,         -0.0,         1.0,     -2.5,   1e-05,
                                          123456789.0, 1e21,         1.0 / 3, 5e-324, 1.7976931348623157e308,
                                          324.754,     std::nan(""), inf,     -inf};
-    const std::vector<std::string> texts = {"",       "Fe I",         "a \"quote\"", "back\\slash",  "tab\there",
-                                            "line\n", "\x01\x1f\x7f", "Å ångström",  "bad \xff\xfe", "cut \xc3"};
+    const std::vector<std::string> texts = {"",
+                                            "Fe I",
+                                            "a \"quote\"",
+                                            "back\\slash",
+                                            "tab\there",
+                                            "line\n",
+                                            "\x01\x1f\x7f",
+                                            "Å ångström",
+                                            "\xf0\x9f\x94\xac 4 bytes"};
     JsonLineWriter w;
     json expected = json::object();
     w.BeginObject();
@@ -58,6 +69,31 @@ TEST(JsonLineWriterTest, WritesWhatNlohmannDumps)
     expected["counts"]["empty_object"] = json::object();
     w.EndObject();
     EXPECT_EQ(w.TakeLine(), Dumped(expected));
+}
+
+// Bytes that are not UTF-8 (a file name in Latin-1) are kept, as the escapes by which Python's
+// surrogateescape gives them back; the UTF-8 around them is written as before.
+TEST(JsonLineWriterTest, BytesThatAreNotUtf8AreKeptAsEscapes)
+{
+    const struct {
+        std::string_view Text;
+        std::string_view Json;
+    } cases[] = {
+        {"Ren\xe9"
+         "e.csv",
+         "\"Ren\\udce9e.csv\""},
+        {"bad \xff\xfe \"q\"", "\"bad \\udcff\\udcfe \\\"q\\\"\""},
+        {"cut \xc3", "\"cut \\udcc3\""},
+        {"\xc3\xa5 \xed\xa0\x80 \xc0\xaf",
+         "\"\xc3\xa5 \\udced\\udca0\\udc80 \\udcc0\\udcaf\""},  // a surrogate, an overlong
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JsonText(c.Text), c.Json);
+    EXPECT_EQ(JsonErrorLine("Ren\xe9"
+                            "e.csv",
+                            "No spectrum found in Ren\xe9"
+                            "e.csv"),
+              "{\"file\":\"Ren\\udce9e.csv\",\"error\":\"No spectrum found in Ren\\udce9e.csv\"}\n");
 }
 
 // Real files of several formats and one of many frames, every element enabled: the report read

@@ -170,6 +170,19 @@ def test_keyword_settings_are_those_of_the_settings_file(settings, tmp_path):
     assert by_keywords.analysis["verdicts"] == "literal" and by_keywords.analysis["ambient_gas"] == "argon"
 
 
+def test_a_file_name_that_is_not_utf8_keeps_its_bytes(settings, tmp_path):
+    name = os.fsdecode(bytes(tmp_path) + b"/Ren\xe9e.csv")
+    shutil.copy(EXAMPLES / "brass.csv", name)
+    [expected] = cli_lines([name], "--settings", settings)
+    result = orvessa.Analyser(settings=settings).open(name)
+    assert result.json_line == expected and "\\udce9" in expected
+    assert os.fsencode(result.record["file"]) == os.fsencode(name)
+    missing = os.fsdecode(bytes(tmp_path) + b"/gon\xe9.csv")
+    with pytest.raises(orvessa.AnalysisError) as failed:
+        orvessa.Analyser(settings=settings).open(missing)
+    assert os.fsencode(failed.value.file) == os.fsencode(missing)
+
+
 def test_the_analysers_kept_per_options_are_bounded(settings):
     # Each holds a line database: a caller trying many options must not keep them all.
     file = EXAMPLES / "steel_spectrometer_1.txt"

@@ -157,12 +157,11 @@ def _symbols(elements):
 
 
 def _checked_name(file):
-    """The file name as text; a NUL character, which no file name holds, would cut it short."""
-    name = os.fspath(file)
-    if isinstance(name, bytes):
-        name = os.fsdecode(name)
-    if "\0" in name:
-        raise ValueError(f"a file name with a NUL character: {name!r}")
+    """The file name as the system's bytes (a name that is not UTF-8 keeps its bytes); a NUL
+    character, which no file name holds, would cut it short."""
+    name = os.fsencode(file)
+    if b"\0" in name:
+        raise ValueError(f"a file name with a NUL character: {os.fsdecode(name)!r}")
     return name
 
 

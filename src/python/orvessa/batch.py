@@ -40,7 +40,7 @@ def _analyse_file(file, options, table):
     analyser = orvessa.analyser(**options)
     if not table:
         return (*analyser.open_line(file), analyser.startup_messages, None, time.monotonic() - started)
-    outcome = analyser._core.open(file)  # the record as Python objects, for the table
+    outcome = analyser._core.open(orvessa._checked_name(file))  # the record as Python objects, for the table
     return (outcome["json_line"], outcome["messages"], outcome["error"], analyser.startup_messages,
             orvessa.results_table(outcome["record"]), time.monotonic() - started)
 
@@ -345,6 +345,10 @@ def run(args, out=sys.stdout, err=sys.stderr):
 
 
 def main(argv=None):
+    # File names that are not UTF-8 are written back as the bytes they are.
+    for stream in (sys.stdout, sys.stderr):
+        if hasattr(stream, "reconfigure"):
+            stream.reconfigure(errors="surrogateescape")
     return run(_parser().parse_args(argv))
 
 
