@@ -6,17 +6,25 @@
 #include "update/http_fetch.h"
 #include "update/update_settings.h"
 
+#include <QFutureWatcher>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace orvessa {
 
 namespace {
 
 constexpr int kTimeoutMs = 15000;
+
+// What the worker thread makes of a folder page.
+struct ReadPage {
+    UpdateOffer Offer;
+    std::string Error;
+};
 
 }  // namespace
 
@@ -72,12 +80,33 @@ void UpdateChecker::PageArrived()
         Fail(reply->errorString());
         return;
     }
-    try {
-        offer_ = OfferOfPage(reply->readAll().toStdString(), Request);
-    } catch (const std::exception& e) {
-        Fail(QString::fromUtf8(e.what()));
-        return;
-    }
+    // The page is read on a worker thread: a large page of many tags never holds the windows up.
+    parsing_ = true;
+    auto* watcher = new QFutureWatcher<ReadPage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        parsing_ = false;
+        const ReadPage read = watcher->result();
+        if (!read.Error.empty()) {
+            Fail(QString::fromStdString(read.Error));
+            return;
+        }
+        offer_ = read.Offer;
+        OfferRead();
+    });
+    watcher->setFuture(QtConcurrent::run([page = reply->readAll().toStdString(), request = Request] {
+        ReadPage read;
+        try {
+            read.Offer = OfferOfPage(page, request);
+        } catch (const std::exception& e) {
+            read.Error = e.what();
+        }
+        return read;
+    }));
+}
+
+void UpdateChecker::OfferRead()
+{
     for (int i = 0; i < offer_.VersionFormatErrors; ++i)
         QMessageBox::information(parent_, QStringLiteral("FYI"), QStringLiteral("Version Format Error"));
     if (offer_.Available() && offer_.NotesPending) {

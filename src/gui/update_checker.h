@@ -27,7 +27,7 @@ public:
 
     // Starts a check unless the settings switch it off or one is running; returns at once.
     void Start();
-    bool Running() const { return reply_ != nullptr; }
+    bool Running() const { return reply_ != nullptr || parsing_; }
 
     // The product and sub-folder looked in, and the running version (tests change them).
     UpdateRequest Request;
@@ -41,6 +41,7 @@ Q_SIGNALS:
 
 private:
     void PageArrived();
+    void OfferRead();
     void NotesArrived();
     void Hand(const UpdateOffer& offer);
     void Fail(const QString& why);
@@ -52,6 +53,7 @@ private:
     QWidget* parent_;
     QNetworkAccessManager* network_;
     QNetworkReply* reply_ = nullptr;
+    bool parsing_ = false;  // the folder page is being read on a worker thread
     UpdateOffer offer_;
 };
 
