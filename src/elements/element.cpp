@@ -20,4 +20,9 @@ void Element::NormAll()
         ion->NormAll();
 }
 
+std::string Element::ShownName() const
+{
+    return Name == "Wolfram" ? "Tungsten" : Name;
+}
+
 }  // namespace orvessa

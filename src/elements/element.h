@@ -19,6 +19,10 @@ public:
     std::vector<std::unique_ptr<Ion>> Ions;
     std::string Name;  // English name: key of the line file and the settings section
 
+    // The name shown to the user: Name, but the English word where Name is the older one the line
+    // files keep (Wolfram: Tungsten).
+    std::string ShownName() const;
+
     int32_t Number() const { return number_; }
     void SetNumber(int32_t n) { number_ = n; }
     const std::string& Symbol() const { return symbol_; }

@@ -39,7 +39,7 @@ protected:
 BarChartWindow::BarChartWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("BarChart"));
-    setWindowTitle(QStringLiteral("BarChart"));
+    setWindowTitle(QStringLiteral("Element shares per frame"));
     chart_ = new BarPlot(this);
     ApplyChartStyle(chart_);
     chart_->plotLayout()->insertRow(0);

@@ -26,9 +26,10 @@ inline constexpr ColorRef kGreen = 52736;           // current spectrum
 inline constexpr ColorRef kYellow = 4259839;        // fitted sum line
 inline constexpr ColorRef kLabelYellow = 0x00FFFF;  // peak label callouts
 inline constexpr ColorRef kGrey = 11184810;         // disabled element cell
-inline constexpr ColorRef kSelectedGreen = 32768;   // selected element square
-inline constexpr ColorRef kPaleYellow = 12513535;   // possible element row
-inline constexpr ColorRef kPaleGreen = 13168840;    // detected element row
+inline constexpr ColorRef kSelectedSquare =
+    0x504040;                                      // selected element square: dark, so every symbol colour reads on it
+inline constexpr ColorRef kPaleYellow = 12513535;  // possible element row
+inline constexpr ColorRef kPaleGreen = 13168840;   // detected element row
 }  // namespace colors
 
 }  // namespace orvessa

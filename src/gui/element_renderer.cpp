@@ -32,9 +32,12 @@ void DrawElement(QPainter& p, const QRect& cell, const Element& e, const QColor&
     const int height = cell.height();
     const int bottom = top + height;
 
-    if (selected)
-        p.fillRect(QRect(QPoint(left + 5, bottom - width + 5), QPoint(left + width - 5 - 1, bottom - 5 - 1)),
-                   ToQColor(colors::kSelectedGreen));
+    if (selected) {
+        const QRect square(QPoint(left + 5, bottom - width + 5), QPoint(left + width - 5 - 1, bottom - 5 - 1));
+        p.fillRect(square, ToQColor(colors::kSelectedSquare));
+        p.setPen(QColor(Qt::white));
+        p.drawRect(square.adjusted(0, 0, -1, -1));
+    }
 
     QFont symbolFont = p.font();
     symbolFont.setBold(true);

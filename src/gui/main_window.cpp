@@ -94,10 +94,10 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     setDockNestingEnabled(false);
 
     Chart = new SpectrumChart(this);
-    BlueSeries = Chart->AddLineSeries(QStringLiteral("Spectr1"), ToQColor(colors::kOrange));
-    RedSeries = Chart->AddLineSeries(QStringLiteral("Spectr2"), ToQColor(colors::kBlue));
-    CurrentSeries = Chart->AddLineSeries(QStringLiteral("Combined"), ToQColor(colors::kGreen));
-    FittedSeries = Chart->AddLineSeries(QStringLiteral("Theor"), ToQColor(colors::kYellow));
+    BlueSeries = Chart->AddLineSeries(QStringLiteral("Blue spectrometer"), ToQColor(colors::kOrange));
+    RedSeries = Chart->AddLineSeries(QStringLiteral("Red spectrometer"), ToQColor(colors::kBlue));
+    CurrentSeries = Chart->AddLineSeries(QStringLiteral("Spectrum"), ToQColor(colors::kGreen));
+    FittedSeries = Chart->AddLineSeries(QStringLiteral("Sum of the element lines"), ToQColor(colors::kYellow));
     // The legend lists the element overlays only.
     for (QCPGraph* g : {BlueSeries, RedSeries, CurrentSeries, FittedSeries})
         Chart->Unlist(g);
@@ -180,8 +180,8 @@ QWidget* MainWindow::BuildButtonPanel()
     connect(recentMenu_, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
     connect(OpenButton, &QToolButton::clicked, this, [this] { ChooseSpectrum(); });
 
-    BlueNoise = new QLabel(QStringLiteral("BlueSigma"), panel);
-    RedNoise = new QLabel(QStringLiteral("RedSigma"), panel);
+    BlueNoise = new QLabel(panel);
+    RedNoise = new QLabel(panel);
     // Wide enough for the longest noise text, and never wider, so a new text cannot widen the window.
     const int noiseWidth = QFontMetrics(BlueNoise->font()).horizontalAdvance(QStringLiteral("Blue 9.999E9")) + 6;
     for (QLabel* l : {BlueNoise, RedNoise}) {
@@ -256,7 +256,11 @@ QWidget* MainWindow::BuildButtonPanel()
 
     h->addWidget(OpenButton);
     h->addSpacing(8);
-    h->addWidget(new QLabel(QStringLiteral("Standard Deviation"), panel));
+    auto* noiseLabel = new QLabel(QStringLiteral("Noise, counts:"), panel);
+    noiseLabel->setToolTip(
+        QStringLiteral("The noise of each spectrometer's signal (its standard deviation off the "
+                       "lines), in counts"));
+    h->addWidget(noiseLabel);
     h->addWidget(BlueNoise);
     h->addWidget(RedNoise);
     h->addWidget(FilteredBox);
@@ -402,9 +406,14 @@ void MainWindow::showEvent(QShowEvent* event)
     }
 }
 
-// The results window gets its dock home and docks when the settings say so.
+// The saved overlays are drawn; the results window gets its dock home and docks when the settings
+// say so.
 void MainWindow::FirstShowing()
 {
+    // The overlays of the elements selected in the last session, before the periodic table opens.
+    for (const auto& e : model_.Model().Elements().Items)
+        if (model_.ViewState(*e).Selected)
+            SelectElement(e.get());
     if (!results_)
         return;
     addDockWidget(Qt::BottomDockWidgetArea, results_);
@@ -527,7 +536,13 @@ void MainWindow::SelectElement(const Element* e)
 {
     elementSpectra_.ChartMax = LargestPeak(model_.Model().Current());
     elementSpectra_.Add(e, model_.Model().Grid());
-    elementSpectra_.SetParent(Chart);
+    elementSpectra_.SetParent(OverlaysAllowed() ? Chart : nullptr);
+}
+
+bool MainWindow::OverlaysAllowed() const
+{
+    // Element lines are placed by wavelength: over pixel numbers or Raman shifts they would mislead.
+    return model_.Model().AxisRefusal().empty();
 }
 
 void MainWindow::DrawSpectra()
@@ -649,8 +664,11 @@ void MainWindow::ShowProgress(int percent)
 
 void MainWindow::Redraw()
 {
+    const std::string otherAxis = model_.Model().Current().OtherXAxis();
+    Chart->xAxis->setLabel(otherAxis.empty() ? QStringLiteral("Wavelength, nm") : QString::fromStdString(otherAxis));
     elementSpectra_.ChartMax = LargestPeak(model_.Model().Current());
     elementSpectra_.Redraw(model_.Model().Grid());
+    elementSpectra_.SetParent(OverlaysAllowed() ? Chart : nullptr);
     DrawSpectra();
     RefreshIons();
 }

@@ -66,6 +66,7 @@ public:
     void ShowIons(double wl);
     void OnIonTableClicked(int row);
     void SelectElement(const Element* e);
+    bool OverlaysAllowed() const;
     // The overlays follow the element data, which every run rebuilds on the current grid.
     void Redraw();
 

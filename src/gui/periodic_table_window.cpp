@@ -142,7 +142,7 @@ const PeriodicTable& PeriodicTableWindow::MendeleevTable() const
 void PeriodicTableWindow::ShowElementDetails(const Element& e)
 {
     SymbolLabel->setText(QString::fromStdString(e.Symbol()));
-    NameLabel->setText(QString::fromStdString(e.Name));
+    NameLabel->setText(QString::fromStdString(e.ShownName()));
     AtomicNumberLabel->setText(QString::number(e.Number()));
     AtomicWeightLabel->setText(QString::fromStdString(FloatToStr(e.Weight())));
 }
@@ -197,7 +197,7 @@ void PeriodicTableWindow::ListIons(const Element* e)
         IonBox->addItem(item);
     }
     filling_ = false;
-    CheckAll->setText(QString::fromStdString(e->Name));
+    CheckAll->setText(QString::fromStdString(e->ShownName()));
 }
 
 const Element* PeriodicTableWindow::ListedElement() const

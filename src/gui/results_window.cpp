@@ -33,9 +33,12 @@ constexpr int kResultRole = Qt::UserRole;
 const QSize kFloatingSize(980, 520);
 
 // Colours of the drawn elements, one after the other, all readable on the dark chart.
+// None is the yellow of the sum line or the green of the spectrum.
 const QColor kSeriesColors[] = {
-    QColor(255, 64, 64),   QColor(0, 255, 0),     QColor(0, 200, 255),   QColor(255, 0, 255),   QColor(255, 160, 0),
-    QColor(255, 255, 255), QColor(160, 160, 255), QColor(255, 128, 192), QColor(128, 255, 192), QColor(192, 192, 0)};
+    QColor(255, 0, 255),   QColor(0, 220, 255),   QColor(255, 255, 255), QColor(255, 90, 90), QColor(255, 160, 0),
+    QColor(160, 160, 255), QColor(255, 128, 192), QColor(128, 255, 192), QColor(0, 140, 255), QColor(200, 120, 255)};
+// The chart layer of the rows' curves: above the spectrum and the sum line.
+const QString kMarkedLayer = QStringLiteral("marked rows");
 
 }  // namespace
 
@@ -222,9 +225,12 @@ void ResultsWindow::ShowElementSeries(int row, bool show)
         return;
     const ElementResult* r = RowResult(row);
     if (show) {
+        if (!chart_->layer(kMarkedLayer))
+            chart_->addLayer(kMarkedLayer, chart_->layer(QStringLiteral("main")), QCustomPlot::limAbove);
         auto* curve = new QCPCurve(chart_->xAxis, chart_->yAxis);
+        curve->setLayer(kMarkedLayer);
         curve->setName(QString::fromStdString(r->Analyte ? r->Analyte->Symbol() : std::string()));
-        curve->setPen(QPen(kSeriesColors[colorIndex_++ % std::size(kSeriesColors)]));
+        curve->setPen(QPen(kSeriesColors[colorIndex_++ % std::size(kSeriesColors)], 2));
         QVector<double> x, y;
         if (!r->Signal.empty()) {
             const WavelengthGrid grid = model_.Model().Grid();

@@ -22,7 +22,7 @@ int OverlaySeries::Add(const Element* e, const WavelengthGrid& grid)
     auto s = std::make_unique<Series>();
     s->Owner = e;
     s->Color = ColorFor(*e);
-    s->Title = QString::fromStdString(e->Name);
+    s->Title = QString::fromStdString(e->ShownName());
     items_.push_back(std::move(s));
     Redraw(grid);
     // Redraw re-attaches, which may drop series of elements deselected meanwhile.

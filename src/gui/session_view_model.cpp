@@ -1,6 +1,7 @@
 #include "gui/session_view_model.h"
 
 #include "base/errors.h"
+#include "base/file_names.h"
 #include "elements/roman.h"
 #include "gui/element_colors.h"
 #include "gui/guarded.h"
@@ -40,7 +41,7 @@ private:
 
 QString NameOf(const Element& e)
 {
-    return QString::fromStdString(e.Name);
+    return QString::fromStdString(e.ShownName());
 }
 
 }  // namespace
@@ -303,7 +304,23 @@ void SessionViewModel::Message(const std::string& text)
 
 void SessionViewModel::ChartTitle(const std::string& title)
 {
-    Q_EMIT TitleChanged(QString::fromStdString(title));
+    Q_EMIT TitleChanged(ScreenTitle(title));
+}
+
+QString SessionViewModel::ScreenTitle(const std::string& title) const
+{
+    // The record names a camera file by its stem and point count ("run.1024"); the screen says the
+    // file's name and the points in words. Other titles are a file's path: its name is enough.
+    const Spectrum& current = session_.Current();
+    if (!current.FileName.empty() && current.ShortFileName() == title)
+        return SpectrumCaption(current);
+    return QString::fromStdString(NameWithoutFolder(title));
+}
+
+QString SpectrumCaption(const Spectrum& spectrum)
+{
+    return QString::fromStdString(NameWithoutFolder(spectrum.FileName) + ", " + std::to_string(spectrum.Count()) +
+                                  (spectrum.Count() == 1 ? " point" : " points"));
 }
 
 void SessionViewModel::BlueNoise(const std::string& text)

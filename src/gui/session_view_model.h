@@ -127,6 +127,7 @@ private:
 
     void Message(const std::string& text) override;
     void ChartTitle(const std::string& title) override;
+    QString ScreenTitle(const std::string& title) const;
     void BlueNoise(const std::string& text) override;
     void RedNoise(const std::string& text) override;
     void GridAdopted() override;
@@ -148,5 +149,8 @@ private:
     };
     std::optional<Opening> opening_;
 };
+
+// A spectrum on screen: its file's name and its points ("run.sif, 1024 points").
+QString SpectrumCaption(const Spectrum& spectrum);
 
 }  // namespace orvessa

@@ -53,10 +53,13 @@ SpectrumChart::SpectrumChart(QWidget* parent) : QCustomPlot(parent)
 {
     ApplyChartStyle(this);
     plotLayout()->insertRow(0);
-    title_ = new QCPTextElement(this, QStringLiteral("TChart"), QFont(font().family(), font().pointSize() + 1));
+    title_ =
+        new QCPTextElement(this, QStringLiteral("No spectrum open"), QFont(font().family(), font().pointSize() + 1));
     title_->setTextColor(kAxis);
     plotLayout()->addElement(0, 0, title_);
     addLayer(QStringLiteral("labels"), layer(QStringLiteral("axes")), limAbove);
+    // The cursor and its read-out above the peak labels, which would otherwise cover it.
+    addLayer(QStringLiteral("cursor"), layer(QStringLiteral("labels")), limAbove);
 
     setInteraction(QCP::iRangeZoom, true);
     axisRect()->setRangeZoom(Qt::Horizontal);
@@ -115,12 +118,12 @@ void SpectrumChart::EnableCursor()
     if (cursor_)
         return;
     cursor_ = new QCPItemStraightLine(this);
-    cursor_->setLayer(QStringLiteral("labels"));
+    cursor_->setLayer(QStringLiteral("cursor"));
     cursor_->setPen(QPen(Qt::white));
     cursor_->setSelectable(false);
 
     cursorLabel_ = new QCPItemText(this);
-    cursorLabel_->setLayer(QStringLiteral("labels"));
+    cursorLabel_->setLayer(QStringLiteral("cursor"));
     cursorLabel_->position->setTypeX(QCPItemPosition::ptPlotCoords);
     cursorLabel_->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
     cursorLabel_->setPositionAlignment(Qt::AlignBottom | Qt::AlignHCenter);

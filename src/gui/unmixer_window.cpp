@@ -5,19 +5,28 @@
 #include "gui/chart_dialog.h"
 #include "gui/chart_export.h"
 #include "gui/guarded.h"
+#include "gui/session_view_model.h"
 #include "gui/spectrum_chart.h"
 #include "gui/window_settings.h"
 #include "readers/spectrum_formats.h"
 #include "unmix/decomposition.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace orvessa {
 
@@ -51,7 +60,7 @@ UnmixerWindow::UnmixerWindow(WindowSettings& stored, BarChartWindow* barChart, s
 
     Chart = new SpectrumChart(this);
     Standard = Chart->AddLineSeries(QString(), QColor(255, 128, 0));
-    Reference = Chart->AddLineSeries(QString(), QColor(0, 0, 206));
+    Reference = Chart->AddLineSeries(QString(), QColor(90, 160, 255));  // light enough for the black chart
     Combined = Chart->AddLineSeries(QString(), QColor(0, 206, 0));
     Composition = Chart->AddLineSeries(QString(), QColor(255, 255, 64));
     Chart->EnableCursor();
@@ -80,11 +89,11 @@ UnmixerWindow::UnmixerWindow(WindowSettings& stored, BarChartWindow* barChart, s
         MediumFile->setText(QString::fromStdString(unmixer_->MediumPath()));
         SampleFile->setText(QString::fromStdString(unmixer_->SamplePath()));
         for (int i = 0; i < unmixer_->StandardCount(); ++i)
-            StandardList->addItem(QString::fromStdString(unmixer_->StandardPath(i)));
+            AddStandardItem(QString::fromStdString(unmixer_->StandardPath(i)));
         for (int i = 0; i < StandardList->count(); ++i)
             StandardList->item(i)->setCheckState(Qt::Unchecked);
         if (unmixer_->Sample().Count() > 0)
-            Chart->SetTitle(QString::fromStdString(unmixer_->Sample().ShortFileName()));
+            Chart->SetTitle(SpectrumCaption(unmixer_->Sample()));
     });
 }
 
@@ -130,8 +139,28 @@ QWidget* UnmixerWindow::MakeTop()
         buttons->addWidget(b);
     buttons->addStretch(1);
     grid->addLayout(buttons, 1, 3, 5, 1);
+    StandardList->setTextElideMode(Qt::ElideMiddle);
+
+    grid->addWidget(new QLabel(QStringLiteral("Weights"), top), 0, 4);
+    Weights = new QTableWidget(0, 3, top);
+    Weights->setHorizontalHeaderLabels(
+        {QStringLiteral("Spectrum"), QStringLiteral("Weight"), QStringLiteral("Spread")});
+    Weights->verticalHeader()->hide();
+    Weights->horizontalHeader()->setStretchLastSection(true);
+    Weights->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Weights->setToolTip(
+        QStringLiteral("The weight of each spectrum in the sample and its spread over the sample's "
+                       "acquisitions; Ctrl+C copies the table"));
+    auto* copy = new QAction(QStringLiteral("Copy"), Weights);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Weights->addAction(copy);
+    Weights->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copy, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(WeightsText()); });
+    grid->addWidget(Weights, 1, 4, 5, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(4, 1);
 
     connect(SelectDarkButton, &QPushButton::clicked, this, [this] {
         if (const QStringList files = Choose(false); !files.isEmpty())
@@ -202,7 +231,7 @@ void UnmixerWindow::LoadSample(const QString& path)
         unmixer_->SetMergeShift(MergeShift());
         unmixer_->LoadSample(Std(path));
         SampleFile->setText(path);
-        Chart->SetTitle(QString::fromStdString(unmixer_->Sample().ShortFileName()));
+        Chart->SetTitle(SpectrumCaption(unmixer_->Sample()));
         Chart->replot();
     });
 }
@@ -214,7 +243,7 @@ void UnmixerWindow::AddStandards(const QStringList& paths)
         // One by one, so a file that fails leaves the ones before it in the list.
         for (const QString& path : paths) {
             unmixer_->AddStandards({Std(path)});
-            auto* item = new QListWidgetItem(path, StandardList);
+            QListWidgetItem* item = AddStandardItem(path);
             item->setCheckState(Qt::Unchecked);
         }
     });
@@ -260,7 +289,7 @@ void UnmixerWindow::ShowStandard(int row)
     if (row < 0 || row >= unmixer_->StandardCount())
         return;
     const Spectrum& s = unmixer_->Standard(row);
-    ShowSeries(Standard, s.WL, s.Peaks.empty() ? s.Int : s.Peaks, QString::fromStdString(s.ShortFileName()));
+    ShowSeries(Standard, s.WL, s.Peaks.empty() ? s.Int : s.Peaks, SpectrumCaption(s));
 }
 
 void UnmixerWindow::ShowDark()
@@ -275,6 +304,41 @@ void UnmixerWindow::ShowMedium()
     ShowSeries(Reference, s.WL, s.BackgroundFree.empty() ? s.Int : s.BackgroundFree, QStringLiteral("Medium"));
 }
 
+QListWidgetItem* UnmixerWindow::AddStandardItem(const QString& path)
+{
+    // The name in the list, the whole path when the pointer rests on it.
+    auto* item = new QListWidgetItem(QFileInfo(path).fileName(), StandardList);
+    item->setToolTip(path);
+    return item;
+}
+
+void UnmixerWindow::ShowWeights(const UnmixResult& r)
+{
+    Weights->setRowCount(static_cast<int>(r.Labels.size()));
+    const QLocale locale;
+    for (size_t i = 0; i < r.Labels.size(); ++i) {
+        const int row = static_cast<int>(i);
+        Weights->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(r.Labels[i])));
+        Weights->setItem(row, 1, new QTableWidgetItem(locale.toString(r.Mean[i], 'g', 4)));
+        Weights->setItem(row, 2,
+                         new QTableWidgetItem(i < r.Spread.size() && std::isfinite(r.Spread[i])
+                                                  ? locale.toString(r.Spread[i], 'g', 3)
+                                                  : QStringLiteral("-")));
+        for (int c = 1; c < 3; ++c)
+            Weights->item(row, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    Weights->resizeColumnsToContents();
+}
+
+QString UnmixerWindow::WeightsText() const
+{
+    QString text = QStringLiteral("Spectrum\tWeight\tSpread\n");
+    for (int row = 0; row < Weights->rowCount(); ++row)
+        text += Weights->item(row, 0)->text() + QLatin1Char('\t') + Weights->item(row, 1)->text() + QLatin1Char('\t') +
+                Weights->item(row, 2)->text() + QLatin1Char('\n');
+    return text;
+}
+
 void UnmixerWindow::Run()
 {
     UnmixResult r;
@@ -287,10 +351,11 @@ void UnmixerWindow::Run()
         ShowError(this, QString::fromStdString(e.what()));
         return;
     }
+    ShowWeights(r);
     if (barChart_ != nullptr)
-        barChart_->ShowBars(r.Labels, r.Mean, r.Spread,
-                            {QString::fromStdString(unmixer_->Sample().ShortFileName()) + QStringLiteral(": weights"),
-                             QStringLiteral("Weight"), false});
+        barChart_->ShowBars(
+            r.Labels, r.Mean, r.Spread,
+            {SpectrumCaption(unmixer_->Sample()) + QStringLiteral(": weights"), QStringLiteral("Weight"), false});
     ShowSeries(Composition, r.CompositionWL, r.Composition, QStringLiteral("Composition"));
     ShowSeries(Combined, r.SampleWL, r.SampleSignal, QStringLiteral("Sample"));
 }

@@ -9,7 +9,9 @@
 class QCPGraph;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
+class QTableWidget;
 
 namespace orvessa {
 
@@ -31,8 +33,8 @@ protected:
 
 // "Unmixer II": a dark, a medium, a sample and standard spectra chosen from files, a run that fits
 // the sample as a weighted sum of the medium and the standards (the weights with their spread go to
-// the bar chart window), and a chart of the spectra and the fitted composition. The files are kept
-// in the settings file between sessions.
+// the bar chart window and the window's own table of weights), and a chart of the spectra and the fitted composition.
+// The files are kept in the settings file between sessions.
 class UnmixerWindow : public QWidget {
     Q_OBJECT
 public:
@@ -65,6 +67,7 @@ public:
     QPushButton* AddButton;
     QPushButton* RemoveButton;
     QPushButton* RunButton;
+    QTableWidget* Weights;  // of the last run: each spectrum's weight and spread
     SpectrumChart* Chart;
     QCPGraph* Standard;     // orange: a standard
     QCPGraph* Reference;    // blue: the dark or the medium
@@ -77,6 +80,9 @@ private:
     QStringList Choose(bool many);
     void RememberFolder(const QStringList& files);
     void ShowSeries(QCPGraph* series, const Vector& x, const Vector& y, const QString& title);
+    QListWidgetItem* AddStandardItem(const QString& path);
+    void ShowWeights(const UnmixResult& r);
+    QString WeightsText() const;
     double MergeShift() const { return mergeShift_ ? mergeShift_() : 0.0; }
 
     WindowSettings& stored_;

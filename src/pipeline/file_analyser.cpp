@@ -67,6 +67,8 @@ std::string FileAnalyser::Run(const std::string& name, Open open)
         // text file without data lines) is refused like one that cannot be read.
         if (session_.Current().Count() < 2)
             return seen_.Messages.empty() ? "No spectrum found in " + name : seen_.Messages.back();
+        if (std::string refusal = session_.AxisRefusal(); !refusal.empty())
+            return refusal;
     } catch (const std::exception& e) {
         return e.what();
     }

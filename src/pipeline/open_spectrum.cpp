@@ -110,8 +110,20 @@ void Session::OpenSif(const std::string& fileName)
     Listener().ChartTitle(std::filesystem::path(fileName).stem().string() + "." + std::to_string(current_->Count()));
     AdoptGrid();
     ApplyOptions();
-    AnalyseFrames();
+    if (const std::string refusal = AxisRefusal(); !refusal.empty())
+        Show(refusal);
+    else
+        AnalyseFrames();
     Listener().Redraw();
+}
+
+std::string Session::AxisRefusal() const
+{
+    const std::string axis = current_->OtherXAxis();
+    if (axis.empty() || current_->Count() == 0)
+        return {};
+    return NameWithoutFolder(current_->FileName) + ": its x axis is " + axis +
+           ", not a wavelength, so no element is identified, quantified or overlaid";
 }
 
 void Session::OpenAscii(const std::string& fileName)

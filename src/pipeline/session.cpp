@@ -120,6 +120,15 @@ void Session::Analyse(bool quantify)
 {
     if (current_->Count() == 0)
         return;
+    if (!current_->OtherXAxis().empty()) {
+        // Pixel numbers or Raman shifts read as wavelengths would give lines that are not there.
+        analysed_ = false;
+        analysis_ = {};
+        quantification_.reset();
+        labels_.clear();
+        Listener().AnalysisDone();
+        return;
+    }
     elements_.CreatePseudoSpectra(settings_, &current_->Mask);
     analysis_ = RunIdentification(*current_, elements_, settings_, blackMass_);
     quantification_.reset();

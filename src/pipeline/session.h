@@ -140,6 +140,9 @@ public:
     const Identification& Analysis() const { return analysis_; }
     // Whether the last OpenSpectrum ran the identification at least once.
     bool Analysed() const { return analysed_; }
+    // Why the spectrum on show is not analysed: its x axis is not a wavelength (the message names
+    // the file and the axis); empty otherwise.
+    std::string AxisRefusal() const;
     // The ion each peak of the current spectrum's peak list was put down to by the last analysis
     // (null for none); empty until an analysis of the current peak list.
     const std::vector<const Ion*>& PeakLabels() const { return labels_; }

@@ -78,7 +78,7 @@ std::string CellText(const Identification& /*analysis*/, const ElementResult& r,
 {
     switch (column) {
     case Column::Check: return "";
-    case Column::Element: return r.Analyte ? r.Analyte->Name + " (" + r.Analyte->Symbol() + ")" : "";
+    case Column::Element: return r.Analyte ? r.Analyte->ShownName() + " (" + r.Analyte->Symbol() + ")" : "";
     case Column::Role: return r.Role;
     case Column::Status: return StatusText(r.Status);
     case Column::Signal: return r.Status >= ElementStatus::Possible ? FormatFixed(r.Share * 100, 1) : "";

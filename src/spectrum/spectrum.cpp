@@ -1,6 +1,9 @@
 #include "spectrum/spectrum.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <string_view>
 
 namespace orvessa {
 
@@ -61,6 +64,21 @@ std::string Spectrum::ShortFileName() const
 {
     const std::filesystem::path name = std::filesystem::path(FileName).filename();
     return name.stem().string() + "." + std::to_string(Count());
+}
+
+std::string Spectrum::OtherXAxis() const
+{
+    constexpr std::string_view kKey = "XAxisType=";
+    for (const std::string& property : SifProperties) {
+        if (!property.starts_with(kKey))
+            continue;
+        const std::string axis = property.substr(kKey.size());
+        std::string lower = axis;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return axis.empty() || lower.starts_with("wavelength") ? std::string() : axis;
+    }
+    return {};
 }
 
 void Spectrum::SetShift(double x)

@@ -52,6 +52,9 @@ public:
     int PeakCount() const { return static_cast<int>(PeakList.size()); }
     // The file name without folder, its extension replaced by "." and the point count.
     std::string ShortFileName() const;
+    // What the x axis holds when it is not a wavelength, as the file names it ("Pixel number",
+    // "Raman shift"): a camera file without a wavelength calibration. Empty for wavelengths.
+    std::string OtherXAxis() const;
 
     double Shift() const { return shift_; }
     // WL := LoadedWL + x.

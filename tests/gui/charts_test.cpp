@@ -87,7 +87,7 @@ TEST_F(ChartsTest, CalloutsPointAtTheirPeak)
 TEST_F(ChartsTest, BarsCarryTheirLabelsAndErrors)
 {
     BarChartWindow bars;
-    EXPECT_EQ(bars.windowTitle(), "BarChart");
+    EXPECT_EQ(bars.windowTitle(), "Element shares per frame");
     bars.ShowBars({"Fe", "Cu", "Zn"}, {12.5, 3, 0.5}, {1, 0.25, 0, 99});
     EXPECT_TRUE(bars.isVisible());
     ASSERT_EQ(bars.Bars()->data()->size(), 3);

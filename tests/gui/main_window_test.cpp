@@ -255,6 +255,20 @@ TEST_F(MainWindowTest, SettingsOfTheWindowSurviveARestart)
     EXPECT_FALSE(results->isFloating());
 }
 
+TEST_F(MainWindowTest, TheSavedSelectionIsDrawnAtStartBeforeThePeriodicTableOpens)
+{
+    ASSERT_TRUE(desktop->Model().SetElementSelected(Session().Elements().ByNumber(26), true));
+    desktop.reset();
+    desktop = std::make_unique<Desktop>(std::make_unique<IniFile>(IniPath()),
+                                        ComputeAppPaths((BinDir() / "orvessa").string()), LineFiles());
+    MainWindow* shown = desktop->Shown().Main;
+    shown->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(desktop->Shown().Mendeleev->isVisible());
+    ASSERT_EQ(shown->ElementSpectra().Count(), 1);
+    EXPECT_EQ(shown->ElementSpectra()[0].Owner, &Session().Elements().ByNumber(26));
+}
+
 TEST_F(MainWindowTest, AMultiFrameFileShowsItsProgressAndTheFrameStatistics)
 {
     QSignalSpy progress(main, &MainWindow::ProgressShown);
@@ -265,7 +279,7 @@ TEST_F(MainWindowTest, AMultiFrameFileShowsItsProgressAndTheFrameStatistics)
     EXPECT_EQ(progress.first().at(0).toInt(), 100 / 21);
     EXPECT_EQ(progress.last().at(0).toInt(), 100);
     EXPECT_FALSE(main->Progress->isVisible());
-    EXPECT_EQ(main->Chart->Title(), "sifparser_issue33_measurement.1024");
+    EXPECT_EQ(main->Chart->Title(), "sifparser_issue33_measurement.sif, 1024 points");
 
     ASSERT_TRUE(windows->BarChart->isVisible());
     EXPECT_EQ(windows->BarChart->Bars()->data()->size(), 11);  // few elements: every one

@@ -13,8 +13,12 @@
 #include <qcustomplot.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace orvessa {
@@ -73,7 +77,7 @@ TEST_F(UnmixerWindowTest, UnmixButtonOpensTheWindowAndARunShowsWeightsAndComposi
 
     LoadExampleSet();
     EXPECT_EQ(unmixer->SampleFile->text(), Example("sample.csv"));
-    EXPECT_TRUE(unmixer->Chart->Title().startsWith("sample.6000")) << unmixer->Chart->Title().toStdString();
+    EXPECT_EQ(unmixer->Chart->Title(), "sample.csv, 6000 points");
     QTest::mouseClick(unmixer->RunButton, Qt::LeftButton);
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(messages.empty());
@@ -87,10 +91,16 @@ TEST_F(UnmixerWindowTest, UnmixButtonOpensTheWindowAndARunShowsWeightsAndComposi
     EXPECT_EQ(unmixer->Combined->name(), "Sample");
     EXPECT_EQ(unmixer->Composition->data()->size(), 6000);
     EXPECT_EQ(unmixer->Combined->data()->size(), 6000);
+    // The weights as numbers with their spread, in a table that copies as text.
+    ASSERT_EQ(unmixer->Weights->rowCount(), 3);
+    EXPECT_NEAR(QLocale().toDouble(unmixer->Weights->item(1, 1)->text()), bars->Bars()->data()->at(1)->value, 1e-3);
+    EXPECT_NE(unmixer->Weights->item(1, 2)->text(), "-");
+    unmixer->Weights->actions().front()->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Spectrum\tWeight\tSpread\n"));
 
     // A click on a standard shows its difference from the medium, on the medium field the medium.
     unmixer->ShowStandard(1);
-    EXPECT_EQ(unmixer->Standard->name().left(12), "Zn-standard.");
+    EXPECT_EQ(unmixer->Standard->name(), "Zn-standard.csv, 6000 points");
     QTest::mouseClick(unmixer->MediumFile, Qt::LeftButton);
     EXPECT_EQ(unmixer->Reference->name(), "Medium");
     Screenshot(unmixer, QStringLiteral("unmixer_window"));
@@ -127,12 +137,13 @@ TEST_F(UnmixerWindowTest, RemovingStandardsAndTheFilesOfTheNextStart)
     QTest::mouseClick(unmixer->RemoveButton, Qt::LeftButton);
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(unmixer->Model().StandardCount(), 2);
-    EXPECT_EQ(list->item(1)->text(), Example("dark.csv"));
+    EXPECT_EQ(list->item(1)->text(), "dark.csv");  // the path in its tool tip
+    EXPECT_EQ(list->item(1)->toolTip(), Example("dark.csv"));
     EXPECT_EQ(unmixer->Model().StandardPath(1), Example("dark.csv").toStdString());
     list->setCurrentRow(1);
     unmixer->RemoveStandards();
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->item(0)->text(), Example("Cu-standard.csv"));
+    EXPECT_EQ(list->item(0)->toolTip(), Example("Cu-standard.csv"));
 
     desktop.reset();
     Open();

@@ -1,3 +1,4 @@
+#include "pipeline/file_analyser.h"
 #include "pipeline_fixture.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,43 @@ TEST_F(PipelineTest, UnreadableSifWithEnabledElementsSkipsTheStatistics)
     EXPECT_FALSE(p.HasSpectrum());
     EXPECT_EQ(p.Analysis().Count(), 0);  // the pair's results went with it
     EXPECT_TRUE(p.PeakLabels().empty());
+}
+
+// Pixel numbers or Raman shifts read as wavelengths gave hundreds of peaks and "found" lines. Such
+// a file is drawn, and refused for identification with one message, in every face.
+TEST_F(PipelineTest, AnXAxisThatIsNoWavelengthIsDrawnButNotIdentified)
+{
+    recorder.Watched = {"Na", "Fe", "Cu"};
+    const struct {
+        const char* File;
+        const char* Axis;
+    } cases[] = {{"sifparser_image.sif", "Pixel number"},
+                 {"sifparser_raman_DD58_785_1_Fe2O3_5x10s.sif", "Raman shift"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        Session& p = Start();
+        recorder.Messages.clear();
+        recorder.Analyses = 0;
+        p.OpenSpectrum(SifFile(c.File));
+        const std::string refusal = std::string(c.File) + ": its x axis is " + c.Axis +
+                                    ", not a wavelength, so no element is identified, quantified or overlaid";
+        EXPECT_GT(p.Current().Count(), 1);
+        EXPECT_EQ(p.Current().OtherXAxis(), c.Axis);
+        EXPECT_EQ(recorder.Messages, std::vector<std::string>{refusal});
+        EXPECT_EQ(recorder.Analyses, 0);
+        EXPECT_FALSE(p.Analysed());
+        EXPECT_EQ(p.AxisRefusal(), refusal);
+
+        AnalysisOptions options;
+        options.Session.LineFileFolder = config.LineFileFolder;
+        FileAnalyser analyser(options);
+        EXPECT_EQ(analyser.Analyse(SifFile(c.File)), refusal);
+    }
+    // A calibrated camera file is analysed.
+    Session& p = Start();
+    p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
+    EXPECT_EQ(p.AxisRefusal(), "");
+    EXPECT_TRUE(p.Analysed());
 }
 
 TEST(FrameStatisticsTest, ManyEntriesKeepOnlyThoseWithSignal)

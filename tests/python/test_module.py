@@ -39,7 +39,7 @@ def cli_lines(files, *options):
 
 
 def real_files():
-    names = ["asc/sifreader_test_spectrum.asc", "sif/sifreader_test_sequence.sif", "libs/spektras_celjabinsk-bod01.spa"]
+    names = ["asc/sifreader_test_spectrum.asc", "sif/sifparser_issue33_measurement.sif", "libs/spektras_celjabinsk-bod01.spa"]
     return [TESTDATA / n for n in names if (TESTDATA / n).exists()]
 
 
