@@ -555,7 +555,10 @@ void MainWindow::DrawSpectra()
         const Spectrum& s1 = session.Blue();
         const Spectrum& s2 = session.Red();
         const Spectrum& s12 = session.Current();
-        if (PeaksBox->isChecked()) {
+        if (!s12.OtherXAxis().empty()) {
+            // Not analysed: the file's own values over its own axis.
+            SetSeries(CurrentSeries, s12.WL, s12.Int);
+        } else if (PeaksBox->isChecked()) {
             SetSeries(BlueSeries, s1.WL, s1.Peaks);
             SetSeries(RedSeries, s2.WL, s2.Peaks);
             SetGridSeries(CurrentSeries, s12.Pseudo, grid);
@@ -620,6 +623,10 @@ void MainWindow::ShowIons(double wl)
     }
     if (!kToleranceRange.Holds(tol))
         throw ConvertError(RangeRefusal(kToleranceRange, ShortForMessage(Tolerance->text().toStdString())));
+    if (!OverlaysAllowed()) {
+        IonTable->setRowCount(0);  // the lines near a pixel number or a Raman shift mean nothing
+        return;
+    }
     const LineIndex list = model_.Model().Elements().GetElements(wl, tol);
     const LineMeasure measure = model_.Model().CurrentSettings().SpectrumType;
     IonTable->setRowCount(list.Count());

@@ -154,6 +154,10 @@ void ResultsWindow::BuildColumns()
 void ResultsWindow::FillSummary()
 {
     QStringList lines;
+    if (const std::string refusal = model_.Model().AxisRefusal(); !refusal.empty()) {
+        Summary->setPlainText(QString::fromStdString(refusal));
+        return;
+    }
     for (const std::string& line : SummaryLines(Analysis()))
         lines << QString::fromStdString(line);
     Summary->setPlainText(lines.join(QLatin1Char('\n')));

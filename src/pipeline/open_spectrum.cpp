@@ -110,10 +110,12 @@ void Session::OpenSif(const std::string& fileName)
     Listener().ChartTitle(std::filesystem::path(fileName).stem().string() + "." + std::to_string(current_->Count()));
     AdoptGrid();
     ApplyOptions();
-    if (const std::string refusal = AxisRefusal(); !refusal.empty())
+    if (const std::string refusal = AxisRefusal(); !refusal.empty()) {
         Show(refusal);
-    else
+        Analyse();  // leaves no result of an earlier file behind
+    } else {
         AnalyseFrames();
+    }
     Listener().Redraw();
 }
 

@@ -255,6 +255,30 @@ TEST_F(MainWindowTest, SettingsOfTheWindowSurviveARestart)
     EXPECT_FALSE(results->isFloating());
 }
 
+TEST_F(MainWindowTest, APixelAxisIsDrawnAsSuchWithoutResultsOverlaysOrLines)
+{
+    ASSERT_TRUE(desktop->Model().SetElementSelected(Session().Elements().ByNumber(26), true));
+    OpenExample();
+    ASSERT_GT(Session().Analysis().Count(), 0);
+    ASSERT_EQ(main->ElementSpectra().Count(), 1);
+    messages.clear();
+    main->OpenSpectrum(QString::fromStdString((SharedDir() / "testdata/sif/sifparser_image.sif").string()));
+    const std::string refusal =
+        "sifparser_image.sif: its x axis is Pixel number, not a wavelength, so no element "
+        "is identified, quantified or overlaid";
+    EXPECT_EQ(messages, std::vector<std::string>{refusal});
+    EXPECT_EQ(main->Chart->xAxis->label(), "Pixel number");
+    EXPECT_GT(main->CurrentSeries->data()->size(), 0);  // the file's own values
+    EXPECT_EQ(main->FittedSeries->data()->size(), 0);
+    EXPECT_EQ(main->Chart->graphCount() - 4, 0);  // no overlay drawn
+    EXPECT_EQ(results->Summary->toPlainText().toStdString(), refusal);
+    main->Chart->SetCursorX(300, true);
+    EXPECT_EQ(main->IonTable->rowCount(), 0);
+    OpenExample();
+    EXPECT_EQ(main->Chart->xAxis->label(), "Wavelength, nm");
+    EXPECT_EQ(main->Chart->graphCount() - 4, 1);
+}
+
 TEST_F(MainWindowTest, TheSavedSelectionIsDrawnAtStartBeforeThePeriodicTableOpens)
 {
     ASSERT_TRUE(desktop->Model().SetElementSelected(Session().Elements().ByNumber(26), true));

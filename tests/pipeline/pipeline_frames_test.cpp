@@ -111,6 +111,8 @@ TEST_F(PipelineTest, AnXAxisThatIsNoWavelengthIsDrawnButNotIdentified)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
         Session& p = Start();
+        p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
+        ASSERT_GT(p.Analysis().Count(), 0);
         recorder.Messages.clear();
         recorder.Analyses = 0;
         p.OpenSpectrum(SifFile(c.File));
@@ -119,7 +121,8 @@ TEST_F(PipelineTest, AnXAxisThatIsNoWavelengthIsDrawnButNotIdentified)
         EXPECT_GT(p.Current().Count(), 1);
         EXPECT_EQ(p.Current().OtherXAxis(), c.Axis);
         EXPECT_EQ(recorder.Messages, std::vector<std::string>{refusal});
-        EXPECT_EQ(recorder.Analyses, 0);
+        EXPECT_EQ(recorder.Analyses, 1);  // the results of the file before it are gone
+        EXPECT_EQ(p.Analysis().Count(), 0);
         EXPECT_FALSE(p.Analysed());
         EXPECT_EQ(p.AxisRefusal(), refusal);
 
