@@ -38,7 +38,7 @@ public:
     int ReadInteger(const std::string& section, const std::string& key, int def) const;
     // Written as "1"/"0"; any integer other than 0 reads as true.
     bool ReadBool(const std::string& section, const std::string& key, bool def) const;
-    // General format, up to 15 significant digits, the user's decimal separator.
+    // General format, up to 15 significant digits, the decimal point (a decimal comma is read too).
     double ReadFloat(const std::string& section, const std::string& key, double def) const;
 
     // Writes raise FileError naming the file when the system refuses them, when the file cannot be

@@ -1,6 +1,7 @@
 #include "gui/periodic_table_window.h"
 
 #include "base/number_format.h"
+#include "config/ini_file.h"
 #include "elements/element_table.h"
 #include "elements/line_database.h"
 #include "elements/periodic_table.h"
@@ -11,6 +12,7 @@
 #include "gui/session_view_model.h"
 #include "gui/spectrum_chart.h"
 #include "gui/undo_actions.h"
+#include "gui/window_settings.h"
 
 #include <qcustomplot.h>
 
@@ -20,7 +22,9 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QShortcut>
@@ -108,6 +112,11 @@ PeriodicTableWindow::PeriodicTableWindow(SessionViewModel& model, QWidget* paren
     connect(EnabledItem, &QAction::triggered, this, [this](bool checked) { OnEnabledToggled(checked); });
     connect(ElementMenu->addAction(QStringLiteral("Enable All")), &QAction::triggered, this, [this] { EnableAll(); });
     connect(ElementMenu->addAction(QStringLiteral("Enable None")), &QAction::triggered, this, [this] { EnableNone(); });
+    PresetMenu = ElementMenu->addMenu(QStringLiteral("Presets"));
+    connect(PresetMenu, &QMenu::aboutToShow, this, [this] { FillPresetMenu(); });
+    FillPresetMenu();
+    connect(ElementMenu->addAction(QStringLiteral("Leave Out Elements No Sample Holds")), &QAction::triggered, this,
+            [this] { model_.LeaveOutAbsentElements(this); });
     connect(ElementMenu->addAction(QStringLiteral("Color")), &QAction::triggered, this,
             [this] { ChooseElementColor(); });
 
@@ -275,6 +284,59 @@ void PeriodicTableWindow::EnableAll()
 void PeriodicTableWindow::EnableNone()
 {
     model_.EnableNoElements(this);
+}
+
+void PeriodicTableWindow::FillPresetMenu()
+{
+    PresetMenu->clear();
+    for (const ElementPreset& p : BuiltInPresets())
+        connect(PresetMenu->addAction(QString::fromStdString(p.Name)), &QAction::triggered, this,
+                [this, p] { ApplyPreset(p); });
+    IniFile* file = model_.Stored().File();
+    const std::vector<ElementPreset> own = file ? ReadUserPresets(*file) : std::vector<ElementPreset>{};
+    if (!own.empty())
+        PresetMenu->addSeparator();
+    for (const ElementPreset& p : own)
+        connect(PresetMenu->addAction(QString::fromStdString(p.Name)), &QAction::triggered, this,
+                [this, p] { ApplyPreset(p); });
+    PresetMenu->addSeparator();
+    QAction* save = PresetMenu->addAction(QStringLiteral("Save Enabled as Preset..."));
+    save->setEnabled(file != nullptr);
+    connect(save, &QAction::triggered, this, [this] {
+        bool ok = false;
+        const QString name =
+            QInputDialog::getText(this, QStringLiteral("Save Enabled as Preset"),
+                                  QStringLiteral("Name of the set of elements:"), QLineEdit::Normal, QString(), &ok);
+        if (ok)
+            SaveEnabledAsPreset(name);
+    });
+    QMenu* forget = PresetMenu->addMenu(QStringLiteral("Forget Preset"));
+    forget->setEnabled(!own.empty());
+    for (const ElementPreset& p : own) {
+        const QString name = QString::fromStdString(p.Name);
+        connect(forget->addAction(name), &QAction::triggered, this, [this, name] { ForgetPreset(name); });
+    }
+}
+
+void PeriodicTableWindow::ApplyPreset(const ElementPreset& preset)
+{
+    model_.EnableOnly(QStringLiteral("Preset ") + QString::fromStdString(preset.Name), preset.Symbols, this);
+}
+
+void PeriodicTableWindow::SaveEnabledAsPreset(const QString& name)
+{
+    RunGuarded(this, [&] {
+        if (IniFile* file = model_.Stored().File())
+            SaveUserPreset(*file, {name.trimmed().toStdString(), model_.EnabledSymbols()});
+    });
+}
+
+void PeriodicTableWindow::ForgetPreset(const QString& name)
+{
+    RunGuarded(this, [&] {
+        if (IniFile* file = model_.Stored().File())
+            ForgetUserPreset(*file, name.toStdString());
+    });
 }
 
 void PeriodicTableWindow::ChooseElementColor()

@@ -1,4 +1,5 @@
 #pragma once
+#include "elements/element_presets.h"
 #include <QWidget>
 
 #include <functional>
@@ -42,6 +43,11 @@ public:
     void OnEnabledToggled(bool checked);
     void EnableAll();
     void EnableNone();
+    // The sets of elements: the built-in ones and the user's, which "Save Enabled as Preset" adds
+    // and "Forget Preset" removes (kept in the settings file).
+    void ApplyPreset(const ElementPreset& preset);
+    void SaveEnabledAsPreset(const QString& name);
+    void ForgetPreset(const QString& name);
     void ChooseElementColor();
     // Lists the ions of e as a left click on its cell does.
     void ListIons(const Element* e);
@@ -57,6 +63,7 @@ public:
     QCustomPlot* Chart;
     QCPGraph* Strength;
     QMenu* ElementMenu;
+    QMenu* PresetMenu;
     QAction* EnabledItem;
 
 protected:
@@ -68,6 +75,7 @@ private:
     void ShowIonLines();
     void OnIonChecked(QListWidgetItem* item);
     void CheckAllIons();
+    void FillPresetMenu();
     const Element* ListedElement() const;
     // The grid and the listed ions after a change of the element states: the check marks follow
     // the ions, and the list empties when its element is no longer enabled.

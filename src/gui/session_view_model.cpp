@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "base/file_names.h"
+#include "elements/element_presets.h"
 #include "elements/roman.h"
 #include "gui/element_colors.h"
 #include "gui/guarded.h"
@@ -14,6 +15,7 @@
 #include <QUndoStack>
 #include <QWidget>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -144,6 +146,36 @@ bool SessionViewModel::EnableNoElements(QWidget* parent)
             session_.SetElementEnabled(*e, false);
     });
     return true;
+}
+
+bool SessionViewModel::EnableOnly(const QString& text, const std::vector<std::string>& symbols, QWidget* parent)
+{
+    const std::vector<const Element*> all = AllElements();
+    Change(text, all, parent, [&] {
+        for (const Element* e : all)
+            session_.SetElementEnabled(*e, std::find(symbols.begin(), symbols.end(), e->Symbol()) != symbols.end());
+    });
+    return true;
+}
+
+bool SessionViewModel::LeaveOutAbsentElements(QWidget* parent)
+{
+    const std::vector<const Element*> all = AllElements();
+    Change(QStringLiteral("Leave Out Elements No Sample Holds"), all, parent, [&] {
+        for (const Element* e : all)
+            if (AbsentFromSamples(*e))
+                session_.SetElementEnabled(*e, false);
+    });
+    return true;
+}
+
+std::vector<std::string> SessionViewModel::EnabledSymbols() const
+{
+    std::vector<std::string> symbols;
+    for (const Element* e : AllElements())
+        if (e->Enabled())
+            symbols.push_back(e->Symbol());
+    return symbols;
 }
 
 bool SessionViewModel::SetIonChecked(const Element& e, int ion, bool on, QWidget* parent)

@@ -62,6 +62,11 @@ public:
     bool SetElementEnabled(const Element& e, bool on, QWidget* parent);
     // Every element with ions enabled, or every element disabled: one step.
     bool EnableAllElements(QWidget* parent);
+    // Enables exactly the elements of `symbols` (a set of elements), one undo step named `text`.
+    bool EnableOnly(const QString& text, const std::vector<std::string>& symbols, QWidget* parent);
+    // Disables the elements no sample holds (no stable isotope, noble gases).
+    bool LeaveOutAbsentElements(QWidget* parent);
+    std::vector<std::string> EnabledSymbols() const;
     bool EnableNoElements(QWidget* parent);
     bool SetIonChecked(const Element& e, int ion, bool on, QWidget* parent);
     // Every ion of e checked, or none: one step.

@@ -1,6 +1,7 @@
 #include "gui_fixture.h"
 
 #include "elements/element.h"
+#include "elements/element_presets.h"
 #include "gui/periodic_grid.h"
 #include "gui/periodic_table_window.h"
 
@@ -11,6 +12,8 @@
 #include <QListWidget>
 #include <QTest>
 #include <QUndoStack>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -149,6 +152,50 @@ TEST_F(PeriodicTableTest, PopupMenuEnablesAndDisables)
     EXPECT_EQ(events, (std::vector<std::string>{"Fe", "Cu", "enable"}));
     for (const auto& e : window->Elements().Items)
         EXPECT_FALSE(e->Enabled() || Selected(e.get())) << e->Name;
+}
+
+TEST_F(PeriodicTableTest, PresetsEnableTheirSetTheUsersAreKeptAndUndoWorks)
+{
+    const auto enabled = [this] {
+        std::vector<std::string> on;
+        for (const auto& e : window->Elements().Items)
+            if (e->Enabled())
+                on.push_back(e->Symbol());
+        return on;
+    };
+    const ElementPreset& steel = BuiltInPresets().front();
+    window->ApplyPreset(steel);
+    std::vector<std::string> expected;
+    for (const auto& e : window->Elements().Items)
+        if (std::find(steel.Symbols.begin(), steel.Symbols.end(), e->Symbol()) != steel.Symbols.end() &&
+            e->IonCount() > 0)
+            expected.push_back(e->Symbol());
+    EXPECT_EQ(enabled(), expected);
+    EXPECT_EQ(Model().UndoStack().undoText(), "Preset Steel and alloys");
+    Model().UndoStack().undo();
+    EXPECT_TRUE(fe->Enabled());
+    EXPECT_FALSE(cu->Enabled());
+
+    // The menu lists the built-in sets, then the user's once one is saved.
+    window->ApplyPreset({"mine", {"Cu", "Sn"}});
+    window->SaveEnabledAsPreset(QStringLiteral("Bronze"));
+    window->PresetMenu->aboutToShow();
+    QStringList names;
+    for (const QAction* a : window->PresetMenu->actions())
+        names << a->text();
+    EXPECT_TRUE(names.contains("Battery black mass"));
+    EXPECT_TRUE(names.contains("Bronze"));
+    window->ForgetPreset(QStringLiteral("Bronze"));
+    window->PresetMenu->aboutToShow();
+    names.clear();
+    for (const QAction* a : window->PresetMenu->actions())
+        names << a->text();
+    EXPECT_FALSE(names.contains("Bronze"));
+
+    window->EnableAll();
+    Model().LeaveOutAbsentElements(window.get());
+    for (const auto& e : window->Elements().Items)
+        EXPECT_EQ(e->Enabled(), e->IonCount() > 0 && !AbsentFromSamples(*e)) << e->Name;
 }
 
 TEST_F(PeriodicTableTest, TheTableFollowsAnUndoneChange)

@@ -1,5 +1,7 @@
 #include "composition.h"
 
+#include "elements/element_presets.h"
+
 #include "random_draws.h"
 
 #include <algorithm>
@@ -25,9 +27,7 @@ double IonRatio(synth::Noise& r)
 
 const std::vector<std::string>& ElementPool()
 {
-    static const std::vector<std::string> kPool = {"Al", "Ba", "C",  "Ca", "Co", "Cr", "Cu", "Fe", "K",  "Li", "Mg",
-                                                   "Mn", "Mo", "Na", "Ni", "Pb", "Si", "Sn", "Sr", "Ti", "V",  "Zn"};
-    return kPool;
+    return CommonElements();
 }
 
 bool IsAirElement(const std::string& symbol)
