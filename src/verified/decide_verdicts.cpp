@@ -36,6 +36,23 @@ void KeepCountedLines(ElementResult& r, const std::vector<bool>& counted)
     }
 }
 
+// A strongest line that is not there, said so as agrees with the status. Of an element that is not
+// Detected it is missing (and often why). Of a Detected one it reads low where lines of its ion
+// stage show (a resonance line of a major is self-absorbed); where only another stage's lines show,
+// nothing is missing: this plasma does not excite that stage.
+void NoteMissingStrongLine(ElementResult& r, const StrongLines& strong, ElementStatus status)
+{
+    const std::string line = IonName(strong.MissingIon) + " " + FormatFixed(strong.MissingWL, 2);
+    if (status != ElementStatus::Detected) {
+        r.AddNote("strongest line " + line + " missing");
+        return;
+    }
+    const bool stageShows = std::any_of(r.Lines.begin(), r.Lines.end(),
+                                        [&](const LineMatch& l) { return l.Found && l.Emitter == strong.MissingIon; });
+    if (stageShows)
+        r.AddNote("strongest line " + line + " reads low (self-absorbed?)");
+}
+
 }  // namespace
 
 void DecideVerdicts(ResultList& results, const LineWeighing& weighing, const std::vector<double>& adjusted,
@@ -57,8 +74,10 @@ void DecideVerdicts(ResultList& results, const LineWeighing& weighing, const std
         KeepCountedLines(r, shared.Counted);
         if (r.Expected == 1)
             r.AddNote("one key line only");
+        // With none of its lines left, the peaks on them are not shared: they are the others'.
         if (!shared.TakenBy.empty())
-            r.AddNote("lines shared with " + Joined(shared.TakenBy));
+            r.AddNote((r.Found > 0 ? "lines shared with " : "the peaks on its lines are put down to ") +
+                      Joined(shared.TakenBy));
 
         r.Verified.Chance = chance;
         r.Verified.AdjustedChance = q;
@@ -77,8 +96,7 @@ void DecideVerdicts(ResultList& results, const LineWeighing& weighing, const std
         else if (r.Confidence >= parameters.PossibleConfidence)
             status = ElementStatus::Possible;
         if (const StrongLines& strong = weighing.Strong[i]; strong.MissingIon != nullptr)
-            r.AddNote("strongest line " + IonName(strong.MissingIon) + " " + FormatFixed(strong.MissingWL, 2) +
-                      " missing");
+            NoteMissingStrongLine(r, strong, status);
         if (status < literal && literal >= ElementStatus::Possible && chance <= parameters.SignificantChance &&
             q > parameters.SignificantChance)
             r.AddNote("not significant among " + testedText + " elements tested");

@@ -233,6 +233,14 @@ TEST_F(IdentificationTest, VerifiedVerdictsDetectExactlyTheEmittersOfALineRichSp
         if (before->Status == ElementStatus::Detected && r->Status != ElementStatus::Detected) {
             EXPECT_FALSE(r->Note.empty()) << symbol;
         }
+        // A note agrees with the status beside it: a Detected element misses no line, and one with
+        // no line found shares none.
+        if (r->Status == ElementStatus::Detected) {
+            EXPECT_EQ(r->Note.find(" missing"), std::string::npos) << symbol << ": " << r->Note;
+        }
+        if (r->Found == 0) {
+            EXPECT_EQ(r->Note.find("lines shared with"), std::string::npos) << symbol << ": " << r->Note;
+        }
         // Lines that do not count for an element are not found for it.
         for (const LineMatch& line : r->Lines)
             EXPECT_TRUE(line.Found || line.Height == 0) << symbol;
