@@ -1,5 +1,7 @@
 #include "gui/results_window.h"
 
+#include "base/program_version.h"
+#include "config/settings.h"
 #include "elements/element.h"
 #include "engine/identification.h"
 #include "gui/colors.h"
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -280,7 +283,20 @@ void ResultsWindow::ClearSeries()
 
 void ResultsWindow::CopyResults()
 {
-    QApplication::clipboard()->setText(QString::fromStdString(CopyText(Analysis())));
+    QApplication::clipboard()->setText(CopyHeader() + QString::fromStdString(CopyText(Analysis())));
+}
+
+QString ResultsWindow::CopyHeader() const
+{
+    // What a pasted table came from, so that it can be traced: the file, when, which program and
+    // which verdicts.
+    const Session& session = model_.Model();
+    const QString& file = model_.OpenedFile();
+    return QStringLiteral("File: ") + (file.isEmpty() ? QStringLiteral("none") : file) + QStringLiteral("\r\n") +
+           QStringLiteral("Date: ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+           QStringLiteral("\r\nProgram: Orvessa ") + QString::fromStdString(ProgramVersion()) +
+           QStringLiteral("\r\nVerdicts: ") + QString::fromUtf8(VerdictModeName(session.CurrentSettings().Verdicts)) +
+           QStringLiteral("\r\n\r\n");
 }
 
 void ResultsWindow::closeEvent(QCloseEvent* event)

@@ -46,6 +46,8 @@ public:
     // A click in table row `row` (from 0): draws the row's element on the chart, or removes it.
     void OnTableClicked(int row);
     void CopyResults();
+    // "File: ...", "Date: ...", "Program: Orvessa ...", "Verdicts: ..." and a blank line.
+    QString CopyHeader() const;
     // Docks into the main window when floating, floats beside it when docked (deferred).
     void ToggleDocking();
     // Floats the window on the screen it is on, fully inside the work area.

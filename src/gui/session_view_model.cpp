@@ -75,6 +75,7 @@ bool SessionViewModel::OpenSpectrum(const QString& fileName, QWidget* parent)
     }
     const Opening done = *std::exchange(opening_, std::nullopt);
     const bool opened = error.isEmpty() && session_.HasSpectrum();
+    openedFile_ = opened ? fileName : QString();
 
     // The noise belongs to a spectrometer pair, and to a spectrometer whose file was read.
     const bool pair = opened && !done.BlueNoise.isEmpty();

@@ -34,6 +34,8 @@ public:
     ~SessionViewModel() override;
 
     const Session& Model() const { return session_; }
+    // The file the spectrum on show was opened from, as the user chose it; empty when none.
+    const QString& OpenedFile() const { return openedFile_; }
     WindowSettings& Stored() { return stored_; }
     // The steps of the user's changes; the windows' Undo and Redo act on it.
     QUndoStack& UndoStack() { return *undo_; }
@@ -143,6 +145,7 @@ private:
 
     WindowSettings& stored_;
     Session session_;
+    QString openedFile_;
     ElementViewStates views_;
     // After the session: its steps refer to it.
     std::unique_ptr<QUndoStack> undo_;

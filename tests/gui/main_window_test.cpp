@@ -1,5 +1,6 @@
 #include "gui_fixture.h"
 
+#include "base/program_version.h"
 #include "config/ini_file.h"
 #include "config/settings.h"
 #include "config/settings_location.h"
@@ -195,8 +196,15 @@ TEST_F(MainWindowTest, CopyPutsTheSummaryAndTheTableOnTheClipboard)
     OpenExample();
     results->CopyButton->click();
     const QString text = QApplication::clipboard()->text();
-    EXPECT_EQ(text.toStdString(), CopyText(results->Analysis()));
-    EXPECT_TRUE(text.startsWith("Elements: the 11 enabled"));
+    EXPECT_EQ(text.toStdString(),
+              (results->CopyHeader() + QString::fromStdString(CopyText(results->Analysis()))).toStdString());
+    // The header says where the table came from.
+    const QStringList head = text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(head[0], "File: " + QString::fromStdString(Example().string()));
+    EXPECT_TRUE(head[1].startsWith("Date: 20")) << head[1].toStdString();
+    EXPECT_EQ(head[2], "Program: Orvessa " + QString::fromStdString(ProgramVersion()));
+    EXPECT_EQ(head[3], "Verdicts: verified");
+    EXPECT_TRUE(head[5].startsWith("Elements: the 11 enabled"));
     EXPECT_TRUE(text.contains("\r\n\r\nElement\tStatus\tSignal %\tLines\tConfidence\tKey line\tHeight\tNote\r\n"));
     EXPECT_TRUE(text.endsWith("\r\n"));
 
@@ -543,7 +551,7 @@ TEST_F(MainWindowTest, MenusAndShortcuts)
     OpenExample();
     QApplication::clipboard()->clear();
     main->CopyAction->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), CopyText(results->Analysis()));
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QString::fromStdString(CopyText(results->Analysis()))));
     main->SettingsAction->trigger();
     ASSERT_TRUE(windows->SettingsEditor->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowActive(windows->SettingsEditor));
