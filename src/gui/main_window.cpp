@@ -25,6 +25,7 @@
 #include <qcustomplot.h>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -40,6 +41,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTableWidget>
 #include <QToolButton>
@@ -85,6 +87,10 @@ QString IonText(const Element& e, int ionNumber)
 
 }  // namespace
 
+namespace {
+constexpr int kPanelRowHeight = 41;
+}  // namespace
+
 MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     : QMainWindow(parent), model_(model), stored_(model.Stored())
 {
@@ -94,6 +100,7 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     setDockNestingEnabled(false);
 
     Chart = new SpectrumChart(this);
+    Chart->setMinimumHeight(160);  // the chart keeps its room when the window is small
     BlueSeries = Chart->AddLineSeries(QStringLiteral("Blue spectrometer"), ToQColor(colors::kOrange));
     RedSeries = Chart->AddLineSeries(QStringLiteral("Red spectrometer"), ToQColor(colors::kBlue));
     CurrentSeries = Chart->AddLineSeries(QStringLiteral("Spectrum"), ToQColor(colors::kGreen));
@@ -145,6 +152,7 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     centralLayout->addWidget(client, 1);
     centralLayout->addWidget(BuildButtonPanel());
     setCentralWidget(central);
+    FitButtonPanel();
     BuildMenus();
 
     ReadStoredState();
@@ -165,10 +173,21 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
 
 QWidget* MainWindow::BuildButtonPanel()
 {
+    // Two rows of controls side by side, or one above the other on a narrow screen (FitButtonPanel).
     auto* panel = new QWidget(this);
-    panel->setFixedHeight(41);
-    auto* h = new QHBoxLayout(panel);
+    panel->setFixedHeight(kPanelRowHeight);
+    panelLayout_ = new QBoxLayout(QBoxLayout::LeftToRight, panel);
+    panelLayout_->setContentsMargins(0, 0, 0, 0);
+    panelLayout_->setSpacing(0);
+    panelRows_[0] = new QWidget(panel);
+    panelRows_[1] = new QWidget(panel);
+    panelLayout_->addWidget(panelRows_[0]);
+    panelLayout_->addWidget(panelRows_[1], 1);
+    panel_ = panel;
+    auto* h = new QHBoxLayout(panelRows_[0]);
     h->setContentsMargins(6, 4, 6, 4);
+    auto* h2 = new QHBoxLayout(panelRows_[1]);
+    h2->setContentsMargins(6, 4, 6, 4);
 
     OpenButton = new QToolButton(panel);
     OpenButton->setText(QStringLiteral("Open"));
@@ -270,10 +289,28 @@ QWidget* MainWindow::BuildButtonPanel()
     h->addSpacing(8);
     h->addWidget(toleranceLabel);
     h->addWidget(Tolerance);
-    h->addWidget(Progress, 1);
+    h2->addWidget(Progress, 1);
     for (QPushButton* b : {PeriodicTableButton, ElementsButton, SettingsButton, UnmixButton, HelpButton})
-        h->addWidget(b);
+        h2->addWidget(b);
     return panel;
+}
+
+void MainWindow::FitButtonPanel()
+{
+    if (!panel_)
+        return;
+    // An explicit minimum lets the window narrow below the two rows side by side.
+    panel_->setMinimumWidth(std::max(panelRows_[0]->sizeHint().width(), panelRows_[1]->minimumSizeHint().width()));
+    const int oneRow = panelRows_[0]->sizeHint().width() + panelRows_[1]->sizeHint().width();
+    const bool wrap = width() < oneRow + IonTable->width() / 4;
+    panelLayout_->setDirection(wrap ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    panel_->setFixedHeight(wrap ? 2 * kPanelRowHeight : kPanelRowHeight);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FitButtonPanel();
 }
 
 void MainWindow::BuildMenus()
@@ -421,8 +458,8 @@ void MainWindow::FirstShowing()
     if (dock) {
         results_->setFloating(false);
         results_->show();
-        // Room for the summary and ten rows, leaving the chart the larger part.
-        resizeDocks({results_}, {std::max(300, height() * 9 / 20)}, Qt::Vertical);
+        // Room for the summary and some rows, leaving the chart the larger part on any screen.
+        resizeDocks({results_}, {std::max(200, height() * 2 / 5)}, Qt::Vertical);
     } else {
         results_->setFloating(true);
         results_->resize(980, 520);

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QCPGraph;
 class QLabel;
@@ -131,9 +132,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* BuildButtonPanel();
+    // The controls in one row where the window is wide enough for them, else in two.
+    void FitButtonPanel();
     void BuildMenus();
     // The ion table at the cursor, after anything that changes what it lists; a tolerance that does
     // not convert leaves it as it is (the edit reports that itself).
@@ -145,6 +149,9 @@ private:
 
     SessionViewModel& model_;
     WindowSettings& stored_;
+    QWidget* panel_ = nullptr;
+    QBoxLayout* panelLayout_ = nullptr;
+    QWidget* panelRows_[2] = {nullptr, nullptr};
     PeriodicTableWindow* mendeleev_ = nullptr;
     SettingsDialog* settings_ = nullptr;
     BarChartWindow* barChart_ = nullptr;

@@ -287,6 +287,32 @@ TEST_F(MainWindowTest, APixelAxisIsDrawnAsSuchWithoutResultsOverlaysOrLines)
     EXPECT_EQ(main->Chart->graphCount() - 4, 1);
 }
 
+TEST_F(MainWindowTest, OnASmallScreenTheControlsWrapUncutAndTheChartKeepsItsRoom)
+{
+    OpenExample();
+    main->resize(1024, 600);
+    QApplication::processEvents();
+    EXPECT_LE(main->width(), 1024);
+    EXPECT_LE(main->height(), 600);
+    const std::vector<QWidget*> controls = {main->OpenButton,          main->FilteredBox,    main->PeaksBox,
+                                            main->LabelsBox,           main->SumBox,         main->Tolerance,
+                                            main->PeriodicTableButton, main->ElementsButton, main->SettingsButton,
+                                            main->UnmixButton,         main->HelpButton};
+    for (QWidget* w : controls) {
+        if (w != main->Tolerance) {  // a fixed width of its own
+            EXPECT_GE(w->width(), w->sizeHint().width()) << w->metaObject()->className();
+        }
+        EXPECT_LE(w->mapTo(main, QPoint(w->width(), 0)).x(), main->width());
+    }
+    EXPECT_GE(main->Chart->height(), 160);
+    const auto top = [this](QWidget* w) { return w->mapTo(main, QPoint()).y(); };
+    EXPECT_GT(top(main->HelpButton), top(main->OpenButton) + 20);  // wrapped
+
+    main->resize(1366, 768);
+    QApplication::processEvents();
+    EXPECT_LT(std::abs(top(main->HelpButton) - top(main->OpenButton)), 10);
+}
+
 TEST_F(MainWindowTest, TheSavedSelectionIsDrawnAtStartBeforeThePeriodicTableOpens)
 {
     ASSERT_TRUE(desktop->Model().SetElementSelected(Session().Elements().ByNumber(26), true));
