@@ -311,6 +311,15 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     FitButtonPanel();
+    // A window made smaller takes the room from the docked results, not from the chart.
+    if (results_ && results_->isVisible() && !results_->isFloating() && results_->height() > DockedResultsHeight())
+        resizeDocks({results_}, {DockedResultsHeight()}, Qt::Vertical);
+}
+
+int MainWindow::DockedResultsHeight() const
+{
+    // Room for the summary and some rows, leaving the chart half the window on any screen.
+    return std::max(150, height() / 2 - menuBar()->height() - (panel_ ? panel_->height() : 0));
 }
 
 void MainWindow::BuildMenus()
@@ -458,8 +467,7 @@ void MainWindow::FirstShowing()
     if (dock) {
         results_->setFloating(false);
         results_->show();
-        // Room for the summary and some rows, leaving the chart the larger part on any screen.
-        resizeDocks({results_}, {std::max(200, height() * 2 / 5)}, Qt::Vertical);
+        resizeDocks({results_}, {DockedResultsHeight()}, Qt::Vertical);
     } else {
         results_->setFloating(true);
         results_->resize(980, 520);

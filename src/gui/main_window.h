@@ -138,6 +138,7 @@ private:
     QWidget* BuildButtonPanel();
     // The controls in one row where the window is wide enough for them, else in two.
     void FitButtonPanel();
+    int DockedResultsHeight() const;
     void BuildMenus();
     // The ion table at the cursor, after anything that changes what it lists; a tolerance that does
     // not convert leaves it as it is (the edit reports that itself).

@@ -305,6 +305,7 @@ TEST_F(MainWindowTest, OnASmallScreenTheControlsWrapUncutAndTheChartKeepsItsRoom
         EXPECT_LE(w->mapTo(main, QPoint(w->width(), 0)).x(), main->width());
     }
     EXPECT_GE(main->Chart->height(), 160);
+    EXPECT_GE(main->Chart->height(), results->height());
     const auto top = [this](QWidget* w) { return w->mapTo(main, QPoint()).y(); };
     EXPECT_GT(top(main->HelpButton), top(main->OpenButton) + 20);  // wrapped
 

@@ -3,6 +3,7 @@
 # X display of 1366 x 768 over every example spectrum and every real test file of the shared folder
 # the build is configured with, and writes one PNG per state (the screen-*.png ones: the whole screen).
 #   tools/screenshots/screenshots.sh [build-dir [out-dir]]
+#   ORVESSA_SCREEN=1024x600 tools/screenshots/screenshots.sh ...   (another screen size)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -23,6 +24,6 @@ fi
 
 cmake --build "$build" --target orvessa-screenshots examples
 rm -rf "$out"
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24" \
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 ${ORVESSA_SCREEN:-1366x768}x24" \
   "$build/bin/orvessa-screenshots" --out "$out" --examples "$build/examples" "${testdata[@]}"
 echo "Pictures in $out"
