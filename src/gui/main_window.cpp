@@ -20,6 +20,7 @@
 #include "gui/spectrum_chart.h"
 #include "gui/undo_actions.h"
 #include "gui/window_settings.h"
+#include "pipeline/report_document.h"
 #include "readers/spectrum_formats.h"
 
 #include <qcustomplot.h>
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -39,12 +41,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -335,6 +342,7 @@ void MainWindow::BuildMenus()
     RecentAction =
         action(file, "Open &Recent", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), [this] { ShowRecentFiles(); });
     ExportAction = action(file, "&Export Chart...", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportChart(); });
+    ReportAction = action(file, "Export &Report...", QKeySequence(Qt::CTRL | Qt::Key_R), [this] { ExportReport(); });
     file->addSeparator();
     QuitAction = action(file, "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
@@ -376,6 +384,44 @@ void MainWindow::CopyResults()
 {
     if (results_)
         results_->CopyResults();
+}
+
+void MainWindow::ExportReport()
+{
+    const QString base = QFileInfo(model_.OpenedFile()).completeBaseName();
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export Report"),
+        QDir(dialogDir_).filePath((base.isEmpty() ? QStringLiteral("report") : base) + QStringLiteral(".pdf")),
+        QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty())
+        RunGuarded(this, [&] { WriteReport(path); });
+}
+
+std::unique_ptr<QTextDocument> MainWindow::ReportDocument() const
+{
+    ReportInput input;
+    input.Files = model_.OpenedFile().toStdString();
+    input.Date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    input.ChartImage = "chart.png";
+    input.Frames = model_.LastFrames();
+    auto document = std::make_unique<QTextDocument>();
+    document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("chart.png")),
+                          Chart->toPixmap(1280, 560).toImage());
+    document->setHtml(QString::fromStdString(ReportHtml(model_.Model(), input)));
+    return document;
+}
+
+void MainWindow::WriteReport(const QString& path)
+{
+    const std::unique_ptr<QTextDocument> document = ReportDocument();
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    writer.setTitle(QStringLiteral("Orvessa report"));
+    writer.setCreator(QStringLiteral("Orvessa ") + QString::fromStdString(ProgramVersion()));
+    document->print(&writer);
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
+        throw FileError("The report could not be written to " + path.toStdString());
 }
 
 void MainWindow::ExportChart()

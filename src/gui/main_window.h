@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -16,6 +17,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTextDocument;
 class QToolButton;
 
 namespace orvessa {
@@ -56,6 +58,11 @@ public:
     void ShowManual();
     // Asks for a file (in the data folder) and saves the chart there as PNG, SVG or PDF.
     void ExportChart();
+    // File > Export Report: the analysis on show as a PDF (WriteReport raises FileError).
+    void ExportReport();
+    void WriteReport(const QString& path);
+    // The report as a document: its HTML with the chart's picture.
+    std::unique_ptr<QTextDocument> ReportDocument() const;
     // Opens the list of recent files under the "Open" button.
     void ShowRecentFiles();
     void CopyResults();
@@ -108,6 +115,7 @@ public:
     QAction* OpenAction;
     QAction* RecentAction;
     QAction* ExportAction;
+    QAction* ReportAction;
     QAction* QuitAction;
     QAction* UndoAction;
     QAction* RedoAction;

@@ -67,6 +67,7 @@ SessionViewModel::~SessionViewModel()
 bool SessionViewModel::OpenSpectrum(const QString& fileName, QWidget* parent)
 {
     opening_ = Opening{QFileInfo(fileName).fileName(), {}, {}, {}};
+    lastFrames_.reset();
     QString error;
     try {
         session_.OpenSpectrum(fileName.toStdString());
@@ -394,6 +395,7 @@ void SessionViewModel::FramesAnalysed(const FrameStatistics& statistics)
     // One frame has no spread to show (its bar would be its own whisker).
     if (statistics.Frames < 2)
         return;
+    lastFrames_ = statistics;
     const QString file = opening_ ? opening_->File : QString();
     const QString title = QStringLiteral("%1, %2 frames").arg(file, QString::number(statistics.Frames));
     Q_EMIT FrameStatisticsReady(SignalCarrying(statistics, kFewElements), title);

@@ -36,6 +36,8 @@ public:
     const Session& Model() const { return session_; }
     // The file the spectrum on show was opened from, as the user chose it; empty when none.
     const QString& OpenedFile() const { return openedFile_; }
+    // The frame statistics of the file on show, when it had two frames or more.
+    const FrameStatistics* LastFrames() const { return lastFrames_ ? &*lastFrames_ : nullptr; }
     WindowSettings& Stored() { return stored_; }
     // The steps of the user's changes; the windows' Undo and Redo act on it.
     QUndoStack& UndoStack() { return *undo_; }
@@ -146,6 +148,7 @@ private:
     WindowSettings& stored_;
     Session session_;
     QString openedFile_;
+    std::optional<FrameStatistics> lastFrames_;
     ElementViewStates views_;
     // After the session: its steps refer to it.
     std::unique_ptr<QUndoStack> undo_;

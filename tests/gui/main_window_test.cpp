@@ -1,5 +1,6 @@
 #include "gui_fixture.h"
 
+#include "base/errors.h"
 #include "base/program_version.h"
 #include "config/ini_file.h"
 #include "config/settings.h"
@@ -312,6 +313,17 @@ TEST_F(MainWindowTest, OnASmallScreenTheControlsWrapUncutAndTheChartKeepsItsRoom
     main->resize(1366, 768);
     QApplication::processEvents();
     EXPECT_LT(std::abs(top(main->HelpButton) - top(main->OpenButton)), 10);
+}
+
+TEST_F(MainWindowTest, TheReportIsWrittenAsAPdf)
+{
+    OpenExample();
+    const std::filesystem::path pdf = dir / "steel.pdf";
+    main->WriteReport(QString::fromStdString(pdf.string()));
+    const std::string bytes = ReadFile(pdf);
+    EXPECT_TRUE(bytes.starts_with("%PDF-")) << bytes.substr(0, 16);
+    EXPECT_GT(bytes.size(), 20000u);  // the chart's picture and the table
+    EXPECT_THROW(main->WriteReport(QString::fromStdString((dir / "no_such_folder" / "r.pdf").string())), FileError);
 }
 
 TEST_F(MainWindowTest, TheSavedSelectionIsDrawnAtStartBeforeThePeriodicTableOpens)

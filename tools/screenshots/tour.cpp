@@ -22,12 +22,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextStream>
 
 #include <cstdio>
@@ -59,6 +62,7 @@ private:
 
     void MainStates();
     void EveryFile();
+    void SaveReport(const QString& name);
     void Unmixer();
     void Quantities();
 
@@ -255,11 +259,31 @@ void Tour::EveryFile()
     for (const QString& file : files) {
         Open(file);
         Save(w_->Main, QStringLiteral("open-") + QFileInfo(file).fileName());
+        const QString name = QFileInfo(file).fileName();
+        if (name.startsWith(QLatin1String("steel_spectrometer_1")) || name.contains(QLatin1String("kinetic")))
+            SaveReport(QStringLiteral("report-") + QFileInfo(file).completeBaseName());
         if (w_->BarChart->isVisible()) {
             Save(w_->BarChart, QStringLiteral("open-") + QFileInfo(file).fileName() + QStringLiteral("-bars"));
             w_->BarChart->hide();
         }
     }
+}
+
+// The report as PDF and, to be looked at, its content drawn as one tall picture of a page's width.
+void Tour::SaveReport(const QString& name)
+{
+    Settle();
+    const QDir out(plan_.OutFolder);
+    w_->Main->WriteReport(out.filePath(name + QStringLiteral(".pdf")));
+    const std::unique_ptr<QTextDocument> document = w_->Main->ReportDocument();
+    document->setTextWidth(794);
+    QImage page(794, static_cast<int>(document->size().height()) + 1, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    document->drawContents(&painter);
+    painter.end();
+    if (!page.save(out.filePath(name + QStringLiteral(".png"))))
+        ++failures_;
 }
 
 void Tour::Unmixer()

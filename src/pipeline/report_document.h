@@ -1,0 +1,27 @@
+#pragma once
+// The traceable report of an analysis as one HTML document: what was read (the files and their
+// acquisition data), when and by which program, the settings that shaped the result, the chart,
+// the verdicts with their notes, and the frame statistics and quantification where there are any.
+// The desktop prints it to PDF.
+#include <string>
+#include <vector>
+
+namespace orvessa {
+
+class Session;
+struct FrameStatistics;
+
+struct ReportInput {
+    std::string Files;       // the file or files the spectrum on show came from
+    std::string Date;        // when the report was made, as the reader should see it
+    std::string ChartImage;  // the document's name of the chart picture; empty: none
+    const FrameStatistics* Frames = nullptr;
+    std::vector<std::string> UnmixLines;  // the unmixer's weights with their spread, when it ran
+};
+
+std::string ReportHtml(const Session& session, const ReportInput& input);
+
+// Text as HTML: &, <, > and " escaped.
+std::string HtmlEscaped(const std::string& text);
+
+}  // namespace orvessa
