@@ -81,7 +81,7 @@ PeriodicTableWindow::PeriodicTableWindow(SessionViewModel& model, QWidget* paren
     ElementDetails->setGeometry(144, 8, std::clamp(need.width() + 12, 185, 250), std::max(60, need.height()));
 
     auto* panel3 = new QWidget(this);
-    panel3->setFixedWidth(121);
+    panel3->setFixedWidth(240);  // wide enough for the ion's lines to be told apart
     CheckAll = new QCheckBox(panel3);
     CheckAll->setToolTip(QStringLiteral("Check or uncheck all ions"));
     IonBox = new QListWidget(panel3);
@@ -89,8 +89,8 @@ PeriodicTableWindow::PeriodicTableWindow(SessionViewModel& model, QWidget* paren
     ApplyChartStyle(Chart);
     Chart->yAxis->setVisible(false);
     Chart->xAxis->setTickLabelFont(QFont(font().family(), 7));
-    Chart->xAxis->ticker()->setTickCount(2);
-    Chart->setFixedHeight(150);
+    Chart->xAxis->ticker()->setTickCount(4);
+    Chart->setFixedHeight(170);
     Strength = Chart->addGraph();
     Strength->setLineStyle(QCPGraph::lsImpulse);
     Strength->setPen(QPen(QColor(255, 64, 64), 2));
