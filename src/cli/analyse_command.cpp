@@ -8,6 +8,7 @@
 #include "cli/cli_options.h"
 #include "cli/formats_command.h"
 #include "cli/help_module.h"
+#include "cli/pdf_report.h"
 #include "cli/unmix_command.h"
 #include "config/ini_file.h"
 #include "config/settings_io.h"
@@ -94,6 +95,9 @@ int RunCommand(int argc, char** argv)
         settingsFile = OpenSettingsReadOnly(o, RunningExecutablePath(argc > 0 ? argv[0] : nullptr));
         if (const std::string why = o.Calibration.empty() ? "" : FileProblem(o.Calibration); !why.empty())
             throw std::invalid_argument("calibration " + why);
+        if (!o.Report.empty() && o.Files.size() != 1)
+            throw std::invalid_argument("--report writes the report of one file, not of " +
+                                        std::to_string(o.Files.size()));
     } catch (const std::invalid_argument& e) {
         std::cerr << "orvessa-cli: " << e.what() << "\nRun orvessa-cli --help for the commands and options.\n";
         return 2;
@@ -129,6 +133,9 @@ int RunCommand(int argc, char** argv)
         run.BlackMass = o.BlackMass;
         run.Json = o.Json;
         run.Aligned = o.Aligned;
+        if (!o.Report.empty())
+            return RunPdfReport(o.Files.front(), run, o.Report, RunningExecutablePath(argc > 0 ? argv[0] : nullptr),
+                                std::cout, std::cerr);
         const bool progress = o.Files.size() >= kProgressFrom && ::isatty(STDERR_FILENO);
         return RunBatch(o.Files, run, o.Jobs, std::cout, std::cerr, progress) ? 0 : 1;
     } catch (const std::exception& e) {

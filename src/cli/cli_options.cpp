@@ -64,6 +64,8 @@ struct CommandLine {
                        "read each file's amounts off the calibration curves in MODEL (orvessa-cli calibrate)")
             ->type_name("MODEL");
         App.add_flag("--json", o.Json, "one JSON object per file (JSON Lines) instead of the report");
+        App.add_option("--report", o.Report, "also write the traceable PDF report of the one file given")
+            ->type_name("FILE.pdf");
         App.add_flag("--aligned", o.Aligned, "pad the table columns with blanks instead of separating them by tabs");
         App.add_option("-j,--jobs", o.Jobs, "analyse on N workers in parallel (default: all cores)")
             ->type_name("N")

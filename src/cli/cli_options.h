@@ -53,6 +53,7 @@ struct CliOptions {
     bool Quantify = false;    // the calibration-free quantification, whatever the settings file says
     std::string Calibration;  // --calibration: the curves to read every file's amounts off
     bool Json = false;
+    std::string Report;        // --report: the PDF report of the one file given
     bool Aligned = false;      // pad the table columns with blanks instead of tabs
     int Jobs = 0;              // 0: one worker per core
     std::string SettingsPath;  // --settings
