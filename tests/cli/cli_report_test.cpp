@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace orvessa {
 
 using namespace cli_run;
@@ -12,6 +14,9 @@ namespace {
 
 TEST(CliReport, OneFileGivesItsReportAsAPdf)
 {
+    // The PDF writer needs Qt and comes with the desktop's build, not with a build of the core alone.
+    if (!std::filesystem::exists(BinDir() / "orvessa-report-pdf.so"))
+        GTEST_SKIP() << "orvessa-report-pdf.so is built with the desktop application";
     TempDir dir;
     WriteFile(dir / "settings.ini", "");
     const std::string settings = "--settings " + Quoted(dir / "settings.ini") + " ";
