@@ -1,6 +1,7 @@
 #include "cli/calibrate_command.h"
 
 #include "base/errors.h"
+#include "elements/symbol_list.h"
 #include "pipeline/file_analyser.h"
 #include "report/quantification_report.h"
 

@@ -1,5 +1,7 @@
 #include "cli/cli_options.h"
 
+#include "elements/symbol_list.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -8,15 +10,6 @@
 namespace orvessa {
 
 namespace {
-
-std::string Trim(const std::string& s)
-{
-    const size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return "";
-    const size_t last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
 
 // "" when text is a whole number of at least 1, else why not.
 std::string CheckJobs(const std::string& text)
@@ -181,22 +174,6 @@ struct CommandLine {
 };
 
 }  // namespace
-
-std::vector<std::string> SplitSymbols(const std::string& list)
-{
-    std::vector<std::string> symbols;
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t comma = list.find(',', start);
-        if (comma == std::string::npos)
-            comma = list.size();
-        const std::string symbol = Trim(list.substr(start, comma - start));
-        if (!symbol.empty())
-            symbols.push_back(symbol);
-        start = comma + 1;
-    }
-    return symbols;
-}
 
 CliOptions ParseCliOptions(const std::vector<std::string>& args)
 {

@@ -73,9 +73,6 @@ struct CliOptions {
 // the user on an unknown option, a missing or malformed value.
 CliOptions ParseCliOptions(const std::vector<std::string>& args);
 
-// The --elements list: symbols separated by commas, blanks around them ignored; "" gives none.
-std::vector<std::string> SplitSymbols(const std::string& list);
-
 // The help text of the program.
 std::string UsageText();
 

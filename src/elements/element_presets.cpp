@@ -2,6 +2,7 @@
 
 #include "config/ini_file.h"
 #include "elements/element.h"
+#include "elements/symbol_list.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -11,30 +12,6 @@ namespace orvessa {
 namespace {
 
 constexpr const char* kSection = "Presets";
-
-std::vector<std::string> SplitSymbols(const std::string& text)
-{
-    std::vector<std::string> symbols;
-    std::string symbol;
-    for (const char c : text + ",") {
-        if (c == ',') {
-            if (!symbol.empty())
-                symbols.push_back(symbol);
-            symbol.clear();
-        } else if (c != ' ') {
-            symbol += c;
-        }
-    }
-    return symbols;
-}
-
-std::string JoinSymbols(const std::vector<std::string>& symbols)
-{
-    std::string text;
-    for (const std::string& s : symbols)
-        text += (text.empty() ? "" : ",") + s;
-    return text;
-}
 
 }  // namespace
 

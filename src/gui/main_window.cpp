@@ -28,7 +28,6 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -401,7 +400,7 @@ std::unique_ptr<QTextDocument> MainWindow::ReportDocument() const
 {
     ReportInput input;
     input.Files = model_.OpenedFile().toStdString();
-    input.Date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    input.Date = DateNow().toStdString();
     input.ChartImage = "chart.png";
     input.Frames = model_.LastFrames();
     auto document = std::make_unique<QTextDocument>();

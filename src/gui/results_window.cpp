@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -293,10 +292,9 @@ QString ResultsWindow::CopyHeader() const
     const Session& session = model_.Model();
     const QString& file = model_.OpenedFile();
     return QStringLiteral("File: ") + (file.isEmpty() ? QStringLiteral("none") : file) + QStringLiteral("\r\n") +
-           QStringLiteral("Date: ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-           QStringLiteral("\r\nProgram: Orvessa ") + QString::fromStdString(ProgramVersion()) +
-           QStringLiteral("\r\nVerdicts: ") + QString::fromUtf8(VerdictModeName(session.CurrentSettings().Verdicts)) +
-           QStringLiteral("\r\n\r\n");
+           QStringLiteral("Date: ") + DateNow() + QStringLiteral("\r\nProgram: Orvessa ") +
+           QString::fromStdString(ProgramVersion()) + QStringLiteral("\r\nVerdicts: ") +
+           QString::fromUtf8(VerdictModeName(session.CurrentSettings().Verdicts)) + QStringLiteral("\r\n\r\n");
 }
 
 void ResultsWindow::closeEvent(QCloseEvent* event)

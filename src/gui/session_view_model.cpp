@@ -8,6 +8,7 @@
 #include "gui/guarded.h"
 #include "gui/window_settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -349,6 +350,11 @@ QString SessionViewModel::ScreenTitle(const std::string& title) const
     if (!current.FileName.empty() && current.ShortFileName() == title)
         return SpectrumCaption(current);
     return QString::fromStdString(NameWithoutFolder(title));
+}
+
+QString DateNow()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString SpectrumCaption(const Spectrum& spectrum)

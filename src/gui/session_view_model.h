@@ -163,5 +163,7 @@ private:
 
 // A spectrum on screen: its file's name and its points ("run.sif, 1024 points").
 QString SpectrumCaption(const Spectrum& spectrum);
+// The time now as reports and copied tables give it: "2026-12-14 10:00:00".
+QString DateNow();
 
 }  // namespace orvessa

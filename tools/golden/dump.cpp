@@ -7,6 +7,7 @@
 #include "config/settings_io.h"
 #include "elements/element.h"
 #include "elements/element_table.h"
+#include "elements/symbol_list.h"
 #include "engine/identification.h"
 #include "pipeline/session.h"
 

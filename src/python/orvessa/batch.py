@@ -87,8 +87,9 @@ def analyse_files(files, client, table=False, ahead=None, task_seconds=TASK_SECO
     arrived = queue.Queue()  # futures as they finish, from the client's thread
     attempts = {}  # future key -> (index, future, time handed over, attempt)
     finished = {}  # index -> result, until every file before it is written
-    settled = set()  # indices with a result, written or not
+    keys_of = {}  # index -> keys of its attempts on the cluster
     next_file = 0
+    written = 0  # the files before it are written; those from it to next_file are out
 
     def submit(index, attempt=0, avoid=()):
         restrict = {}
@@ -99,6 +100,7 @@ def analyse_files(files, client, table=False, ahead=None, task_seconds=TASK_SECO
         future = client.submit(_analyse_file, files[index], options, table, key=f"orvessa-{run}-{index}-{attempt}",
                                pure=False, **restrict)
         attempts[future.key] = (index, future, time.monotonic(), attempt)
+        keys_of.setdefault(index, []).append(future.key)
         future.add_done_callback(arrived.put)
 
     def error_record(index, message):
@@ -106,20 +108,16 @@ def analyse_files(files, client, table=False, ahead=None, task_seconds=TASK_SECO
         return (_orvessa.json_error_line(files[index], message), [], message, [], rows)
 
     def settle(index, result, seconds=0.0):
-        settled.add(index)
         finished[index] = result
         deadline.add_duration(seconds)
-        for key, (other, future, _, _) in list(attempts.items()):
-            if other == index:
-                del attempts[key]
-                future.cancel()
-
-    def in_flight():  # on the cluster or waiting to be written
-        return len({index for index, _, _, _ in attempts.values()}) + len(finished)
+        for key in keys_of.pop(index, []):
+            entry = attempts.pop(key, None)
+            if entry is not None:
+                entry[1].cancel()
 
     def fill():
         nonlocal next_file
-        while next_file < len(files) and in_flight() < ahead:
+        while next_file < len(files) and next_file - written < ahead:
             submit(next_file)
             next_file += 1
 
@@ -131,7 +129,7 @@ def analyse_files(files, client, table=False, ahead=None, task_seconds=TASK_SECO
             return
         processing = client.processing()
         for key, (index, future, _, attempt) in late:
-            if index in settled or key not in attempts:
+            if key not in attempts:  # settled meanwhile
                 continue
             if attempt == 0 and not any(a[0] == index and a[3] > 0 for a in attempts.values()):
                 # Keep the first attempt: its worker may yet answer; the first result counts.
@@ -152,8 +150,8 @@ def analyse_files(files, client, table=False, ahead=None, task_seconds=TASK_SECO
                 overdue()
                 fill()
                 continue
-            entry = attempts.pop(future.key, None)
-            if entry is None or entry[0] in settled:
+            entry = attempts.get(future.key)
+            if entry is None:
                 future.release()
                 continue  # cancelled, or another attempt answered first: every file gives one result
             done = entry[0]
@@ -164,6 +162,7 @@ def analyse_files(files, client, table=False, ahead=None, task_seconds=TASK_SECO
                 settle(done, error_record(done, f"the cluster could not analyse the file: {e}"))
             future.release()
             fill()
+        written = index + 1
         yield (file, *finished.pop(index))
 
 
