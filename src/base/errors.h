@@ -28,4 +28,10 @@ public:
     using Error::Error;
 };
 
+// Work stopped at the user's request before its end.
+class Cancelled : public Error {
+public:
+    Cancelled() : Error("cancelled") {}
+};
+
 }  // namespace orvessa

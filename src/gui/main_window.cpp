@@ -47,6 +47,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QToolButton>
@@ -95,6 +96,7 @@ QString IonText(const Element& e, int ionNumber)
 
 namespace {
 constexpr int kPanelRowHeight = 41;
+constexpr int kStatusMessageMs = 10000;
 }  // namespace
 
 MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
@@ -173,6 +175,9 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     connect(&model_, &SessionViewModel::BlueNoiseChanged, BlueNoise, &QLabel::setText);
     connect(&model_, &SessionViewModel::RedNoiseChanged, RedNoise, &QLabel::setText);
     connect(&model_, &SessionViewModel::ProgressChanged, this, &MainWindow::ShowProgress);
+    // The session's texts stay readable a while after their box is gone; a cancelled run says so here.
+    connect(&model_, &SessionViewModel::MessageShown, this,
+            [this](const QString& text) { statusBar()->showMessage(text, kStatusMessageMs); });
     connect(&model_, &SessionViewModel::RedrawRequested, this, &MainWindow::Redraw);
     connect(&model_, &SessionViewModel::ElementSelectionChanged, this, &MainWindow::SelectElement);
 }

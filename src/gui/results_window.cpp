@@ -160,6 +160,12 @@ void ResultsWindow::FillSummary()
         Summary->setPlainText(QString::fromStdString(refusal));
         return;
     }
+    if (model_.WorkCancelled()) {
+        Summary->setPlainText(
+            QStringLiteral("The analysis was cancelled: no results until the spectrum is analysed "
+                           "again (a change of the settings or of the elements analyses it)."));
+        return;
+    }
     for (const std::string& line : SummaryLines(Analysis()))
         lines << QString::fromStdString(line);
     Summary->setPlainText(lines.join(QLatin1Char('\n')));

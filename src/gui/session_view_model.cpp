@@ -4,9 +4,11 @@
 #include "base/file_names.h"
 #include "elements/element_presets.h"
 #include "elements/roman.h"
+#include "gui/background_work.h"
 #include "gui/element_colors.h"
 #include "gui/guarded.h"
 #include "gui/window_settings.h"
+#include "pipeline/deferred_listener.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -70,8 +72,12 @@ bool SessionViewModel::OpenSpectrum(const QString& fileName, QWidget* parent)
     opening_ = Opening{QFileInfo(fileName).fileName(), {}, {}, {}};
     lastFrames_.reset();
     QString error;
+    bool cancelled = false;
     try {
-        session_.OpenSpectrum(fileName.toStdString());
+        Work(parent, QStringLiteral("Opening ") + opening_->File + QStringLiteral("..."),
+             [&] { session_.OpenSpectrum(fileName.toStdString()); });
+    } catch (const Cancelled&) {
+        cancelled = true;
     } catch (const std::exception& e) {
         error = QString::fromStdString(e.what());
     }
@@ -89,6 +95,13 @@ bool SessionViewModel::OpenSpectrum(const QString& fileName, QWidget* parent)
             ShowInformation(parent, text);
         return true;
     }
+    if (cancelled) {
+        SayCancelled(QStringLiteral("Opening ") + done.File + QStringLiteral(" cancelled: no file is on show"));
+        Q_EMIT TitleChanged(QString());
+        Q_EMIT ResultsChanged();
+        Q_EMIT RedrawRequested();
+        return false;
+    }
     QStringList reasons = done.Messages;
     if (!error.isEmpty())
         reasons << error;
@@ -105,18 +118,68 @@ bool SessionViewModel::OpenSpectrum(const QString& fileName, QWidget* parent)
 
 bool SessionViewModel::ApplySettings(const Settings& settings, QWidget* parent)
 {
+    bool cancelled = false;
     const bool applied = RunGuarded(parent, [&] {
         stored_.SaveSettings(settings);
-        session_.ApplySettings(settings);
+        try {
+            Work(parent, QStringLiteral("Applying the settings..."), [&] { session_.ApplySettings(settings); });
+        } catch (const Cancelled&) {
+            cancelled = true;
+        }
     });
     if (applied)
         Q_EMIT SettingsApplied();
-    return applied;
+    if (cancelled) {
+        SayCancelled(QStringLiteral("Analysis cancelled: the settings are taken over, the results are empty"));
+        Q_EMIT ResultsChanged();
+        Q_EMIT RedrawRequested();
+    }
+    return applied && !cancelled;
 }
 
 void SessionViewModel::Reanalyse(QWidget* parent)
 {
-    RunGuarded(parent, [&] { session_.Reanalyse(); });
+    RunGuarded(parent, [&] {
+        try {
+            Work(parent, QStringLiteral("Analysing..."), [&] { session_.Reanalyse(); });
+        } catch (const Cancelled&) {
+            SayCancelled(QStringLiteral("Analysis cancelled: the results are empty"));
+            Q_EMIT ResultsChanged();
+            Q_EMIT RedrawRequested();
+        }
+    });
+}
+
+void SessionViewModel::Work(QWidget* parent, const QString& label, const std::function<void()>& work)
+{
+    // Work asked for while other work runs (never by the user, whose input waits) would share the
+    // session with it.
+    if (BackgroundWorkRunning())
+        throw Error("The previous request is still being worked on");
+    DeferredListener deferred;
+    std::stop_source stop;
+    session_.SetListener(&deferred);
+    session_.SetStop(stop.get_token());
+    std::exception_ptr failure;
+    cancelled_ = false;
+    try {
+        RunInBackground(parent, {label, [&deferred] { return deferred.Percent(); }}, stop, work);
+    } catch (const Cancelled&) {
+        cancelled_ = true;
+        failure = std::current_exception();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    session_.SetStop({});
+    session_.SetListener(this);
+    deferred.Replay(*this);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void SessionViewModel::SayCancelled(const QString& what)
+{
+    Q_EMIT MessageShown(what);
 }
 
 QColor SessionViewModel::DrawColor(const Element& e) const

@@ -39,6 +39,8 @@ public:
     // The frame statistics of the file on show, when it had two frames or more.
     const FrameStatistics* LastFrames() const { return lastFrames_ ? &*lastFrames_ : nullptr; }
     WindowSettings& Stored() { return stored_; }
+    // Whether the user stopped the last work on the session, so that it has no results.
+    bool WorkCancelled() const { return cancelled_; }
     // The steps of the user's changes; the windows' Undo and Redo act on it.
     QUndoStack& UndoStack() { return *undo_; }
 
@@ -133,6 +135,11 @@ private:
     void Change(const QString& text, const std::vector<const Element*>& elements, QWidget* parent,
                 const std::function<void()>& change);
     void PutBlackMass(bool on, QWidget* parent);
+    // Runs `work` on the session off the windows' thread (RunInBackground); what the session tells
+    // meanwhile reaches the windows when it has ended. Raises what the work raised.
+    void Work(QWidget* parent, const QString& label, const std::function<void()>& work);
+    // Says that the user stopped the work, and what is left of it.
+    void SayCancelled(const QString& what);
 
     void Message(const std::string& text) override;
     void ChartTitle(const std::string& title) override;
@@ -149,6 +156,7 @@ private:
     Session session_;
     QString openedFile_;
     std::optional<FrameStatistics> lastFrames_;
+    bool cancelled_ = false;
     ElementViewStates views_;
     // After the session: its steps refer to it.
     std::unique_ptr<QUndoStack> undo_;

@@ -16,6 +16,7 @@ void Session::AnalyseFrames()
     std::vector<std::vector<double>> share(static_cast<size_t>(rows), std::vector<double>(cols, 0.0));
     // From the last frame down to row 0, the mean, which is so the current spectrum afterwards.
     for (int r = rows - 1; r >= 0; --r) {
+        StopPoint();
         SelectSpectrum(r);
         Analyse(r == 0);  // the quantification of the mean alone
         for (size_t i = 0; i < cols; ++i)

@@ -45,11 +45,17 @@ void Session::OpenSpectrum(const std::string& fileName)
         throw FileError(why);
     analysed_ = false;
     labels_.clear();
-    switch (FormatByName(fileName)) {
-    case FileFormat::CsvTable: OpenTable(fileName); break;
-    case FileFormat::AndorSif: OpenSif(fileName); break;
-    case FileFormat::AndorAscii: OpenAscii(fileName); break;
-    default: IsSingleFile(fileName) ? OpenText(fileName) : OpenPair(fileName); break;
+    try {
+        switch (FormatByName(fileName)) {
+        case FileFormat::CsvTable: OpenTable(fileName); break;
+        case FileFormat::AndorSif: OpenSif(fileName); break;
+        case FileFormat::AndorAscii: OpenAscii(fileName); break;
+        default: IsSingleFile(fileName) ? OpenText(fileName) : OpenPair(fileName); break;
+        }
+    } catch (const Cancelled&) {
+        // Half an opening is no file: nothing of it stays.
+        DropSpectra();
+        throw;
     }
 }
 

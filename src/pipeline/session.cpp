@@ -61,6 +61,30 @@ void Session::ApplySettings(const Settings& settings)
     Reanalyse();
 }
 
+void Session::StopPoint() const
+{
+    if (stop_.stop_requested())
+        throw Cancelled();
+}
+
+void Session::DropResults()
+{
+    analysis_ = Identification{};
+    quantification_.reset();
+    calibrated_.clear();
+    labels_.clear();
+    analysed_ = false;
+}
+
+void Session::DropSpectra()
+{
+    DropResults();
+    blue_ = std::make_unique<Spectrum>();
+    red_ = std::make_unique<Spectrum>();
+    current_ = std::make_unique<Spectrum>();
+    red_->SetShift(settings_.MergeShift);
+}
+
 ReadContext Session::ReaderContext()
 {
     return ReadContext{[this](const std::string& text) { Show(text); }};
@@ -129,18 +153,26 @@ void Session::Analyse(bool quantify)
         Listener().AnalysisDone();
         return;
     }
-    elements_.CreatePseudoSpectra(settings_, &current_->Mask);
-    analysis_ = RunIdentification(*current_, elements_, settings_, blackMass_);
-    quantification_.reset();
-    if (calibration_)
-        calibrated_ = Predict(*calibration_, *current_, analysis_.Offset);
-    if (quantify && settings_.Quantify) {
-        if (const AtomicData* atoms = Atoms()) {
-            quantification_ = Quantify(*current_, analysis_, *atoms, settings_);
-        } else {
-            quantification_.emplace();
-            quantification_->Reason = atomsError_;
+    try {
+        StopPoint();
+        elements_.CreatePseudoSpectra(settings_, &current_->Mask);
+        analysis_ = RunIdentification(*current_, elements_, settings_, blackMass_);
+        quantification_.reset();
+        if (calibration_)
+            calibrated_ = Predict(*calibration_, *current_, analysis_.Offset);
+        StopPoint();
+        if (quantify && settings_.Quantify) {
+            if (const AtomicData* atoms = Atoms()) {
+                quantification_ = Quantify(*current_, analysis_, *atoms, settings_);
+            } else {
+                quantification_.emplace();
+                quantification_->Reason = atomsError_;
+            }
         }
+        StopPoint();
+    } catch (const Cancelled&) {
+        DropResults();
+        throw;
     }
     analysed_ = true;
     labels_ = LabelPeaks(analysis_, current_->PeakList.size());

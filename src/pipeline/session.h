@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,10 @@ public:
     Session& operator=(const Session&) = delete;
 
     void SetListener(SessionListener* listener) { listener_ = listener; }
+    // Once `stop` is requested, the work in progress ends at its next step with Cancelled: the
+    // results are dropped, and a file being opened leaves no spectrum. A spectrum whose analysis
+    // stopped keeps its points. Requests are read from the thread that works.
+    void SetStop(std::stop_token stop) { stop_ = std::move(stop); }
 
     // The settings record in use, and the values the settings dialog offers as defaults.
     const Settings& CurrentSettings() const { return settings_; }
@@ -173,6 +178,10 @@ private:
     void OpenPair(const std::string& fileName);
     void MergePair(const std::string& title);
     void AnalyseFrames();
+    // Raises Cancelled once a stop is requested.
+    void StopPoint() const;
+    void DropResults();
+    void DropSpectra();
     // The atomic data, read on first use; null (with `atomsError_` saying why) when it cannot be.
     const AtomicData* Atoms();
 
@@ -197,6 +206,7 @@ private:
     bool analysed_ = false;
     SessionListener* listener_;
     SessionListener silent_;
+    std::stop_token stop_;
 };
 
 // The noise label number: the user's number format with thousands separators, 4 significant digits

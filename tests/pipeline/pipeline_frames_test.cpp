@@ -1,3 +1,5 @@
+#include "base/errors.h"
+#include "pipeline/deferred_listener.h"
 #include "pipeline/file_analyser.h"
 #include "pipeline_fixture.h"
 
@@ -5,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stop_token>
 
 namespace orvessa {
 
@@ -50,6 +53,64 @@ TEST_F(PipelineTest, MultiFrameSifIsAnalysedFrameByFrameAndShowsMeanAndSpread)
     // The mean frame stays the current spectrum, processed and analysed.
     EXPECT_FALSE(p.Current().Pseudo.empty());
     EXPECT_EQ(p.PeakLabels().size(), p.Current().PeakList.size());
+}
+
+// The user stops an opening in its fifth frame, then the analysis of a file that is on show.
+TEST_F(PipelineTest, AStopEndsTheWorkAtItsNextStepAndLeavesNoHalfResults)
+{
+    struct StopAtFifthFrame : SessionListener {
+        std::stop_source Stop;
+        int Frames = 0;
+        void Progress(int) override
+        {
+            if (++Frames == 5)
+                Stop.request_stop();
+        }
+    } listener;
+    Session& p = Start();
+    p.SetListener(&listener);
+    p.SetStop(listener.Stop.get_token());
+    EXPECT_THROW(p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif")), Cancelled);
+    EXPECT_EQ(listener.Frames, 5);
+    EXPECT_FALSE(p.HasSpectrum());
+    EXPECT_FALSE(p.Analysed());
+    EXPECT_TRUE(p.Analysis().Results.empty());
+
+    // Without a stop the same session opens the file whole; a stop then drops the results only.
+    p.SetStop({});
+    p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
+    ASSERT_FALSE(p.Analysis().Results.empty());
+    std::stop_source stop;
+    stop.request_stop();
+    p.SetStop(stop.get_token());
+    EXPECT_THROW(p.Reanalyse(), Cancelled);
+    EXPECT_TRUE(p.HasSpectrum());
+    EXPECT_TRUE(p.Analysis().Results.empty());
+    EXPECT_TRUE(p.PeakLabels().empty());
+    EXPECT_FALSE(p.Analysed());
+}
+
+// Kept while the session works and told afterwards, the windows hear what they would have heard.
+TEST_F(PipelineTest, DeferredEventsAreToldLaterInTheirOrder)
+{
+    Session& p = Start();
+    p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
+    const std::vector<std::string> direct = recorder.Events;
+    const std::vector<int> percents = recorder.Percents;
+
+    recorder.Events.clear();
+    recorder.Percents.clear();
+    DeferredListener deferred;
+    p.SetListener(&deferred);
+    p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
+    EXPECT_TRUE(recorder.Events.empty());
+    EXPECT_EQ(deferred.Percent(), 100);
+    deferred.Replay(recorder);
+    EXPECT_EQ(recorder.Events, direct);
+    EXPECT_EQ(recorder.Percents, percents);
+    recorder.Events.clear();
+    deferred.Replay(recorder);
+    EXPECT_TRUE(recorder.Events.empty());
 }
 
 TEST_F(PipelineTest, SingleFrameSifShowsItsValueAsSpread)

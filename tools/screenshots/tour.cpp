@@ -28,10 +28,13 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -65,6 +68,7 @@ private:
     void SaveReport(const QString& name);
     void Unmixer();
     void Quantities();
+    void LongWork();
 
     TourPlan plan_;
     QTemporaryDir settingsFolder_;
@@ -325,6 +329,30 @@ void Tour::Quantities()
     model.ApplySettings(quantify, w_->Main);
 }
 
+// The steel pair on the finest grid there is: the progress dialog of its analysis, pictured while
+// it runs, and the window after its Cancel.
+void Tour::LongWork()
+{
+    EnableSteel();
+    Open(QDir(plan_.ExamplesFolder).filePath(QStringLiteral("steel_spectrometer_1.txt")));
+    SessionViewModel& model = desktop_->Model();
+    const Settings before = model.Model().CurrentSettings();
+    Settings finest = before;
+    finest.SpectrumDim = 2'000'000;
+    QTimer::singleShot(300, w_->Main, [this] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible()) {
+                SaveScreen(QStringLiteral("screen-long-work"));
+                Save(dialog, QStringLiteral("long-work"));
+                if (auto* cancel = dialog->findChild<QPushButton*>())
+                    cancel->click();
+            }
+    });
+    model.ApplySettings(finest, w_->Main);
+    Save(w_->Main, QStringLiteral("long-work-cancelled"));
+    model.ApplySettings(before, w_->Main);
+}
+
 int Tour::Run()
 {
     QDir().mkpath(plan_.OutFolder);
@@ -332,8 +360,10 @@ int Tour::Run()
     MainStates();
     Unmixer();
     Quantities();
-    if (!plan_.ManualOnly)
+    if (!plan_.ManualOnly) {
+        LongWork();
         EveryFile();
+    }
     desktop_.reset();
     SetErrorDisplay(nullptr);
     SetWarningDisplay(nullptr);
