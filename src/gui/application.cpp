@@ -54,6 +54,7 @@ Windows::Windows(SessionViewModel& model, const AppPaths& paths) : stored_(model
         Unmix->raise();
         Unmix->activateWindow();
     };
+    Main->UnmixWeights = [this] { return Unmix->LastWeights(); };
     Main->OnHelp = [this, paths] { ShowManual(Main, paths); };
     Main->AttachWindows(Mendeleev, SettingsEditor, BarChart, Results);
 }

@@ -408,6 +408,7 @@ std::unique_ptr<QTextDocument> MainWindow::ReportDocument() const
     input.Date = DateNow().toStdString();
     input.ChartImage = "chart.png";
     input.Frames = model_.LastFrames();
+    input.Unmixed = UnmixWeights ? UnmixWeights() : nullptr;
     auto document = std::make_unique<QTextDocument>();
     document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("chart.png")),
                           Chart->toPixmap(1280, 560).toImage());

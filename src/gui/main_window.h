@@ -25,6 +25,7 @@ namespace orvessa {
 class SpectrumChart;
 class ResultsWindow;
 class BarChartWindow;
+struct ReportUnmix;
 class Element;
 class PeriodicTableWindow;
 class SessionViewModel;
@@ -85,6 +86,8 @@ public:
     std::function<void()> OnHelp;
     // "Unmix": brings up the unmixer window.
     std::function<void()> OnUnmix;
+    // The unmixer's last weights for the report; null before a run.
+    std::function<const ReportUnmix*()> UnmixWeights;
     // View > Quantification.
     std::function<void()> OnQuantification;
     // The first showing is over (the results window docked): the update check starts here.

@@ -352,6 +352,11 @@ void UnmixerWindow::Run()
         return;
     }
     ShowWeights(r);
+    lastWeights_ = ReportUnmix{SpectrumCaption(unmixer_->Sample()).toStdString(),
+                               r.Acquisitions,
+                               r.Labels,
+                               {r.Mean.begin(), r.Mean.end()},
+                               {r.Spread.begin(), r.Spread.end()}};
     if (barChart_ != nullptr)
         barChart_->ShowBars(
             r.Labels, r.Mean, r.Spread,

@@ -1,10 +1,12 @@
 #pragma once
+#include "pipeline/report_document.h"
 #include "unmix/unmixer.h"
 
 #include <QLineEdit>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QCPGraph;
 class QLabel;
@@ -56,6 +58,8 @@ public:
     void ShowMedium();
 
     const Unmixer& Model() const { return *unmixer_; }
+    // The weights of the last run, as a report gives them; null before a run.
+    const ReportUnmix* LastWeights() const { return lastWeights_ ? &*lastWeights_ : nullptr; }
 
     FileField* DarkFile;
     QPushButton* SelectDarkButton;
@@ -90,6 +94,7 @@ private:
     std::function<double()> mergeShift_;
     std::unique_ptr<Unmixer> unmixer_;
     QString dialogDir_;
+    std::optional<ReportUnmix> lastWeights_;
 };
 
 }  // namespace orvessa

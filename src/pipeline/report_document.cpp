@@ -8,6 +8,9 @@
 #include "report/quantification_report.h"
 #include "report/result_text.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace orvessa {
 
 namespace {
@@ -111,9 +114,19 @@ std::string ReportHtml(const Session& session, const ReportInput& input)
                     "</td></tr>\n";
         html += "</table>\n";
     }
-    if (!input.UnmixLines.empty()) {
-        html += "<h3>Unmixing</h3>\n";
-        Paragraphs(html, input.UnmixLines);
+    if (const ReportUnmix* u = input.Unmixed) {
+        html += "<h3>Unmixing of " + HtmlEscaped(u->Sample) + ", " + std::to_string(u->Acquisitions) +
+                (u->Acquisitions == 1 ? " acquisition" : " acquisitions") +
+                "</h3>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<tr><th>Spectrum</th><th>Weight</th>"
+                "<th>Spread</th></tr>\n";
+        for (size_t i = 0; i < u->Labels.size() && i < u->Mean.size(); ++i) {
+            const bool spread = i < u->Spread.size() && std::isfinite(u->Spread[i]);
+            html += "<tr><td>" + HtmlEscaped(u->Labels[i]) + "</td><td>" +
+                    PrintedNumber(u->Mean[i], std::chars_format::general, 4) + "</td><td>" +
+                    (spread ? PrintedNumber(u->Spread[i], std::chars_format::general, 3) : std::string("-")) +
+                    "</td></tr>\n";
+        }
+        html += "</table>\n";
     }
     if (const Quantification* q = session.Quantified()) {
         html += "<h3>Quantification</h3>\n";

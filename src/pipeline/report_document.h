@@ -11,12 +11,22 @@ namespace orvessa {
 class Session;
 struct FrameStatistics;
 
+// The unmixer's last weights: the sample, then each basis spectrum's mean weight and its spread
+// over the sample's acquisitions (NaN: none).
+struct ReportUnmix {
+    std::string Sample;
+    int Acquisitions = 0;
+    std::vector<std::string> Labels;
+    std::vector<double> Mean;
+    std::vector<double> Spread;
+};
+
 struct ReportInput {
     std::string Files;       // the file or files the spectrum on show came from
     std::string Date;        // when the report was made, as the reader should see it
     std::string ChartImage;  // the document's name of the chart picture; empty: none
     const FrameStatistics* Frames = nullptr;
-    std::vector<std::string> UnmixLines;  // the unmixer's weights with their spread, when it ran
+    const ReportUnmix* Unmixed = nullptr;  // when the unmixer ran
 };
 
 std::string ReportHtml(const Session& session, const ReportInput& input);

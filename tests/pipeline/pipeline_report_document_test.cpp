@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace orvessa {
 
 using namespace pipeline_fixture;
@@ -34,6 +36,15 @@ TEST_F(PipelineTest, TheReportHoldsTheFileTheSettingsTheVerdictsAndTheirNotes)
                "<td>air</td>", "<th align=\"left\">Enabled elements</th><td>Na, Fe, Cu</td>", "Wavelength offset",
                "<img src=\"chart.png\"", "<th>Element</th><th>Status</th>", "<td>Copper (Cu)</td>", "<th>Note</th>"});
     EXPECT_EQ(html.find("<h3>Frames"), std::string::npos);
+    EXPECT_EQ(html.find("<h3>Unmixing"), std::string::npos);
+
+    // The unmixer's weights, a spread that could not be taken shown as such.
+    const ReportUnmix weights{
+        "sample_spectrometer_1.txt, 6000 points", 5, {"Medium", "steel<1>"}, {0.75, 0.25}, {0.0125, std::nan("")}};
+    input.Unmixed = &weights;
+    ExpectHolds(ReportHtml(p, input), {"<h3>Unmixing of sample_spectrometer_1.txt, 6000 points, 5 acquisitions</h3>",
+                                       "<tr><td>Medium</td><td>0.75</td><td>0.0125</td></tr>",
+                                       "<tr><td>steel&lt;1&gt;</td><td>0.25</td><td>-</td></tr>"});
     EXPECT_EQ(HtmlEscaped("<a href=\"x\">&</a>"), "&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;");
 }
 
