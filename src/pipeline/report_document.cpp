@@ -19,7 +19,7 @@ namespace {
 constexpr std::pair<const char*, const char*> kAcquisition[] = {
     {"FormattedTime", "Taken"},      {"HeadModel", "Detector"},
     {"ExposureTime", "Exposure, s"}, {"NumberIntegrations", "Accumulations"},
-    {"GateDelay", "Gate delay"},     {"GateWidth", "Gate width"},
+    {"GateDelay", "Gate delay, s"},  {"GateWidth", "Gate width, s"},
     {"XAxisType", "x axis"},
 };
 
