@@ -176,8 +176,14 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     connect(&model_, &SessionViewModel::RedNoiseChanged, RedNoise, &QLabel::setText);
     connect(&model_, &SessionViewModel::ProgressChanged, this, &MainWindow::ShowProgress);
     // The session's texts stay readable a while after their box is gone; a cancelled run says so here.
-    connect(&model_, &SessionViewModel::MessageShown, this,
-            [this](const QString& text) { statusBar()->showMessage(text, kStatusMessageMs); });
+    // The bar takes the chart's room only while it has something to say.
+    connect(&model_, &SessionViewModel::MessageShown, this, [this](const QString& text) {
+        statusBar()->showMessage(text, kStatusMessageMs);
+        statusBar()->show();
+    });
+    connect(statusBar(), &QStatusBar::messageChanged, this,
+            [this](const QString& text) { statusBar()->setVisible(!text.isEmpty()); });
+    statusBar()->hide();
     connect(&model_, &SessionViewModel::RedrawRequested, this, &MainWindow::Redraw);
     connect(&model_, &SessionViewModel::ElementSelectionChanged, this, &MainWindow::SelectElement);
 }
