@@ -3,6 +3,8 @@
 #include "base/file_names.h"
 #include "readers/text_fields.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace orvessa {
@@ -53,6 +55,90 @@ struct LeftOutRows {
     }
 };
 
+// A spectrum as a row needs this many wavelengths in its header to be told from a row of data.
+constexpr size_t kMinRowPoints = 8;
+
+// Where the wavelengths of a header row begin: the first field from which every field to the end
+// is a number and they ascend, when there are at least kMinRowPoints of them; else none.
+std::optional<size_t> WavelengthsFrom(const std::vector<std::string_view>& fields, std::vector<double>& wavelengths)
+{
+    wavelengths.clear();
+    size_t from = fields.size();
+    while (from > 0) {
+        double x = 0;
+        if (!TryStrToFloat(fields[from - 1], x, kInvariantFormat) ||
+            (!wavelengths.empty() && !(x < wavelengths.back())))
+            break;
+        wavelengths.push_back(x);
+        --from;
+    }
+    if (wavelengths.size() < kMinRowPoints)
+        return std::nullopt;
+    std::reverse(wavelengths.begin(), wavelengths.end());
+    return from;
+}
+
+// Fields of a line without the empty ones at its end (a trailing separator).
+void SplitTrimmed(std::string_view line, std::vector<std::string_view>& fields)
+{
+    SplitFields(line, kSeparators, fields);
+    while (!fields.empty() && fields.back().empty())
+        fields.pop_back();
+}
+
+// A table of spectra as rows: a header row whose last fields are ascending wavelengths, then one
+// row per spectrum with a number under each wavelength; the fields before them (a sample's name,
+// its composition) are not read. Returns whether such a header and a row were found.
+bool ReadSpectraAsRows(const TextLines& lines, const std::string& fileName, Acquisition& into,
+                       const ReadContext& context)
+{
+    std::vector<std::string_view> fields;
+    std::vector<double> wavelengths;
+    size_t from = 0, header = 0;
+    bool found = false;
+    for (; header < lines.size() && !found; ++header) {
+        SplitTrimmed(lines[header], fields);
+        if (const auto start = WavelengthsFrom(fields, wavelengths)) {
+            from = *start;
+            found = true;
+        }
+    }
+    if (!found)
+        return false;
+    const size_t width = from + wavelengths.size();
+    std::vector<std::vector<double>> rows;
+    LeftOutRows leftOut;
+    for (size_t i = header; i < lines.size(); ++i) {
+        SplitTrimmed(lines[i], fields);
+        if (fields.empty())
+            continue;
+        std::vector<double> row(wavelengths.size());
+        bool numeric = fields.size() == width;
+        for (size_t k = 0; k < row.size() && numeric; ++k)
+            numeric = TryStrToFloat(fields[from + k], row[k], kInvariantFormat);
+        if (!numeric) {
+            leftOut.Add(i);
+            continue;
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rows.empty())
+        return false;
+    CheckRoomForPoint(fileName, wavelengths.size() * rows.size());
+    into.Frames.Clear();
+    StartFrames(into, rows.size());
+    std::vector<double> values(rows.size());
+    for (size_t j = 0; j < wavelengths.size(); ++j) {
+        for (size_t r = 0; r < rows.size(); ++r)
+            values[r] = rows[r][j];
+        AddRow(into, wavelengths[j], values);
+    }
+    leftOut.Tell(
+        context, fileName,
+        "not a number under each of the " + std::to_string(wavelengths.size()) + " wavelengths of the header row");
+    return true;
+}
+
 }  // namespace
 
 void CsvTableReader::Read(const SpectrumSource& source, Acquisition& into, const ReadContext& context) const
@@ -99,6 +185,11 @@ void CsvTableReader::Read(const SpectrumSource& source, Acquisition& into, const
         }
         CheckRoomForPoint(fileName, into.Wavelengths.size());
         AddRow(into, x, values);
+    }
+    // No spectrum as a column: the spectra may be rows under a header of wavelengths.
+    if (size == 0 && ReadSpectraAsRows(lines, fileName, into, context)) {
+        into.FileName = fileName;
+        return;
     }
     otherColumns.Tell(context, fileName,
                       "not " + std::to_string(size) + (size == 1 ? " value" : " values") +

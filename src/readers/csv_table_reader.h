@@ -9,7 +9,10 @@ namespace orvessa {
 
 // A CSV table: fields at tabs, commas and semicolons, the decimal point; the first row of numbers
 // fixes the column count, rows of another count or with a field that does not convert are skipped.
-// Every column becomes a frame after their mean; the file name is kept.
+// Every column becomes a frame after their mean; the file name is kept. A table without a row of
+// numbers may hold its spectra as rows: under a header row whose last fields are the wavelengths
+// (at least 8, ascending), every row with a number under each wavelength becomes a frame, the
+// fields before them (names, compositions) unread.
 class CsvTableReader : public SpectrumReader {
 public:
     void Read(const SpectrumSource& source, Acquisition& into, const ReadContext& context) const override;

@@ -155,6 +155,33 @@ TEST_F(ReadersLoaders, CsvSkipsLinesThatDoNotConvertAndEmptyFields)
     EXPECT_EQ(s.Frames[0], s.Intensity);
 }
 
+TEST_F(ReadersLoaders, CsvOfSpectraAsRowsUnderAWavelengthHeader)
+{
+    // Names and a composition before the wavelengths; a row cut short is told and left out; a
+    // descending or short run of numbers is no header.
+    const std::string f = Write("rows.csv",
+                                "id,SiO2,9,8,7,6,5,4,3,2,1\n"
+                                "sample,SiO2,200,201,202,203,204,205,206,207,208,\n"
+                                "a,50,1,2,3,4,5,6,7,8,9\n"
+                                "b,40,1,2,3\n"
+                                "c,45,3,4,5,6,7,8,9,10,11\n");
+    MessageCollector messages;
+    CsvTableReader().Read(SpectrumSource(f), s, ReadContext{messages.Sink()});
+    EXPECT_EQ(messages.messages,
+              (std::vector<std::string>{"rows.csv: 1 row left out (line 4): not a number under each of the 9 "
+                                        "wavelengths of the header row"}));
+    EXPECT_EQ(s.Wavelengths, (Vector{200, 201, 202, 203, 204, 205, 206, 207, 208}));
+    ASSERT_EQ(s.Frames.Count(), 3);
+    EXPECT_EQ(s.Frames[1], (Vector{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(s.Frames[2], (Vector{3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(s.Intensity, (Vector{2, 3, 4, 5, 6, 7, 8, 9, 10}));
+
+    // Fewer than 8 wavelengths: no spectrum.
+    Acquisition few;
+    CsvTableReader().Read(SpectrumSource(Write("few.csv", "id,200,201,202\na,1,2,3\n")), few, {});
+    EXPECT_EQ(few.Count(), 0);
+}
+
 TEST_F(ReadersLoaders, SpectrometerFileInUtf16)
 {
     // "250,10,20" CR LF "251,2,4" in UTF-16 LE with its byte-order mark.

@@ -74,16 +74,20 @@ TEST(ReadersRealFiles, AndorExportValues)
     EXPECT_DOUBLE_EQ(seq.Wavelengths[302], 900);
 }
 
-TEST(ReadersRealFiles, RowWiseLibsTableHoldsNoColumnSpectrum)
+TEST(ReadersRealFiles, RowWiseLibsTableGivesOneFramePerSample)
 {
-    // The toolkit's table holds one spectrum per row under a wavelength header row; no row starts
-    // with a number, so a column-wise reader finds no data and the caller reports the file.
+    // The toolkit's table: a row of column groups, a header of a sample name, its SiO2 content and
+    // 44 wavelengths, then one spectrum per sample.
     UserFormatGuard format('.');
     const std::string f = (SharedDir() / "testdata" / "libs" / "pyhat_LIBS_TEST_test_data.csv").string();
     Acquisition s;
     CsvTableReader().Read(SpectrumSource(f), s, {});
-    EXPECT_EQ(s.Count(), 0);
-    EXPECT_EQ(s.Frames.Count(), 0);
+    ASSERT_EQ(s.Count(), 44);
+    EXPECT_DOUBLE_EQ(s.Wavelengths.front(), 585.149);
+    EXPECT_DOUBLE_EQ(s.Wavelengths.back(), 594.806);
+    ASSERT_EQ(s.Frames.Count(), 104);  // the mean, then 103 samples
+    EXPECT_DOUBLE_EQ(s.Frames[1][0], 823.06);
+    EXPECT_DOUBLE_EQ(s.Frames[1][1], 774.06);
     EXPECT_EQ(s.FileName, f);
 }
 
