@@ -56,7 +56,8 @@ const std::vector<SpectrumFormat>& SpectrumFormats()
          true, kAndorAscii},
         {FileFormat::CsvTable, "CSV table", "CSV table", "*.csv", "extension .csv",
          "tab, comma or semicolon separated; the first row with values fixes the column count; every intensity "
-         "column is one frame (a shot)",
+         "column is one frame (a shot); a table of spectra as rows under a header row of wavelengths gives a frame "
+         "per row",
          ClaimsTable, true, kCsvTable},
         {FileFormat::AndorSif, "Andor SIF file", "Andor SIF file", "*.sif", "extension .sif",
          "spectra, kinetic series, images, cropped and binned read-outs of Solis 4.12 to 4.32 and SDK 2.104; "
