@@ -1,11 +1,13 @@
 #include "grading.h"
 #include "analyses.h"
 #include "options.h"
+#include "real_files.h"
 
 #include "cli/worker.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 
 namespace orvessa::idbench {
@@ -94,6 +96,29 @@ TEST(IdbenchOptions, DefaultsAndRefusedValues)
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--count", "0"}, {"--count", "12x"}, {"--threads", "-1"}, {"--count"}, {"--bogus", "1"}, {"file"}})
         EXPECT_THROW(ParseOptions(args), std::invalid_argument) << args[0];
+}
+
+TEST(IdbenchGrading, RealFilesAreScoredOnTheElementsTheirSourcesStateWhereverTheyLie)
+{
+    // A stated file in a subfolder, a file nobody states anything of, and a stated file that failed.
+    const std::vector<std::filesystem::path> files = {"asc/sifparser_echelle_boron_0.asc", "other/unknown.txt",
+                                                      "libs/spektras_jah-267-bod01.spa"};
+    FileAnalysis failed;
+    failed.Failed = true;
+    const std::vector<FileAnalysis> row = {Reported({{"B", "Detected"}, {"Cu", "Detected"}}),
+                                           Reported({{"Fe", "Detected"}}), failed};
+    const std::vector<std::vector<FileAnalysis>> analyses(Combinations().size(), row);
+    std::ostringstream out;
+    PrintRealScores(out, files, analyses);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("sifparser_echelle_boron_0.asc (the same boron measurement, exported as ASC): B Detected;\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("spektras_jah-267-bod01.spa (Jiddat al Harasis 267, a mesosiderite): failed\n"),
+              std::string::npos);
+    EXPECT_EQ(text.find("unknown.txt"), std::string::npos);
+    EXPECT_NE(text.find("stated elements with lines in range: 1, Detected 1, Possible 0, Not found 0"),
+              std::string::npos);
 }
 
 }  // namespace

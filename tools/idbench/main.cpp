@@ -130,7 +130,9 @@ int Run(const Options& o)
         std::vector<std::string> names;
         for (const fs::path& p : real)
             names.push_back(p.string());
-        PrintRealFindings(std::cout, real, AnalyseFiles(names, plan));
+        const auto realAnalyses = AnalyseFiles(names, plan);
+        PrintRealFindings(std::cout, real, realAnalyses);
+        PrintRealScores(std::cout, real, realAnalyses);
     }
     std::cout << "Elapsed: " << Fixed(SecondsSince(start), 1) << " s (drawing " << Fixed(drawing, 1) << " s) on "
               << o.Threads << " threads\n";

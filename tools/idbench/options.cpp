@@ -79,7 +79,8 @@ std::string UsageText()
            "  --work DIR     folder for the drawn spectra (default: orvessa-idbench in the temporary folder)\n"
            "  --line-db DIR  folder of the line files (default: elements/ beside the program)\n"
            "  --csv FILE     also write every tested result as a CSV table, one row each\n"
-           "  --real DIR     also analyse every file of DIR and list the elements found in each\n"
+           "  --real DIR     also analyse every file of DIR and its subfolders, list the elements found in\n"
+           "                 each and score the elements the sources of known test files state\n"
            "  --threads N    analyses side by side (default 2)\n"
            "  --fit          also fit the confidence model of the verified verdicts on the results and print it\n"
            "  --help         this text\n";
