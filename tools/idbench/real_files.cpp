@@ -41,14 +41,14 @@ const std::vector<StatedComposition>& StatedCompositions()
 {
     // Only what the files' sources say of the samples (see the test data's notes); a meteorite's
     // class gives the elements every member of it holds as majors.
-    static const std::vector<StatedComposition> stated = {
+    static const std::vector<StatedComposition> kStated = {
         {"sifparser_echelle_boron_0.05_1us_750ns_5.sif", {"B"}, "a boron sample (file name and source test)"},
         {"sifparser_echelle_boron_0.asc", {"B"}, "the same boron measurement, exported as ASC"},
         {"spektras_jah-267-bod01.spa", {"Fe", "Ni", "Mg", "Si"}, "Jiddat al Harasis 267, a mesosiderite"},
         {"spektras_jah-267-bod08-vacuum.spa", {"Fe", "Ni", "Mg", "Si"}, "the same mesosiderite, in vacuum"},
         {"pyhat_LIBS_TEST_test_data.csv", {"Si"}, "each sample's SiO2 content (40 to 77 wt%)"},
     };
-    return stated;
+    return kStated;
 }
 
 std::vector<fs::path> FilesIn(const fs::path& folder)
