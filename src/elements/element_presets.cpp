@@ -38,12 +38,17 @@ const std::vector<ElementPreset>& BuiltInPresets()
     return kPresets;
 }
 
+bool NoStableIsotope(const Element& e)
+{
+    const int z = e.Number();
+    return z == 43 || z == 61 || (z > 83 && z != 90 && z != 92);
+}
+
 bool AbsentFromSamples(const Element& e)
 {
     const int z = e.Number();
-    const bool noStableIsotope = z == 43 || z == 61 || (z > 83 && z != 90 && z != 92);
     const bool nobleGas = z == 2 || z == 10 || z == 18 || z == 36 || z == 54 || z == 86 || z == 118;
-    return noStableIsotope || nobleGas;
+    return NoStableIsotope(e) || nobleGas;
 }
 
 std::vector<ElementPreset> ReadUserPresets(const IniFile& file)

@@ -23,6 +23,9 @@ const std::vector<std::string>& CommonElements();
 // Elements no sample holds: those without a stable isotope (Tc, Pm, and after Bi all but Th and U)
 // and the noble gases.
 bool AbsentFromSamples(const Element& e);
+// Whether e has no stable isotope: Tc, Pm and the elements after Bi but Th and U (whose long-lived
+// isotopes make up their ores).
+bool NoStableIsotope(const Element& e);
 
 // The analyst's sets, from section "Presets" of the settings file ("Name=Fe,Cr,Ni"), in file order.
 std::vector<ElementPreset> ReadUserPresets(const IniFile& file);

@@ -30,6 +30,14 @@ struct VerifiedParameters {
     // A gas element counts as the sample's when its lines carry at least this part of the fitted
     // signal: more than the gas around a solid sample gives.
     double MoreThanGas = 0.25;
+    // An element without a stable isotope is Detected only on overwhelming evidence: a chance
+    // among every element tested of at most UnstableChance, at least UnstableLines lines found, at
+    // least UnstableOwn of its lines its own and its strongest lines those that show (at least
+    // UnstableOrder); else it is Possible at most.
+    double UnstableChance = 1e-6;
+    int UnstableLines = 6;
+    double UnstableOwn = 0.8;
+    double UnstableOrder = 0.8;
     // The key lines grow by the up to this many strongest lines of each tested ion, none weaker than
     // the given part of the ion's strongest (they would hardly show even for a major element).
     int StrongestLinesPerIon = 10;

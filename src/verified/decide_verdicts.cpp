@@ -2,6 +2,7 @@
 #include "base/number_format.h"
 #include "config/settings.h"
 #include "elements/element.h"
+#include "elements/element_presets.h"
 #include "verified/ambient_gas.h"
 #include "verified/confidence_model.h"
 #include "verified/verification_phases.h"
@@ -53,6 +54,25 @@ void NoteMissingStrongLine(ElementResult& r, const StrongLines& strong, ElementS
         r.AddNote("strongest line " + line + " reads low (self-absorbed?)");
 }
 
+// An element without a stable isotope in a sample is far less likely than a coincidence of lines:
+// it keeps Detected only on evidence no coincidence gives.
+ElementStatus WeighUnstable(ElementResult& r, ElementStatus status, double adjustedChance,
+                            const VerifiedParameters& parameters)
+{
+    if (status < ElementStatus::Possible || !NoStableIsotope(*r.Analyte))
+        return status;
+    const bool overwhelming = adjustedChance <= parameters.UnstableChance && r.Found >= parameters.UnstableLines &&
+                              r.Verified.CountedShare >= parameters.UnstableOwn &&
+                              r.Verified.StrongOrder >= parameters.UnstableOrder;
+    if (status == ElementStatus::Detected && !overwhelming) {
+        r.AddNote("no stable isotope: Detected only with " + std::to_string(parameters.UnstableLines) +
+                  " lines or more, its own and its strongest, that no coincidence gives");
+        return ElementStatus::Possible;
+    }
+    r.AddNote("no stable isotope");
+    return status;
+}
+
 }  // namespace
 
 void DecideVerdicts(ResultList& results, const LineWeighing& weighing, const std::vector<double>& adjusted,
@@ -101,6 +121,7 @@ void DecideVerdicts(ResultList& results, const LineWeighing& weighing, const std
             q > parameters.SignificantChance)
             r.AddNote("not significant among " + testedText + " elements tested");
 
+        status = WeighUnstable(r, status, q, parameters);
         if (status >= ElementStatus::Possible && IsGasElement(settings.Gas, r.Analyte->Symbol())) {
             if (joint.PartOf(i) < parameters.MoreThanGas) {
                 status = ElementStatus::Possible;

@@ -1,5 +1,6 @@
 // Runs of the engine on spectra made from the real line database and processed like an opened
 // spectrum.
+#include "elements/element_presets.h"
 #include "elements/element_table.h"
 #include "engine/black_mass_table.h"
 #include "engine/key_line_table.h"
@@ -311,6 +312,37 @@ TEST_F(IdentificationTest, BlackMassSetOnMeasuredMeteoriteSpectra)
         EXPECT_EQ(a[0].Analyte->Symbol(), "Fe") << c.file;  // the largest share
         ExpectConsistent();
     }
+}
+
+TEST_F(IdentificationTest, AnElementWithoutAStableIsotopeNeedsOverwhelmingEvidence)
+{
+    // Jiddat al Harasis 267 with every element: a few chance lines of Np and Rn among its thousands
+    // of peaks. Verified, they are Possible and say why; with the rule relaxed they are Detected.
+    auto sp = MeasuredSpectrum("spektras_jah-267-bod01.spa");
+    ASSERT_GT(sp->Count(), 50000);
+    grid.Set(sp->WL.front(), sp->WL.back(), sp->Count());
+    ProcessSpectrum(*sp, grid.points);
+    grid.settings.Verdicts = VerdictMode::Verified;
+    a = RunIdentification(*sp, *elements, grid.settings, false);
+    for (const char* symbol : {"Fe", "Ni", "Mg"})
+        EXPECT_EQ(StatusOf(symbol), ElementStatus::Detected) << symbol;
+    for (const char* symbol : {"Np", "Rn"}) {
+        EXPECT_EQ(StatusOf(symbol), ElementStatus::Possible) << symbol;
+        EXPECT_NE(a.Find(symbol)->Note.find("no stable isotope: Detected only with 6 lines or more"), std::string::npos)
+            << symbol << ": " << a.Find(symbol)->Note;
+    }
+    for (const auto& r : a.Results)
+        if (NoStableIsotope(*r->Analyte))
+            EXPECT_LT(r->Status, ElementStatus::Detected) << r->Analyte->Symbol();
+
+    EngineParameters relaxed;
+    relaxed.Verified.UnstableChance = 1;
+    relaxed.Verified.UnstableLines = 0;
+    relaxed.Verified.UnstableOwn = 0;
+    relaxed.Verified.UnstableOrder = 0;
+    a = RunIdentification(*sp, *elements, grid.settings, false, relaxed);
+    EXPECT_EQ(StatusOf("Np"), ElementStatus::Detected);
+    EXPECT_EQ(StatusOf("Rn"), ElementStatus::Detected);
 }
 
 }  // namespace
