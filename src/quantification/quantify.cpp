@@ -268,7 +268,7 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
         for (int d = 0; d < settings.MonteCarloDraws; ++d) {
             fit.DrawNoise(static_cast<unsigned>(d) + 1);
             const SpectrumFitResult r =
-                fit.Fit(at, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK, 6, false);
+                fit.Fit(at, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK, 6, false, false);
             std::vector<ElementShare> drawn = shares;
             Close(drawn, reported(r.At.Amount), atoms, settings.QuantityClosure);
             temperatures.push_back(r.At.TemperatureK);

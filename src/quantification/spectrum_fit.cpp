@@ -209,6 +209,7 @@ void SpectrumFit::KeepVisibleLines(const SpectrumFitParameters& at, double fract
     }
     lines_ = std::move(kept);
     lineLogGa_ = std::move(keptLogGa);
+    boltzmann_ = {};
     SelectPoints();
 }
 
@@ -336,11 +337,27 @@ Vector SpectrumFit::LineFactors(const SpectrumFitParameters& at) const
             factor[e][static_cast<size_t>(stage)] = share / u[static_cast<size_t>(stage - 1)];
         }
     }
+    const Vector& boltzmann = BoltzmannFactors(t);
     Vector out(lines_.size());
     for (size_t l = 0; l < lines_.size(); ++l)
-        out[l] = factor[lines_[l].Element][static_cast<size_t>(lines_[l].From->Stage)] *
-                 std::exp(lineLogGa_[l] - lines_[l].Line->UpperEv / kt);
+        out[l] = factor[lines_[l].Element][static_cast<size_t>(lines_[l].From->Stage)] * boltzmann[l];
     return out;
+}
+
+const Vector& SpectrumFit::BoltzmannFactors(double temperatureK) const
+{
+    // A fit asks for a few temperatures again and again (a change of the density alone keeps it).
+    for (const Boltzmann& b : boltzmann_)
+        if (b.TemperatureK == temperatureK && b.Values.size() == lines_.size())
+            return b.Values;
+    Boltzmann& b = boltzmann_[nextBoltzmann_];
+    nextBoltzmann_ = (nextBoltzmann_ + 1) % boltzmann_.size();
+    b.TemperatureK = temperatureK;
+    const double kt = kBoltzmannEv * temperatureK;
+    b.Values.resize(lines_.size());
+    for (size_t l = 0; l < lines_.size(); ++l)
+        b.Values[l] = std::exp(lineLogGa_[l] - lines_[l].Line->UpperEv / kt);
+    return b.Values;
 }
 
 void SpectrumFit::Draw(const SpectrumFitParameters& at) const
@@ -368,10 +385,10 @@ void SpectrumFit::Draw(const SpectrumFitParameters& at) const
         }
         for (size_t i = 0; i < d.Values.size(); ++i) {
             const size_t k = points_[d.First + i];
-            projection_[l] += Weight(k) * d.Values[i] * signal_[k];
             selfProduct_[l] += Weight(k) * d.Values[i] * d.Values[i];
         }
     }
+    Project();
     // The lines are in ascending wavelength and their point ranges follow them closely; a line
     // overlaps the ones after it whose ranges start before its own ends.
     for (size_t a = 0; a < lines_.size(); ++a) {
@@ -477,7 +494,7 @@ void SpectrumFit::NormalEquations(const SpectrumFitParameters& at, Eigen::Matrix
 }
 
 SpectrumFitResult SpectrumFit::Fit(const SpectrumFitParameters& start, bool fitDensity, double minT, double maxT,
-                                   int maxIterations, bool withProfile) const
+                                   int maxIterations, bool withProfile, bool withErrors) const
 {
     struct Unknown {
         double SpectrumFitParameters::*Field;
@@ -582,6 +599,8 @@ SpectrumFitResult SpectrumFit::Fit(const SpectrumFitParameters& start, bool fitD
     const int n = static_cast<int>(plasma.size());
     const int dof = std::max(1, result.Points - n - 3 - static_cast<int>(elements_.size()));
     result.ChiSquare = chi / dof;
+    if (!withErrors)
+        return result;
 
     // The errors: half the curvature of the sum of squares in the plasma's unknowns and the amounts
     // is the inverse covariance. d(sum)/d(amounts) = 2 (A c - b): its change with T and ne by
@@ -666,11 +685,26 @@ void SpectrumFit::DrawNoise(unsigned seed)
         for (double& v : signal_)
             v += normal(random);
     }
-    // The weights stay those of the measured signal; the sums change with it.
+    // The weights stay those of the measured signal; the sums change with it. The lines' shapes and
+    // their overlaps do not depend on the signal: only their products with it are taken again.
     signalSquares_ = 0;
     for (const size_t k : points_)
         signalSquares_ += weight_[k] * signal_[k] * signal_[k];
-    drawnValid_ = false;
+    if (drawnValid_)
+        Project();
+}
+
+void SpectrumFit::Project() const
+{
+    for (size_t l = 0; l < drawn_.size(); ++l) {
+        const Drawn& d = drawn_[l];
+        double sum = 0;
+        for (size_t i = 0; i < d.Values.size(); ++i) {
+            const size_t k = points_[d.First + i];
+            sum += Weight(k) * d.Values[i] * signal_[k];
+        }
+        projection_[l] = sum;
+    }
 }
 
 void SpectrumFit::RefineContinuum(const SpectrumFitParameters& at)
@@ -688,12 +722,18 @@ void SpectrumFit::RefineContinuum(const SpectrumFitParameters& at)
             lines += at.Amount[e] * basis[e][k];
         rest[k] = spectrum_.Int[k] - lines;
     }
+    // The median of the points within kHalf of each, kept sorted as the window slides.
     constexpr size_t kHalf = 60;
     std::vector<double> window;
+    size_t lo = 0, hi = 0;  // the window holds rest[lo .. hi)
     for (size_t k = 0; k < n; ++k) {
-        window.assign(rest.begin() + static_cast<std::ptrdiff_t>(k > kHalf ? k - kHalf : 0),
-                      rest.begin() + static_cast<std::ptrdiff_t>(std::min(n, k + kHalf + 1)));
-        std::nth_element(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2), window.end());
+        const size_t wantLo = k > kHalf ? k - kHalf : 0;
+        const size_t wantHi = std::min(n, k + kHalf + 1);
+        for (; hi < wantHi; ++hi)
+            window.insert(std::upper_bound(window.begin(), window.end(), rest[hi]), rest[hi]);
+        for (; lo < wantLo; ++lo)
+            if (const auto it = std::lower_bound(window.begin(), window.end(), rest[lo]); it != window.end())
+                window.erase(it);
         signal_[k] = spectrum_.Int[k] - window[window.size() / 2];
     }
     SelectPoints();

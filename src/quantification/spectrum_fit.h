@@ -70,8 +70,10 @@ public:
     static constexpr double kLeastDensity = 1e15;
     static constexpr double kMostDensity = 1e19;
 
+    // Without `withErrors` the result's errors and covariance stay 0 (a Monte-Carlo draw needs only
+    // the values).
     SpectrumFitResult Fit(const SpectrumFitParameters& start, bool fitDensity, double minT, double maxT,
-                          int maxIterations = 40, bool withProfile = true) const;
+                          int maxIterations = 40, bool withProfile = true, bool withErrors = true) const;
     // Adds normal noise of the points' noise width to the signal (a Monte-Carlo draw), or with
     // `seed` 0 takes the signal back as it was.
     void DrawNoise(unsigned seed);
@@ -116,6 +118,8 @@ private:
         size_t Begin, End;
     };
     void Draw(const SpectrumFitParameters& at) const;
+    // Every drawn line's weighted product with the signal.
+    void Project() const;
     // The normal equations of the amounts at the parameters: the weighted products of the elements'
     // model signals with each other (a) and with the measured signal (b).
     void NormalEquations(const SpectrumFitParameters& at, Eigen::MatrixXd& a, Eigen::VectorXd& b) const;
@@ -154,6 +158,14 @@ private:
     };
     mutable std::array<Partition, 8> partitions_;
     mutable size_t nextPartition_ = 0;
+    // Every line's exp(ln(g A / 4 pi) - E_k / kT) at the last temperatures asked for.
+    struct Boltzmann {
+        double TemperatureK = -1;
+        Vector Values;
+    };
+    mutable std::array<Boltzmann, 4> boltzmann_;
+    mutable size_t nextBoltzmann_ = 0;
+    const Vector& BoltzmannFactors(double temperatureK) const;
 
     mutable bool drawnValid_ = false;
     mutable double drawnSigma_ = 0, drawnSlope_ = 0, drawnShift_ = 0;
