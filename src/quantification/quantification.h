@@ -59,6 +59,8 @@ struct Quantification {
     Closure Closing = Closure::Elements;
     std::vector<ElementShare> Composition;   // falling mass %
     std::vector<std::string> NotQuantified;  // detected elements without usable lines: "Zr (no atomic data)"
+    // Elements the identification did not give that the fit found by their whole pattern of lines.
+    std::vector<std::string> FoundByPattern;
     std::vector<LineLeftOut> LeftOut;
     std::vector<PlotPoint> Plot;
     int LinesUsed = 0;

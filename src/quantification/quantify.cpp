@@ -1,6 +1,7 @@
 // The quantification of an identified spectrum: the elements to measure, their lines, the plasma
 // fit with the lines that do not fit it left out, the uncertainties and the closure.
 #include "elements/element.h"
+#include "elements/element_presets.h"
 #include "engine/identification.h"
 #include "plasma/atomic_data.h"
 #include "quantification/closure.h"
@@ -44,11 +45,99 @@ constexpr double kCandidateConfidence = 0.15;
 constexpr double kLeverage = 10;
 // A peak is a point of the Saha-Boltzmann plot when one line makes this part of it in the model.
 constexpr double kPlotShare = 0.8;
+// An element the identification did not give joins when the residual of the fit holds its whole
+// line pattern this many noise widths above nothing.
+constexpr double kPatternSigmas = 10;
+// ... and each of its strongest lines (up to kPatternLines) shows at least kPatternPart of the
+// height the pattern's amount gives it: many weak lines of an absent element can gather a
+// residual's chance structure, its strongest lines cannot all stand there.
+constexpr size_t kPatternLines = 8;
+constexpr double kPatternPart = 0.3;
+
+// The elements the identification did not give (nor the ambient gas, nor one without a stable
+// isotope) whose whole pattern of lines, as the fitted plasma draws it, stands in what the fit of
+// the others leaves unexplained: the residual's projection on the element's model at unit amount is
+// kPatternSigmas noise widths above zero. The verdicts weigh lines by catalogued intensities; this
+// weighs them as the plasma makes them.
+std::vector<std::string> FoundByPattern(const SpectrumFit& fit, const SpectrumFitParameters& at,
+                                        const Spectrum& spectrum, const Identification& identification,
+                                        const AtomicData& atoms, const std::vector<std::string>& elements)
+{
+    std::vector<std::string> candidates;
+    for (const auto& r : identification.Results) {
+        if (!r->Analyte || r->Status == ElementStatus::OutOfRange)
+            continue;
+        const std::string& symbol = r->Analyte->Symbol();
+        if (std::find(elements.begin(), elements.end(), symbol) == elements.end() &&
+            !IsGasElement(identification.Gas, symbol) && !NoStableIsotope(*r->Analyte) && atoms.HasLines(symbol))
+            candidates.push_back(symbol);
+    }
+    std::vector<std::string> found;
+    if (candidates.empty())
+        return found;
+    // Every candidate's model in one: the points are those near any candidate's lines, and each
+    // model is nothing away from its own.
+    const SpectrumFit all(spectrum, atoms, candidates, identification.Offset, identification.Peaks.Range.Min,
+                          identification.Peaks.Range.Max);
+    const std::vector<Vector> models = all.UnitModels(at);
+    const std::vector<size_t>& points = all.Points();
+    const Vector residual = fit.Residual(at);
+    const double noise = fit.Noise();
+    SpectrumFitParameters unit = at;
+    unit.Amount.assign(candidates.size(), 1.0);
+    const Vector areas = all.LineAreas(unit);
+    const Vector& wl = spectrum.WL;
+    const auto residualAt = [&](double lineWl) {
+        const double x = lineWl + identification.Offset + at.Shift;
+        const auto it = std::lower_bound(wl.begin(), wl.end(), x);
+        if (it == wl.end())
+            return residual.back();
+        if (it != wl.begin() && x - *(it - 1) < *it - x)
+            return residual[static_cast<size_t>(it - 1 - wl.begin())];
+        return residual[static_cast<size_t>(it - wl.begin())];
+    };
+    for (size_t c = 0; c < candidates.size(); ++c) {
+        double rb = 0, bb = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            rb += residual[points[i]] * models[c][i];
+            bb += models[c][i] * models[c][i];
+        }
+        if (!(bb > 0) || rb / (noise * std::sqrt(bb)) < kPatternSigmas)
+            continue;
+        const double amount = rb / bb;
+        std::vector<std::pair<double, double>> strongest;  // peak height at unit amount, wavelength
+        for (size_t l = 0; l < all.Lines().size(); ++l)
+            if (all.Lines()[l].Element == c) {
+                const double w = all.Lines()[l].Line->WL;
+                strongest.push_back({areas[l] / (at.Sigma * std::sqrt(2 * std::numbers::pi)), w});
+            }
+        const size_t top = std::min(kPatternLines, strongest.size());
+        std::partial_sort(strongest.begin(), strongest.begin() + static_cast<std::ptrdiff_t>(top), strongest.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        bool allShow = top > 0;
+        for (size_t i = 0; i < top && allShow; ++i)
+            allShow = residualAt(strongest[i].second) >= kPatternPart * amount * strongest[i].first;
+        if (allShow)
+            found.push_back(candidates[c]);
+    }
+    return found;
+}
+
+Quantification QuantifyWith(const Spectrum& spectrum, const Identification& identification, const AtomicData& atoms,
+                            const Settings& settings, const std::vector<std::string>& byPattern, bool lookForMore);
 
 }  // namespace
 
 Quantification Quantify(const Spectrum& spectrum, const Identification& identification, const AtomicData& atoms,
                         const Settings& settings)
+{
+    return QuantifyWith(spectrum, identification, atoms, settings, {}, true);
+}
+
+namespace {
+
+Quantification QuantifyWith(const Spectrum& spectrum, const Identification& identification, const AtomicData& atoms,
+                            const Settings& settings, const std::vector<std::string>& byPattern, bool lookForMore)
 {
     Quantification q;
     q.Closing = settings.QuantityClosure;
@@ -74,8 +163,11 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
         std::any_of(identification.Results.begin(), identification.Results.end(), [&](const auto& r) {
             return wanted(*r, false) && r->Status == ElementStatus::Detected && atoms.HasLines(r->Analyte->Symbol());
         });
+    const auto foundByPattern = [&](const ElementResult& r) {
+        return r.Analyte && std::find(byPattern.begin(), byPattern.end(), r.Analyte->Symbol()) != byPattern.end();
+    };
     for (const auto& r : identification.Results) {
-        if (!wanted(*r, !anyDetected))
+        if (!wanted(*r, !anyDetected) && !foundByPattern(*r))
             continue;
         const std::string& symbol = r->Analyte->Symbol();
         if (!atoms.HasLines(symbol)) {
@@ -143,6 +235,14 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
         fit.RefineContinuum(result.At);
         // The profile settled in the first fit; the plasma and the amounts follow the continuum.
         result = fit.Fit(result.At, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK, 40, false);
+    }
+    if (lookForMore) {
+        std::vector<std::string> more = FoundByPattern(fit, result.At, spectrum, identification, atoms, elements);
+        if (!more.empty()) {
+            Quantification again = QuantifyWith(spectrum, identification, atoms, settings, more, false);
+            again.FoundByPattern = std::move(more);
+            return again;
+        }
     }
 
     // The strong resonance lines of the majors that read clearly lower than the model: self-absorbed,
@@ -370,5 +470,7 @@ Quantification Quantify(const Spectrum& spectrum, const Identification& identifi
         q.Reason = "no element's amount could be measured (see the elements not quantified)";
     return q;
 }
+
+}  // namespace
 
 }  // namespace orvessa

@@ -739,6 +739,20 @@ void SpectrumFit::RefineContinuum(const SpectrumFitParameters& at)
     SelectPoints();
 }
 
+Vector SpectrumFit::Residual(const SpectrumFitParameters& at) const
+{
+    const size_t n = signal_.size();
+    std::vector<size_t> all(n);
+    for (size_t k = 0; k < n; ++k)
+        all[k] = k;
+    const std::vector<Vector> basis = Basis(at, &all);
+    Vector rest = signal_;
+    for (size_t e = 0; e < elements_.size(); ++e)
+        for (size_t k = 0; k < n; ++k)
+            rest[k] -= at.Amount[e] * basis[e][k];
+    return rest;
+}
+
 Vector SpectrumFit::LineAreas(const SpectrumFitParameters& at) const
 {
     Vector areas = LineFactors(at);

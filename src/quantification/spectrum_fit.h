@@ -94,6 +94,12 @@ public:
                                                const SpectrumFitParameters& at) const;
     // The noise of one point of the signal.
     double Noise() const { return noise_; }
+    // The signal less the model at `at`, at every point of the spectrum.
+    Vector Residual(const SpectrumFitParameters& at) const;
+    // Each element's model at unit amount (the amounts of `at` aside) at the points in use.
+    std::vector<Vector> UnitModels(const SpectrumFitParameters& at) const { return Basis(at); }
+    // The points of the spectrum in use, ascending.
+    const std::vector<size_t>& Points() const { return points_; }
 
     const std::vector<FitLine>& Lines() const { return lines_; }
     const std::vector<std::string>& Elements() const { return elements_; }

@@ -54,6 +54,7 @@ void WriteQuantification(JsonLineWriter& w, const Quantification& q)
     }
     w.EndArray();
     w.Key("not_quantified").Value(q.NotQuantified);
+    w.Key("found_by_pattern").Value(q.FoundByPattern);
     w.Key("lines_left_out").BeginArray();
     for (const LineLeftOut& l : q.LeftOut) {
         w.BeginObject();
@@ -127,6 +128,13 @@ std::vector<std::string> QuantificationLines(const Quantification& q)
         row += std::to_string(e.LinesUsed);
         row += " lines";
         lines.push_back(row);
+    }
+    if (!q.FoundByPattern.empty()) {
+        std::string found;
+        for (const std::string& e : q.FoundByPattern)
+            found += (found.empty() ? "" : ", ") + e;
+        lines.push_back("found by their whole line pattern in the fit (the identification did not give them): " +
+                        found);
     }
     for (const std::string& n : q.NotQuantified)
         lines.push_back("not quantified: " + n);

@@ -75,6 +75,35 @@ TEST_F(QuantificationTest, DrawnSteelComesBackWithItsPlasmaAndComposition)
     EXPECT_LT(residuals[residuals.size() / 2], 0.3);
 }
 
+TEST_F(QuantificationTest, ElementsTheVerdictsMissJoinByTheirWholeLinePattern)
+{
+    // A basalt's cations (oxygen aside) at 8 500 K: the verdicts, weighing catalogued intensities,
+    // leave some out; the fit finds them in what the others leave unexplained.
+    const std::vector<ElementAmount> basalt = {{"Si", 0.415}, {"Al", 0.145}, {"Fe", 0.152}, {"Ca", 0.134},
+                                               {"Mg", 0.081}, {"Na", 0.039}, {"Ti", 0.019}, {"K", 0.015}};
+    const std::filesystem::path atoms = BinDir() / "elements" / kAtomicDataFile;
+    const std::string rock =
+        synth::WritePlasmaPair(LoadAtomicData(atoms.string()), basalt, {8500, 5e16}, dir.path(), "rock", "rock", 5)
+            .string();
+    session = std::make_unique<Session>(config, &recorder);
+    session->OpenSpectrum(rock);
+    ASSERT_NE(session->Quantified(), nullptr);
+    const Quantification& q = *session->Quantified();
+    ASSERT_TRUE(q.Quantified) << q.Reason;
+    ASSERT_FALSE(q.FoundByPattern.empty());
+    std::map<std::string, double> drawn;
+    for (const ElementAmount& a : basalt)
+        drawn[a.Symbol] = 100 * a.AtomFraction;
+    std::map<std::string, double> found;
+    for (const ElementShare& s : q.Composition)
+        found[s.Symbol] = s.MassPercent;
+    for (const std::string& symbol : q.FoundByPattern) {
+        EXPECT_TRUE(drawn.contains(symbol)) << symbol << " was not drawn";
+        EXPECT_LT(session->Analysis().Find(symbol.c_str())->Status, ElementStatus::Detected) << symbol;
+        EXPECT_NEAR(found[symbol], drawn[symbol], 0.5 * drawn[symbol]) << symbol;
+    }
+}
+
 TEST_F(QuantificationTest, OxideClosureGivesEachElementItsOxide)
 {
     config.StartSettings.QuantityClosure = Closure::Oxides;

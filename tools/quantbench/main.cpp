@@ -157,6 +157,9 @@ int main(int argc, char** argv)
         std::map<std::string, std::vector<double>> errorsByClass;
         std::map<std::string, std::vector<double>> errorsByElement;
         std::map<std::string, std::vector<double>> measurableByClass;  // strongest line at least 10 noise widths
+        // Per quantified spectrum: half the sum of the absolute differences of the mass fractions
+        // (0: exact, 1: nothing in common), and the mass given to elements not drawn.
+        std::vector<double> distances, extraMass;
         int notQuantified = 0;
         std::map<std::string, int> reasons;
         const auto start = std::chrono::steady_clock::now();
@@ -222,6 +225,23 @@ int main(int argc, char** argv)
                             std::printf("   %-3s    extra %8.3f\n", sh.Symbol.c_str(), sh.MassPercent);
                     }
             }
+            if (ok) {
+                std::map<std::string, double> difference;
+                for (const ElementAmount& a : drawn.MassFractions)
+                    difference[a.Symbol] += a.AtomFraction;
+                double extra = 0;
+                for (const ElementShare& sh : q->Composition) {
+                    const bool drawnOne = difference.contains(sh.Symbol);
+                    difference[sh.Symbol] -= sh.MassPercent / 100;
+                    if (!drawnOne)
+                        extra += sh.MassPercent / 100;
+                }
+                double sum = 0;
+                for (const auto& [symbol, d] : difference)
+                    sum += std::abs(d);
+                distances.push_back(sum / 2);
+                extraMass.push_back(extra);
+            }
             const std::vector<double> snr = StrongestLineSignalToNoise(atoms, drawn, o.Response);
             for (size_t e = 0; e < drawn.MassFractions.size(); ++e) {
                 const ElementAmount& a = drawn.MassFractions[e];
@@ -274,6 +294,15 @@ int main(int argc, char** argv)
                         100 * Quantile(v, 0.5), 100 * Quantile(v, 0.9), 100 * ShareWithin(v, limit), 100 * limit,
                         v.size());
         }
+        double meanDistance = 0, meanExtra = 0;
+        for (size_t i = 0; i < distances.size(); ++i) {
+            meanDistance += distances[i] / static_cast<double>(distances.size());
+            meanExtra += extraMass[i] / static_cast<double>(distances.size());
+        }
+        std::printf(
+            "\ncomposition distance (half the summed differences of the mass fractions): mean %.3f, median "
+            "%.3f, 90 %% %.3f; mass given to elements not drawn: mean %.1f %%\n",
+            meanDistance, Quantile(distances, 0.5), Quantile(distances, 0.9), 100 * meanExtra);
         std::printf("\nelements whose strongest line stands at least %.0f noise widths high:\n", kMeasurable);
         for (const auto& [name, limit] : targets) {
             const auto& v = measurableByClass[name];
