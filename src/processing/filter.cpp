@@ -131,4 +131,9 @@ void Filter(Spectrum& s, int width)
     Threshold(s, a);
 }
 
+double PeakLevel(const Spectrum& s)
+{
+    return LargestNormalMedian(s.Count()) * s.SigmaIter;
+}
+
 }  // namespace orvessa

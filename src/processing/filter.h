@@ -9,5 +9,8 @@ class Spectrum;
 // well above the local noise that belong to a proper peak the peak signal Peaks. `width` is the
 // median window. A spectrum without points keeps its noise; one of a single point gets no signals.
 void Filter(Spectrum& s, int width);
+// The height a peak of the filtered spectrum needs at most to pass (a block whose own noise is lower
+// lets lower peaks through): the largest of the spectrum's points' noise, times its spread.
+double PeakLevel(const Spectrum& s);
 
 }  // namespace orvessa

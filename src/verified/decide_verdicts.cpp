@@ -3,6 +3,8 @@
 #include "config/settings.h"
 #include "elements/element.h"
 #include "elements/element_presets.h"
+#include "processing/filter.h"
+#include "spectrum/spectrum.h"
 #include "verified/ambient_gas.h"
 #include "verified/confidence_model.h"
 #include "verified/verification_phases.h"
@@ -131,6 +133,40 @@ void DecideVerdicts(ResultList& results, const LineWeighing& weighing, const std
             }
         }
         r.Status = status;
+    }
+}
+
+void NoteDetectionLimits(ResultList& results, const LineWeighing& weighing, const PeakTable& peaks,
+                         const Spectrum& spectrum)
+{
+    double total = 0, weakest = 0;
+    for (const AnalysisPeak& p : peaks.List) {
+        total += p.Int;
+        weakest = weakest > 0 ? std::min(weakest, p.Int) : p.Int;
+    }
+    // A spectrometer pair is filtered spectrometer by spectrometer: its merged spectrum has no noise
+    // figure of its own, and its weakest peak is what passed.
+    const double level = spectrum.SigmaIter > 0 ? PeakLevel(spectrum) : weakest;
+    if (!(total > 0) || !(level > 0))
+        return;
+    for (const size_t i : weighing.Tested) {
+        ElementResult& r = *results[i];
+        if (r.Status != ElementStatus::NotFound)
+            continue;
+        std::vector<double> values;
+        for (const double v : weighing.LineValues[i])
+            if (v > 0)
+                values.push_back(v);
+        if (values.empty())
+            continue;
+        std::sort(values.begin(), values.end(), std::greater<>());
+        // The weakest of the lines a detection needs stands at the level; the stronger ones above it.
+        const double least = values[std::min<size_t>(values.size(), 2) - 1];
+        double heights = 0;
+        for (const double v : values)
+            if (v >= least)
+                heights += level * v / least;
+        r.AddNote("below " + PrintedNumber(100 * heights / total, std::chars_format::general, 2) + " % of the signal");
     }
 }
 

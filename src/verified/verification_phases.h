@@ -59,4 +59,11 @@ LineWeighing WeighLines(const ResultList& results, const PeakTable& peaks, doubl
 void DecideVerdicts(ResultList& results, const LineWeighing& weighing, const std::vector<double>& adjusted,
                     const JointFit& joint, const Settings& settings, const VerifiedParameters& parameters);
 
+// 6. Of every tested result not found, the share of the peak signal below which its lines could not
+// show: its strongest key lines (as many as a detection needs) at the least height of a peak (of
+// the spectrum's noise, else its weakest peak), its other lines at their part of the database's
+// values; said in its note ("below 0.02 % of the signal").
+void NoteDetectionLimits(ResultList& results, const LineWeighing& weighing, const PeakTable& peaks,
+                         const Spectrum& spectrum);
+
 }  // namespace orvessa

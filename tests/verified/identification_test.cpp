@@ -245,6 +245,15 @@ TEST_F(IdentificationTest, VerifiedVerdictsDetectExactlyTheEmittersOfALineRichSp
         // Lines that do not count for an element are not found for it.
         for (const LineMatch& line : r->Lines)
             EXPECT_TRUE(line.Found || line.Height == 0) << symbol;
+        // An element not found says below which part of the signal it would not show; no other does.
+        const size_t below = r->Note.find("below ");
+        EXPECT_EQ(below != std::string::npos, r->Status == ElementStatus::NotFound) << symbol << ": " << r->Note;
+        if (below != std::string::npos) {
+            const double limit = std::stod(r->Note.substr(below + 6));
+            EXPECT_GT(limit, 0) << symbol;
+            EXPECT_LT(limit, 5) << symbol << ": " << r->Note;
+            EXPECT_NE(r->Note.find(" % of the signal", below), std::string::npos) << symbol;
+        }
     }
     ExpectConsistent();
 }
