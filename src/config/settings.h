@@ -35,6 +35,9 @@ struct Settings {
     LineMeasure SpectrumType = LineMeasure::Intensity;  // the line value the element spectra use
     VerdictMode Verdicts = VerdictMode::Verified;
     AmbientGas Gas = AmbientGas::Air;
+    // A detected element whose lines carry less than this part of the peak signal, in percent, is
+    // a Trace (verified verdicts).
+    double TraceSharePercent = 2;
     bool Quantify = false;  // calibration-free quantification after every identification
     Closure QuantityClosure = Closure::Elements;
     double MinTemperatureK = 4000;  // a plasma temperature found outside is no result

@@ -13,6 +13,7 @@ std::string StatusText(ElementStatus status)
     switch (status) {
     case ElementStatus::NotFound: return "Not found";
     case ElementStatus::Possible: return "Possible";
+    case ElementStatus::Trace: return "Trace";
     case ElementStatus::Detected: return "Detected";
     case ElementStatus::OutOfRange: break;
     }

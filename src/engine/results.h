@@ -15,9 +15,11 @@ class ElementResult;
 class Ion;
 
 // Verdict of one element, ordered: later stages compare by order.
-enum class ElementStatus { OutOfRange = 0, NotFound = 1, Possible = 2, Detected = 3 };
+// Trace (verified verdicts only): detected, but its lines carry a small part of the signal against
+// the majors (a contamination such as Na, Ca or K, or a real trace), shown after the Detected ones.
+enum class ElementStatus { OutOfRange = 0, NotFound = 1, Possible = 2, Trace = 3, Detected = 4 };
 
-// "Not found", "Possible", "Detected", "Out of range".
+// "Not found", "Possible", "Trace", "Detected", "Out of range".
 std::string StatusText(ElementStatus status);
 
 // One key line of a result.

@@ -30,6 +30,7 @@ inline constexpr ColorRef kSelectedSquare =
     0x504040;                                      // selected element square: dark, so every symbol colour reads on it
 inline constexpr ColorRef kPaleYellow = 12513535;  // possible element row
 inline constexpr ColorRef kPaleGreen = 13168840;   // detected element row
+inline constexpr ColorRef kPaleCyan = 16773064;    // trace element row
 }  // namespace colors
 
 }  // namespace orvessa

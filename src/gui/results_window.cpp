@@ -187,9 +187,11 @@ void ResultsWindow::FillTable()
                 back = ToQColor(colors::kPaleYellow);
             else if (result->Status == ElementStatus::Detected)
                 back = ToQColor(colors::kPaleGreen);
+            else if (result->Status == ElementStatus::Trace)
+                back = ToQColor(colors::kPaleCyan);
             if (result->Status == ElementStatus::OutOfRange || result->Status == ElementStatus::NotFound)
                 text = pal.color(QPalette::Disabled, QPalette::Text);
-            else if (result->Status == ElementStatus::Possible || result->Status == ElementStatus::Detected)
+            else
                 text = Qt::black;  // the pale rows stay readable under a dark theme
         }
         for (int c = 0; c < Table->columnCount(); ++c) {

@@ -161,7 +161,7 @@ Quantification QuantifyWith(const Spectrum& spectrum, const Identification& iden
     };
     const bool anyDetected =
         std::any_of(identification.Results.begin(), identification.Results.end(), [&](const auto& r) {
-            return wanted(*r, false) && r->Status == ElementStatus::Detected && atoms.HasLines(r->Analyte->Symbol());
+            return wanted(*r, false) && r->Status >= ElementStatus::Trace && atoms.HasLines(r->Analyte->Symbol());
         });
     const auto foundByPattern = [&](const ElementResult& r) {
         return r.Analyte && std::find(byPattern.begin(), byPattern.end(), r.Analyte->Symbol()) != byPattern.end();
@@ -175,7 +175,7 @@ Quantification QuantifyWith(const Spectrum& spectrum, const Identification& iden
             continue;
         }
         elements.push_back(symbol);
-        if (r->Status < ElementStatus::Detected)
+        if (r->Status < ElementStatus::Trace)
             possibleOnly.insert(symbol);
     }
 

@@ -117,6 +117,15 @@ std::vector<std::string> SummaryLines(const Identification& a)
                     FormatFixed(a.Peaks.Tolerance, 2) + " nm of it; a random line would land on one with " +
                     FormatFixed(a.Chance * 100, 0) + " % chance, Confidence is measured against that");
     lines.push_back(FormatFixed(a.Accounted * 100, 0) + " % of the peak signal is on the lines of the elements found");
+    std::string detected, traces;
+    for (const auto& r : a.Results) {
+        std::string& list = r->Status == ElementStatus::Detected ? detected : traces;
+        if (r->Status >= ElementStatus::Trace && r->Analyte)
+            list += (list.empty() ? "" : ", ") + r->Analyte->Symbol();
+    }
+    if (!traces.empty())
+        lines.push_back("Detected: " + (detected.empty() ? std::string("none") : detected) +
+                        "; traces, their lines real but weak against the majors: " + traces);
     if (a.BlackMass)
         lines.push_back("Cathode: " + Cathode(a));
     if (!a.Unassigned.empty()) {

@@ -14,6 +14,8 @@ Identification RunIdentification(const Spectrum& spectrum, const ElementTable& e
     if (settings.Verdicts == VerdictMode::Verified)
         Verify(a.Results, a.Peaks, a.Signal, a.Offset, spectrum, settings, parameters.Verified);
     ExplainPeaks(a, spectrum, elements, settings);
+    if (settings.Verdicts == VerdictMode::Verified)
+        MarkTraces(a, settings.TraceSharePercent / 100);
     return a;
 }
 

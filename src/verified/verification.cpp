@@ -1,5 +1,7 @@
 #include "verified/verification.h"
 
+#include "base/number_format.h"
+#include "engine/significance.h"
 #include "verified/multiple_testing.h"
 #include "verified/verification_phases.h"
 
@@ -14,6 +16,19 @@ void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, d
     const std::vector<double> adjusted = AdjustForManyTests(weighing.Chances);
     DecideVerdicts(results, weighing, adjusted, joint, settings, parameters);
     NoteDetectionLimits(results, weighing, peaks, spectrum);
+}
+
+void MarkTraces(Identification& identification, double share)
+{
+    bool any = false;
+    for (auto& r : identification.Results)
+        if (r->Status == ElementStatus::Detected && r->Share < share) {
+            r->Status = ElementStatus::Trace;
+            r->AddNote("a trace: " + FormatFixed(100 * r->Share, 2) + " % of the signal, weak against the majors");
+            any = true;
+        }
+    if (any)
+        SortResults(identification.Results);
 }
 
 }  // namespace orvessa

@@ -6,6 +6,7 @@
 // reported as such. The phases, in order, are in verification_phases.h.
 #include "config/settings.h"
 #include "engine/engine_parameters.h"
+#include "engine/identification.h"
 #include "engine/peak_table.h"
 
 namespace orvessa {
@@ -17,5 +18,9 @@ class Spectrum;
 // show (the literal one is found from all key lines together).
 void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, double& offset, const Spectrum& spectrum,
             const Settings& settings, const VerifiedParameters& parameters);
+
+// The detected elements whose lines carry less than `share` of the peak signal become traces, with
+// a note that says so; the results are sorted again.
+void MarkTraces(Identification& identification, double share);
 
 }  // namespace orvessa

@@ -124,12 +124,13 @@ TEST_F(SettingsTest, WriteTheKeysInOrderAndReadThemBack)
                            AmbientGas::Argon};
     IniFile ini(path.string());
     WriteSettings(ini, written);
-    EXPECT_EQ(ReadFile(path),
-              "[Main]\nDataDir=/d\n\n[Options]\nMaxAccuracy=2.5\nLineSigma=0.1\nSpectrumDim=4001\n"
-              "MinWaveLength=200.5\nMaxWaveLength=600.25\nMergeShift=-0.125\n"
-              "Shift=0.333333333333333\nSpectrumType=2\n\n[Analysis]\nVerdicts=literal\nAmbientGas=argon\n\n"
-              "[Quantification]\nQuantify=off\nClosure=elements\nMinTemperature=4000\nMaxTemperature=20000\n"
-              "MonteCarloDraws=20\n");
+    EXPECT_EQ(
+        ReadFile(path),
+        "[Main]\nDataDir=/d\n\n[Options]\nMaxAccuracy=2.5\nLineSigma=0.1\nSpectrumDim=4001\n"
+        "MinWaveLength=200.5\nMaxWaveLength=600.25\nMergeShift=-0.125\n"
+        "Shift=0.333333333333333\nSpectrumType=2\n\n[Analysis]\nVerdicts=literal\nAmbientGas=argon\nTraceShare=2\n\n"
+        "[Quantification]\nQuantify=off\nClosure=elements\nMinTemperature=4000\nMaxTemperature=20000\n"
+        "MonteCarloDraws=20\n");
     const Settings read = ReadSettings(ini);
     EXPECT_EQ(read.SpectrumDim, 4001);
     EXPECT_EQ(read.MinWaveLength, 200.5);

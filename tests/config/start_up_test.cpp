@@ -30,6 +30,7 @@ TEST(DescribeSettings, ListsTheFileAndEveryFieldInTheUsersFormat)
                                  "SpectrumType: 1 (Probability)\n"
                                  "Verdicts: verified\n"
                                  "AmbientGas: air\n"
+                                 "TraceShare: 2 %\n"
                                  "Quantify: off\n"
                                  "Closure: elements\n"
                                  "MinTemperature: 4000 K\n"

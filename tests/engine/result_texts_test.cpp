@@ -13,8 +13,9 @@ TEST(StatusTextTest, NamesEveryStatusAndFallsBackToOutOfRange)
     EXPECT_EQ(StatusText(ElementStatus::OutOfRange), "Out of range");
     EXPECT_EQ(StatusText(ElementStatus::NotFound), "Not found");
     EXPECT_EQ(StatusText(ElementStatus::Possible), "Possible");
+    EXPECT_EQ(StatusText(ElementStatus::Trace), "Trace");
     EXPECT_EQ(StatusText(ElementStatus::Detected), "Detected");
-    EXPECT_EQ(StatusText(static_cast<ElementStatus>(4)), "Out of range");
+    EXPECT_EQ(StatusText(static_cast<ElementStatus>(5)), "Out of range");
 }
 
 TEST(ElementResultTest, TestsTheCheckedStagesOneAndTwo)

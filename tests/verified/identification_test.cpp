@@ -245,6 +245,14 @@ TEST_F(IdentificationTest, VerifiedVerdictsDetectExactlyTheEmittersOfALineRichSp
         // Lines that do not count for an element are not found for it.
         for (const LineMatch& line : r->Lines)
             EXPECT_TRUE(line.Found || line.Height == 0) << symbol;
+        // A detected element carries a part of the signal; a trace little of it, and says so.
+        if (r->Status == ElementStatus::Detected) {
+            EXPECT_GE(r->Share, grid.settings.TraceSharePercent / 100) << symbol;
+        }
+        if (r->Status == ElementStatus::Trace) {
+            EXPECT_LT(r->Share, grid.settings.TraceSharePercent / 100) << symbol;
+            EXPECT_NE(r->Note.find("a trace: "), std::string::npos) << symbol;
+        }
         // An element not found says below which part of the signal it would not show; no other does.
         const size_t below = r->Note.find("below ");
         EXPECT_EQ(below != std::string::npos, r->Status == ElementStatus::NotFound) << symbol << ": " << r->Note;
@@ -342,16 +350,45 @@ TEST_F(IdentificationTest, AnElementWithoutAStableIsotopeNeedsOverwhelmingEviden
     }
     for (const auto& r : a.Results)
         if (NoStableIsotope(*r->Analyte))
-            EXPECT_LT(r->Status, ElementStatus::Detected) << r->Analyte->Symbol();
+            EXPECT_LT(r->Status, ElementStatus::Trace) << r->Analyte->Symbol();
 
+    // Relaxed, their few chance lines make them detected, as traces.
     EngineParameters relaxed;
     relaxed.Verified.UnstableChance = 1;
     relaxed.Verified.UnstableLines = 0;
     relaxed.Verified.UnstableOwn = 0;
     relaxed.Verified.UnstableOrder = 0;
     a = RunIdentification(*sp, *elements, grid.settings, false, relaxed);
-    EXPECT_EQ(StatusOf("Np"), ElementStatus::Detected);
-    EXPECT_EQ(StatusOf("Rn"), ElementStatus::Detected);
+    EXPECT_GE(StatusOf("Np"), ElementStatus::Trace);
+    EXPECT_GE(StatusOf("Rn"), ElementStatus::Trace);
+}
+
+TEST_F(IdentificationTest, AWeakElementBesideMajorsIsATraceInTheVerifiedVerdictsOnly)
+{
+    auto sp = Draw({{"Fe", 3000}, {"Cr", 1500}, {"Ni", 1200}, {"Cu", 150}});
+    const Identification literal = RunIdentification(*sp, *elements, grid.settings, false);
+    for (const auto& r : literal.Results)
+        EXPECT_NE(r->Status, ElementStatus::Trace) << r->Analyte->Symbol();
+    // Cu carries a few percent of the signal: a trace when traces lie below 10 %.
+    grid.settings.Verdicts = VerdictMode::Verified;
+    grid.settings.TraceSharePercent = 10;
+    a = RunIdentification(*sp, *elements, grid.settings, false);
+    ASSERT_EQ(StatusOf("Cu"), ElementStatus::Trace) << a.Find("Cu")->Share;
+    EXPECT_NE(a.Find("Cu")->Note.find("a trace: "), std::string::npos);
+    for (const char* major : {"Fe", "Cr", "Ni"})
+        EXPECT_EQ(StatusOf(major), ElementStatus::Detected) << major;
+    // After the detected elements, before the possible ones.
+    const auto place = [&](const char* symbol) {
+        return std::find_if(a.Results.begin(), a.Results.end(),
+                            [&](const auto& r) { return r->Analyte->Symbol() == symbol; }) -
+               a.Results.begin();
+    };
+    EXPECT_GT(place("Cu"), place("Ni"));
+
+    // At a threshold of nothing it is detected.
+    grid.settings.TraceSharePercent = 0;
+    a = RunIdentification(*sp, *elements, grid.settings, false);
+    EXPECT_EQ(StatusOf("Cu"), ElementStatus::Detected);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace orvessa::idbench {
 
 bool IsReported(const ElementOutcome& result)
 {
-    return result.Status == "Detected";
+    return result.Status == "Detected" || result.Status == "Trace";
 }
 
 bool IsTested(const ElementOutcome& result)

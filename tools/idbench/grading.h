@@ -8,7 +8,7 @@
 
 namespace orvessa::idbench {
 
-// An element counts as reported when it is "Detected".
+// An element counts as reported when it is "Detected" or a "Trace" (present, if weak).
 bool IsReported(const ElementOutcome& result);
 // Whether the report tested the element at all: a result out of range did not.
 bool IsTested(const ElementOutcome& result);

@@ -79,6 +79,7 @@ void PrintRealFindings(std::ostream& out, const std::vector<fs::path>& files,
                 continue;
             }
             out << "    detected:" << WithStatus(a, "Detected") << '\n'
+                << "    traces:" << WithStatus(a, "Trace") << '\n'
                 << "    possible:" << WithStatus(a, "Possible") << '\n';
         }
     }
@@ -107,7 +108,7 @@ void PrintRealScores(std::ostream& out, const std::vector<fs::path>& files,
                 const ElementOutcome* r = OutcomeOf(a, symbol);
                 const std::string status = r ? r->Status : std::string("not tested");
                 out << ' ' << symbol << ' ' << status << ';';
-                if (status == "Detected")
+                if (status == "Detected" || status == "Trace")
                     ++detected;
                 else if (status == "Possible")
                     ++possible;
