@@ -123,21 +123,27 @@ std::vector<std::string> FoundByPattern(const SpectrumFit& fit, const SpectrumFi
     return found;
 }
 
+// The quantification of the identified elements and of `byPattern`, from the plasma and profile of
+// `warm` when given (else from a search). With `lookForMore` it looks for more elements by their
+// pattern once the first fit settles, and then runs again with them from that fit, or from a
+// search when that fails.
 Quantification QuantifyWith(const Spectrum& spectrum, const Identification& identification, const AtomicData& atoms,
-                            const Settings& settings, const std::vector<std::string>& byPattern, bool lookForMore);
+                            const Settings& settings, const std::vector<std::string>& byPattern,
+                            const SpectrumFitParameters* warm, bool lookForMore);
 
 }  // namespace
 
 Quantification Quantify(const Spectrum& spectrum, const Identification& identification, const AtomicData& atoms,
                         const Settings& settings)
 {
-    return QuantifyWith(spectrum, identification, atoms, settings, {}, true);
+    return QuantifyWith(spectrum, identification, atoms, settings, {}, nullptr, true);
 }
 
 namespace {
 
 Quantification QuantifyWith(const Spectrum& spectrum, const Identification& identification, const AtomicData& atoms,
-                            const Settings& settings, const std::vector<std::string>& byPattern, bool lookForMore)
+                            const Settings& settings, const std::vector<std::string>& byPattern,
+                            const SpectrumFitParameters* warm, bool lookForMore)
 {
     Quantification q;
     q.Closing = settings.QuantityClosure;
@@ -215,8 +221,15 @@ Quantification QuantifyWith(const Spectrum& spectrum, const Identification& iden
     // tell them), then the fit from there.
     bool densityFree = fit.ShowsTwoStages();  // fitted, else assumed
     SpectrumFitParameters start{0, std::log(kAssumedDensity), sigma, 0, 0, {}};
-    double best = -1;
-    for (double t = 4000; t <= 21000; t *= 1.1)
+    double best = warm ? 0 : -1;
+    if (warm) {
+        // Run again with more elements: the plasma and the profile are those of the first fit.
+        start = *warm;
+        start.Amount.clear();
+        if (!densityFree)
+            start.LogDensity = std::log(kAssumedDensity);
+    }
+    for (double t = 4000; !warm && t <= 21000; t *= 1.1)
         for (double d = densityFree ? 15 : 17; d <= (densityFree ? 18.51 : 17); d += 0.5) {
             SpectrumFitParameters trial = start;
             trial.TemperatureK = t;
@@ -228,7 +241,8 @@ Quantification QuantifyWith(const Spectrum& spectrum, const Identification& iden
                 start.LogDensity = trial.LogDensity;
             }
         }
-    SpectrumFitResult result = fit.Fit(start, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK);
+    SpectrumFitResult result =
+        fit.Fit(start, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK, 40, warm == nullptr);
     fit.KeepVisibleLines(result.At, kVisible);
     // The continuum drawn again under the fitted lines, twice.
     for (int round = 0; round < 2; ++round) {
@@ -239,7 +253,9 @@ Quantification QuantifyWith(const Spectrum& spectrum, const Identification& iden
     if (lookForMore) {
         std::vector<std::string> more = FoundByPattern(fit, result.At, spectrum, identification, atoms, elements);
         if (!more.empty()) {
-            Quantification again = QuantifyWith(spectrum, identification, atoms, settings, more, false);
+            Quantification again = QuantifyWith(spectrum, identification, atoms, settings, more, &result.At, false);
+            if (!again.Quantified)
+                again = QuantifyWith(spectrum, identification, atoms, settings, more, nullptr, false);
             again.FoundByPattern = std::move(more);
             return again;
         }
