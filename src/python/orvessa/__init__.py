@@ -121,8 +121,11 @@ class Result:
 
     def __repr__(self):
         analysis = self.record.get("analysis")
-        detected = [r["symbol"] for r in analysis["results"] if r["status"] == "Detected"] if analysis else []
-        return f"<orvessa.Result {self.file!r}: {len(self.peaks)} peaks, detected {', '.join(detected) or 'none'}>"
+        results = analysis["results"] if analysis else []
+        detected = [r["symbol"] for r in results if r["status"] == "Detected"]
+        traces = [r["symbol"] for r in results if r["status"] == "Trace"]
+        text = f"<orvessa.Result {self.file!r}: {len(self.peaks)} peaks, detected {', '.join(detected) or 'none'}"
+        return text + (f", traces {', '.join(traces)}>" if traces else ">")
 
 
 def _program_folder():
