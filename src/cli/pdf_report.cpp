@@ -5,24 +5,12 @@
 #include "pipeline/recording_listener.h"
 #include "pipeline/report_document.h"
 
-#include <chrono>
-#include <ctime>
 #include <dlfcn.h>
 #include <ostream>
 
 namespace orvessa {
 
 namespace {
-
-std::string Now()
-{
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
 
 bool WriteThroughModule(const PdfReportCall& call, const std::string& exePath, std::string& why)
 {
@@ -54,7 +42,7 @@ int RunPdfReport(const std::string& file, const RunSettings& run, const std::str
             return;
         ReportInput input;
         input.Files = file;
-        input.Date = Now();
+        input.Date = DateNow();
         input.ChartImage = "chart.png";
         input.Frames = view.Seen->Frames && view.Seen->Frames->Frames >= 2 ? &*view.Seen->Frames : nullptr;
         const std::string html = ReportHtml(session, input);

@@ -179,7 +179,7 @@ MainWindow::MainWindow(SessionViewModel& model, QWidget* parent)
     // The bar takes the chart's room only while it has something to say.
     connect(&model_, &SessionViewModel::MessageShown, this, [this](const QString& text) {
         statusBar()->showMessage(text, kStatusMessageMs);
-        statusBar()->show();
+        statusBar()->setVisible(!text.isEmpty());
     });
     connect(statusBar(), &QStatusBar::messageChanged, this,
             [this](const QString& text) { statusBar()->setVisible(!text.isEmpty()); });
@@ -411,7 +411,7 @@ std::unique_ptr<QTextDocument> MainWindow::ReportDocument() const
 {
     ReportInput input;
     input.Files = model_.OpenedFile().toStdString();
-    input.Date = DateNow().toStdString();
+    input.Date = DateNow();
     input.ChartImage = "chart.png";
     input.Frames = model_.LastFrames();
     input.Unmixed = UnmixWeights ? UnmixWeights() : nullptr;

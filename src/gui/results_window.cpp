@@ -7,6 +7,7 @@
 #include "gui/colors.h"
 #include "gui/column_fit.h"
 #include "gui/session_view_model.h"
+#include "pipeline/report_document.h"
 
 #include <qcustomplot.h>
 
@@ -300,7 +301,7 @@ QString ResultsWindow::CopyHeader() const
     const Session& session = model_.Model();
     const QString& file = model_.OpenedFile();
     return QStringLiteral("File: ") + (file.isEmpty() ? QStringLiteral("none") : file) + QStringLiteral("\r\n") +
-           QStringLiteral("Date: ") + DateNow() + QStringLiteral("\r\nProgram: Orvessa ") +
+           QStringLiteral("Date: ") + QString::fromStdString(DateNow()) + QStringLiteral("\r\nProgram: Orvessa ") +
            QString::fromStdString(ProgramVersion()) + QStringLiteral("\r\nVerdicts: ") +
            QString::fromUtf8(VerdictModeName(session.CurrentSettings().Verdicts)) + QStringLiteral("\r\n\r\n");
 }

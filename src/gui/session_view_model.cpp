@@ -10,7 +10,6 @@
 #include "gui/window_settings.h"
 #include "pipeline/deferred_listener.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -96,10 +95,8 @@ bool SessionViewModel::OpenSpectrum(const QString& fileName, QWidget* parent)
         return true;
     }
     if (cancelled) {
-        SayCancelled(QStringLiteral("Opening ") + done.File + QStringLiteral(" cancelled: no file is on show"));
         Q_EMIT TitleChanged(QString());
-        Q_EMIT ResultsChanged();
-        Q_EMIT RedrawRequested();
+        SayCancelled(QStringLiteral("Opening ") + done.File + QStringLiteral(" cancelled: no file is on show"));
         return false;
     }
     QStringList reasons = done.Messages;
@@ -129,11 +126,8 @@ bool SessionViewModel::ApplySettings(const Settings& settings, QWidget* parent)
     });
     if (applied)
         Q_EMIT SettingsApplied();
-    if (cancelled) {
+    if (cancelled)
         SayCancelled(QStringLiteral("Analysis cancelled: the settings are taken over, the results are empty"));
-        Q_EMIT ResultsChanged();
-        Q_EMIT RedrawRequested();
-    }
     return applied && !cancelled;
 }
 
@@ -144,8 +138,6 @@ void SessionViewModel::Reanalyse(QWidget* parent)
             Work(parent, QStringLiteral("Analysing..."), [&] { session_.Reanalyse(); });
         } catch (const Cancelled&) {
             SayCancelled(QStringLiteral("Analysis cancelled: the results are empty"));
-            Q_EMIT ResultsChanged();
-            Q_EMIT RedrawRequested();
         }
     });
 }
@@ -161,7 +153,7 @@ void SessionViewModel::Work(QWidget* parent, const QString& label, const std::fu
     session_.SetListener(&deferred);
     session_.SetStop(stop.get_token());
     std::exception_ptr failure;
-    cancelled_ = false;
+    const bool wasCancelled = std::exchange(cancelled_, false);
     try {
         RunInBackground(parent, {label, [&deferred] { return deferred.Percent(); }}, stop, work);
     } catch (const Cancelled&) {
@@ -172,6 +164,9 @@ void SessionViewModel::Work(QWidget* parent, const QString& label, const std::fu
     }
     session_.SetStop({});
     session_.SetListener(this);
+    // The word of a cancelled run does not outlast the run that replaces it.
+    if (wasCancelled && !cancelled_)
+        Q_EMIT MessageShown(QString());
     deferred.Replay(*this);
     if (failure)
         std::rethrow_exception(failure);
@@ -180,6 +175,8 @@ void SessionViewModel::Work(QWidget* parent, const QString& label, const std::fu
 void SessionViewModel::SayCancelled(const QString& what)
 {
     Q_EMIT MessageShown(what);
+    Q_EMIT ResultsChanged();
+    Q_EMIT RedrawRequested();
 }
 
 QColor SessionViewModel::DrawColor(const Element& e) const
@@ -413,11 +410,6 @@ QString SessionViewModel::ScreenTitle(const std::string& title) const
     if (!current.FileName.empty() && current.ShortFileName() == title)
         return SpectrumCaption(current);
     return QString::fromStdString(NameWithoutFolder(title));
-}
-
-QString DateNow()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString SpectrumCaption(const Spectrum& spectrum)

@@ -89,6 +89,7 @@ public:
     void StoreElementStates();
 
 Q_SIGNALS:
+    // A text for the user; an empty one takes the last back (it no longer holds).
     void MessageShown(const QString& text);
     void TitleChanged(const QString& title);
     void BlueNoiseChanged(const QString& text);
@@ -138,7 +139,7 @@ private:
     // Runs `work` on the session off the windows' thread (RunInBackground); what the session tells
     // meanwhile reaches the windows when it has ended. Raises what the work raised.
     void Work(QWidget* parent, const QString& label, const std::function<void()>& work);
-    // Says that the user stopped the work, and what is left of it.
+    // Says that the user stopped the work, and what is left of it; the windows show what is left.
     void SayCancelled(const QString& what);
 
     void Message(const std::string& text) override;
@@ -171,7 +172,5 @@ private:
 
 // A spectrum on screen: its file's name and its points ("run.sif, 1024 points").
 QString SpectrumCaption(const Spectrum& spectrum);
-// The time now as reports and copied tables give it: "2026-12-14 10:00:00".
-QString DateNow();
 
 }  // namespace orvessa

@@ -38,13 +38,10 @@ auto LoadRead(Spectrum& target, double shift, Read read)
 void Session::OpenSpectrum(const std::string& fileName)
 {
     // The results of the previous file never outlive it, also when this one cannot be opened.
-    analysis_ = Identification{};
-    quantification_.reset();
+    DropResults();
     // A folder, device or pipe is refused before anything else changes, with what it is.
     if (const std::string why = NotAFileReason(fileName); !why.empty())
         throw FileError(why);
-    analysed_ = false;
-    labels_.clear();
     try {
         switch (FormatByName(fileName)) {
         case FileFormat::CsvTable: OpenTable(fileName); break;

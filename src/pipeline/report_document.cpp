@@ -9,7 +9,9 @@
 #include "report/result_text.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace orvessa {
 
@@ -43,6 +45,16 @@ std::string EnabledElements(const Session& session)
 }
 
 }  // namespace
+
+std::string DateNow()
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
 
 std::string HtmlEscaped(const std::string& text)
 {

@@ -31,6 +31,9 @@ struct ReportInput {
 
 std::string ReportHtml(const Session& session, const ReportInput& input);
 
+// The local time now as reports and copied tables give it: "2026-12-14 10:00:00".
+std::string DateNow();
+
 // Text as HTML: &, <, > and " escaped.
 std::string HtmlEscaped(const std::string& text);
 

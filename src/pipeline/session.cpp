@@ -43,14 +43,7 @@ Session::~Session() = default;
 void Session::Restart()
 {
     settings_ = startSettings_;
-    blue_ = std::make_unique<Spectrum>();
-    red_ = std::make_unique<Spectrum>();
-    current_ = std::make_unique<Spectrum>();
-    red_->SetShift(settings_.MergeShift);
-    labels_.clear();
-    analysis_ = Identification{};
-    quantification_.reset();
-    analysed_ = false;
+    DropSpectra();
 }
 
 void Session::ApplySettings(const Settings& settings)
@@ -146,10 +139,7 @@ void Session::Analyse(bool quantify)
         return;
     if (!current_->OtherXAxis().empty()) {
         // Pixel numbers or Raman shifts read as wavelengths would give lines that are not there.
-        analysed_ = false;
-        analysis_ = {};
-        quantification_.reset();
-        labels_.clear();
+        DropResults();
         Listener().AnalysisDone();
         return;
     }

@@ -10,7 +10,8 @@ class Spectrum;
 // median window. A spectrum without points keeps its noise; one of a single point gets no signals.
 void Filter(Spectrum& s, int width);
 // The height a peak of the filtered spectrum needs at most to pass (a block whose own noise is lower
-// lets lower peaks through): the largest of the spectrum's points' noise, times its spread.
+// lets lower peaks through): the noise spread times the largest value expected among as many
+// normal draws as the spectrum has points.
 double PeakLevel(const Spectrum& s);
 
 }  // namespace orvessa

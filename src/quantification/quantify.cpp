@@ -221,7 +221,7 @@ Quantification QuantifyWith(const Spectrum& spectrum, const Identification& iden
     // tell them), then the fit from there.
     bool densityFree = fit.ShowsTwoStages();  // fitted, else assumed
     SpectrumFitParameters start{0, std::log(kAssumedDensity), sigma, 0, 0, {}};
-    double best = warm ? 0 : -1;
+    double best = -1;
     if (warm) {
         // Run again with more elements: the plasma and the profile are those of the first fit.
         start = *warm;

@@ -106,7 +106,7 @@ bool ReadSpectraAsRows(const TextLines& lines, const std::string& fileName, Acqu
     if (!found)
         return false;
     const size_t width = from + wavelengths.size();
-    std::vector<std::vector<double>> rows;
+    std::vector<Vector> rows;
     LeftOutRows leftOut;
     for (size_t i = header; i < lines.size(); ++i) {
         SplitTrimmed(lines[i], fields);
@@ -125,14 +125,7 @@ bool ReadSpectraAsRows(const TextLines& lines, const std::string& fileName, Acqu
     if (rows.empty())
         return false;
     CheckRoomForPoint(fileName, wavelengths.size() * rows.size());
-    into.Frames.Clear();
-    StartFrames(into, rows.size());
-    std::vector<double> values(rows.size());
-    for (size_t j = 0; j < wavelengths.size(); ++j) {
-        for (size_t r = 0; r < rows.size(); ++r)
-            values[r] = rows[r][j];
-        AddRow(into, wavelengths[j], values);
-    }
+    into = TableAcquisition(fileName, wavelengths, rows);
     leftOut.Tell(
         context, fileName,
         "not a number under each of the " + std::to_string(wavelengths.size()) + " wavelengths of the header row");
@@ -187,10 +180,8 @@ void CsvTableReader::Read(const SpectrumSource& source, Acquisition& into, const
         AddRow(into, x, values);
     }
     // No spectrum as a column: the spectra may be rows under a header of wavelengths.
-    if (size == 0 && ReadSpectraAsRows(lines, fileName, into, context)) {
-        into.FileName = fileName;
+    if (size == 0 && ReadSpectraAsRows(lines, fileName, into, context))
         return;
-    }
     otherColumns.Tell(context, fileName,
                       "not " + std::to_string(size) + (size == 1 ? " value" : " values") +
                           " after the wavelength, as in the first row of data");
