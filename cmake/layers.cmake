@@ -7,7 +7,7 @@
 # The plasma model (`plasma`) sits below the engine, so that the verdicts can use expected line
 # strengths; the calibration-free quantification fits it to the identified elements above them.
 set(ORVESSA_LAYERS base config spectrum readers processing elements plasma engine verified quantification report
-                   unmix manual update pipeline)
+                   unmix manual update pipeline mapping)
 
 # orvessa_view(<target> <name>...): <target> may include the folders of src/ named, and for a name
 # that is a layer, the layers that layer uses, all the way down. Other names are a program's own

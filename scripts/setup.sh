@@ -15,6 +15,7 @@ packages=(
   libcpp-httplib-dev libssl-dev qt6-webengine-dev
   xvfb xauth fonts-dejavu-core locales
   pybind11-dev python3-dev python3-pandas python3-dask python3-distributed python3-pytest
+  libhdf5-dev
 )
 
 missing=()

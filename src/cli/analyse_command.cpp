@@ -8,6 +8,7 @@
 #include "cli/cli_options.h"
 #include "cli/formats_command.h"
 #include "cli/help_module.h"
+#include "cli/map_command.h"
 #include "cli/pdf_report.h"
 #include "cli/unmix_command.h"
 #include "config/ini_file.h"
@@ -83,7 +84,7 @@ int RunCommand(int argc, char** argv)
             return 0;
         }
         if (o.Files.empty() && !o.ShowSettings && !o.Unmix.Requested && !o.Manual.Requested &&
-            !o.CheckUpdate.Requested && !o.Calibrate.Requested)
+            !o.CheckUpdate.Requested && !o.Calibrate.Requested && !o.Map.Requested)
             throw std::invalid_argument("no file given");
         if (!o.LineDb.empty()) {
             std::error_code ec;
@@ -131,6 +132,9 @@ int RunCommand(int argc, char** argv)
         }
         run.Elements = o.Elements;
         run.BlackMass = o.BlackMass;
+        if (o.Map.Requested)
+            return RunMapCommand(o.Map, run, o.Jobs, RunningExecutablePath(argc > 0 ? argv[0] : nullptr), std::cout,
+                                 std::cerr);
         run.Json = o.Json;
         run.Aligned = o.Aligned;
         if (!o.Report.empty())

@@ -160,6 +160,42 @@ struct CommandLine {
             "standard without a concentration of an element, too few standards, a file that cannot be\n"
             "read), 2 on a usage error.");
 
+        Map = App.add_subcommand("map", "analyse an imaging run point by point; run orvessa-cli map --help");
+        Map->description(
+            "Analyses every spectrum of a map: an HDF5 map (.h5: wavelength, spectra rows x columns x N),\n"
+            "a folder of spectrum files named name_x012_y034.txt, or an index table (.csv: file,x,y).\n"
+            "By default the line maps: for each enabled element the continuum-free intensity of its\n"
+            "strongest lines that no other enabled element shares. The results go to an HDF5 file that a\n"
+            "second run of the same command completes when the first one stopped.");
+        Map->set_help_flag("-h,--help", "print this text and stop");
+        Map->get_formatter()->column_width(22);
+        Map->add_option("--lines", o.Map.Lines, "map these lines instead, e.g. Ni:341.48,Cu:324.75 or 589.0")
+            ->type_name("LIST");
+        Map->add_flag("--identify", o.Map.Identify,
+                      "the verified identification at every point: each element's status and share (and with "
+                      "--quantify its mass %)");
+        Map->add_option("--standard", o.Map.Standard, "also every element's ratio to this element (internal standard)")
+            ->type_name("ELEMENT");
+        Map->add_option("--out", o.Map.Out, "the result file (default: MAP's name with -map.h5, here)")
+            ->type_name("RESULT.h5");
+        Map->add_option("--png", o.Map.Png, "also a picture of every map, with its colour bar, in DIR")
+            ->type_name("DIR");
+        Map->add_option("--table", o.Map.Table, "also a table of the points: .csv, or .jsonl for JSON Lines")
+            ->type_name("FILE");
+        Map->add_option("--elements", ElementList, "enable exactly these elements, e.g. Fe,Ni,Cu");
+        Map->add_flag("--quantify", o.Quantify, "with --identify: also the mass % of each element");
+        Map->add_option("-j,--jobs", o.Jobs, "analyse on N threads (default: all cores)")
+            ->type_name("N")
+            ->check(CLI::Validator(CheckJobs, ""));
+        Map->add_option("--settings", o.SettingsPath, "read the settings from FILE instead of the application's")
+            ->type_name("FILE");
+        Map->add_option("--line-db", o.LineDb, "read the line files from DIR")->type_name("DIR");
+        Map->add_option("MAP", o.Map.Map, "the map")->required()->type_name("");
+        Map->footer(
+            "A progress line goes to standard error. A damaged spectrum is a masked point with its\n"
+            "reason (in the result file's \"damaged\"), never the end of the run. The exit status is 0 when\n"
+            "the map was analysed, 1 when it could not be, 2 on a usage error.");
+
         Formats = App.add_subcommand("formats", "list the spectrum file formats and how a file's name chooses one");
         Formats->description(
             "Lists the spectrum file formats: for each, the names it is opened for and what is read from it.");
@@ -171,6 +207,7 @@ struct CommandLine {
     CLI::App* CheckUpdate = nullptr;
     CLI::App* Formats = nullptr;
     CLI::App* Calibrate = nullptr;
+    CLI::App* Map = nullptr;
 };
 
 }  // namespace
@@ -194,7 +231,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args)
         line.App.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         o.Help = line.App.help();
-        for (CLI::App* command : {line.Unmix, line.Manual, line.CheckUpdate, line.Formats, line.Calibrate})
+        for (CLI::App* command : {line.Unmix, line.Manual, line.CheckUpdate, line.Formats, line.Calibrate, line.Map})
             if (command->parsed())
                 o.Help = command->help("orvessa-cli");
         return o;
@@ -206,6 +243,11 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args)
     o.CheckUpdate.Requested = line.CheckUpdate->parsed();
     o.Formats.Requested = line.Formats->parsed();
     o.Calibrate.Requested = line.Calibrate->parsed();
+    o.Map.Requested = line.Map->parsed();
+    if (o.Map.Requested && o.Map.Identify && !o.Map.Lines.empty())
+        throw std::invalid_argument("map takes --lines or --identify, not both");
+    if (o.Map.Requested && line.Map->count("--elements") > 0)
+        o.Elements = SplitSymbols(line.ElementList);
     if (o.Calibrate.Requested && o.Calibrate.Out.empty())
         throw std::invalid_argument("calibrate needs --out MODEL");
     if (o.Calibrate.Requested && o.Calibrate.Standards.empty())

@@ -43,6 +43,18 @@ struct CalibrateOptions {
     bool Json = false;
 };
 
+// orvessa-cli map: the analysis of an imaging run, point by point.
+struct MapOptions {
+    bool Requested = false;
+    std::string Map;        // the HDF5 map, folder or index table
+    std::string Lines;      // --lines: these lines instead of each element's strongest free ones
+    bool Identify = false;  // --identify: the verified identification at every point
+    std::string Standard;   // --standard: ratios to this element's lines
+    std::string Out;        // --out: the result file; default <map name>-map.h5 in the working folder
+    std::string Png;        // --png: a picture of every quantity in this folder
+    std::string Table;      // --table: a CSV or JSON Lines table of the points
+};
+
 // What the command line asks for.
 struct CliOptions {
     std::vector<std::string> Files;
@@ -65,6 +77,7 @@ struct CliOptions {
     CheckUpdateOptions CheckUpdate;
     FormatsOptions Formats;
     CalibrateOptions Calibrate;
+    MapOptions Map;
     // --help anywhere: the help text of the command it was given to, to print instead of running.
     std::optional<std::string> Help;
 };

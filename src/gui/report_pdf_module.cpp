@@ -1,5 +1,6 @@
 // orvessa-report-pdf.so: the report's HTML printed to PDF by Qt's text layout and PDF writer, with
 // the chart drawn from the spectrum's points. Runs without a display (Qt's offscreen platform).
+#include "gui/offscreen_application.h"
 #include "pipeline/pdf_report_module.h"
 
 #include <QFileInfo>
@@ -19,21 +20,6 @@
 #include <memory>
 
 namespace {
-
-// A Qt application for the text layout and the fonts, made once; never one with windows.
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 3;
-    static char name[] = "orvessa-cli";
-    static char option[] = "-platform";
-    static char platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
-    // Qt's own notes about the desktop it does not have would only puzzle a command-line user.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    static QGuiApplication application(argc, argv);
-}
 
 // The spectrum as the desktop draws it: a green line on black, with its axes and their titles.
 QImage ChartPicture(const orvessa::PdfReportCall& call)
@@ -91,7 +77,7 @@ QImage ChartPicture(const orvessa::PdfReportCall& call)
 extern "C" __attribute__((visibility("default"))) bool OrvessaWritePdfReport(const orvessa::PdfReportCall& call)
 {
     try {
-        EnsureApplication();
+        orvessa::EnsureOffscreenApplication();
         QTextDocument document;
         document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("chart.png")), ChartPicture(call));
         document.setHtml(QString::fromStdString(*call.Html));

@@ -44,7 +44,8 @@ void Session::OpenSpectrum(const std::string& fileName)
         throw FileError(why);
     try {
         switch (FormatByName(fileName)) {
-        case FileFormat::CsvTable: OpenTable(fileName); break;
+        case FileFormat::CsvTable:
+        case FileFormat::Hdf5Map: OpenTable(fileName); break;
         case FileFormat::AndorSif: OpenSif(fileName); break;
         case FileFormat::AndorAscii: OpenAscii(fileName); break;
         default: IsSingleFile(fileName) ? OpenText(fileName) : OpenPair(fileName); break;

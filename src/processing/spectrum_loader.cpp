@@ -13,7 +13,7 @@ std::unique_ptr<Spectrum> LoadSpectrum(const std::string& fileName, double merge
         return std::make_unique<Spectrum>();
     Acquisition read;
     const FileFormat format = ReadSpectrumFile(fileName, read, context);
-    if (format == FileFormat::CsvTable || format == FileFormat::AndorSif)
+    if (format == FileFormat::CsvTable || format == FileFormat::AndorSif || format == FileFormat::Hdf5Map)
         return SpectrumOf(std::move(read));
     read.FileName = fileName;
     const std::string partner = PartnerFileName(fileName);

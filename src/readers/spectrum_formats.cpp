@@ -4,6 +4,8 @@
 #include "readers/andor_ascii_reader.h"
 #include "readers/andor_sif_reader.h"
 #include "readers/csv_table_reader.h"
+#include "readers/hdf5_map.h"
+#include "readers/hdf5_map_reader.h"
 #include "readers/spectrometer_pair.h"
 #include "readers/spectrometer_text_reader.h"
 #include "readers/two_column_text_reader.h"
@@ -32,7 +34,7 @@ bool ClaimsTable(const std::string& name)
 
 bool ClaimsSpectrometerText(const std::string& name)
 {
-    return !ClaimsSif(name) && !ClaimsAscii(name) && !ClaimsTable(name);
+    return !ClaimsSif(name) && !ClaimsAscii(name) && !ClaimsTable(name) && !IsHdf5MapName(name);
 }
 
 }  // namespace
@@ -44,6 +46,7 @@ const std::vector<SpectrumFormat>& SpectrumFormats()
     static const CsvTableReader kCsvTable;
     static const AndorSifReader kAndorSif;
     static const TwoColumnTextReader kTwoColumnText;
+    static const Hdf5MapReader kHdf5Map;
     static const std::vector<SpectrumFormat> kFormats = {
         {FileFormat::SpectrometerText, "spectrometer text file", "Spectrometer pair", "*.txt",
          "a name containing spectrometer_1 or spectrometer_2 (any letter case); any other name not listed below is "
@@ -67,6 +70,10 @@ const std::vector<SpectrumFormat>& SpectrumFormats()
          ".dat, .spa or any other name, when the format its name calls for finds no spectrum in the text",
          "wavelength and intensity separated by blanks or tabs; lines that are not two numbers are skipped", nullptr,
          true, kTwoColumnText},
+        {FileFormat::Hdf5Map, "HDF5 map", "HDF5 map", "*.h5 *.hdf5", "extension .h5 or .hdf5",
+         "an imaging run: datasets wavelength (N) and spectra (rows x columns x N, float32 or uint16), optional "
+         "x_um and y_um; opened as the mean spectrum, analysed point by point by orvessa-cli map",
+         IsHdf5MapName, false, kHdf5Map},
     };
     return kFormats;
 }

@@ -16,6 +16,7 @@ enum class FileFormat {
     CsvTable,          // a table with one or more intensity columns
     AndorSif,          // an Andor SIF camera file (".sif")
     TwoColumnText,     // wavelength and intensity separated by blanks or tabs, under any name
+    Hdf5Map,           // an imaging run's map (".h5", ".hdf5"), opened as its mean spectrum
 };
 
 struct SpectrumFormat {

@@ -4,12 +4,14 @@
 // from a fixed seed, so every build writes the same files. Three more pairs (plasma/) are drawn from
 // the plasma model, for the quantification: the emission of a known plasma and composition.
 //   orvessa-examples --line-db <folder of the line files> --out <folder>
+#include "map_drawing.h"
 #include "plasma_spectrum.h"
 #include "sample_lines.h"
 
 #include "elements/element.h"
 #include "elements/element_table.h"
 #include "plasma/atomic_file.h"
+#include "readers/hdf5_map.h"
 
 #include <cstdio>
 #include <exception>
@@ -192,6 +194,46 @@ void WritePlasmaSamples(const fs::path& dir, const AtomicData& atoms, uint64_t s
         WritePlasmaPair(atoms, s.MassFractions, s.Plasma, dir, s.Stem, s.Title, seed++);
 }
 
+// An imaging run as an HDF5 map of uint16 counts, with the positions in µm.
+void WriteHdf5Map(const fs::path& file, const MapSample& sample, ElementTable& elements, const std::string& lineFolder,
+                  uint64_t seed)
+{
+    const MapDrawer drawer(elements, lineFolder, sample, kBlue, seed);
+    MapLayout layout;
+    layout.Columns = sample.Columns;
+    layout.Rows = sample.Rows;
+    layout.Wavelengths = drawer.Wavelengths();
+    for (int c = 0; c < sample.Columns; ++c)
+        layout.XMicrons.push_back(c * sample.StepMicrons);
+    for (int r = 0; r < sample.Rows; ++r)
+        layout.YMicrons.push_back(r * sample.StepMicrons);
+    Hdf5MapWriter writer(file.string(), layout, MapSampleType::UInt16);
+    writer.SetAttribute("title", "Synthetic LIBS map drawn by orvessa-examples: " + sample.Title);
+    for (int r = 0; r < sample.Rows; ++r)
+        writer.WriteRow(r, drawer.Row(r));
+}
+
+// The same kind of run as a folder of spectrometer text files named by their grid position.
+void WriteFolderMap(const fs::path& dir, const MapSample& sample, ElementTable& elements, const std::string& lineFolder,
+                    uint64_t seed)
+{
+    fs::create_directories(dir);
+    const MapDrawer drawer(elements, lineFolder, sample, kBlue, seed);
+    const std::vector<double>& wl = drawer.Wavelengths();
+    for (int r = 0; r < sample.Rows; ++r) {
+        const std::vector<float> row = drawer.Row(r);
+        for (int c = 0; c < sample.Columns; ++c) {
+            char name[64];
+            std::snprintf(name, sizeof name, "point_x%03d_y%03d.txt", c, r);
+            auto f = Create(dir / name);
+            std::fprintf(f.get(), "Wavelength [nm],Intensity [counts]\n");
+            const float* s = row.data() + static_cast<size_t>(c) * wl.size();
+            for (size_t i = 0; i < wl.size(); ++i)
+                std::fprintf(f.get(), "%.4f,%.1f\n", wl[i], s[i]);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -222,6 +264,10 @@ int main(int argc, char** argv)
         WriteCsvFile(dir / "brass.csv", kBrass, kBroad, elements, folder, 3101);
         fs::create_directories(dir / "unmix");
         WriteUnmixingSet(dir / "unmix", elements, folder, 4101);
+        fs::create_directories(dir / "maps");
+        WriteHdf5Map(dir / "maps" / "steel-map.h5", SteelInclusionMap(100, 75), elements, folder, 6101);
+        WriteHdf5Map(dir / "maps" / "zoned-grain-map.h5", ZonedGrainMap(80, 80), elements, folder, 6102);
+        WriteFolderMap(dir / "maps" / "steel-points", SteelInclusionMap(12, 9), elements, folder, 6103);
         if (fs::exists(folder + kAtomicDataFile)) {
             fs::create_directories(dir / "plasma");
             WritePlasmaSamples(dir / "plasma", LoadAtomicData(folder + kAtomicDataFile), 5101);

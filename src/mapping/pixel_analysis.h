@@ -1,0 +1,39 @@
+#pragma once
+// What a map analysis does at every point. A plan is made once per map; each worker thread then
+// gets an analyser of its own from it.
+#include "base/vectors.h"
+#include "mapping/line_plan.h"
+#include "mapping/map_quantity.h"
+#include "pipeline/file_analyser.h"
+
+#include <memory>
+#include <string>
+
+namespace orvessa {
+
+class PixelAnalyser {
+public:
+    virtual ~PixelAnalyser() = default;
+    // The values of the plan's quantities for one spectrum on the map's wavelengths; a spectrum
+    // that cannot be analysed gives its reason (the values are then not used).
+    virtual std::string Analyse(const float* spectrum, double* values) = 0;
+};
+
+class MapPlan {
+public:
+    virtual ~MapPlan() = default;
+    virtual const MapQuantities& Quantities() const = 0;
+    // What the plan does, for the result file: a rerun goes on only with the same description.
+    virtual std::string Description() const = 0;
+    virtual std::unique_ptr<PixelAnalyser> NewAnalyser() const = 0;
+};
+
+// Line maps: the plan's lines measured on every spectrum.
+std::unique_ptr<MapPlan> LineMapPlan(LinePlan lines);
+
+// Identification at every point: each enabled element's status code (ElementStatus: 1 not found,
+// 2 possible, 3 trace, 4 detected; 0 out of range), its share of the signal in percent and, when
+// the options' settings quantify, its mass percent. Each analyser is a file analyser of its own.
+std::unique_ptr<MapPlan> IdentificationMapPlan(const AnalysisOptions& options, const Vector& wavelengths);
+
+}  // namespace orvessa

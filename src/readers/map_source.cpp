@@ -1,0 +1,57 @@
+#include "readers/map_source.h"
+
+#include "base/errors.h"
+#include "base/file_names.h"
+#include "readers/folder_map.h"
+#include "readers/hdf5_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace orvessa {
+
+double MapLayout::ColumnStep() const
+{
+    if (XMicrons.size() < 2)
+        return 0;
+    return std::abs(XMicrons.back() - XMicrons.front()) / static_cast<double>(XMicrons.size() - 1);
+}
+
+void MarkDamagedSpectra(MapRow& row)
+{
+    const int columns = static_cast<int>(row.Damage.size());
+    for (int c = 0; c < columns; ++c) {
+        if (!row.Usable(c))
+            continue;
+        const float* s = row.Spectrum(c);
+        const float* end = s + row.Points;
+        if (std::any_of(s, end, [](float v) { return !std::isfinite(v); }))
+            row.Damage[static_cast<size_t>(c)] = "values that are not numbers";
+        else if (std::all_of(s, end, [](float v) { return v == 0.0f; }))
+            row.Damage[static_cast<size_t>(c)] = "no signal (every value is zero)";
+    }
+}
+
+bool IsHdf5MapName(const std::string& fileName)
+{
+    return HasExtension(fileName, ".h5") || HasExtension(fileName, ".hdf5");
+}
+
+std::unique_ptr<MapSource> OpenMapSource(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return OpenFolderMap(path);
+    if (!std::filesystem::exists(path, error))
+        throw FileError(path + " was not found");
+    if (IsHdf5MapName(path))
+        return OpenHdf5Map(path);
+    if (HasExtension(path, ".csv"))
+        return OpenIndexedMap(path);
+    throw FileError(path +
+                    " is not a map: give an HDF5 map (.h5, .hdf5), a folder of spectrum files named "
+                    "name_x012_y034.txt, or an index table (.csv with the columns file,x,y)");
+}
+
+}  // namespace orvessa
