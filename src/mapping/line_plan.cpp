@@ -234,25 +234,30 @@ LinePlan PlanElementLines(const ElementTable& elements, const Vector& wavelength
 
 void MeasureLines(const LinePlan& plan, const float* spectrum, double* values)
 {
-    // A side's level: the mean of its lower half, so that the wing of a neighbouring line in it
-    // does not lift the continuum.
-    float side[64];
-    const auto level = [&](int a, int b) {
+    // A side's level: the mean of its lower half, placed at the mean position of those points, so
+    // that the wing of a neighbouring line in it does not lift the continuum and a sloping
+    // continuum is not pulled down.
+    std::pair<float, int> side[64];
+    const auto level = [&](int a, int b, double& at) {
         const int n = std::min(b - a, 64);
-        std::copy_n(spectrum + a, n, side);
+        for (int i = 0; i < n; ++i)
+            side[i] = {spectrum[a + i], a + i};
         const int half = std::max(1, n / 2);
         std::nth_element(side, side + half - 1, side + n);
         double sum = 0;
-        for (int i = 0; i < half; ++i)
-            sum += side[i];
+        double place = 0;
+        for (int i = 0; i < half; ++i) {
+            sum += side[i].first;
+            place += side[i].second;
+        }
+        at = place / half;
         return sum / half;
     };
     const auto lineValue = [&](const PlannedLine& l) {
-        const double left = level(l.LeftFrom, l.LeftTo);
-        const double right = level(l.RightFrom, l.RightTo);
-        // The continuum as a straight line between the sides' middles, in points.
-        const double leftAt = 0.5 * (l.LeftFrom + l.LeftTo - 1);
-        const double rightAt = 0.5 * (l.RightFrom + l.RightTo - 1);
+        double leftAt = 0;
+        double rightAt = 0;
+        const double left = level(l.LeftFrom, l.LeftTo, leftAt);
+        const double right = level(l.RightFrom, l.RightTo, rightAt);
         const double slope = (right - left) / (rightAt - leftAt);
         double sum = 0;
         for (int i = l.From; i < l.To; ++i)
