@@ -10,6 +10,7 @@
 #include "gui/help_window.h"
 #include "gui/main_window.h"
 #include "gui/manual.h"
+#include "gui/map_window.h"
 #include "gui/periodic_table_window.h"
 #include "gui/qt_dispatcher.h"
 #include "gui/quantification_window.h"
@@ -34,15 +35,17 @@ Windows::Windows(SessionViewModel& model, const AppPaths& paths) : stored_(model
     BarChart = new BarChartWindow;
     Results = new ResultsWindow(model, Main);
     Quantities = new QuantificationWindow(model);
+    Map = new MapWindow(model);
     Unmix = new UnmixerWindow(stored_, BarChart, [&model] { return model.Model().CurrentSettings().MergeShift; });
     // Closing the main window ends the program, whatever else is open.
-    for (QWidget* w : std::initializer_list<QWidget*>{Mendeleev, SettingsEditor, BarChart, Unmix, Quantities})
+    for (QWidget* w : std::initializer_list<QWidget*>{Mendeleev, SettingsEditor, BarChart, Unmix, Quantities, Map})
         w->setAttribute(Qt::WA_QuitOnClose, false);
     stored_.RestoreGeometry(Mendeleev, QStringLiteral("Mendeleev"));
     stored_.RestoreGeometry(BarChart, QStringLiteral("BarChart"));
     stored_.RestoreGeometry(SettingsEditor, QStringLiteral("Settings"));
     stored_.RestoreGeometry(Unmix, QStringLiteral("DecompositionII"));
     stored_.RestoreGeometry(Quantities, QStringLiteral("Quantification"));
+    stored_.RestoreGeometry(Map, QStringLiteral("Map"));
     Main->OnQuantification = [this] {
         Quantities->ShowQuantification();
         Quantities->show();
@@ -54,6 +57,7 @@ Windows::Windows(SessionViewModel& model, const AppPaths& paths) : stored_(model
         Unmix->raise();
         Unmix->activateWindow();
     };
+    Main->OnOpenMap = [this](const QString& path) { Map->OpenMap(path); };
     Main->UnmixWeights = [this] { return Unmix->LastWeights(); };
     Main->OnHelp = [this, paths] { ShowManual(Main, paths); };
     Main->AttachWindows(Mendeleev, SettingsEditor, BarChart, Results);
@@ -67,12 +71,14 @@ Windows::~Windows()
         stored_.SaveGeometry(SettingsEditor, QStringLiteral("Settings"));
         stored_.SaveGeometry(Unmix, QStringLiteral("DecompositionII"));
         stored_.SaveGeometry(Quantities, QStringLiteral("Quantification"));
+        stored_.SaveGeometry(Map, QStringLiteral("Map"));
         if (Results->isFloating())
             stored_.SaveGeometry(Results, QStringLiteral("Elements"));
     });
     delete Main;
     delete Unmix;
     delete Quantities;
+    delete Map;
     delete BarChart;
     delete SettingsEditor;
     delete Mendeleev;

@@ -12,6 +12,7 @@ namespace orvessa {
 class BarChartWindow;
 class IniFile;
 class MainWindow;
+class MapWindow;
 class PeriodicTableWindow;
 class QuantificationWindow;
 class ResultsWindow;
@@ -19,8 +20,8 @@ class SettingsDialog;
 class UnmixerWindow;
 
 // The windows of the application, created once in their order (main window, periodic table window,
-// settings dialog, bar chart window, results window, unmixer window) over one view model and destroyed together,
-// each storing its own state.
+// settings dialog, bar chart window, results window, quantification window, map window, unmixer
+// window) over one view model and destroyed together, each storing its own state.
 class Windows {
 public:
     explicit Windows(SessionViewModel& model, const AppPaths& paths);
@@ -35,6 +36,7 @@ public:
     ResultsWindow* Results;
     UnmixerWindow* Unmix;
     QuantificationWindow* Quantities;
+    MapWindow* Map;
 
 private:
     WindowSettings& stored_;

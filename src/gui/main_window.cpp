@@ -351,6 +351,9 @@ void MainWindow::BuildMenus()
     OpenAction = action(file, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { ChooseSpectrum(); });
     RecentAction =
         action(file, "Open &Recent", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), [this] { ShowRecentFiles(); });
+    OpenMapAction = action(file, "Open &Map...", QKeySequence(), [this] { ChooseMap(false); });
+    OpenMapFolderAction = action(file, "Open Map &Folder...", QKeySequence(), [this] { ChooseMap(true); });
+    file->addSeparator();
     ExportAction = action(file, "&Export Chart...", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportChart(); });
     ReportAction = action(file, "Export &Report...", QKeySequence(Qt::CTRL | Qt::Key_R), [this] { ExportReport(); });
     file->addSeparator();
@@ -540,6 +543,19 @@ void MainWindow::ChooseSpectrum()
     if (file.isEmpty())
         return;
     OpenChosen(file);
+}
+
+void MainWindow::ChooseMap(bool folder)
+{
+    const QString path = folder
+                             ? QFileDialog::getExistingDirectory(this, QStringLiteral("Open Map Folder"), dialogDir_)
+                             : QFileDialog::getOpenFileName(this, QStringLiteral("Open Map"), dialogDir_,
+                                                            QStringLiteral("Maps (*.h5 *.hdf5 *.csv);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    dialogDir_ = folder ? path : QFileInfo(path).absolutePath();
+    if (OnOpenMap)
+        OnOpenMap(path);
 }
 
 void MainWindow::OpenChosen(const QString& fileName)

@@ -64,6 +64,8 @@ public:
     void WriteReport(const QString& path);
     // The report as a document: its HTML with the chart's picture.
     std::unique_ptr<QTextDocument> ReportDocument() const;
+    // File > Open Map... and Open Map Folder...: asks for a map and hands it to OnOpenMap.
+    void ChooseMap(bool folder);
     // Opens the list of recent files under the "Open" button.
     void ShowRecentFiles();
     void CopyResults();
@@ -90,6 +92,8 @@ public:
     std::function<const ReportUnmix*()> UnmixWeights;
     // View > Quantification.
     std::function<void()> OnQuantification;
+    // A map chosen to be analysed (the Map window's).
+    std::function<void(const QString&)> OnOpenMap;
     // The first showing is over (the results window docked): the update check starts here.
     std::function<void()> OnFirstShown;
 
@@ -117,6 +121,8 @@ public:
     // The menu bar's actions.
     QAction* OpenAction;
     QAction* RecentAction;
+    QAction* OpenMapAction;
+    QAction* OpenMapFolderAction;
     QAction* ExportAction;
     QAction* ReportAction;
     QAction* QuitAction;

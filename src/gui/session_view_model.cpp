@@ -68,13 +68,25 @@ SessionViewModel::~SessionViewModel()
 
 bool SessionViewModel::OpenSpectrum(const QString& fileName, QWidget* parent)
 {
-    opening_ = Opening{QFileInfo(fileName).fileName(), {}, {}, {}};
+    return Open(fileName, QFileInfo(fileName).fileName(), parent,
+                [&] { session_.OpenSpectrum(fileName.toStdString()); });
+}
+
+bool SessionViewModel::OpenMapPoint(const QString& name, const Vector& wavelengths, const Vector& intensities,
+                                    QWidget* parent)
+{
+    return Open(name, name, parent, [&] { session_.OpenArrays(name.toStdString(), wavelengths, {intensities}); });
+}
+
+bool SessionViewModel::Open(const QString& fileName, const QString& shownName, QWidget* parent,
+                            const std::function<void()>& open)
+{
+    opening_ = Opening{shownName, {}, {}, {}};
     lastFrames_.reset();
     QString error;
     bool cancelled = false;
     try {
-        Work(parent, QStringLiteral("Opening ") + opening_->File + QStringLiteral("..."),
-             [&] { session_.OpenSpectrum(fileName.toStdString()); });
+        Work(parent, QStringLiteral("Opening ") + opening_->File + QStringLiteral("..."), open);
     } catch (const Cancelled&) {
         cancelled = true;
     } catch (const std::exception& e) {

@@ -53,6 +53,9 @@ public:
     // previous file on show: no title, no chart, no results, no noise. Returns whether the file
     // opened.
     bool OpenSpectrum(const QString& fileName, QWidget* parent);
+    // Opens a spectrum of a map held in memory (one point, or the mean of several) as a file is
+    // opened, named `name` ("steel-map x=12 y=34"), which also stands for its file.
+    bool OpenMapPoint(const QString& name, const Vector& wavelengths, const Vector& intensities, QWidget* parent);
     // Takes a settings record over (stored at once in the settings file) and analyses again;
     // returns whether that ran to its end.
     bool ApplySettings(const Settings& settings, QWidget* parent);
@@ -136,6 +139,9 @@ private:
     void Change(const QString& text, const std::vector<const Element*>& elements, QWidget* parent,
                 const std::function<void()>& change);
     void PutBlackMass(bool on, QWidget* parent);
+    // What OpenSpectrum and OpenMapPoint share: `open` runs as work on the session, then the
+    // windows hear what it gave. `fileName` becomes OpenedFile when it opened.
+    bool Open(const QString& fileName, const QString& shownName, QWidget* parent, const std::function<void()>& open);
     // Runs `work` on the session off the windows' thread (RunInBackground); what the session tells
     // meanwhile reaches the windows when it has ended. Raises what the work raised.
     void Work(QWidget* parent, const QString& label, const std::function<void()>& work);
