@@ -107,6 +107,8 @@ public:
             const H5T_class_t type = spectra_.getTypeClass();
             if (type != H5T_FLOAT && type != H5T_INTEGER)
                 refuse("\"spectra\" does not hold numbers");
+            const H5::DataType stored = spectra_.getDataType();
+            counts16_ = type == H5T_INTEGER && stored.getSize() == 2 && spectra_.getIntType().getSign() == H5T_SGN_NONE;
             layout_.Rows = static_cast<int>(dims[0]);
             layout_.Columns = static_cast<int>(dims[1]);
             ReadPositions(kColumnPositions, layout_.Columns, layout_.XMicrons, refuse);
@@ -135,9 +137,17 @@ public:
             const hsize_t start[3] = {static_cast<hsize_t>(row), 0, 0};
             const hsize_t count[3] = {1, static_cast<hsize_t>(layout_.Columns), points};
             fileSpace.selectHyperslab(H5S_SELECT_SET, count, start);
-            const hsize_t total = into.Intensity.size();
-            const H5::DataSpace memory(1, &total);
-            spectra_.read(into.Intensity.data(), H5::PredType::NATIVE_FLOAT, memory, fileSpace);
+            // A memory space of the selection's own shape lets the library copy whole rows.
+            const H5::DataSpace memory(3, count);
+            // The library's own conversion of integers is many times slower than the reading:
+            // 16-bit counts are read as they are and converted here.
+            if (counts16_) {
+                counts_.resize(into.Intensity.size());
+                spectra_.read(counts_.data(), H5::PredType::NATIVE_UINT16, memory, fileSpace);
+                std::copy(counts_.begin(), counts_.end(), into.Intensity.begin());
+            } else {
+                spectra_.read(into.Intensity.data(), H5::PredType::NATIVE_FLOAT, memory, fileSpace);
+            }
         } catch (const H5::Exception& e) {
             std::fill(into.Damage.begin(), into.Damage.end(),
                       "row " + std::to_string(row) + " of " + layout_.FileName + " cannot be read: " + Detail(e));
@@ -168,6 +178,8 @@ private:
     MapLayout layout_;
     H5::H5File file_;
     H5::DataSet spectra_;
+    bool counts16_ = false;  // unsigned 16-bit counts
+    std::vector<uint16_t> counts_;
 };
 
 }  // namespace
@@ -251,8 +263,7 @@ void Hdf5MapWriter::WriteRow(int row, const std::vector<float>& intensity)
     const hsize_t start[3] = {static_cast<hsize_t>(row), 0, 0};
     const hsize_t count[3] = {1, static_cast<hsize_t>(layout.Columns), points};
     fileSpace.selectHyperslab(H5S_SELECT_SET, count, start);
-    const hsize_t total = intensity.size();
-    const H5::DataSpace memory(1, &total);
+    const H5::DataSpace memory(3, count);
     if (impl_->Type == MapSampleType::Float32) {
         impl_->Spectra.write(intensity.data(), H5::PredType::NATIVE_FLOAT, memory, fileSpace);
         return;
