@@ -19,6 +19,8 @@ void MapCanvas::SetImage(const QImage& image)
 {
     image_ = image;
     dragging_ = false;
+    if (image_.isNull() || !image_.rect().contains(hovered_))
+        hovered_ = {-1, -1};
     update();
 }
 
@@ -70,14 +72,20 @@ void MapCanvas::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(picture, image_);
     if (dragging_) {
-        const QRect cells = Selection();
-        const double w = picture.width() / image_.width();
-        const double h = picture.height() / image_.height();
-        const QRectF box(picture.left() + cells.left() * w, picture.top() + cells.top() * h, cells.width() * w,
-                         cells.height() * h);
         painter.setPen(QPen(Qt::white, 1.5, Qt::DashLine));
-        painter.drawRect(box);
+        painter.drawRect(CellsRect(Selection()));
+    } else if (hovered_.x() >= 0) {
+        painter.setPen(QPen(Qt::white, 1.5));
+        painter.drawRect(CellsRect(QRect(hovered_, QSize(1, 1))));
     }
+}
+
+QRectF MapCanvas::CellsRect(const QRect& cells) const
+{
+    const QRectF picture = PictureRect();
+    const double w = picture.width() / image_.width();
+    const double h = picture.height() / image_.height();
+    return {picture.left() + cells.left() * w, picture.top() + cells.top() * h, cells.width() * w, cells.height() * h};
 }
 
 void MapCanvas::mousePressEvent(QMouseEvent* event)
@@ -91,6 +99,10 @@ void MapCanvas::mousePressEvent(QMouseEvent* event)
 void MapCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint cell = CellAt(event->position());
+    if (cell != hovered_) {
+        hovered_ = cell;
+        update();
+    }
     Q_EMIT CellHovered(cell);
     if ((event->buttons() & Qt::LeftButton) && dragFrom_.x() >= 0) {
         dragTo_ = ClampedCell(event->position());
@@ -117,6 +129,8 @@ void MapCanvas::mouseReleaseEvent(QMouseEvent* event)
 void MapCanvas::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
+    hovered_ = {-1, -1};
+    update();
     Q_EMIT CellHovered({-1, -1});
 }
 

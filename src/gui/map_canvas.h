@@ -47,7 +47,11 @@ private:
     QPoint ClampedCell(const QPointF& position) const;
     QRect Selection() const { return QRect(dragFrom_, dragTo_).normalized(); }
 
+    // The rectangle a range of points covers, in the widget's pixels.
+    QRectF CellsRect(const QRect& cells) const;
+
     QImage image_;
+    QPoint hovered_{-1, -1};  // framed, so that the value told belongs to a point one can see
     QPoint dragFrom_{-1, -1};
     QPoint dragTo_{-1, -1};
     bool dragging_ = false;

@@ -188,12 +188,13 @@ void MapWindow::ShowMap()
 
     const MapLayout& layout = map_->Layout();
     const MapRunSummary& s = map_->Summary();
-    QString text = QStringLiteral("%1: %2 x %3 points, %4 wavelengths; %5 damaged (grey)")
-                       .arg(Text(map_->Name()))
-                       .arg(layout.Columns)
-                       .arg(layout.Rows)
-                       .arg(layout.Wavelengths.size())
-                       .arg(s.Damaged);
+    QString text =
+        QStringLiteral("%1: %2 x %3 points, %4 wavelengths; ")
+            .arg(Text(map_->Name()))
+            .arg(layout.Columns)
+            .arg(layout.Rows)
+            .arg(layout.Wavelengths.size()) +
+        (s.Damaged == 0 ? QStringLiteral("no point damaged") : QStringLiteral("%1 damaged (grey)").arg(s.Damaged));
     if (s.Stopped)
         text += QStringLiteral("; stopped after %1 of %2 rows").arg(s.RowsAnalysed).arg(layout.Rows);
     Summary->setText(text + QStringLiteral(". Click a point for its spectrum, drag for the mean of a rectangle."));

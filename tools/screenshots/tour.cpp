@@ -8,6 +8,9 @@
 #include "gui/bar_chart_window.h"
 #include "gui/guarded.h"
 #include "gui/main_window.h"
+#include "gui/map_canvas.h"
+#include "gui/map_view_model.h"
+#include "gui/map_window.h"
 #include "gui/periodic_grid.h"
 #include "gui/periodic_table_window.h"
 #include "gui/quantification_window.h"
@@ -20,12 +23,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressDialog>
@@ -36,6 +41,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -68,6 +74,7 @@ private:
     void SaveReport(const QString& name);
     void Unmixer();
     void Quantities();
+    void MapStates();
     void LongWork();
 
     TourPlan plan_;
@@ -329,6 +336,41 @@ void Tour::Quantities()
     model.ApplySettings(quantify, w_->Main);
 }
 
+// The example steel map with the steel's elements: the nickel map with the cursor on its richest
+// point, and that point's spectrum in the main window.
+void Tour::MapStates()
+{
+    const QString steel = QDir(plan_.ExamplesFolder).filePath(QStringLiteral("maps/steel-map.h5"));
+    if (!QFileInfo::exists(steel))
+        return;
+    EnableSteel();
+    MapWindow* map = w_->Map;
+    boxName_ = QStringLiteral("map-window");
+    map->resize(760, 560);
+    if (!map->OpenMap(steel))
+        return;
+    const int nickel = map->Quantity->findText(QStringLiteral("Ni line_intensity"));
+    if (nickel < 0)
+        return;
+    map->Quantity->setCurrentIndex(nickel);
+    Settle();
+    const std::vector<float>& values = map->Map()->Values(static_cast<size_t>(nickel));
+    size_t richest = 0;
+    for (size_t i = 1; i < values.size(); ++i)
+        if (std::isnan(values[richest]) || values[i] > values[richest])
+            richest = i;
+    const int columns = map->Map()->Layout().Columns;
+    const QPoint cell(static_cast<int>(richest) % columns, static_cast<int>(richest) / columns);
+    const QPointF at = map->Canvas->CellCentre(cell);
+    QMouseEvent hover(QEvent::MouseMove, at, map->Canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(map->Canvas, &hover);
+    Save(map, QStringLiteral("map-window"));
+    SaveScreen(QStringLiteral("screen-map-window"));
+    map->OpenPoint(cell);
+    Save(w_->Main, QStringLiteral("map-point"));
+    map->hide();
+}
+
 // The steel pair on the finest grid there is: the progress dialog of its analysis, pictured while
 // it runs, and the window after its Cancel.
 void Tour::LongWork()
@@ -361,6 +403,7 @@ int Tour::Run()
     Unmixer();
     Quantities();
     if (!plan_.ManualOnly) {
+        MapStates();
         LongWork();
         EveryFile();
     }
