@@ -2,7 +2,6 @@
 
 #include "base/errors.h"
 #include "base/file_names.h"
-#include "mapping/line_plan.h"
 #include "mapping/map_picture_module.h"
 #include "mapping/map_result_file.h"
 #include "mapping/map_run.h"
@@ -26,17 +25,6 @@ namespace {
 
 // At most this many damaged points are named on the terminal; the result file keeps every one.
 constexpr int kNamedDamage = 5;
-
-std::unique_ptr<MapPlan> PlanOf(const MapOptions& o, const AnalysisOptions& analysis, const MapLayout& layout)
-{
-    if (o.Identify)
-        return IdentificationMapPlan(analysis, layout.Wavelengths);
-    const Settings& settings = analysis.Session.StartSettings;
-    if (!o.Lines.empty())
-        return LineMapPlan(PlanRequestedLines(ParseLineRequests(o.Lines), layout.Wavelengths, settings, o.Standard));
-    const FileAnalyser probe(analysis);
-    return LineMapPlan(PlanElementLines(probe.CurrentSession().Elements(), layout.Wavelengths, settings, o.Standard));
-}
 
 std::string PictureName(const MapQuantity& q)
 {
@@ -100,7 +88,7 @@ int RunMapCommand(const MapOptions& o, const AnalysisOptions& analysis, int jobs
     std::unique_ptr<MapPlan> plan;
     try {
         source = OpenMapSource(o.Map);
-        plan = PlanOf(o, analysis, source->Layout());
+        plan = MapPlanOf(analysis, source->Layout().Wavelengths, o.Identify, o.Lines, o.Standard);
     } catch (const std::invalid_argument& e) {
         err << "orvessa-cli map: " << e.what() << '\n';
         return 2;

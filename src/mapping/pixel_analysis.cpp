@@ -157,4 +157,16 @@ std::unique_ptr<MapPlan> IdentificationMapPlan(const AnalysisOptions& options, c
     return std::make_unique<IdentificationPlan>(options, wavelengths);
 }
 
+std::unique_ptr<MapPlan> MapPlanOf(const AnalysisOptions& options, const Vector& wavelengths, bool identify,
+                                   const std::string& lines, const std::string& standard)
+{
+    if (identify)
+        return IdentificationMapPlan(options, wavelengths);
+    const Settings& settings = options.Session.StartSettings;
+    if (!lines.empty())
+        return LineMapPlan(PlanRequestedLines(ParseLineRequests(lines), wavelengths, settings, standard));
+    const FileAnalyser probe(options);
+    return LineMapPlan(PlanElementLines(probe.CurrentSession().Elements(), wavelengths, settings, standard));
+}
+
 }  // namespace orvessa

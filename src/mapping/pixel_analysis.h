@@ -36,4 +36,11 @@ std::unique_ptr<MapPlan> LineMapPlan(LinePlan lines);
 // the options' settings quantify, its mass percent. Each analyser is a file analyser of its own.
 std::unique_ptr<MapPlan> IdentificationMapPlan(const AnalysisOptions& options, const Vector& wavelengths);
 
+// The plan of orvessa-cli map and of the Python module, so that both write the same result file:
+// identification when `identify`, else the lines of `lines` ("Ni:341.48,589.0") or, when it is
+// empty, each enabled element's own lines; a `standard` adds the line maps' ratios to it. Raises
+// std::invalid_argument for a list, line or standard that is refused.
+std::unique_ptr<MapPlan> MapPlanOf(const AnalysisOptions& options, const Vector& wavelengths, bool identify,
+                                   const std::string& lines, const std::string& standard);
+
 }  // namespace orvessa

@@ -22,6 +22,9 @@ public:
     AnalyserPool& operator=(const AnalyserPool&) = delete;
 
     const std::vector<std::string>& StartupMessages() const { return startupMessages_; }
+    // The options every analyser starts from, with the pool's lines once they loaded whole; they
+    // refer to the pool, which has to outlive what is made of them (a map's plan).
+    const AnalysisOptions& Options() const { return options_; }
 
     // An analyser for the calling thread; it goes back to the pool when the lease ends.
     class Lease {

@@ -8,6 +8,7 @@
 #include "pipeline/file_analyser.h"
 #include "pipeline/file_report.h"
 #include "python/analyser_pool.h"
+#include "python/map_binding.h"
 #include "python/python_values.h"
 #include "spectrum/wavelength_grid.h"
 
@@ -66,24 +67,6 @@ Outcome Collect(const FileAnalyser& analyser, std::string error)
     return o;
 }
 
-// A text of the core as Python text: bytes that are not UTF-8 (a Latin-1 file name) become the
-// surrogate escapes that os.fsencode turns back into the same bytes.
-py::str Text(const std::string& s)
-{
-    PyObject* text = PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), "surrogateescape");
-    if (!text)
-        throw py::error_already_set();
-    return py::reinterpret_steal<py::str>(text);
-}
-
-py::list Texts(const std::vector<std::string>& texts)
-{
-    py::list list;
-    for (const std::string& t : texts)
-        list.append(Text(t));
-    return list;
-}
-
 py::object ErrorText(const std::string& error)
 {
     return error.empty() ? py::object(py::none()) : py::object(Text(error));
@@ -139,6 +122,8 @@ public:
     }
 
     py::list StartupMessages() const { return Texts(pool_->StartupMessages()); }
+    // For the maps of these options, which share the pool's lines.
+    std::shared_ptr<AnalyserPool> Pool() const { return pool_; }
 
     py::dict Open(const std::string& file)
     {
@@ -229,12 +214,14 @@ PYBIND11_MODULE(_orvessa, m)
         "json_error_line",
         [](const std::string& file, const std::string& message) { return orvessa::JsonErrorLine(file, message); },
         "The JSON line of a file that could not be analysed, as orvessa-cli --json writes it.");
+    orvessa::AddMapBindings(m);
     py::class_<PyAnalyser>(m, "Analyser")
         .def(py::init<const std::string&, const std::string&, const py::dict&, std::optional<std::vector<std::string>>,
                       bool, bool>(),
              py::arg("line_folder"), py::arg("settings_path"), py::arg("values"), py::arg("elements"),
              py::arg("black_mass"), py::arg("literal"))
         .def_property_readonly("startup_messages", &PyAnalyser::StartupMessages)
+        .def_property_readonly("pool", &PyAnalyser::Pool)
         .def("open", &PyAnalyser::Open, py::arg("file"))
         .def("open_line", &PyAnalyser::OpenLine, py::arg("file"))
         .def("analyse_arrays", &PyAnalyser::AnalyseArrays, py::arg("name"), py::arg("wavelengths"),

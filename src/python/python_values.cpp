@@ -14,6 +14,22 @@ py::object RecordOf(const std::string& jsonLine)
     return py::module_::import("json").attr("loads")(jsonLine);
 }
 
+py::str Text(const std::string& s)
+{
+    PyObject* text = PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), "surrogateescape");
+    if (!text)
+        throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(text);
+}
+
+py::list Texts(const std::vector<std::string>& texts)
+{
+    py::list list;
+    for (const std::string& t : texts)
+        list.append(Text(t));
+    return list;
+}
+
 py::array_t<double> ToArray(const Vector& values)
 {
     py::array_t<double> array(static_cast<py::ssize_t>(values.size()));

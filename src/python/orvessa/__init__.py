@@ -25,7 +25,8 @@ import numpy
 
 from . import _orvessa
 
-__all__ = ["Analyser", "AnalysisError", "Result", "analyser", "open", "analyse", "results_table", "TABLE_COLUMNS"]
+__all__ = ["Analyser", "AnalysisError", "Result", "Map", "MapValues", "analyser", "open", "analyse", "results_table",
+           "TABLE_COLUMNS"]
 
 # The settings record as the program describes it (its table of settings): the keyword arguments of
 # Analyser and the keys of the settings file they stand for.
@@ -277,3 +278,6 @@ def open(file, **options):  # noqa: A001 (the module's verb, as in orvessa.open)
 def analyse(wavelengths, intensities, name="array", **options):
     """Analyses arrays (see Analyser.analyse) with the process's Analyser of `options`."""
     return analyser(**options).analyse(wavelengths, intensities, name)
+
+
+from .mapping import Map, MapValues  # noqa: E402 (the maps use the analysers above)
