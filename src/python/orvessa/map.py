@@ -34,7 +34,9 @@ def _analyse_block(path, options, first, end):
     """Runs on a worker: rows [first, end) of the map as Map's core hands them back. The worker's
     threads share one open map, so a block takes them all."""
     from distributed import get_worker
-    return _worker_map(path, options)._core.analyse(first, end, get_worker().nthreads)
+    worker = get_worker()
+    threads = worker.state.nthreads if hasattr(worker, "state") else worker.nthreads  # moved in later versions
+    return _worker_map(path, options)._core.analyse(first, end, threads)
 
 
 def blocks(done, rows_per_task):
