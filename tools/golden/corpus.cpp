@@ -143,6 +143,9 @@ Entry SingleFile(ElementTable& elements, const std::string& lineFolder, synth::N
 
     Entry e;
     e.Name = "synthetic/" + name;
+    for (const synth::Component& c : sample)
+        e.Drawn.push_back(c.Symbol);
+    e.WavelengthError = in.WavelengthError;
     if (kind == 7) {
         e.File = folder / (name + ".asc");
         synth::WriteAndorAscii(e.File, synth::WrittenWavelengths(in, wl), drawn[0]);
@@ -184,6 +187,9 @@ Entry Pair(ElementTable& elements, const std::string& lineFolder, synth::Noise& 
     synth::Noise noise(static_cast<uint64_t>(r.Uniform() * 1e9));
     Entry e;
     e.Name = "synthetic/" + name;
+    for (const synth::Component& c : sample)
+        e.Drawn.push_back(c.Symbol);
+    e.WavelengthError = blue.WavelengthError;
     for (const auto* in : {&blue, &red}) {
         const std::vector<double> wl = synth::PixelWavelengths(*in);
         const auto lines = Lines(elements, lineFolder, sample, wl.front() - 1, wl.back() + 1, peak);

@@ -21,6 +21,10 @@ struct Entry {
     std::optional<std::string> Elements;  // --elements list; none: every element with lines
     bool BlackMass = false;
     VerdictMode Verdicts = VerdictMode::Literal;
+    // A synthetic entry's truth, for scoring the dump (it is not part of it): the elements drawn
+    // and the wavelength error of the file's instrument (of the blue one of a pair), nm.
+    std::vector<std::string> Drawn{};
+    double WavelengthError = 0;
 };
 
 // The examples (pairs from either side, element subsets, black-mass mode).

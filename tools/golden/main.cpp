@@ -61,6 +61,19 @@ int Write(const std::map<std::string, std::string>& o)
         verified.Verdicts = VerdictMode::Verified;
         entries.push_back(std::move(verified));
     }
+    // The synthetic entries' truth beside the dump, for scoring it (scripts/golden_scores.py).
+    {
+        std::ofstream truth(work / "truth.jsonl");
+        for (size_t i = 0; i < literal; ++i) {
+            if (entries[i].Drawn.empty())
+                continue;
+            truth << "{\"name\":\"" << entries[i].Name << "\",\"wavelength_error\":" << entries[i].WavelengthError
+                  << ",\"drawn\":[";
+            for (size_t k = 0; k < entries[i].Drawn.size(); ++k)
+                truth << (k ? "," : "") << '"' << entries[i].Drawn[k] << '"';
+            truth << "]}\n";
+        }
+    }
     const std::string settings = (work / "empty.ini").string();
     std::ofstream(settings).close();
     std::ofstream out(o.at("--out"));

@@ -68,6 +68,7 @@ FileAnalysis ReadReport(const FileOutput& output)
     const auto analysis = report.find("analysis");
     if (analysis == report.end() || !analysis->is_object())
         return a;  // nothing was enabled: no results
+    a.Offset = analysis->value("offset", 0.0);
     for (const auto& r : analysis->value("results", nlohmann::json::array())) {
         ElementOutcome o{r.value("symbol", ""), r.value("status", ""), r.value("confidence", 0.0),
                          r.value("share", 0.0), r.value("found", 0),   r.value("expected", 0),

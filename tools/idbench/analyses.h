@@ -46,6 +46,7 @@ struct FileAnalysis {
     bool Failed = false;
     std::string Error;
     std::vector<ElementOutcome> Results;
+    double Offset = 0;  // the wavelength offset the analysis found, nm
 };
 
 // The results of a file's JSON report; a failed file keeps its report's error (else its messages).

@@ -116,9 +116,10 @@ DrawnSpectrum DrawOne(ElementTable& elements, const std::string& lineFolder, con
                       FileKind kind, synth::Noise& r)
 {
     const Composition composition = DrawComposition(r);
-    std::vector<Channel> channels = Channels(kind, Between(r, -kMostWavelengthError, kMostWavelengthError));
+    const double wavelengthError = Between(r, -kMostWavelengthError, kMostWavelengthError);
+    std::vector<Channel> channels = Channels(kind, wavelengthError);
     const double peak = Between(r, kLeastPeak, kMostPeak);
-    DrawnSpectrum s{id, kind, {}, {}};
+    DrawnSpectrum s{id, kind, {}, {}, wavelengthError};
     for (const Component& c : composition.Main)
         AddElement(elements, lineFolder, c, 0, peak, channels, s.Elements);
     for (const TraceElement& t : composition.Traces)

@@ -28,6 +28,7 @@ struct DrawnSpectrum {
     FileKind Kind;
     std::filesystem::path File;          // the file to open: the blue one of a pair
     std::vector<DrawnElement> Elements;  // the air's included; none without lines in range
+    double WavelengthError = 0;          // written minus true wavelength, nm: the offset to find
 
     // nullptr when the element was not drawn.
     const DrawnElement* Find(const std::string& symbol) const;

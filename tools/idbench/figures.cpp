@@ -75,6 +75,25 @@ void PrintFigures(std::ostream& out, const CombinationFigures& f, size_t element
     PrintCalibration(out, "confidence", f.Confidence);
     out << '\n';
     PrintCalibration(out, "status", f.Statuses);
+    out << "\nRecall by the signal-to-noise of the element's most prominent line:\n";
+    Rows snr = {{"S/N", "drawn", "reported", "recall"}};
+    for (const CalibrationRow& r : f.BySnr)
+        snr.push_back({r.Label, std::to_string(r.Count), std::to_string(r.Present), Fixed(r.PresentRate(), 3)});
+    PrintTable(out, snr);
+    if (!f.OffsetErrors.empty()) {
+        std::vector<double> errors;
+        for (const double e : f.OffsetErrors)
+            errors.push_back(std::abs(e));
+        std::sort(errors.begin(), errors.end());
+        const auto within = [&](double limit) {
+            return Fixed(static_cast<double>(std::upper_bound(errors.begin(), errors.end(), limit) - errors.begin()) /
+                             static_cast<double>(errors.size()),
+                         3);
+        };
+        out << "\nWavelength offset found against the one drawn: within 0.02 nm " << within(0.02 + 1e-9)
+            << ", within 0.05 nm " << within(0.05 + 1e-9) << ", median error " << Fixed(errors[errors.size() / 2], 3)
+            << " nm\n";
+    }
     out << '\n';
 }
 

@@ -16,6 +16,8 @@ struct CombinationFigures {
     std::vector<ElementScore> Elements;
     std::vector<CalibrationRow> Confidence;
     std::vector<CalibrationRow> Statuses;
+    std::vector<CalibrationRow> BySnr;  // recall by the signal-to-noise of the strongest line
+    std::vector<double> OffsetErrors;   // per analysed spectrum: the offset found less the drawn one, nm
 };
 
 // The number with `decimals` decimals; "-" for NaN.

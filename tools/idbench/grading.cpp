@@ -30,6 +30,21 @@ std::vector<Outcome> Outcomes(const std::vector<DrawnSpectrum>& spectra, const s
     return outcomes;
 }
 
+std::vector<Drawn> DrawnResults(const std::vector<DrawnSpectrum>& spectra, const std::vector<FileAnalysis>& analyses)
+{
+    std::vector<Drawn> drawn;
+    for (size_t i = 0; i < spectra.size(); ++i)
+        for (const DrawnElement& e : spectra[i].Elements) {
+            if (IsAirElement(e.Symbol))
+                continue;
+            bool reported = false;
+            for (const ElementOutcome& r : analyses[i].Results)
+                reported = reported || (r.Symbol == e.Symbol && IsReported(r));
+            drawn.push_back({e.Snr, reported});
+        }
+    return drawn;
+}
+
 std::vector<Graded> GradedResults(const std::vector<DrawnSpectrum>& spectra, const std::vector<FileAnalysis>& analyses)
 {
     std::vector<Graded> graded;

@@ -17,6 +17,8 @@ bool IsTested(const ElementOutcome& result);
 // nothing. `analyses` is one combination's, in the order of `spectra`.
 std::vector<Outcome> Outcomes(const std::vector<DrawnSpectrum>& spectra, const std::vector<FileAnalysis>& analyses);
 // Every tested result, the ambient gas aside.
+// Every drawn element but the ambient gas, with its signal-to-noise and whether it was reported.
+std::vector<Drawn> DrawnResults(const std::vector<DrawnSpectrum>& spectra, const std::vector<FileAnalysis>& analyses);
 std::vector<Graded> GradedResults(const std::vector<DrawnSpectrum>& spectra, const std::vector<FileAnalysis>& analyses);
 
 }  // namespace orvessa::idbench

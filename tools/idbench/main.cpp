@@ -85,6 +85,10 @@ CombinationFigures Figures(const Combination& c, const std::vector<DrawnSpectrum
     const std::vector<Graded> graded = GradedResults(spectra, analyses);
     f.Confidence = ByConfidence(graded);
     f.Statuses = ByStatus(graded);
+    f.BySnr = BySignalToNoise(DrawnResults(spectra, analyses));
+    for (size_t i = 0; i < spectra.size(); ++i)
+        if (!analyses[i].Failed)
+            f.OffsetErrors.push_back(analyses[i].Offset - spectra[i].WavelengthError);
     return f;
 }
 

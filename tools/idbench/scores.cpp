@@ -88,4 +88,21 @@ std::vector<CalibrationRow> ByStatus(const std::vector<Graded>& graded)
     return rows;
 }
 
+std::vector<CalibrationRow> BySignalToNoise(const std::vector<Drawn>& drawn)
+{
+    const double edges[] = {0, 3, 10, 30, 100};
+    const char* const labels[] = {"[0, 3)", "[3, 10)", "[10, 30)", "[30, 100)", "[100, inf)"};
+    std::vector<CalibrationRow> rows;
+    for (const char* label : labels)
+        rows.push_back({label, 0, 0, 0});
+    for (const Drawn& d : drawn) {
+        size_t bin = 0;
+        while (bin + 1 < std::size(edges) && d.Snr >= edges[bin + 1])
+            ++bin;
+        ++rows[bin].Count;
+        rows[bin].Present += d.Reported ? 1 : 0;
+    }
+    return rows;
+}
+
 }  // namespace orvessa::idbench

@@ -67,6 +67,17 @@ struct CalibrationRow {
     double MeanConfidence() const { return Ratio(ConfidenceSum, Count); }
 };
 
+// A drawn element (the ambient gas aside) with the signal-to-noise of its most prominent line, and
+// whether it was reported.
+struct Drawn {
+    double Snr;
+    bool Reported;
+};
+
+// Recall by the signal-to-noise of the element's most prominent line, in the bins [0, 3), [3, 10),
+// [10, 30), [30, 100), [100, inf): Count drawn, Present reported (ConfidenceSum unused).
+std::vector<CalibrationRow> BySignalToNoise(const std::vector<Drawn>& drawn);
+
 // By confidence in the bins [0, 0.5), [0.5, 0.8), [0.8, 0.9), [0.9, 0.95), [0.95, 0.99), [0.99, 1].
 std::vector<CalibrationRow> ByConfidence(const std::vector<Graded>& graded);
 // By status, in the order Detected, Possible, Not found; a status without results has an empty row.
