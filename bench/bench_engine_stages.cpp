@@ -132,7 +132,7 @@ const std::vector<Stage>& Stages()
         // The phases of the verified verdicts.
         {"BM_ReviseKeyLines",
          [](EngineState& s, const Opened& o) {
-             ReviseKeyLines(s.Results, s.Peaks, s.Offset, o.spectrum(), o.settings(), VerifiedParameters{});
+             (void)ReviseKeyLines(s.Results, s.Peaks, s.Offset, o.spectrum(), o.settings(), VerifiedParameters{});
          }},
         {"BM_FitCandidates",
          [](EngineState& s, const Opened& o) {

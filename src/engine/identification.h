@@ -22,7 +22,9 @@ struct Identification {
     bool Defaulted = false;  // black mass without a choice of elements: the black-mass table's
     VerdictMode Verdicts = VerdictMode::Verified;
     AmbientGas Gas = AmbientGas::Air;
-    double Offset = 0;     // wavelength offset found from the key lines, nm
+    double Offset = 0;  // wavelength offset found from the key lines, nm
+    // Verified verdicts: an offset that sat near the search limit, so doubtful and not used; 0: none.
+    double DoubtfulOffset = 0;
     double Chance = 0;     // part of the data range covered by the peaks' windows
     double Accounted = 0;  // part of the peak intensity put down to an element
     Vector Fitted;         // the fitted sum on the grid, empty when nothing was fitted

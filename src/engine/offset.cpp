@@ -114,6 +114,15 @@ double EstimateOffsetByElements(const ResultList& results, const PeakTable& peak
     const std::vector<AnalysisPeak>& list = peaks.List;
     if (list.empty() || !(lineSigma > 0))
         return 0;
+    // A line counts by the signal of the peak it sits on, against the strongest peak's: the offset
+    // is the one under which the lines that explain the most signal sit on their peaks, and the
+    // chance coincidences of many weak lines with weak peaks do not outvote them.
+    double strongest = 0;
+    for (const AnalysisPeak& p : list)
+        strongest = std::max(strongest, p.Int);
+    const auto Weight = [strongest](const AnalysisPeak& p) {
+        return strongest > 0 ? std::max(0.0, p.Int) / strongest : 1.0;
+    };
     const bool ascending = peaks.Ascending();
     std::vector<double> score(kTrials, 0.0);
     std::vector<double> fit(kTrials);
@@ -130,7 +139,7 @@ double EstimateOffsetByElements(const ResultList& results, const PeakTable& peak
             ++lines;
             const auto add = [&](int k, size_t i) {
                 const double d = std::abs(w + k * 0.01 - list[i].WL);
-                fit[static_cast<size_t>(k + kHalf)] += std::max(0.0, 1 - d / (2 * lineSigma));
+                fit[static_cast<size_t>(k + kHalf)] += std::max(0.0, 1 - d / (2 * lineSigma)) * Weight(list[i]);
             };
             // A trial adds nothing when its nearest peak is two line widths away or more.
             if (ascending)

@@ -94,7 +94,10 @@ std::string ReportHtml(const Session& session, const ReportInput& input)
     Row(html, "Ambient gas", AmbientGasName(settings.Gas));
     Row(html, "Enabled elements", EnabledElements(session));
     if (session.Analysed())
-        Row(html, "Wavelength offset", FormatFixed(analysis.Offset, 2) + " nm");
+        Row(html, "Wavelength offset",
+            analysis.DoubtfulOffset != 0
+                ? "none used (" + FormatFixed(analysis.DoubtfulOffset, 2) + " nm found near the search limit, doubtful)"
+                : FormatFixed(analysis.Offset, 2) + " nm");
     html += "</table>\n";
     if (!input.ChartImage.empty())
         html += "<p><img src=\"" + HtmlEscaped(input.ChartImage) + "\" width=\"640\"></p>\n";

@@ -70,6 +70,8 @@ void WriteAnalysis(JsonLineWriter& w, const Identification& a)
     w.Key("data_min").Value(a.Peaks.Range.Min);
     w.Key("data_max").Value(a.Peaks.Range.Max);
     w.Key("offset").Value(a.Offset);
+    if (a.DoubtfulOffset != 0)
+        w.Key("offset_doubtful").Value(a.DoubtfulOffset);
     w.Key("tolerance").Value(a.Peaks.Tolerance);
     w.Key("chance").Value(a.Chance);
     w.Key("accounted").Value(a.Accounted);

@@ -109,9 +109,13 @@ std::vector<std::string> SummaryLines(const Identification& a)
     lines.push_back(a.Defaulted ? "Elements: the " + n + " a black mass is made of (none chosen in the periodic table)"
                                 : "Elements: the " + n + " enabled in the periodic table");
     lines.push_back(VerdictsLine(a));
-    lines.push_back(a.Offset != 0 ? "Wavelength offset: " + Signed(a.Offset) +
-                                        " nm, found from the key lines and corrected for this analysis"
-                                  : "Wavelength offset: none found");
+    if (a.DoubtfulOffset != 0)
+        lines.push_back("Wavelength offset: none used; the best one found, " + Signed(a.DoubtfulOffset) +
+                        " nm, lies near the search limit of 0.5 nm and is doubtful");
+    else
+        lines.push_back(a.Offset != 0 ? "Wavelength offset: " + Signed(a.Offset) +
+                                            " nm, found from the key lines and corrected for this analysis"
+                                      : "Wavelength offset: none found");
     lines.push_back(std::to_string(a.PeakCount()) +
                     " peaks above the noise. A key line is found when a peak is within " +
                     FormatFixed(a.Peaks.Tolerance, 2) + " nm of it; a random line would land on one with " +

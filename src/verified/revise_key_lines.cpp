@@ -13,6 +13,9 @@ namespace orvessa {
 
 namespace {
 
+// Four fifths of the search's reach (0.5 nm): an offset found this far out is doubtful.
+constexpr double kDoubtfulOffset = 0.4;
+
 // Adds the strongest lines of every tested ion that no key line of the ion lies within the
 // tolerance of, and matches all key lines again: more lines to judge an element by, its strongest
 // ones among them.
@@ -38,22 +41,30 @@ void AddStrongestLines(ElementResult& r, const PeakTable& peaks, double offset, 
 
 }  // namespace
 
-void ReviseKeyLines(ResultList& results, const PeakTable& peaks, double& offset, const Spectrum& spectrum,
-                    const Settings& settings, const VerifiedParameters& parameters)
+double ReviseKeyLines(ResultList& results, const PeakTable& peaks, double& offset, const Spectrum& spectrum,
+                      const Settings& settings, const VerifiedParameters& parameters)
 {
     for (auto& r : results)
         if (r->Status != ElementStatus::OutOfRange)
             AddStrongestLines(*r, peaks, offset, spectrum, settings, parameters);
-    const double found = EstimateOffsetByElements(results, peaks, settings.LineSigma);
-    if (found == offset)
-        return;
-    offset = found;
-    for (auto& r : results)
-        if (r->Status != ElementStatus::OutOfRange) {
-            const int outside = r->Outside;
-            MatchLines(*r, peaks, offset, spectrum, settings.LineSigma);
-            r->Outside += outside;
-        }
+    double found = EstimateOffsetByElements(results, peaks, settings.LineSigma);
+    // An offset at the edge of the search may lie beyond it: the best of the trials is then a
+    // coincidence, and the lines are looked for where the file puts them.
+    double doubtful = 0;
+    if (std::abs(found) >= kDoubtfulOffset) {
+        doubtful = found;
+        found = 0;
+    }
+    if (found != offset) {
+        offset = found;
+        for (auto& r : results)
+            if (r->Status != ElementStatus::OutOfRange) {
+                const int outside = r->Outside;
+                MatchLines(*r, peaks, offset, spectrum, settings.LineSigma);
+                r->Outside += outside;
+            }
+    }
+    return doubtful;
 }
 
 }  // namespace orvessa

@@ -7,10 +7,10 @@
 
 namespace orvessa {
 
-void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, double& offset, const Spectrum& spectrum,
-            const Settings& settings, const VerifiedParameters& parameters)
+void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, double& offset, double& doubtful,
+            const Spectrum& spectrum, const Settings& settings, const VerifiedParameters& parameters)
 {
-    ReviseKeyLines(results, peaks, offset, spectrum, settings, parameters);
+    doubtful = ReviseKeyLines(results, peaks, offset, spectrum, settings, parameters);
     const JointFit joint = FitCandidates(results, peaks, signal, offset, settings, parameters);
     const LineWeighing weighing = WeighLines(results, peaks, offset, joint, settings, parameters);
     const std::vector<double> adjusted = AdjustForManyTests(weighing.Chances);

@@ -15,9 +15,10 @@ class Spectrum;
 
 // Replaces the status, confidence, found and expected lines, best set and notes of every scored
 // result by the verified ones, and the wavelength offset by one found from the elements that
-// show (the literal one is found from all key lines together).
-void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, double& offset, const Spectrum& spectrum,
-            const Settings& settings, const VerifiedParameters& parameters);
+// show (the literal one is found from all key lines together). An offset found near the search
+// limit is not used: it goes to `doubtful`, and the offset is none.
+void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, double& offset, double& doubtful,
+            const Spectrum& spectrum, const Settings& settings, const VerifiedParameters& parameters);
 
 // The detected elements whose lines carry less than `share` of the peak signal become traces, with
 // a note that says so; the results are sorted again.

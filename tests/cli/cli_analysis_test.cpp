@@ -36,11 +36,12 @@ std::vector<json> JsonLines(const std::string& text)
     return objects;
 }
 
-std::set<std::string> Detected(const json& file)
+// The elements reported present: Detected, or a Trace (present, weak against the majors).
+std::set<std::string> Reported(const json& file)
 {
     std::set<std::string> symbols;
     for (const json& r : file["analysis"]["results"])
-        if (r["status"] == "Detected")
+        if (r["status"] == "Detected" || r["status"] == "Trace")
             symbols.insert(r["symbol"].get<std::string>());
     return symbols;
 }
@@ -59,7 +60,7 @@ TEST_F(CliRun, ExamplesShowTheElementsDrawnIntoThem)
         const std::vector<json> results = JsonLines(run.Out);
         ASSERT_EQ(results.size(), 3u);
         for (size_t i = 0; i < results.size(); ++i) {
-            const std::set<std::string> found = Detected(results[i]);
+            const std::set<std::string> found = Reported(results[i]);
             if (std::string(mode).empty()) {
                 EXPECT_EQ(found, drawn[i]) << results[i]["file"];
             } else {
@@ -165,7 +166,7 @@ TEST_F(CliRun, RefusedFilesGiveAnErrorAndTheRunGoesOn)
     }
     EXPECT_EQ(files[0]["error"], "No spectrum found in one.csv");
     EXPECT_NE(run.Err.find("No spectrum found in one.csv"), std::string::npos);
-    EXPECT_EQ(Detected(files[3]), std::set<std::string>{"Cu"});
+    EXPECT_EQ(Reported(files[3]), std::set<std::string>{"Cu"});
 }
 
 TEST_F(CliRun, ReportIsTheCopyTextOfTheResultsWindow)
@@ -297,7 +298,7 @@ TEST_F(CliRun, PipesAndFoldersInABatchAreRefusedWithoutWaiting)
     EXPECT_EQ(files[0]["error"], "\"" + pipe.string() + "\" is a pipe, not a file");
     EXPECT_EQ(files[1]["error"], "\"" + dir.path().string() + "\" is a folder, not a file");
     EXPECT_EQ(files[2]["error"], "\"/dev/null\" is a device, not a file");
-    EXPECT_EQ(Detected(files[3]), std::set<std::string>{"Cu"});
+    EXPECT_EQ(Reported(files[3]), std::set<std::string>{"Cu"});
 }
 
 TEST_F(CliRun, SettingsOutOfRangeAreNamedAndTheDefaultsUsed)

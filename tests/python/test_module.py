@@ -92,7 +92,7 @@ def test_results_carry_peaks_signals_and_the_table(settings):
     assert fe["status"] == "Detected" and fe["element"] == "Iron"
     # One analyser per set of options and process.
     assert orvessa.analyser(settings=settings) is orvessa.analyser(settings=settings)
-    assert repr(result).endswith("608 peaks, detected Fe, Ni, Cr, Si, Cu, Mo, Mn>")
+    assert repr(result).endswith("608 peaks, detected Fe, Si, Cr, Ni, Cu, Mn, traces Mo>")
     # Below a tenth of the signal, the steel's minor elements are traces, and said so.
     traced = orvessa.open(EXAMPLES / "steel_spectrometer_1.txt", settings=settings, trace_share=10)
     statuses = {r["symbol"]: r["status"] for r in traced.record["analysis"]["results"]}

@@ -52,7 +52,7 @@ TEST_F(SpectrumFiles, EveryNameIsClaimedByOneFormat)
 TEST_F(SpectrumFiles, OpenDialogOffersEveryFormatsPatterns)
 {
     const std::string filter = OpenDialogFilter();
-    EXPECT_EQ(filter.rfind("Spectra (*.txt *.asc *.csv *.sif *.dat *.spa);;", 0), 0u) << filter;
+    EXPECT_EQ(filter.rfind("Spectra (*.txt *.asc *.csv *.sif *.dat *.spa *.h5 *.hdf5);;", 0), 0u) << filter;
     for (const SpectrumFormat& f : SpectrumFormats())
         EXPECT_NE(filter.find(std::string(f.Title) + " (" + f.Patterns + ")"), std::string::npos) << f.Title;
     EXPECT_TRUE(filter.ends_with(";;All files (*)")) << filter;

@@ -140,6 +140,26 @@ TEST_F(IdentificationTest, FindsAWavelengthOffsetOfTheSpectrum)
     ExpectConsistent();
 }
 
+TEST_F(IdentificationTest, VerifiedOffsetComesFromTheStrongLinesAndIsDoubtedNearTheLimit)
+{
+    // Every element enabled: the many absent ones must not pull the offset away from the one under
+    // which the strong lines of the emitters sit; one near the edge of the search is not used.
+    grid.settings.Verdicts = VerdictMode::Verified;
+    for (const double shift : {0.3, -0.2, 0.45}) {
+        auto sp = Draw({{"Ca", 3000}, {"Na", 2000}, {"Cu", 1500}, {"Al", 1000}}, shift);
+        a = RunIdentification(*sp, *elements, grid.settings, false);
+        if (shift < 0.4) {
+            EXPECT_NEAR(a.Offset, shift, 0.015) << shift;
+            EXPECT_EQ(a.DoubtfulOffset, 0) << shift;
+            for (const char* present : {"Ca", "Na", "Cu", "Al"})
+                EXPECT_EQ(StatusOf(present), ElementStatus::Detected) << present << " at " << shift;
+        } else {
+            EXPECT_EQ(a.Offset, 0);
+            EXPECT_NEAR(a.DoubtfulOffset, shift, 0.015);
+        }
+    }
+}
+
 TEST_F(IdentificationTest, BlackMassWithoutAChoiceAnalysesTheBatteryElements)
 {
     auto sp = Draw({{"Ni", 1500}, {"Co", 1200}, {"Mn", 1000}, {"Al", 800}, {"Cu", 800}, {"C", 400}, {"Na", 600}});
@@ -348,9 +368,11 @@ TEST_F(IdentificationTest, AnElementWithoutAStableIsotopeNeedsOverwhelmingEviden
         EXPECT_NE(a.Find(symbol)->Note.find("no stable isotope: Detected only with 6 lines or more"), std::string::npos)
             << symbol << ": " << a.Find(symbol)->Note;
     }
-    for (const auto& r : a.Results)
-        if (NoStableIsotope(*r->Analyte))
+    for (const auto& r : a.Results) {
+        if (NoStableIsotope(*r->Analyte)) {
             EXPECT_LT(r->Status, ElementStatus::Trace) << r->Analyte->Symbol();
+        }
+    }
 
     // Relaxed, their few chance lines make them detected, as traces.
     EngineParameters relaxed;
