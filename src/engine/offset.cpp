@@ -109,7 +109,7 @@ double OffsetScore(const std::vector<double>& lines, const PeakTable& peaks, dou
     return score;
 }
 
-double EstimateOffsetByElements(const ResultList& results, const PeakTable& peaks, double lineSigma)
+double EstimateOffsetByElements(const ResultList& results, const PeakTable& peaks, double lineSigma, bool bySignal)
 {
     const std::vector<AnalysisPeak>& list = peaks.List;
     if (list.empty() || !(lineSigma > 0))
@@ -120,8 +120,8 @@ double EstimateOffsetByElements(const ResultList& results, const PeakTable& peak
     double strongest = 0;
     for (const AnalysisPeak& p : list)
         strongest = std::max(strongest, p.Int);
-    const auto Weight = [strongest](const AnalysisPeak& p) {
-        return strongest > 0 ? std::max(0.0, p.Int) / strongest : 1.0;
+    const auto Weight = [strongest, bySignal](const AnalysisPeak& p) {
+        return bySignal && strongest > 0 ? std::max(0.0, p.Int) / strongest : 1.0;
     };
     const bool ascending = peaks.Ascending();
     std::vector<double> score(kTrials, 0.0);

@@ -17,7 +17,9 @@ double EstimateOffset(const ResultList& results, const PeakTable& peaks, double 
 // trials (the median). An absent element sits about as well everywhere and adds next to nothing,
 // so many candidates do not drown the true offset as they drown a sum over all lines. The zero
 // offset stands unless beaten, an offset beyond half a line width only by at least 15 %.
-double EstimateOffsetByElements(const ResultList& results, const PeakTable& peaks, double lineSigma);
+// With `bySignal`, each line counts by the height of the peak it sits on against the strongest
+// peak's, so that the lines that explain the most signal decide; else every line alike.
+double EstimateOffsetByElements(const ResultList& results, const PeakTable& peaks, double lineSigma, bool bySignal);
 
 // How well the lines shifted by x sit on their nearest peaks.
 double OffsetScore(const std::vector<double>& lines, const PeakTable& peaks, double lineSigma, double x);

@@ -47,13 +47,20 @@ double ReviseKeyLines(ResultList& results, const PeakTable& peaks, double& offse
     for (auto& r : results)
         if (r->Status != ElementStatus::OutOfRange)
             AddStrongestLines(*r, peaks, offset, spectrum, settings, parameters);
-    double found = EstimateOffsetByElements(results, peaks, settings.LineSigma);
-    // An offset at the edge of the search may lie beyond it: the best of the trials is then a
-    // coincidence, and the lines are looked for where the file puts them.
+    // The offset under which the lines that explain the most signal sit; when that one is at the
+    // edge of the search, the one under which the most lines sit; when that is too, none: an offset
+    // at the edge may lie beyond it, the best of the trials is then a coincidence, and the lines are
+    // looked for where the file puts them.
+    double found = EstimateOffsetByElements(results, peaks, settings.LineSigma, true);
     double doubtful = 0;
     if (std::abs(found) >= kDoubtfulOffset) {
-        doubtful = found;
-        found = 0;
+        const double byLines = EstimateOffsetByElements(results, peaks, settings.LineSigma, false);
+        if (std::abs(byLines) < kDoubtfulOffset) {
+            found = byLines;
+        } else {
+            doubtful = found;
+            found = 0;
+        }
     }
     if (found != offset) {
         offset = found;
