@@ -45,6 +45,17 @@ struct VerifiedParameters {
     // The joint fit takes the lines of at least FirstFitLines of their ion's strongest first, then
     // every line that fit lifts above the detection limit, none weaker than LeastFitLines. It stops
     // earlier than the model fit of the plausible elements: it decides, it draws nothing.
+    // An element whose lines stand near the noise is found by its whole pattern (FindByPattern): the
+    // lines of at least PatternLeast of its ion's strongest, PatternZ noise widths in all, at least
+    // PatternMinLines free lines, of its PatternLines strongest free ones four in five (all, for an
+    // element not found line by line) showing at PatternPart of the fitted height, the strongest
+    // PatternHeight noise widths high.
+    double PatternLeast = 0.02;
+    double PatternZ = 10;
+    int PatternMinLines = 4;
+    int PatternLines = 8;
+    double PatternPart = 0.3;
+    double PatternHeight = 3;  // the strongest free line's fitted height, in noise widths there
     double FirstFitLines = 0.1;
     double LeastFitLines = 0.01;
     int FitSweeps = 400;

@@ -15,6 +15,7 @@ void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, d
     const LineWeighing weighing = WeighLines(results, peaks, offset, joint, settings, parameters);
     const std::vector<double> adjusted = AdjustForManyTests(weighing.Chances);
     DecideVerdicts(results, weighing, adjusted, joint, settings, parameters);
+    FindByPattern(results, peaks, joint, spectrum, offset, settings, parameters);
     NoteDetectionLimits(results, weighing, peaks, spectrum);
 }
 

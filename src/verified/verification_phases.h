@@ -60,6 +60,18 @@ LineWeighing WeighLines(const ResultList& results, const PeakTable& peaks, doubl
 void DecideVerdicts(ResultList& results, const LineWeighing& weighing, const std::vector<double>& adjusted,
                     const JointFit& joint, const Settings& settings, const VerifiedParameters& parameters);
 
+// 5b. Of every tested result not found or possible (but the ambient gas's and those without a
+// stable isotope), the fit of its whole pattern of lines to the spectrum over the windows where no
+// other element shows (no peak the joint fit gives another element a fifth of, no found key line
+// of another possible element, within the window or beside it): an element whose pattern stands
+// PatternZ noise widths above nothing (its amplitude the weighted median of its lines' own), whose
+// strongest free line is PatternHeight noise widths high, and of whose PatternLines strongest free
+// lines four in five (a possible element) or all (one not found) show at PatternPart of the fitted
+// height is Detected, with a note and the share its visible lines carry. It finds elements whose
+// lines stand near the noise one by one.
+void FindByPattern(ResultList& results, const PeakTable& peaks, const JointFit& joint, const Spectrum& spectrum,
+                   double offset, const Settings& settings, const VerifiedParameters& parameters);
+
 // 6. Of every tested result not found, the share of the peak signal below which its lines could not
 // show: its strongest key lines (as many as a detection needs) at the least height of a peak (of
 // the spectrum's noise, else its weakest peak), its other lines at their part of the database's

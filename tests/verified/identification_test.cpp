@@ -160,6 +160,26 @@ TEST_F(IdentificationTest, VerifiedOffsetComesFromTheStrongLinesAndIsDoubtedNear
     }
 }
 
+TEST_F(IdentificationTest, AnElementNearTheNoiseIsFoundByItsWholePattern)
+{
+    // Its strongest line 16 noise widths high, its others lower: line by line too weak among every
+    // element, as a pattern of many lines far above the noise.
+    grid.settings.Verdicts = VerdictMode::Verified;
+    for (const char* weak : {"Fe", "V", "Zr"}) {
+        auto sp = Draw({{"Ca", 3000}, {"Cu", 1500}, {weak, 16}});
+        a = RunIdentification(*sp, *elements, grid.settings, false);
+        EXPECT_GE(StatusOf(weak), ElementStatus::Trace) << weak;
+        EXPECT_NE(a.Find(weak)->Note.find("found by the whole pattern of its lines"), std::string::npos)
+            << weak << ": " << a.Find(weak)->Note;
+        for (const auto& r : a.Results) {
+            const std::string& s = r->Analyte->Symbol();
+            if (s != "Ca" && s != "Cu" && s != weak) {
+                EXPECT_LT(r->Status, ElementStatus::Trace) << s << " beside " << weak << ": " << r->Note;
+            }
+        }
+    }
+}
+
 TEST_F(IdentificationTest, BlackMassWithoutAChoiceAnalysesTheBatteryElements)
 {
     auto sp = Draw({{"Ni", 1500}, {"Co", 1200}, {"Mn", 1000}, {"Al", 800}, {"Cu", 800}, {"C", 400}, {"Na", 600}});
