@@ -120,7 +120,7 @@ double EstimateOffsetByElements(const ResultList& results, const PeakTable& peak
     double strongest = 0;
     for (const AnalysisPeak& p : list)
         strongest = std::max(strongest, p.Int);
-    const auto Weight = [strongest, bySignal](const AnalysisPeak& p) {
+    const auto weight = [strongest, bySignal](const AnalysisPeak& p) {
         return bySignal && strongest > 0 ? std::max(0.0, p.Int) / strongest : 1.0;
     };
     const bool ascending = peaks.Ascending();
@@ -139,7 +139,7 @@ double EstimateOffsetByElements(const ResultList& results, const PeakTable& peak
             ++lines;
             const auto add = [&](int k, size_t i) {
                 const double d = std::abs(w + k * 0.01 - list[i].WL);
-                fit[static_cast<size_t>(k + kHalf)] += std::max(0.0, 1 - d / (2 * lineSigma)) * Weight(list[i]);
+                fit[static_cast<size_t>(k + kHalf)] += std::max(0.0, 1 - d / (2 * lineSigma)) * weight(list[i]);
             };
             // A trial adds nothing when its nearest peak is two line widths away or more.
             if (ascending)

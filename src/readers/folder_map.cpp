@@ -202,7 +202,7 @@ std::unique_ptr<MapSource> OpenIndexedMap(const std::string& indexFile)
         if (fields.size() < needed)
             throw FileError(indexFile + ", line " + std::to_string(line + 1) + ": fewer than " +
                             std::to_string(needed) + " columns");
-        const std::filesystem::path file(std::string(fields[static_cast<size_t>(fileColumn)]));
+        const std::filesystem::path file{std::string(fields[static_cast<size_t>(fileColumn)])};
         files.push_back({(file.is_absolute() ? file : base / file).string(),
                          PositionField(fields[static_cast<size_t>(xColumn)], indexFile, line),
                          PositionField(fields[static_cast<size_t>(yColumn)], indexFile, line)});

@@ -186,11 +186,8 @@ private:
 
 void QuietHdf5Library()
 {
-    static const bool quiet = [] {
-        H5::Exception::dontPrint();
-        return true;
-    }();
-    (void)quiet;
+    static std::once_flag once;
+    std::call_once(once, [] { H5::Exception::dontPrint(); });
 }
 
 std::mutex& Hdf5LibraryLock()
