@@ -43,8 +43,10 @@ TEST(CliMap, LineMapsShowTheInclusionAndTheVeinAndARerunGoesOn)
     const std::string common = "map --settings " + Quoted(dir / "settings.ini") + " --elements Fe,Cr,Ni,Mn,Cu --out " +
                                Quoted(dir / "steel.h5") + " ";
     const std::string map = Quoted(Example("maps/steel-map.h5"));
-    const CliResult run =
-        Cli(common + "--table " + Quoted(dir / "points.csv") + " --png " + Quoted(dir / "png") + " " + map);
+    // The picture writer needs Qt and comes with the desktop's build, not with a build of the core alone.
+    const bool pictures = std::filesystem::exists(BinDir() / "orvessa-map-png.so");
+    const CliResult run = Cli(common + "--table " + Quoted(dir / "points.csv") +
+                              (pictures ? " --png " + Quoted(dir / "png") : std::string()) + " " + map);
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("steel-map.h5: 100 x 75 points, 7500 analysed in"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("; 0 damaged"), std::string::npos) << run.Out;
@@ -56,7 +58,7 @@ TEST(CliMap, LineMapsShowTheInclusionAndTheVeinAndARerunGoesOn)
     // lower left corner.
     EXPECT_GT(std::stod(nickel.at({65, 30})), 3 * std::stod(nickel.at({10, 60})));
     EXPECT_GT(std::stod(copper.at({5, 68})), 10 * std::stod(copper.at({90, 70})));
-    if (std::filesystem::exists(BinDir() / "orvessa-map-png.so")) {
+    if (pictures) {
         const std::string png = ReadFile(dir / "png" / "Ni_line_intensity.png");
         EXPECT_EQ(png.substr(1, 3), "PNG");
     }
