@@ -3,6 +3,7 @@
 #   lib/orvessa/orvessa-cli-help.so  orvessa-cli's manual and update commands, loaded when they run
 #   lib/orvessa/orvessa-help-view.so the help window's embedded browser, loaded when it first opens
 #   lib/orvessa/orvessa-report-pdf.so orvessa-cli --report's PDF writer, loaded when a report is asked for
+#   lib/orvessa/orvessa-map-png.so   orvessa-cli map --png's picture writer, loaded when pictures are asked for
 #   share/orvessa/elements/*.db     the line files, built from the line tables at build time, and
 #                                    atomic-data.bin, the plasma model's data
 #   share/orvessa/examples/          the example spectra and their description
@@ -17,7 +18,7 @@ foreach(program orvessa orvessa-cli orvessa-linedb)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
-foreach(module orvessa-cli-help orvessa-help-view orvessa-report-pdf)
+foreach(module orvessa-cli-help orvessa-help-view orvessa-report-pdf orvessa-map-png)
   if(TARGET ${module})
     install(TARGETS ${module} LIBRARY DESTINATION lib/orvessa)
   endif()
