@@ -44,7 +44,7 @@ set(ORVESSA_PYTHON_INSTALL_DIR lib/python3/dist-packages CACHE STRING
 if(TARGET _orvessa)
   install(TARGETS _orvessa LIBRARY DESTINATION ${ORVESSA_PYTHON_INSTALL_DIR}/orvessa)
   install(FILES ${PROJECT_SOURCE_DIR}/src/python/orvessa/__init__.py ${PROJECT_SOURCE_DIR}/src/python/orvessa/batch.py
-                ${PROJECT_SOURCE_DIR}/src/python/orvessa/map.py ${PROJECT_SOURCE_DIR}/src/python/orvessa/mapping.py
+                ${PROJECT_SOURCE_DIR}/src/python/orvessa/cluster.py ${PROJECT_SOURCE_DIR}/src/python/orvessa/map.py ${PROJECT_SOURCE_DIR}/src/python/orvessa/mapping.py
           DESTINATION ${ORVESSA_PYTHON_INSTALL_DIR}/orvessa)
 endif()
 

@@ -22,7 +22,7 @@ import uuid
 import warnings
 
 import orvessa
-from orvessa import _orvessa
+from orvessa import _orvessa, cluster
 
 
 _memory_kept = False
@@ -196,11 +196,7 @@ def _parser():
                     "file (JSON Lines), exactly as orvessa-cli --json does, in the order of the files.",
         epilog="The files and the settings file must be readable by the workers under the names given. The exit "
                "status is 0 when every file was analysed, 1 when a file could not be, 2 on a usage error.")
-    parser.add_argument("--scheduler", metavar="ADDRESS",
-                        help="the scheduler of a running cluster, e.g. tcp://10.0.0.5:8786 (default: start a local "
-                             "cluster)")
-    parser.add_argument("--workers", metavar="N", type=int,
-                        help="worker processes of the local cluster (default: one per core)")
+    cluster.add_cluster_arguments(parser)
     parser.add_argument("--settings", metavar="FILE",
                         help="read the settings from FILE instead of the application's settings file")
     parser.add_argument("--elements", metavar="LIST",
@@ -224,24 +220,11 @@ def _parser():
 
 def _options(args):
     """The Analyser options of the command line, checked here before any worker sees them."""
-    if args.settings is not None and not os.path.isfile(args.settings):
-        raise ValueError(f"settings file {args.settings} not found")
-    if args.line_db is not None and not os.path.isdir(args.line_db):
-        raise ValueError(f"line-file folder {args.line_db} not found")
+    options = cluster.analysis_options(args)
     if not args.task_seconds > 0:
         raise ValueError(f"--task-seconds needs a number of seconds above 0, not '{args.task_seconds:g}'")
-    if args.workers is not None and args.workers < 1:
-        raise ValueError(f"--workers needs a number of workers of at least 1, not '{args.workers}'")
-    elements = None
-    if args.elements is not None:
-        elements = [s.strip() for s in args.elements.split(",") if s.strip()]
-        _orvessa.check_element_symbols(elements)
-    # Paths as absolute ones, so workers started in other folders find them.
-    options = dict(elements=elements, black_mass=args.black_mass, literal=args.literal,
-                   settings=None if args.settings is None else os.path.abspath(args.settings),
-                   line_db=None if args.line_db is None else os.path.abspath(args.line_db))
-    if args.quantify:
-        options["quantify"] = "on"
+    options.setdefault("elements", None)
+    options.update(black_mass=args.black_mass, literal=args.literal)
     return options
 
 
@@ -249,18 +232,8 @@ def _import_orvessa():
     import orvessa  # noqa: F401 (a worker that cannot would fail every file)
 
 
-# How long a scheduler may take to answer the first time, and a worker to the check of the module.
-CONNECT_SECONDS = 15
+# How long a worker may take to answer the check of the module.
 WORKER_ANSWER_SECONDS = 5
-
-
-def _client(args):
-    from distributed import Client, LocalCluster
-    if args.scheduler:
-        return Client(args.scheduler, timeout=CONNECT_SECONDS)
-    cluster = LocalCluster(n_workers=args.workers or os.cpu_count() or 1, threads_per_worker=1, processes=True,
-                           host="127.0.0.1", dashboard_address=None)
-    return Client(cluster)
 
 
 def run(args, out=sys.stdout, err=sys.stderr):
@@ -282,7 +255,7 @@ def run(args, out=sys.stdout, err=sys.stderr):
         err.write(f"orvessa.batch: {e}\n")
         return 1
     try:
-        client = _client(args)
+        client = cluster.open_client(args)
     except (OSError, TimeoutError) as e:
         err.write(f"orvessa.batch: no scheduler answers at {args.scheduler}: {e}\n")
         return 1
@@ -337,10 +310,7 @@ def run(args, out=sys.stdout, err=sys.stderr):
                   "files were written\n")
         return 1
     finally:
-        cluster = client.cluster
-        client.close()
-        if cluster is not None and not args.scheduler:
-            cluster.close()
+        cluster.close_client(client, args)
 
 
 def main(argv=None):

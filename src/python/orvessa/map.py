@@ -22,7 +22,7 @@ import time
 import warnings
 
 import orvessa
-from orvessa import _orvessa
+from orvessa import _orvessa, cluster
 
 
 @functools.lru_cache(maxsize=4)
@@ -129,11 +129,7 @@ def _parser():
                     "the result file orvessa-cli map writes (HDF5). A stopped run goes on where it stopped.",
         epilog="The map and the settings file must be readable by the workers under the names given. The exit status "
                "is 0 when the map was analysed, 1 when it could not be, 2 on a usage error.")
-    parser.add_argument("--scheduler", metavar="ADDRESS",
-                        help="the scheduler of a running cluster, e.g. tcp://10.0.0.5:8786 (default: start a local "
-                             "cluster)")
-    parser.add_argument("--workers", metavar="N", type=int,
-                        help="worker processes of the local cluster (default: one per core)")
+    cluster.add_cluster_arguments(parser)
     parser.add_argument("--rows-per-task", metavar="K", type=int,
                         help="rows of the map per task (default: about four tasks per worker thread, 64 rows at most)")
     what = parser.add_mutually_exclusive_group()
@@ -161,32 +157,11 @@ def default_result_name(path):
 
 def _options(args):
     """The Map options of the command line, checked here before any worker sees them."""
-    if args.settings is not None and not os.path.isfile(args.settings):
-        raise ValueError(f"settings file {args.settings} not found")
-    if args.line_db is not None and not os.path.isdir(args.line_db):
-        raise ValueError(f"line-file folder {args.line_db} not found")
-    if args.workers is not None and args.workers < 1:
-        raise ValueError(f"--workers needs a number of workers of at least 1, not '{args.workers}'")
+    options = cluster.analysis_options(args)
     if args.rows_per_task is not None and args.rows_per_task < 1:
         raise ValueError(f"--rows-per-task needs a number of rows of at least 1, not '{args.rows_per_task}'")
-    options = dict(lines=args.lines, identify=args.identify, standard=args.standard,
-                   settings=None if args.settings is None else os.path.abspath(args.settings),
-                   line_db=None if args.line_db is None else os.path.abspath(args.line_db))
-    if args.elements is not None:
-        options["elements"] = [s.strip() for s in args.elements.split(",") if s.strip()]
-        _orvessa.check_element_symbols(options["elements"])
-    if args.quantify:
-        options["quantify"] = "on"
+    options.update(lines=args.lines, identify=args.identify, standard=args.standard)
     return options
-
-
-def _client(args):
-    from distributed import Client, LocalCluster
-    if args.scheduler:
-        return Client(args.scheduler, timeout=15)
-    cluster = LocalCluster(n_workers=args.workers or os.cpu_count() or 1, threads_per_worker=1, processes=True,
-                           host="127.0.0.1", dashboard_address=None)
-    return Client(cluster)
 
 
 def run(args, out=sys.stdout, err=sys.stderr):
@@ -214,7 +189,7 @@ def run(args, out=sys.stdout, err=sys.stderr):
         err.write(f"orvessa.map: {e}\n")
         return 1
     try:
-        client = _client(args)
+        client = cluster.open_client(args)
     except (OSError, TimeoutError) as e:
         err.write(f"orvessa.map: no scheduler answers at {args.scheduler}: {e}\n")
         return 1
@@ -229,10 +204,7 @@ def run(args, out=sys.stdout, err=sys.stderr):
         err.write(f"orvessa.map: {e}\n")
         return 1
     finally:
-        cluster = client.cluster
-        client.close()
-        if cluster is not None and not args.scheduler:
-            cluster.close()
+        cluster.close_client(client, args)
     progress.clear()
     rate = f" ({spectra / seconds:.0f} spectra/s)" if seconds > 0 and spectra > 0 else ""
     before = f", {skipped} rows done before" if skipped else ""
