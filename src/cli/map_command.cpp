@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "base/file_names.h"
+#include "cli/program_module.h"
 #include "mapping/map_picture_module.h"
 #include "mapping/map_result_file.h"
 #include "mapping/map_run.h"
@@ -9,7 +10,6 @@
 #include "mapping/pixel_analysis.h"
 #include "readers/map_source.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -40,14 +40,11 @@ bool WritePictures(const MapResults& results, double step, const std::string& fo
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::string path = ProgramModulePath(exePath, kMapPictureModuleName);
-    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);  // kept: Qt's threads may outlive the call
-    MapPictureEntry entry = nullptr;
-    if (module == nullptr ||
-        (entry = reinterpret_cast<MapPictureEntry>(::dlsym(module, kMapPictureEntryName))) == nullptr) {
-        const char* failure = ::dlerror();
-        err << "orvessa-cli map: the pictures were not written: the picture writer cannot be loaded: "
-            << (failure ? failure : path) << '\n';
+    std::string failure;
+    const auto entry = ProgramEntry<MapPictureEntry>(exePath, kMapPictureModuleName, kMapPictureEntryName, failure);
+    if (entry == nullptr) {
+        err << "orvessa-cli map: the pictures were not written: the picture writer cannot be loaded: " << failure
+            << '\n';
         return false;
     }
     bool all = true;
@@ -103,7 +100,8 @@ int RunMapCommand(const MapOptions& o, const AnalysisOptions& analysis, int jobs
     MapRunSummary summary;
     try {
         const auto store = MapResultFile::OpenOrCreate(resultPath, layout, plan->Quantities(), plan->Description());
-        if (store->RowsDone() > 0)
+        const int doneBefore = store->RowsDone();
+        if (doneBefore > 0)
             err << "orvessa-cli map: going on with " << resultPath << ": " << store->RowsDone() << " of " << layout.Rows
                 << " rows were done\n";
         MapRunOptions options;
@@ -118,7 +116,7 @@ int RunMapCommand(const MapOptions& o, const AnalysisOptions& analysis, int jobs
                 << " %)";
             if (seconds > 0)
                 err << ", " << std::fixed << std::setprecision(0)
-                    << static_cast<double>(summary.Spectra + layout.Columns) / seconds << " spectra/s"
+                    << static_cast<double>(done - doneBefore) * layout.Columns / seconds << " spectra/s"
                     << std::defaultfloat << std::setprecision(6);
             err << "   " << std::flush;
         };

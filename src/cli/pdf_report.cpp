@@ -1,11 +1,11 @@
 #include "cli/pdf_report.h"
 
 #include "base/file_names.h"
+#include "cli/program_module.h"
 #include "pipeline/pdf_report_module.h"
 #include "pipeline/recording_listener.h"
 #include "pipeline/report_document.h"
 
-#include <dlfcn.h>
 #include <ostream>
 
 namespace orvessa {
@@ -14,13 +14,10 @@ namespace {
 
 bool WriteThroughModule(const PdfReportCall& call, const std::string& exePath, std::string& why)
 {
-    const std::string path = ProgramModulePath(exePath, kPdfReportModuleName);
-    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);  // kept: Qt's threads may outlive the call
-    PdfReportEntry entry = nullptr;
-    if (module == nullptr ||
-        (entry = reinterpret_cast<PdfReportEntry>(::dlsym(module, kPdfReportEntryName))) == nullptr) {
-        const char* failure = ::dlerror();
-        why = "the report writer cannot be loaded: " + std::string(failure ? failure : path);
+    std::string failure;
+    const auto entry = ProgramEntry<PdfReportEntry>(exePath, kPdfReportModuleName, kPdfReportEntryName, failure);
+    if (entry == nullptr) {
+        why = "the report writer cannot be loaded: " + failure;
         return false;
     }
     return entry(call);

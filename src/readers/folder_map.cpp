@@ -62,13 +62,8 @@ public:
 
     void ReadRow(int row, MapRow& into) override
     {
-        if (row < 0 || row >= layout_.Rows)
-            throw RangeError("row " + std::to_string(row) + " is outside the map's " + std::to_string(layout_.Rows));
+        StartRow(layout_, row, into);
         const size_t points = layout_.Wavelengths.size();
-        into.Row = row;
-        into.Points = static_cast<int>(points);
-        into.Intensity.assign(static_cast<size_t>(layout_.Columns) * points, 0.0f);
-        into.Damage.assign(static_cast<size_t>(layout_.Columns), "");
         for (int c = 0; c < layout_.Columns; ++c) {
             std::string& damage = into.Damage[static_cast<size_t>(c)];
             const std::string& path = paths_[Slot(c, row)];

@@ -124,13 +124,8 @@ public:
 
     void ReadRow(int row, MapRow& into) override
     {
-        if (row < 0 || row >= layout_.Rows)
-            throw RangeError("row " + std::to_string(row) + " is outside the map's " + std::to_string(layout_.Rows));
+        StartRow(layout_, row, into);
         const size_t points = layout_.Wavelengths.size();
-        into.Row = row;
-        into.Points = static_cast<int>(points);
-        into.Intensity.assign(static_cast<size_t>(layout_.Columns) * points, 0.0f);
-        into.Damage.assign(static_cast<size_t>(layout_.Columns), "");
         try {
             const std::lock_guard<std::mutex> hold(Hdf5LibraryLock());
             H5::DataSpace fileSpace = spectra_.getSpace();

@@ -18,6 +18,17 @@ double MapLayout::ColumnStep() const
     return std::abs(XMicrons.back() - XMicrons.front()) / static_cast<double>(XMicrons.size() - 1);
 }
 
+void StartRow(const MapLayout& layout, int row, MapRow& into)
+{
+    if (row < 0 || row >= layout.Rows)
+        throw RangeError("row " + std::to_string(row) + " is outside the map's " + std::to_string(layout.Rows));
+    const size_t points = layout.Wavelengths.size();
+    into.Row = row;
+    into.Points = static_cast<int>(points);
+    into.Intensity.assign(static_cast<size_t>(layout.Columns) * points, 0.0f);
+    into.Damage.assign(static_cast<size_t>(layout.Columns), "");
+}
+
 void MarkDamagedSpectra(MapRow& row)
 {
     const int columns = static_cast<int>(row.Damage.size());

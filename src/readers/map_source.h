@@ -48,6 +48,10 @@ public:
     virtual std::vector<std::string> Warnings() const { return {}; }
 };
 
+// Readies `into` for row `row` of a map of `layout`: every spectrum zero and usable. Raises
+// RangeError for a row outside the map.
+void StartRow(const MapLayout& layout, int row, MapRow& into);
+
 // Marks the spectra of `row` whose values are not numbers, negative beyond any offset or all zero.
 void MarkDamagedSpectra(MapRow& row);
 
