@@ -2,7 +2,6 @@
 
 #include "base/errors.h"
 #include "elements/element.h"
-#include "elements/line_database.h"
 #include "elements/periodic_table.h"
 #include "engine/results.h"
 
@@ -103,14 +102,7 @@ public:
     IdentificationPlan(const AnalysisOptions& options, const Vector& wavelengths)
         : options_(options), wavelengths_(wavelengths), layout_(lines_)
     {
-        // The line files are read once here; every analyser copies their lines (an incomplete
-        // database is not copied: each analyser then says what is missing).
-        if (!options_.Session.LoadedLines &&
-            StartElementDatabase(lines_, layout_, options_.Session.LineFileFolder, options_.Session.ElementStates,
-                                 options_.Session.StartSettings.SpectrumType, {})) {
-            options_.Session.LoadedLines = &lines_;
-            options_.Session.ElementStates = nullptr;
-        }
+        ShareLoadedLines(options_, lines_, layout_);
         const FileAnalyser probe(options_);
         const Session& session = probe.CurrentSession();
         quantify_ = session.CurrentSettings().Quantify;

@@ -34,6 +34,17 @@ std::vector<std::string> EnableOnly(ElementTable& elements, const std::vector<st
     return refused;
 }
 
+void ShareLoadedLines(AnalysisOptions& options, ElementTable& lines, const PeriodicTable& layout)
+{
+    if (options.Session.LoadedLines)
+        return;
+    if (StartElementDatabase(lines, layout, options.Session.LineFileFolder, options.Session.ElementStates,
+                             options.Session.StartSettings.SpectrumType, {})) {
+        options.Session.LoadedLines = &lines;
+        options.Session.ElementStates = nullptr;
+    }
+}
+
 std::string DatabaseFailure(const std::vector<std::string>& messages)
 {
     for (const std::string& m : messages)

@@ -52,6 +52,12 @@ private:
     std::string file_;
 };
 
+// Reads the line files of `options` into `lines` once, so that the analysers of these options copy
+// them instead of reading the folder each: `options` then refer to `lines` (which must outlive
+// them) and to their element states already applied. An incomplete database is not shared: every
+// analyser then reads the folder itself and says what is missing.
+void ShareLoadedLines(AnalysisOptions& options, ElementTable& lines, const PeriodicTable& layout);
+
 // Raises std::invalid_argument naming the first symbol of the compiled-in element table's that is
 // not there ("Fe" is, "fe" is not).
 void CheckElementSymbols(const std::vector<std::string>& symbols);

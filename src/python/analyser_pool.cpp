@@ -1,20 +1,12 @@
 #include "python/analyser_pool.h"
 
-#include "elements/line_database.h"
-
 namespace orvessa {
 
 AnalyserPool::AnalyserPool(AnalysisOptions options, std::unique_ptr<IniFile> states)
     : states_(std::move(states)), options_(std::move(options)), layout_(lines_)
 {
-    // The analysers copy the lines and element states read here; an incomplete database is not
-    // copied: every analyser then reads the folder itself and says what is missing.
     options_.Session.ElementStates = states_.get();
-    if (StartElementDatabase(lines_, layout_, options_.Session.LineFileFolder, states_.get(),
-                             options_.Session.StartSettings.SpectrumType, {})) {
-        options_.Session.LoadedLines = &lines_;
-        options_.Session.ElementStates = nullptr;
-    }
+    ShareLoadedLines(options_, lines_, layout_);
     auto first = std::make_unique<FileAnalyser>(options_);
     startupMessages_ = first->StartupMessages();
     idle_.push_back(std::move(first));
