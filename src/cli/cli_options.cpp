@@ -163,7 +163,8 @@ struct CommandLine {
         Map = App.add_subcommand("map", "analyse an imaging run point by point; run orvessa-cli map --help");
         Map->description(
             "Analyses every spectrum of a map: an HDF5 map (.h5: wavelength, spectra rows x columns x N),\n"
-            "a folder of spectrum files named name_x012_y034.txt, or an index table (.csv: file,x,y).\n"
+            "a folder of spectrum files named name_x012_y034.txt, an index table (.csv: file,x,y), or a\n"
+            "SIF series of one frame per point whose user text says \"Raster 20 x 15, step 50 um\".\n"
             "By default the line maps: for each enabled element the continuum-free intensity of its\n"
             "strongest lines that no other enabled element shares. The results go to an HDF5 file that a\n"
             "second run of the same command completes when the first one stopped.");
@@ -182,6 +183,10 @@ struct CommandLine {
             ->type_name("DIR");
         Map->add_option("--table", o.Map.Table, "also a table of the points: .csv, or .jsonl for JSON Lines")
             ->type_name("FILE");
+        Map->add_option("--raster", o.Map.Raster,
+                        "a SIF series: its columns x rows (the order of the frames), e.g. 20x15, when its "
+                        "user text does not say them")
+            ->type_name("CxR");
         Map->add_option("--elements", ElementList, "enable exactly these elements, e.g. Fe,Ni,Cu");
         Map->add_flag("--quantify", o.Quantify, "with --identify: also the mass % of each element");
         Map->add_option("-j,--jobs", o.Jobs, "analyse on N threads (default: all cores)")

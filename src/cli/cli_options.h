@@ -53,6 +53,7 @@ struct MapOptions {
     std::string Out;        // --out: the result file; default <map name>-map.h5 in the working folder
     std::string Png;        // --png: a picture of every quantity in this folder
     std::string Table;      // --table: a CSV or JSON Lines table of the points
+    std::string Raster;     // --raster: columns x rows of a SIF series whose file does not say them
 };
 
 // What the command line asks for.

@@ -550,7 +550,7 @@ void MainWindow::ChooseMap(bool folder)
     const QString path = folder
                              ? QFileDialog::getExistingDirectory(this, QStringLiteral("Open Map Folder"), dialogDir_)
                              : QFileDialog::getOpenFileName(this, QStringLiteral("Open Map"), dialogDir_,
-                                                            QStringLiteral("Maps (*.h5 *.hdf5 *.csv);;All files (*)"));
+                                                            QStringLiteral("Maps (*.h5 *.hdf5 *.csv *.sif);;All files (*)"));
     if (path.isEmpty())
         return;
     dialogDir_ = folder ? path : QFileInfo(path).absolutePath();

@@ -4,6 +4,7 @@
 #include "base/file_names.h"
 #include "readers/folder_map.h"
 #include "readers/hdf5_map.h"
+#include "readers/sif_map.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,9 +61,11 @@ std::unique_ptr<MapSource> OpenMapSource(const std::string& path)
         return OpenHdf5Map(path);
     if (HasExtension(path, ".csv"))
         return OpenIndexedMap(path);
+    if (HasExtension(path, ".sif"))
+        return OpenSifMap(path);
     throw FileError(path +
                     " is not a map: give an HDF5 map (.h5, .hdf5), a folder of spectrum files named "
-                    "name_x012_y034.txt, or an index table (.csv with the columns file,x,y)");
+                    "name_x012_y034.txt, an index table (.csv with the columns file,x,y) or a SIF series of a raster");
 }
 
 }  // namespace orvessa

@@ -56,8 +56,9 @@ void StartRow(const MapLayout& layout, int row, MapRow& into);
 void MarkDamagedSpectra(MapRow& row);
 
 // Opens a map: an HDF5 map (".h5", ".hdf5"), a folder of spectrum files whose names carry their
-// grid position ("name_x012_y034.txt"), or an index table of such files (a ".csv" whose header is
-// file,x,y). Raises FileError naming the file and what is wrong when it is none of them.
+// grid position ("name_x012_y034.txt"), an index table of such files (a ".csv" whose header is
+// file,x,y), or a SIF series whose user text describes its raster. Raises FileError naming the file and what is wrong
+// when it is none of them.
 std::unique_ptr<MapSource> OpenMapSource(const std::string& path);
 
 // Whether a file's name calls for an HDF5 map.

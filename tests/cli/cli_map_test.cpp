@@ -93,6 +93,22 @@ TEST(CliMap, IdentifiesEveryPointOfAFolderMap)
         EXPECT_LE(std::stoi(status), 2) << point.first << ", " << point.second;
 }
 
+TEST(CliMap, MapsASifSeriesOnTheRasterItsCommentTells)
+{
+    TempDir dir;
+    WriteFile(dir / "settings.ini", "");
+    const CliResult run = Cli("map --elements Si,Al,Ca,Na,Mg,Fe --settings " + Quoted(dir / "settings.ini") +
+                              " --out " + Quoted(dir / "grain.h5") + " --table " + Quoted(dir / "points.csv") + " " +
+                              Quoted(Example("maps/zoned-grain-raster.sif")));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("zoned-grain-raster.sif: 40 x 30 points, 1200 analysed"), std::string::npos) << run.Out;
+    const auto aluminium = Column(ReadFile(dir / "points.csv"), "Al line_intensity");
+    ASSERT_EQ(aluminium.size(), 1200u);
+    // The plagioclase grain in the middle holds the aluminium, the pyroxene in the corners little.
+    for (const std::pair<int, int> corner : {std::pair{0, 0}, {39, 0}, {0, 29}, {39, 29}})
+        EXPECT_GT(std::stod(aluminium.at({20, 15})), 3 * std::stod(aluminium.at(corner)));
+}
+
 TEST(CliMap, BadInputIsNamed)
 {
     TempDir dir;
@@ -110,6 +126,9 @@ TEST(CliMap, BadInputIsNamed)
         {"--identify --lines Ni:341.48 " + Quoted(Example("maps/steel-map.h5")), 2, "not both"},
         {Quoted(dir / "empty.h5"), 1, "cannot be read as an HDF5 map"},
         {Quoted(dir / "nothing"), 1, "was not found"},
+        {"--raster 40by30 " + Quoted(Example("maps/zoned-grain-raster.sif")), 2, "is not columns x rows"},
+        {"--raster 40x30 " + Quoted(Example("maps/steel-map.h5")), 2, "is for a SIF series"},
+        {"--raster 10x10 " + Quoted(Example("maps/zoned-grain-raster.sif")), 1, "more than the 10 x 10 points"},
     };
     for (const auto& c : cases) {
         const CliResult run = Cli(common + c.Args);

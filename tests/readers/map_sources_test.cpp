@@ -2,7 +2,9 @@
 #include "readers/folder_map.h"
 #include "readers/hdf5_map.h"
 #include "readers/map_source.h"
+#include "readers/sif_map.h"
 #include "readers/spectrum_files.h"
+#include "sif_writer.h"
 #include "support/test_support.h"
 
 #include <H5Cpp.h>
@@ -207,6 +209,105 @@ TEST(FolderMap, ReadsAnIndexTableAndNamesItsBadRows)
     }
     WriteFile(dir / "twice.csv", "file,x,y\npoints/a.txt,0,0\npoints/b.txt,0,0\n");
     EXPECT_THROW(OpenMapSource((dir / "twice.csv").string()), FileError);
+}
+
+// A series of columns x rows frames of 8 pixels on a falling axis, frame f pixel i = 1000 f + i.
+synth::SifLayout RasterSif(const std::string& userText, int frames)
+{
+    synth::SifLayout layout;
+    layout.UserText = userText;
+    layout.Frames = frames;
+    layout.XPolynomial = "410 -0.5 0 0";
+    layout.Marker = "1";
+    return layout;
+}
+
+TEST(SifMap, PlacesTheFramesOfASerpentineRasterOnItsGrid)
+{
+    TempDir dir;
+    const fs::path file = dir / "raster.sif";
+    WriteFile(file, synth::BuildSif(RasterSif("Line scan of a rock.\nRaster 3 x 2, step 50 um, serpentine", 6)));
+    const auto map = OpenMapSource(file.string());
+    const MapLayout& layout = map->Layout();
+    ASSERT_EQ(layout.Columns, 3);
+    ASSERT_EQ(layout.Rows, 2);
+    EXPECT_DOUBLE_EQ(layout.ColumnStep(), 50);
+    ASSERT_EQ(layout.Wavelengths.size(), 8u);
+    EXPECT_DOUBLE_EQ(layout.Wavelengths.front(), 406);  // pixel 8, the axis read rising
+    EXPECT_DOUBLE_EQ(layout.Wavelengths.back(), 409.5);
+    EXPECT_TRUE(map->Warnings().empty());
+    MapRow row;
+    map->ReadRow(0, row);
+    EXPECT_FLOAT_EQ(row.Spectrum(1)[7], synth::SifPixel(1, 0));
+    EXPECT_FLOAT_EQ(row.Spectrum(1)[0], synth::SifPixel(1, 7));
+    map->ReadRow(1, row);  // run backwards: frame 3 is the last column
+    EXPECT_FLOAT_EQ(row.Spectrum(2)[7], synth::SifPixel(3, 0));
+    EXPECT_FLOAT_EQ(row.Spectrum(0)[7], synth::SifPixel(5, 0));
+}
+
+TEST(SifMap, MasksThePointsACutOrShortSeriesDoesNotHold)
+{
+    TempDir dir;
+    const fs::path file = dir / "cut.sif";
+    std::string bytes = synth::BuildSif(RasterSif("Raster 2 x 3", 5));
+    bytes.resize(bytes.size() - 8 - 10);  // the footer and the end of the last frame
+    WriteFile(file, bytes);
+    const auto map = OpenMapSource(file.string());
+    ASSERT_EQ(map->Warnings().size(), 1u);
+    EXPECT_NE(map->Warnings()[0].find("cut after frame #4 of 5"), std::string::npos);
+    MapRow row;
+    map->ReadRow(1, row);
+    EXPECT_TRUE(row.Usable(1));
+    map->ReadRow(2, row);
+    EXPECT_NE(row.Damage[0].find("frame #4 is not in the file"), std::string::npos);
+    EXPECT_NE(row.Damage[1].find("not measured"), std::string::npos);
+}
+
+TEST(SifMap, RefusesSeriesThatAreNotAMapWithTheReason)
+{
+    TempDir dir;
+    struct Case {
+        synth::SifLayout Layout;
+        std::string Why;
+    };
+    std::vector<Case> cases = {
+        {RasterSif("Kinetic series", 6), "does not describe a raster"},
+        {RasterSif("Raster 2 x 2", 6), "6 frames, more than the 2 x 2 points"},
+        {RasterSif("Raster 3 x 2 Calibration data for frame 1 : 400, 0.5, 0, 0", 6), "own wavelength calibration"},
+    };
+    cases.push_back({RasterSif("Raster 3 x 2", 6), "not wavelength"});
+    cases.back().Layout.XLabel = "Raman shift";
+    cases.push_back({RasterSif("Raster 3 x 2", 6), "images of 2 rows"});
+    cases.back().Layout.SubImages = {{1, 128, 8, 1, 64, 1}};
+    for (const Case& c : cases) {
+        const fs::path file = dir / "series.sif";
+        WriteFile(file, synth::BuildSif(c.Layout));
+        try {
+            OpenMapSource(file.string());
+            ADD_FAILURE() << "opened: " << c.Why;
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Why), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("series.sif"), std::string::npos);
+        }
+    }
+    // The command line's raster stands in for the one the file does not say.
+    const fs::path file = dir / "series.sif";
+    WriteFile(file, synth::BuildSif(RasterSif("Kinetic series", 6)));
+    EXPECT_EQ(OpenSifMap(file.string(), RasterOfText("2x3"))->Layout().Rows, 3);
+}
+
+TEST(SifMap, ReadsTheRasterOfAUserTextOrACommandLine)
+{
+    const auto text = RasterOfUserText("RASTER: 120x80 step 12.5 um");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->Columns, 120);
+    EXPECT_EQ(text->Rows, 80);
+    EXPECT_DOUBLE_EQ(text->StepMicrons, 12.5);
+    EXPECT_FALSE(text->Serpentine);
+    for (const char* none : {"", "Image 1 to 4 in series of 4.", "Raster 0 x 5", "Raster 3000000 x 3000000"})
+        EXPECT_FALSE(RasterOfUserText(none)) << none;
+    EXPECT_EQ(RasterOfText(" 20 x 15 ")->Columns, 20);
+    EXPECT_FALSE(RasterOfText("20 by 15"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "map_drawing.h"
 #include "plasma_spectrum.h"
 #include "sample_lines.h"
+#include "sif_writer.h"
 
 #include "elements/element.h"
 #include "elements/element_table.h"
@@ -234,6 +235,41 @@ void WriteFolderMap(const fs::path& dir, const MapSample& sample, ElementTable& 
     }
 }
 
+// The same kind of run as the camera software saves it: one SIF series of a frame per point, the
+// stage running every other row backwards, the raster told in the user text.
+void WriteSifRaster(const fs::path& file, const MapSample& sample, ElementTable& elements,
+                    const std::string& lineFolder, uint64_t seed)
+{
+    const MapDrawer drawer(elements, lineFolder, sample, kBlue, seed);
+    const size_t n = drawer.Wavelengths().size();
+    std::vector<std::vector<float>> rows;
+    for (int r = 0; r < sample.Rows; ++r)
+        rows.push_back(drawer.Row(r));
+    SifLayout layout;
+    layout.OriginalName = sample.Name + ".sif";
+    layout.UserText = "Synthetic LIBS map drawn by orvessa-examples: " + sample.Title + "\nRaster " +
+                      std::to_string(sample.Columns) + " x " + std::to_string(sample.Rows) + ", step " +
+                      std::to_string(static_cast<int>(sample.StepMicrons)) + " um, serpentine";
+    // The instrument's wavelength of pixel p (from 0) as a polynomial of the detector column p + 1.
+    const Instrument& i = kBlue;
+    char polynomial[128];
+    std::snprintf(polynomial, sizeof polynomial, "%.12g %.12g %.12g 0", i.Cal0 - i.Cal1 + i.Cal2, i.Cal1 - 2 * i.Cal2,
+                  i.Cal2);
+    layout.XPolynomial = polynomial;
+    layout.SubImages = {{1, 128, static_cast<int>(n), 1, 128, 1}};
+    layout.Frames = sample.Columns * sample.Rows;
+    layout.Marker = "1";
+    layout.Pixel = [&](int frame, int pixel) {
+        const int row = frame / sample.Columns;
+        const int k = frame % sample.Columns;
+        const int column = row % 2 == 1 ? sample.Columns - 1 - k : k;
+        return rows[static_cast<size_t>(row)][static_cast<size_t>(column) * n + static_cast<size_t>(pixel)];
+    };
+    auto f = Create(file);
+    const std::string bytes = BuildSif(layout);
+    std::fwrite(bytes.data(), 1, bytes.size(), f.get());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -268,6 +304,7 @@ int main(int argc, char** argv)
         WriteHdf5Map(dir / "maps" / "steel-map.h5", SteelInclusionMap(100, 75), elements, folder, 6101);
         WriteHdf5Map(dir / "maps" / "zoned-grain-map.h5", ZonedGrainMap(80, 80), elements, folder, 6102);
         WriteFolderMap(dir / "maps" / "steel-points", SteelInclusionMap(12, 9), elements, folder, 6103);
+        WriteSifRaster(dir / "maps" / "zoned-grain-raster.sif", ZonedGrainMap(40, 30), elements, folder, 6104);
         if (fs::exists(folder + kAtomicDataFile)) {
             fs::create_directories(dir / "plasma");
             WritePlasmaSamples(dir / "plasma", LoadAtomicData(folder + kAtomicDataFile), 5101);
