@@ -186,7 +186,8 @@ struct PatternFit {
     int Lines = 0;            // free lines the fit used
     int Agreeing = 0;         // of the strongest free ones, those that show at least a part of the amplitude
     int Strongest = 0;        // how many of the strongest free ones were looked at
-    double Noise = 0;         // beside the strongest free line
+    double Noise = 0;         // beside the strongest free line, in units of the amplitude
+    double SignalNoise = 0;   // beside the strongest free line, in the signal's units
     bool ShortEarly = false;  // given up: too many of the strongest free lines fall short
 };
 
@@ -225,8 +226,10 @@ PatternFit FitPattern(const std::vector<PatternLine>& pattern, const std::vector
         if (lineMm <= 0)
             continue;
         mm += lineMm;
-        if (single.empty())
+        if (single.empty()) {
             fit.Noise = noise / l.Part;
+            fit.SignalNoise = noise;
+        }
         single.push_back({lineMm, lineMd});
         ++fit.Lines;
         // The verdict needs four in five of the strongest free lines at PatternPart of an amplitude
@@ -315,11 +318,13 @@ void FindByPattern(ResultList& results, const PeakTable& peaks, const JointFit& 
                                                   : best.Agreeing < best.Strongest) ||
             best.Amplitude < parameters.PatternHeight * best.Noise)
             continue;
+        // Its share: the fitted heights of its lines that stand out of the noise beside its strongest
+        // free line (measured there: a merged pair has no noise figure of its own).
         double shown = 0;
         for (const Ion* ion : r->Ions)
             for (const PatternLine& l :
                  PatternOf(*ion, peaks.Range, offset, settings, parameters.PatternLeast, kMostPatternLines))
-                if (best.Amplitude * l.Part >= spectrum.SigmaIter)
+                if (best.Amplitude * l.Part >= best.SignalNoise)
                     shown += best.Amplitude * l.Part;
         double total = 0;
         for (const AnalysisPeak& p : peaks.List)
