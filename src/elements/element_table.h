@@ -39,6 +39,8 @@ public:
     // The usable lines (enabled element, checked ion) within tolerance of wl, in index order.
     LineIndex GetElements(double wl, double tolerance) const;
     void CreatePseudoSpectra(const Settings& settings, const BoolVector* mask = nullptr);
+    // Identifies the lines the index was last built from: another value, other lines.
+    uint64_t LinesFingerprint() const { return indexFingerprint_; }
     // The enabled elements in table order (not owned).
     std::vector<Element*> GetEnabledElements() const;
 

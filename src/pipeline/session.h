@@ -8,6 +8,7 @@
 #include "readers/spectrum_formats.h"
 #include "spectrum/spectrum.h"
 #include "spectrum/wavelength_grid.h"
+#include "verified/pattern_memo.h"
 
 #include <memory>
 #include <optional>
@@ -189,6 +190,7 @@ private:
     Settings defaults_;
     Settings startSettings_;
     ElementTable elements_;
+    PatternMemo patterns_;  // the ions' line patterns, kept from one spectrum to the next
     PeriodicTable layout_;
     bool databaseComplete_ = false;
     Identification analysis_;

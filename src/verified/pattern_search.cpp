@@ -7,6 +7,7 @@
 #include "engine/ion_lines.h"
 #include "spectrum/spectrum.h"
 #include "verified/ambient_gas.h"
+#include "verified/pattern_memo.h"
 #include "verified/verification_phases.h"
 
 #include <algorithm>
@@ -26,12 +27,6 @@ constexpr size_t kProbeLines = 16;
 constexpr double kTakenPart = 0.2;
 // The level beside a line is taken from 3 to this many line widths away.
 constexpr double kSideReach = 8;
-
-// A line of an element's pattern: where it is and its part of the ion's strongest line.
-struct PatternLine {
-    double WL;
-    double Part;
-};
 
 // The lines of the ion inside the range at least `least` of its strongest there, strongest first.
 std::vector<PatternLine> PatternOf(const Ion& ion, const DataRange& range, double offset, const Settings& settings,
@@ -90,6 +85,29 @@ std::vector<PatternLine> PatternOf(const Ion& ion, const DataRange& range, doubl
         if (l.Part >= least * strongest && kept.size() < most)
             kept.push_back({l.WL, l.Part / strongest});
     return kept;
+}
+
+// PatternOf, through the memo when there is one; `own` holds the pattern when there is none.
+const std::vector<PatternLine>& PatternThrough(PatternMemo* memo, std::vector<PatternLine>& own, const Ion& ion,
+                                               const DataRange& range, double offset, const Settings& settings,
+                                               double least, size_t most)
+{
+    if (memo == nullptr) {
+        own = PatternOf(ion, range, offset, settings, least, most);
+        return own;
+    }
+    const PatternMemo::Key key{&ion,
+                               offset,
+                               range.Min,
+                               range.Max,
+                               least,
+                               most,
+                               settings.LineSigma,
+                               settings.MaxAccuracy,
+                               static_cast<int>(settings.SpectrumType)};
+    if (const std::vector<PatternLine>* kept = memo->Find(key))
+        return *kept;
+    return memo->Keep(key, PatternOf(ion, range, offset, settings, least, most));
 }
 
 // Where another element already shows: the peaks the joint fit gives other elements a fifth of or
@@ -271,8 +289,9 @@ PatternFit FitPattern(const std::vector<PatternLine>& pattern, const std::vector
 }  // namespace
 
 void FindByPattern(ResultList& results, const PeakTable& peaks, const JointFit& joint, const Spectrum& spectrum,
-                   double offset, const Settings& settings, const VerifiedParameters& parameters)
+                   double offset, const Settings& settings, const VerifiedParameters& parameters, PatternMemo* memo)
 {
+    std::vector<PatternLine> own;
     if (spectrum.Int.size() != spectrum.WL.size() || spectrum.WL.size() < 3)
         return;
     const DataRange& range = peaks.Range;
@@ -298,14 +317,14 @@ void FindByPattern(ResultList& results, const PeakTable& peaks, const JointFit& 
         for (const Ion* ion : r->Ions) {
             // The strongest lines first: most elements fall short on them, and their weaker lines
             // are never drawn.
-            const PatternFit probe =
-                FitPattern(PatternOf(*ion, range, offset, settings, parameters.PatternLeast, kProbeLines), taken,
-                           spectrum, sigma, parameters);
+            const PatternFit probe = FitPattern(
+                PatternThrough(memo, own, *ion, range, offset, settings, parameters.PatternLeast, kProbeLines), taken,
+                spectrum, sigma, parameters);
             if (probe.ShortEarly)
                 continue;
-            const PatternFit fit =
-                FitPattern(PatternOf(*ion, range, offset, settings, parameters.PatternLeast, kMostPatternLines), taken,
-                           spectrum, sigma, parameters);
+            const PatternFit fit = FitPattern(
+                PatternThrough(memo, own, *ion, range, offset, settings, parameters.PatternLeast, kMostPatternLines),
+                taken, spectrum, sigma, parameters);
             if (fit.Z > best.Z)
                 best = fit;
         }
@@ -322,8 +341,8 @@ void FindByPattern(ResultList& results, const PeakTable& peaks, const JointFit& 
         // free line (measured there: a merged pair has no noise figure of its own).
         double shown = 0;
         for (const Ion* ion : r->Ions)
-            for (const PatternLine& l :
-                 PatternOf(*ion, peaks.Range, offset, settings, parameters.PatternLeast, kMostPatternLines))
+            for (const PatternLine& l : PatternThrough(memo, own, *ion, peaks.Range, offset, settings,
+                                                       parameters.PatternLeast, kMostPatternLines))
                 if (best.Amplitude * l.Part >= best.SignalNoise)
                     shown += best.Amplitude * l.Part;
         double total = 0;

@@ -1,6 +1,7 @@
 #include "verified/run_identification.h"
 
 #include "config/settings.h"
+#include "elements/element_table.h"
 #include "verified/verification.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ Settings VerifiedLineSettings(const Settings& settings)
 }  // namespace
 
 Identification RunIdentification(const Spectrum& spectrum, const ElementTable& elements, const Settings& settings,
-                                 bool blackMass, const EngineParameters& parameters)
+                                 bool blackMass, const EngineParameters& parameters, PatternMemo* memo)
 {
     Identification a;
     if (!ScoreCandidates(a, spectrum, elements, settings, blackMass, parameters.Literal))
@@ -37,7 +38,9 @@ Identification RunIdentification(const Spectrum& spectrum, const ElementTable& e
         return a;
     }
     const Settings judged = VerifiedLineSettings(settings);
-    Verify(a.Results, a.Peaks, a.Signal, a.Offset, a.DoubtfulOffset, spectrum, judged, parameters.Verified);
+    if (memo != nullptr)
+        memo->UseLines(elements.LinesFingerprint());
+    Verify(a.Results, a.Peaks, a.Signal, a.Offset, a.DoubtfulOffset, spectrum, judged, parameters.Verified, memo);
     ExplainPeaks(a, spectrum, elements, judged);
     MarkTraces(a, settings.TraceSharePercent / 100);
     return a;

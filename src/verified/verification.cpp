@@ -8,14 +8,14 @@
 namespace orvessa {
 
 void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, double& offset, double& doubtful,
-            const Spectrum& spectrum, const Settings& settings, const VerifiedParameters& parameters)
+            const Spectrum& spectrum, const Settings& settings, const VerifiedParameters& parameters, PatternMemo* memo)
 {
     doubtful = ReviseKeyLines(results, peaks, offset, spectrum, settings, parameters);
     const JointFit joint = FitCandidates(results, peaks, signal, offset, settings, parameters);
     const LineWeighing weighing = WeighLines(results, peaks, offset, joint, settings, parameters);
     const std::vector<double> adjusted = AdjustForManyTests(weighing.Chances);
     DecideVerdicts(results, weighing, adjusted, joint, settings, parameters);
-    FindByPattern(results, peaks, joint, spectrum, offset, settings, parameters);
+    FindByPattern(results, peaks, joint, spectrum, offset, settings, parameters, memo);
     NoteDetectionLimits(results, weighing, peaks, spectrum);
 }
 

@@ -13,6 +13,7 @@
 
 namespace orvessa {
 
+class PatternMemo;
 class Spectrum;
 struct Settings;
 
@@ -69,8 +70,10 @@ void DecideVerdicts(ResultList& results, const LineWeighing& weighing, const std
 // lines four in five (a possible element) or all (one not found) show at PatternPart of the fitted
 // height is Detected, with a note and the share its visible lines carry. It finds elements whose
 // lines stand near the noise one by one.
+// The patterns come from `memo` when given (kept there for the next spectrum).
 void FindByPattern(ResultList& results, const PeakTable& peaks, const JointFit& joint, const Spectrum& spectrum,
-                   double offset, const Settings& settings, const VerifiedParameters& parameters);
+                   double offset, const Settings& settings, const VerifiedParameters& parameters,
+                   PatternMemo* memo = nullptr);
 
 // 6. Of every tested result not found, the share of the peak signal below which its lines could not
 // show: its strongest key lines (as many as a detection needs) at the least height of a peak (of

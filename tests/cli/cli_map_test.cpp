@@ -105,7 +105,7 @@ TEST(CliMap, MapsASifSeriesOnTheRasterItsCommentTells)
     const auto aluminium = Column(ReadFile(dir / "points.csv"), "Al line_intensity");
     ASSERT_EQ(aluminium.size(), 1200u);
     // The plagioclase grain in the middle holds the aluminium, the pyroxene in the corners little.
-    for (const std::pair<int, int> corner : {std::pair{0, 0}, {39, 0}, {0, 29}, {39, 29}})
+    for (const auto& corner : {std::pair{0, 0}, {39, 0}, {0, 29}, {39, 29}})
         EXPECT_GT(std::stod(aluminium.at({20, 15})), 3 * std::stod(aluminium.at(corner)));
 }
 

@@ -236,6 +236,21 @@ TEST_F(IdentificationTest, ARunDoesNotDependOnTheRunsBeforeIt)
     ASSERT_EQ(a.Unassigned.size(), fresh.Unassigned.size());
     for (size_t i = 0; i < a.Unassigned.size(); ++i)
         EXPECT_EQ(a.Unassigned[i].Candidates, fresh.Unassigned[i].Candidates);
+
+    // The line patterns kept from one spectrum for the next change nothing of the verdicts.
+    grid.settings.Verdicts = VerdictMode::Verified;
+    PatternMemo memo;
+    for (const char* weak : {"Fe", "V", "Fe"}) {
+        auto sp = Draw({{"Ca", 3000}, {"Cu", 1500}, {weak, 16}});
+        const Identification alone = RunIdentification(*sp, *elements, grid.settings, false);
+        a = RunIdentification(*sp, *elements, grid.settings, false, {}, &memo);
+        ASSERT_EQ(a.Count(), alone.Count());
+        for (int i = 0; i < a.Count(); ++i) {
+            EXPECT_EQ(a[i].Status, alone[i].Status) << weak;
+            EXPECT_EQ(a[i].Share, alone[i].Share) << weak;
+            EXPECT_EQ(a[i].Note, alone[i].Note) << weak;
+        }
+    }
 }
 
 std::set<std::string> DetectedIn(const Identification& a)
