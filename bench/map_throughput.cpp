@@ -130,7 +130,7 @@ int main(int argc, char** argv)
             Report("line maps, 200 x 150, HDF5 file to result file", jobs, RunMap(*file, *linePlan, *store, run));
         }
 
-        const auto identify = IdentificationMapPlan(options, drawer.Wavelengths());
+        const auto identify = IdentificationMapPlan(options, memory);
         const int identifyRows = std::max(1, identifyPoints / 200);
         for (const int jobs : {1, cores}) {
             MemoryMapStore store(200, 150, identify->Quantities().size());

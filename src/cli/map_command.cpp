@@ -95,7 +95,7 @@ int RunMapCommand(const MapOptions& o, const AnalysisOptions& analysis, int jobs
                 throw std::invalid_argument("--raster is for a SIF series; " + o.Map + " is not a .sif file");
             source = OpenSifMap(o.Map, raster);
         }
-        plan = MapPlanOf(analysis, source->Layout().Wavelengths, o.Identify, o.Lines, o.Standard);
+        plan = MapPlanOf(analysis, *source, o.Identify, o.Lines, o.Standard);
     } catch (const std::invalid_argument& e) {
         err << "orvessa-cli map: " << e.what() << '\n';
         return 2;

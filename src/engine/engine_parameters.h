@@ -3,6 +3,8 @@
 // how far the joint fit of the verified verdicts goes. A value handed to RunIdentification; the
 // defaults are the engine's own, and the benchmark can try others without touching the stages.
 
+#include <optional>
+
 namespace orvessa {
 
 // The literal verdicts: every element tested on its own against chance.
@@ -65,6 +67,9 @@ struct VerifiedParameters {
 struct EngineParameters {
     LiteralParameters Literal;
     VerifiedParameters Verified;
+    // The wavelength offset when it is known beforehand (the points of a map share their
+    // instrument's): it is used as it is, not searched for.
+    std::optional<double> KnownOffset;
 };
 
 }  // namespace orvessa

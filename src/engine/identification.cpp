@@ -20,7 +20,8 @@ const ElementResult* Identification::Find(const std::string& symbol) const
 }
 
 bool ScoreCandidates(Identification& a, const Spectrum& spectrum, const ElementTable& elements,
-                     const Settings& settings, bool blackMass, const LiteralParameters& parameters)
+                     const Settings& settings, bool blackMass, const LiteralParameters& parameters,
+                     std::optional<double> knownOffset)
 {
     a.BlackMass = blackMass;
     a.Verdicts = settings.Verdicts;
@@ -44,7 +45,7 @@ bool ScoreCandidates(Identification& a, const Spectrum& spectrum, const ElementT
     a.Results = CreateResults(elements, blackMass, a.Defaulted);
     for (auto& r : a.Results)
         CollectKeyLines(*r, a.Peaks, settings);
-    a.Offset = EstimateOffset(a.Results, a.Peaks, settings.LineSigma);
+    a.Offset = knownOffset ? *knownOffset : EstimateOffset(a.Results, a.Peaks, settings.LineSigma);
     a.Chance = CoveredFraction(a.Peaks, a.Peaks.Range.Min, a.Peaks.Range.Max, 0);
     for (auto& r : a.Results)
         Score(*r, a.Peaks, a.Offset, spectrum, settings.LineSigma, parameters);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 namespace orvessa {
 
 class ElementTable;
@@ -43,8 +45,10 @@ struct Identification {
 // Returns false when the spectrum gives nothing to identify (fewer than 3 points, an intensity
 // shorter than the points, a grid without points or width, a grid signal that is not on the grid,
 // no peak): `a` then holds what the run reports for it and the later stages do not run.
+// A `knownOffset` is taken as the offset instead of the search.
 bool ScoreCandidates(Identification& a, const Spectrum& spectrum, const ElementTable& elements,
-                     const Settings& settings, bool blackMass, const LiteralParameters& parameters);
+                     const Settings& settings, bool blackMass, const LiteralParameters& parameters,
+                     std::optional<double> knownOffset = std::nullopt);
 
 // The stages after the verdicts: the model fit of the plausible elements, the attribution of the
 // peaks and the candidates of the peaks left unexplained, and the final order.

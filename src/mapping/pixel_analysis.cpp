@@ -1,6 +1,7 @@
 #include "mapping/pixel_analysis.h"
 
 #include "base/errors.h"
+#include "base/number_format.h"
 #include "elements/element.h"
 #include "elements/periodic_table.h"
 #include "engine/results.h"
@@ -52,9 +53,11 @@ constexpr const char* kMass = "mass_percent";
 
 class IdentifyingAnalyser : public PixelAnalyser {
 public:
-    IdentifyingAnalyser(const AnalysisOptions& options, const Vector& wavelengths, const MapQuantities& quantities)
+    IdentifyingAnalyser(const AnalysisOptions& options, const Vector& wavelengths, const MapQuantities& quantities,
+                        std::optional<double> offset)
         : analyser_(options), wavelengths_(wavelengths), quantities_(quantities), intensity_(wavelengths.size())
     {
+        analyser_.CurrentSession().SetKnownOffset(offset);
     }
 
     std::string Analyse(const float* spectrum, double* values) override
@@ -97,13 +100,48 @@ private:
     Vector intensity_;
 };
 
+// The wavelength offset of a map: that of the mean spectrum of its middle row (of the first row
+// with a usable spectrum from there on), found once: every point was taken by the same instrument.
+// None when no row has a usable spectrum or the mean cannot be analysed.
+std::optional<double> MapOffset(MapSource& source, FileAnalyser& analyser)
+{
+    const MapLayout& layout = source.Layout();
+    MapRow row;
+    for (int r = layout.Rows / 2; r < layout.Rows; ++r) {
+        source.ReadRow(r, row);
+        Vector mean(layout.Wavelengths.size(), 0.0);
+        int usable = 0;
+        for (int c = 0; c < layout.Columns; ++c) {
+            if (!row.Usable(c))
+                continue;
+            const float* s = row.Spectrum(c);
+            for (size_t i = 0; i < mean.size(); ++i)
+                mean[i] += s[i];
+            ++usable;
+        }
+        if (usable == 0)
+            continue;
+        for (double& v : mean)
+            v /= usable;
+        try {
+            if (!analyser.AnalyseArrays("mean of map row " + std::to_string(r), layout.Wavelengths, {mean}).empty())
+                return std::nullopt;
+        } catch (const Error&) {
+            return std::nullopt;
+        }
+        return analyser.CurrentSession().Analysis().Offset;
+    }
+    return std::nullopt;
+}
+
 class IdentificationPlan : public MapPlan {
 public:
-    IdentificationPlan(const AnalysisOptions& options, const Vector& wavelengths)
-        : options_(options), wavelengths_(wavelengths), layout_(lines_)
+    IdentificationPlan(const AnalysisOptions& options, MapSource& source)
+        : options_(options), wavelengths_(source.Layout().Wavelengths), layout_(lines_)
     {
         ShareLoadedLines(options_, lines_, layout_);
-        const FileAnalyser probe(options_);
+        FileAnalyser probe(options_);
+        offset_ = MapOffset(source, probe);
         const Session& session = probe.CurrentSession();
         quantify_ = session.CurrentSettings().Quantify;
         for (const Element* e : session.Elements().GetEnabledElements()) {
@@ -118,15 +156,19 @@ public:
     {
         std::ostringstream text;
         text << "identification" << (quantify_ ? " and quantification" : "")
-             << (options_.BlackMass ? " (black mass)" : "") << ":";
+             << (options_.BlackMass ? " (black mass)" : "");
+        if (offset_)
+            text << ", offset " << FormatFixed(*offset_, 2) << " nm";
+        text << ":";
         for (const MapQuantity& q : quantities_)
             text << ' ' << q.Path();
         return text.str();
     }
     std::unique_ptr<PixelAnalyser> NewAnalyser() const override
     {
-        return std::make_unique<IdentifyingAnalyser>(options_, wavelengths_, quantities_);
+        return std::make_unique<IdentifyingAnalyser>(options_, wavelengths_, quantities_, offset_);
     }
+    std::optional<double> Offset() const { return offset_; }
 
 private:
     AnalysisOptions options_;
@@ -135,6 +177,7 @@ private:
     PeriodicTable layout_;
     MapQuantities quantities_;
     bool quantify_ = false;
+    std::optional<double> offset_;
 };
 
 }  // namespace
@@ -144,16 +187,17 @@ std::unique_ptr<MapPlan> LineMapPlan(LinePlan lines)
     return std::make_unique<LinePlanOfMap>(std::move(lines));
 }
 
-std::unique_ptr<MapPlan> IdentificationMapPlan(const AnalysisOptions& options, const Vector& wavelengths)
+std::unique_ptr<MapPlan> IdentificationMapPlan(const AnalysisOptions& options, MapSource& source)
 {
-    return std::make_unique<IdentificationPlan>(options, wavelengths);
+    return std::make_unique<IdentificationPlan>(options, source);
 }
 
-std::unique_ptr<MapPlan> MapPlanOf(const AnalysisOptions& options, const Vector& wavelengths, bool identify,
+std::unique_ptr<MapPlan> MapPlanOf(const AnalysisOptions& options, MapSource& source, bool identify,
                                    const std::string& lines, const std::string& standard)
 {
     if (identify)
-        return IdentificationMapPlan(options, wavelengths);
+        return IdentificationMapPlan(options, source);
+    const Vector& wavelengths = source.Layout().Wavelengths;
     const Settings& settings = options.Session.StartSettings;
     if (!lines.empty())
         return LineMapPlan(PlanRequestedLines(ParseLineRequests(lines), wavelengths, settings, standard));

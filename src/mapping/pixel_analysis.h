@@ -5,6 +5,7 @@
 #include "mapping/line_plan.h"
 #include "mapping/map_quantity.h"
 #include "pipeline/file_analyser.h"
+#include "readers/map_source.h"
 
 #include <memory>
 #include <string>
@@ -34,13 +35,15 @@ std::unique_ptr<MapPlan> LineMapPlan(LinePlan lines);
 // Identification at every point: each enabled element's status code (ElementStatus: 1 not found,
 // 2 possible, 3 trace, 4 detected; 0 out of range), its share of the signal in percent and, when
 // the options' settings quantify, its mass percent. Each analyser is a file analyser of its own.
-std::unique_ptr<MapPlan> IdentificationMapPlan(const AnalysisOptions& options, const Vector& wavelengths);
+// The wavelength offset is found once, on the mean spectrum of the map's middle row, and used at
+// every point (it is the instrument's; the description of the plan gives it).
+std::unique_ptr<MapPlan> IdentificationMapPlan(const AnalysisOptions& options, MapSource& source);
 
 // The plan of orvessa-cli map and of the Python module, so that both write the same result file:
 // identification when `identify`, else the lines of `lines` ("Ni:341.48,589.0") or, when it is
 // empty, each enabled element's own lines; a `standard` adds the line maps' ratios to it. Raises
 // std::invalid_argument for a list, line or standard that is refused.
-std::unique_ptr<MapPlan> MapPlanOf(const AnalysisOptions& options, const Vector& wavelengths, bool identify,
+std::unique_ptr<MapPlan> MapPlanOf(const AnalysisOptions& options, MapSource& source, bool identify,
                                    const std::string& lines, const std::string& standard);
 
 }  // namespace orvessa

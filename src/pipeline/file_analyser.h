@@ -41,6 +41,7 @@ public:
     // What the last analysis left behind.
     FileView View() const { return {file_, &session_, &seen_}; }
     const Session& CurrentSession() const { return session_; }
+    Session& CurrentSession() { return session_; }
 
 private:
     template <typename Open>

@@ -146,7 +146,9 @@ void Session::Analyse(bool quantify)
     try {
         StopPoint();
         elements_.CreatePseudoSpectra(settings_, &current_->Mask);
-        analysis_ = RunIdentification(*current_, elements_, settings_, blackMass_, {}, &patterns_);
+        EngineParameters parameters;
+        parameters.KnownOffset = knownOffset_;
+        analysis_ = RunIdentification(*current_, elements_, settings_, blackMass_, parameters, &patterns_);
         quantification_.reset();
         if (calibration_)
             calibrated_ = Predict(*calibration_, *current_, analysis_.Offset);

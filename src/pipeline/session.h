@@ -142,6 +142,9 @@ public:
     // The black-mass switch passed to every identification run.
     bool BlackMass() const { return blackMass_; }
     void SetBlackMass(bool on) { blackMass_ = on; }
+    // The wavelength offset of the spectra to come when it is known (the points of one map): the
+    // identification uses it instead of searching. None: searched for every spectrum.
+    void SetKnownOffset(std::optional<double> offset) { knownOffset_ = offset; }
 
     const Identification& Analysis() const { return analysis_; }
     // Whether the last OpenSpectrum ran the identification at least once.
@@ -205,6 +208,7 @@ private:
     std::unique_ptr<Spectrum> current_;
     std::vector<const Ion*> labels_;
     bool blackMass_ = false;
+    std::optional<double> knownOffset_;
     bool analysed_ = false;
     SessionListener* listener_;
     SessionListener silent_;

@@ -113,7 +113,7 @@ public:
     {
         py::gil_scoped_release unlocked;
         source_ = OpenMapSource(path);
-        plan_ = MapPlanOf(pool_->Options(), source_->Layout().Wavelengths, identify, lines, standard);
+        plan_ = MapPlanOf(pool_->Options(), *source_, identify, lines, standard);
     }
 
     const MapLayout& Layout() const { return source_->Layout(); }

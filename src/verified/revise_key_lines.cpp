@@ -42,11 +42,13 @@ void AddStrongestLines(ElementResult& r, const PeakTable& peaks, double offset, 
 }  // namespace
 
 double ReviseKeyLines(ResultList& results, const PeakTable& peaks, double& offset, const Spectrum& spectrum,
-                      const Settings& settings, const VerifiedParameters& parameters)
+                      const Settings& settings, const VerifiedParameters& parameters, bool offsetKnown)
 {
     for (auto& r : results)
         if (r->Status != ElementStatus::OutOfRange)
             AddStrongestLines(*r, peaks, offset, spectrum, settings, parameters);
+    if (offsetKnown)
+        return 0;
     // The offset under which the lines that explain the most signal sit; when that one is at the
     // edge of the search, the one under which the most lines sit; when that is too, none: an offset
     // at the edge may lie beyond it, the best of the trials is then a coincidence, and the lines are

@@ -31,7 +31,7 @@ Identification RunIdentification(const Spectrum& spectrum, const ElementTable& e
                                  bool blackMass, const EngineParameters& parameters, PatternMemo* memo)
 {
     Identification a;
-    if (!ScoreCandidates(a, spectrum, elements, settings, blackMass, parameters.Literal))
+    if (!ScoreCandidates(a, spectrum, elements, settings, blackMass, parameters.Literal, parameters.KnownOffset))
         return a;
     if (settings.Verdicts != VerdictMode::Verified) {
         ExplainPeaks(a, spectrum, elements, settings);
@@ -40,7 +40,8 @@ Identification RunIdentification(const Spectrum& spectrum, const ElementTable& e
     const Settings judged = VerifiedLineSettings(settings);
     if (memo != nullptr)
         memo->UseLines(elements.LinesFingerprint());
-    Verify(a.Results, a.Peaks, a.Signal, a.Offset, a.DoubtfulOffset, spectrum, judged, parameters.Verified, memo);
+    Verify(a.Results, a.Peaks, a.Signal, a.Offset, a.DoubtfulOffset, spectrum, judged, parameters.Verified, memo,
+           parameters.KnownOffset.has_value());
     ExplainPeaks(a, spectrum, elements, judged);
     MarkTraces(a, settings.TraceSharePercent / 100);
     return a;

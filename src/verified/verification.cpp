@@ -8,9 +8,10 @@
 namespace orvessa {
 
 void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, double& offset, double& doubtful,
-            const Spectrum& spectrum, const Settings& settings, const VerifiedParameters& parameters, PatternMemo* memo)
+            const Spectrum& spectrum, const Settings& settings, const VerifiedParameters& parameters, PatternMemo* memo,
+            bool offsetKnown)
 {
-    doubtful = ReviseKeyLines(results, peaks, offset, spectrum, settings, parameters);
+    doubtful = ReviseKeyLines(results, peaks, offset, spectrum, settings, parameters, offsetKnown);
     const JointFit joint = FitCandidates(results, peaks, signal, offset, settings, parameters);
     const LineWeighing weighing = WeighLines(results, peaks, offset, joint, settings, parameters);
     const std::vector<double> adjusted = AdjustForManyTests(weighing.Chances);

@@ -17,11 +17,11 @@ class Spectrum;
 // Replaces the status, confidence, found and expected lines, best set and notes of every scored
 // result by the verified ones, and the wavelength offset by one found from the elements that
 // show (the literal one is found from all key lines together). An offset found near the search
-// limit is not used: it goes to `doubtful`, and the offset is none. `memo`, when given, keeps what
-// the next spectrum on the same lines can use again.
+// limit is not used: it goes to `doubtful`, and the offset is none. A known offset stays. `memo`, when given, keeps
+// what the next spectrum on the same lines can use again.
 void Verify(ResultList& results, const PeakTable& peaks, const Vector& signal, double& offset, double& doubtful,
             const Spectrum& spectrum, const Settings& settings, const VerifiedParameters& parameters,
-            PatternMemo* memo = nullptr);
+            PatternMemo* memo = nullptr, bool offsetKnown = false);
 
 // The detected elements whose lines carry less than `share` of the peak signal become traces, with
 // a note that says so; the results are sorted again.

@@ -20,9 +20,10 @@ struct Settings;
 // 1. Every result in range gains the strongest lines of its tested ions as key lines (a twentieth of
 // the strongest at least); when the elements that show sit better under another wavelength offset
 // than all key lines together did, the offset changes and the lines are matched again.
-// Returns an offset that was found near the search limit and so not used (0 when none).
+// Returns an offset that was found near the search limit and so not used (0 when none). A known
+// offset stays as it is.
 double ReviseKeyLines(ResultList& results, const PeakTable& peaks, double& offset, const Spectrum& spectrum,
-                      const Settings& settings, const VerifiedParameters& parameters);
+                      const Settings& settings, const VerifiedParameters& parameters, bool offsetKnown = false);
 
 // 2. The joint fit of the candidates that claim peaks with some significance on their own, and what
 // it gives at every peak.

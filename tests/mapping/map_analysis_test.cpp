@@ -1,5 +1,6 @@
 #include "base/errors.h"
 #include "config/settings.h"
+#include "engine/results.h"
 #include "mapping/line_plan.h"
 #include "mapping/map_result_file.h"
 #include "mapping/map_run.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 namespace orvessa {
@@ -201,6 +203,46 @@ TEST(MapRun, TheSameMapGivesTheSameValuesOnAnyNumberOfThreads)
         for (size_t i = 0; i < one.Values(q).size(); ++i)
             EXPECT_TRUE(one.Values(q)[i] == three.Values(q)[i] ||
                         (std::isnan(one.Values(q)[i]) && std::isnan(three.Values(q)[i])));
+}
+
+// The example points of a steel, read as if the spectrometer put every line 0.1 nm too high.
+class ShiftedMap : public MapSource {
+public:
+    explicit ShiftedMap(std::unique_ptr<MapSource> map) : map_(std::move(map)), layout_(map_->Layout())
+    {
+        for (double& w : layout_.Wavelengths)
+            w += 0.1;
+    }
+    const MapLayout& Layout() const override { return layout_; }
+    void ReadRow(int row, MapRow& into) override { map_->ReadRow(row, into); }
+
+private:
+    std::unique_ptr<MapSource> map_;
+    MapLayout layout_;
+};
+
+TEST(IdentificationMaps, TheInstrumentsOffsetIsFoundOnceAndUsedAtEveryPoint)
+{
+    ShiftedMap source(OpenMapSource((std::filesystem::path(ORVESSA_EXAMPLES_DIR) / "maps" / "steel-points").string()));
+    AnalysisOptions options;
+    options.Session.LineFileFolder = (BinDir() / "elements").string() + "/";
+    options.Session.StartSettings.Verdicts = VerdictMode::Verified;
+    options.Elements = std::vector<std::string>{"Fe", "Cr", "Ni", "Mn", "Cu"};
+    const auto plan = IdentificationMapPlan(options, source);
+    const std::string description = plan->Description();
+    const size_t at = description.find(", offset ");
+    ASSERT_NE(at, std::string::npos) << description;
+    EXPECT_NEAR(std::stod(description.substr(at + 9)), 0.1, 0.02) << description;
+    MemoryMapStore store(source.Layout().Columns, source.Layout().Rows, plan->Quantities().size());
+    MapRunOptions run;
+    run.EndRow = 2;
+    RunMap(source, *plan, store, run);
+    const auto iron = std::find_if(plan->Quantities().begin(), plan->Quantities().end(),
+                                   [](const MapQuantity& q) { return q.Subject == "Fe" && q.Measure == "status"; });
+    ASSERT_NE(iron, plan->Quantities().end());
+    const auto& status = store.Values(static_cast<size_t>(iron - plan->Quantities().begin()));
+    for (int i = 0; i < 2 * source.Layout().Columns; ++i)
+        EXPECT_EQ(status[static_cast<size_t>(i)], static_cast<float>(ElementStatus::Detected)) << i;
 }
 
 }  // namespace
