@@ -27,6 +27,9 @@ struct Identification {
     double Offset = 0;  // wavelength offset found from the key lines, nm
     // Verified verdicts: an offset that sat near the search limit, so doubtful and not used; 0: none.
     double DoubtfulOffset = 0;
+    // A spectrometer pair whose red spectrometer's lines sat off the blue one's: the shift added to
+    // the red spectrometer's wavelengths before this run (besides the merge shift of the settings).
+    double RedShift = 0;
     double Chance = 0;     // part of the data range covered by the peaks' windows
     double Accounted = 0;  // part of the peak intensity put down to an element
     Vector Fitted;         // the fitted sum on the grid, empty when nothing was fitted

@@ -109,11 +109,16 @@ double OffsetScore(const std::vector<double>& lines, const PeakTable& peaks, dou
     return score;
 }
 
-double EstimateOffsetByElements(const ResultList& results, const PeakTable& peaks, double lineSigma, bool bySignal)
+namespace {
+
+// The score of every trial offset of EstimateOffsetByElements; empty when there is nothing to score.
+// With `shownOnly`, only the elements detected (or traces) count.
+std::vector<double> ElementTrialScores(const ResultList& results, const PeakTable& peaks, double lineSigma,
+                                       bool bySignal, bool shownOnly = false)
 {
     const std::vector<AnalysisPeak>& list = peaks.List;
     if (list.empty() || !(lineSigma > 0))
-        return 0;
+        return {};
     // A line counts by the signal of the peak it sits on, against the strongest peak's: the offset
     // is the one under which the lines that explain the most signal sit on their peaks, and the
     // chance coincidences of many weak lines with weak peaks do not outvote them.
@@ -128,6 +133,8 @@ double EstimateOffsetByElements(const ResultList& results, const PeakTable& peak
     std::vector<double> fit(kTrials);
     std::vector<double> sorted(kTrials);
     for (const auto& r : results) {
+        if (shownOnly && r->Status < ElementStatus::Trace)
+            continue;
         // How well the element's key lines sit on their nearest peaks under each trial: a line
         // counts fully on a peak and not at all two line widths away.
         std::fill(fit.begin(), fit.end(), 0.0);
@@ -159,6 +166,12 @@ double EstimateOffsetByElements(const ResultList& results, const PeakTable& peak
                 score[static_cast<size_t>(k)] += beyond * beyond;
         }
     }
+    return score;
+}
+
+// The offset of the best of the element scores, kept clear of the zero offset.
+double BestTrial(const std::vector<double>& score, double lineSigma)
+{
     const double base = score[kHalf];
     double best = base;
     double offset = 0;
@@ -172,6 +185,14 @@ double EstimateOffsetByElements(const ResultList& results, const PeakTable& peak
             }
         }
     return KeepClearOffset(offset, best, base, lineSigma);
+}
+
+}  // namespace
+
+double EstimateOffsetByElements(const ResultList& results, const PeakTable& peaks, double lineSigma, bool bySignal)
+{
+    const std::vector<double> score = ElementTrialScores(results, peaks, lineSigma, bySignal);
+    return score.empty() ? 0 : BestTrial(score, lineSigma);
 }
 
 double EstimateOffset(const ResultList& results, const PeakTable& peaks, double lineSigma)
@@ -198,6 +219,53 @@ double EstimateOffset(const ResultList& results, const PeakTable& peaks, double 
         }
     }
     return KeepClearOffset(offset, best, base, lineSigma);
+}
+
+std::optional<double> EstimatePartOffset(const ResultList& results, const PeakTable& peaks, const DataRange& part,
+                                         double lineSigma, std::optional<double> reference)
+{
+    // Too few peaks to tell an offset from the coincidences of a few lines.
+    constexpr size_t kLeastPeaks = 20;
+    // An offset this far out is doubtful (the search reaches 0.5 nm).
+    constexpr double kDoubtful = 0.4;
+    // The two ways of counting may differ by a step of the search.
+    constexpr double kAgreement = 0.015;
+    // How much better the part's lines must sit under its own offset than under the reference.
+    constexpr double kClearlyBetter = 1.5;
+    PeakTable within;
+    within.Range = {std::max(part.Min, peaks.Range.Min), std::min(part.Max, peaks.Range.Max)};
+    within.Tolerance = peaks.Tolerance;
+    for (const AnalysisPeak& p : peaks.List)
+        if (within.Range.Contains(p.WL)) {
+            within.List.push_back(p);
+            within.MaxPeak = std::max(within.MaxPeak, p.Int);
+        }
+    if (within.List.size() < kLeastPeaks)
+        return std::nullopt;
+    within.IndexWavelengths();
+    // The best trial itself: a part is not drawn towards the zero offset, only away from the reference.
+    const auto best = [&](bool bySignal) {
+        const std::vector<double> score = ElementTrialScores(results, within, lineSigma, bySignal, true);
+        if (score.empty())
+            return 0.0;
+        const auto top = std::max_element(score.begin(), score.end());
+        return static_cast<double>(static_cast<int>(top - score.begin()) - kHalf) * 0.01;
+    };
+    const double bySignal = best(true);
+    const double byLines = best(false);
+    if (std::abs(bySignal - byLines) > kAgreement || std::abs(bySignal) >= kDoubtful)
+        return std::nullopt;
+    if (!reference)
+        return bySignal;
+    // Its lines must sit clearly better under it than under the reference.
+    const std::vector<double> score = ElementTrialScores(results, within, lineSigma, true, true);
+    const auto trial = [&](double offset) {
+        return score[static_cast<size_t>(std::clamp(static_cast<int>(std::lround(offset / 0.01)), -kHalf, kHalf) +
+                                         kHalf)];
+    };
+    if (!(trial(bySignal) >= kClearlyBetter * trial(*reference)))
+        return std::nullopt;
+    return bySignal;
 }
 
 }  // namespace orvessa

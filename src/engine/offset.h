@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include <optional>
+
 namespace orvessa {
 
 // The wavelength offset of the spectrum, from the key lines of all results: of the trial offsets
@@ -20,6 +22,13 @@ double EstimateOffset(const ResultList& results, const PeakTable& peaks, double 
 // With `bySignal`, each line counts by the height of the peak it sits on against the strongest
 // peak's, so that the lines that explain the most signal decide; else every line alike.
 double EstimateOffsetByElements(const ResultList& results, const PeakTable& peaks, double lineSigma, bool bySignal);
+
+// The offset of the lines within `part` of the data range alone (one spectrometer of a pair), when
+// the peaks there make it clear: the same by the signal and by the number of lines, away from the
+// search's edge, and, when a `reference` offset is given (another part's), the lines sitting far
+// better under it than under the reference. None when not.
+std::optional<double> EstimatePartOffset(const ResultList& results, const PeakTable& peaks, const DataRange& part,
+                                         double lineSigma, std::optional<double> reference = std::nullopt);
 
 // How well the lines shifted by x sit on their nearest peaks.
 double OffsetScore(const std::vector<double>& lines, const PeakTable& peaks, double lineSigma, double x);

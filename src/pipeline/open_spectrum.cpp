@@ -5,13 +5,16 @@
 #include "base/errors.h"
 #include "base/file_names.h"
 #include "base/input_file.h"
+#include "engine/offset.h"
 #include "processing/processing_chain.h"
 #include "readers/csv_table_reader.h"
 #include "readers/spectrometer_pair.h"
 #include "readers/spectrum_checks.h"
 #include "readers/spectrum_files.h"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 namespace orvessa {
 
@@ -217,6 +220,35 @@ void Session::MergePair(const std::string& title)
     PlacePeaks(*current_, Grid());
     ApplyOptions();
     Reanalyse();
+    AlignRedSpectrometer();
+}
+
+void Session::AlignRedSpectrometer()
+{
+    // Two spectrometers can err by different amounts. When the lines of each one put it clearly
+    // off the other (by more than the spread of the estimates of one spectrometer, and the red one's
+    // lines sitting far better under their own offset than under the blue one's), the red one is
+    // moved onto the blue one's lines and the pair merged and analysed again: the offset of the run
+    // is then the blue one's for both.
+    constexpr double kLeastDifference = 0.06;
+    if (!analysed_ || settings_.Verdicts != VerdictMode::Verified || blue_->Count() < 2 || red_->Count() < 2)
+        return;
+    const double boundary = blue_->WL.back() + settings_.Shift;
+    const double reach = std::numeric_limits<double>::max();
+    const auto blue = EstimatePartOffset(analysis_.Results, analysis_.Peaks, {-reach, boundary}, settings_.LineSigma);
+    if (!blue)
+        return;
+    const auto red =
+        EstimatePartOffset(analysis_.Results, analysis_.Peaks, {boundary, reach}, settings_.LineSigma, *blue);
+    if (!red || std::abs(*red - *blue) < kLeastDifference)
+        return;
+    const double redShift = *blue - *red;
+    current_ = MergeSpectrometers(*blue_, *red_, settings_.MergeShift + redShift, settings_.Shift);
+    AdoptGrid();
+    PlacePeaks(*current_, Grid());
+    ApplyOptions();
+    Reanalyse();
+    analysis_.RedShift = redShift;
 }
 
 }  // namespace orvessa

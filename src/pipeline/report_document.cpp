@@ -98,6 +98,8 @@ std::string ReportHtml(const Session& session, const ReportInput& input)
             analysis.DoubtfulOffset != 0
                 ? "none used (" + FormatFixed(analysis.DoubtfulOffset, 2) + " nm found near the search limit, doubtful)"
                 : FormatFixed(analysis.Offset, 2) + " nm");
+    if (session.Analysed() && analysis.RedShift != 0)
+        Row(html, "Red spectrometer moved by", FormatFixed(analysis.RedShift, 2) + " nm onto the blue one's lines");
     html += "</table>\n";
     if (!input.ChartImage.empty())
         html += "<p><img src=\"" + HtmlEscaped(input.ChartImage) + "\" width=\"640\"></p>\n";

@@ -181,6 +181,7 @@ private:
     void OpenText(const std::string& fileName);
     void OpenPair(const std::string& fileName);
     void MergePair(const std::string& title);
+    void AlignRedSpectrometer();
     void AnalyseFrames();
     // Raises Cancelled once a stop is requested.
     void StopPoint() const;

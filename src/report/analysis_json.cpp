@@ -72,6 +72,8 @@ void WriteAnalysis(JsonLineWriter& w, const Identification& a)
     w.Key("offset").Value(a.Offset);
     if (a.DoubtfulOffset != 0)
         w.Key("offset_doubtful").Value(a.DoubtfulOffset);
+    if (a.RedShift != 0)
+        w.Key("red_shift").Value(a.RedShift);
     w.Key("tolerance").Value(a.Peaks.Tolerance);
     w.Key("chance").Value(a.Chance);
     w.Key("accounted").Value(a.Accounted);

@@ -116,6 +116,9 @@ std::vector<std::string> SummaryLines(const Identification& a)
         lines.push_back(a.Offset != 0 ? "Wavelength offset: " + Signed(a.Offset) +
                                             " nm, found from the key lines and corrected for this analysis"
                                       : "Wavelength offset: none found");
+    if (a.RedShift != 0)
+        lines.push_back("Red spectrometer: its lines sat " + Signed(-a.RedShift) +
+                        " nm off the blue one's; its wavelengths were moved by " + Signed(a.RedShift) + " nm");
     lines.push_back(std::to_string(a.PeakCount()) +
                     " peaks above the noise. A key line is found when a peak is within " +
                     FormatFixed(a.Peaks.Tolerance, 2) + " nm of it; a random line would land on one with " +
