@@ -31,8 +31,16 @@ MapRunSummary RunMap(MapSource& source, const MapPlan& plan, MapResultStore& sto
     std::mutex storeLock;  // and the store written by one
     std::exception_ptr failure;
     int finished = summary.RowsSkipped;
-    const auto work = [&] {
-        const std::unique_ptr<PixelAnalyser> analyser = plan.NewAnalyser();
+    const int jobs = std::clamp(options.Jobs, 1, std::max(1, static_cast<int>(rows.size())));
+    std::vector<std::unique_ptr<PixelAnalyser>> own;
+    std::vector<std::unique_ptr<PixelAnalyser>>& analysers = options.Analysers ? *options.Analysers : own;
+    if (analysers.size() < static_cast<size_t>(jobs))
+        analysers.resize(static_cast<size_t>(jobs));
+    const auto work = [&](size_t thread) {
+        // Each thread makes its own analyser when there is none: in parallel, in its own slot.
+        if (!analysers[thread])
+            analysers[thread] = plan.NewAnalyser();
+        PixelAnalyser* analyser = analysers[thread].get();
         MapRow row;
         MapRowResult result;
         std::vector<double> values(quantities);
@@ -80,11 +88,10 @@ MapRunSummary RunMap(MapSource& source, const MapPlan& plan, MapResultStore& sto
             }
         }
     };
-    const int jobs = std::clamp(options.Jobs, 1, std::max(1, static_cast<int>(rows.size())));
     std::vector<std::thread> threads;
     for (int j = 1; j < jobs; ++j)
-        threads.emplace_back(work);
-    work();
+        threads.emplace_back(work, static_cast<size_t>(j));
+    work(0);
     for (std::thread& t : threads)
         t.join();
     if (failure)

@@ -19,6 +19,10 @@ struct MapRunOptions {
     std::stop_token Stop;
     // After every stored row: rows finished (skipped ones included) of the rows asked for.
     std::function<void(int done, int total)> Progress;
+    // Analysers kept from one run of the plan to the next (one per thread, made when missing): a
+    // caller that runs a map block by block does not start them again for every block. They must
+    // come from the same plan. None: each run makes its own.
+    std::vector<std::unique_ptr<PixelAnalyser>>* Analysers = nullptr;
 };
 
 struct MapRunSummary {

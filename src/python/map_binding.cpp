@@ -142,6 +142,7 @@ public:
             options.Jobs = JobsOf(jobs);
             options.FirstRow = first;
             options.EndRow = end;
+            options.Analysers = &analysers_;
             summary = RunMap(*source_, *plan_, store, options);
         }
         py::list damage;
@@ -178,6 +179,7 @@ private:
     std::unique_ptr<MapSource> source_;
     std::unique_ptr<MapPlan> plan_;
     std::mutex running_;
+    std::vector<std::unique_ptr<PixelAnalyser>> analysers_;  // kept from one block of rows to the next
 };
 
 // The result file of a map written block by block, by a client that gets the blocks from elsewhere.
