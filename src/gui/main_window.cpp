@@ -547,10 +547,10 @@ void MainWindow::ChooseSpectrum()
 
 void MainWindow::ChooseMap(bool folder)
 {
-    const QString path = folder
-                             ? QFileDialog::getExistingDirectory(this, QStringLiteral("Open Map Folder"), dialogDir_)
-                             : QFileDialog::getOpenFileName(this, QStringLiteral("Open Map"), dialogDir_,
-                                                            QStringLiteral("Maps (*.h5 *.hdf5 *.csv *.sif);;All files (*)"));
+    const QString path =
+        folder ? QFileDialog::getExistingDirectory(this, QStringLiteral("Open Map Folder"), dialogDir_)
+               : QFileDialog::getOpenFileName(this, QStringLiteral("Open Map"), dialogDir_,
+                                              QStringLiteral("Maps (*.h5 *.hdf5 *.csv *.sif);;All files (*)"));
     if (path.isEmpty())
         return;
     dialogDir_ = folder ? path : QFileInfo(path).absolutePath();

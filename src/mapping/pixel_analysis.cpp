@@ -110,15 +110,7 @@ std::optional<double> MapOffset(MapSource& source, FileAnalyser& analyser)
     for (int r = layout.Rows / 2; r < layout.Rows; ++r) {
         source.ReadRow(r, row);
         Vector mean(layout.Wavelengths.size(), 0.0);
-        int usable = 0;
-        for (int c = 0; c < layout.Columns; ++c) {
-            if (!row.Usable(c))
-                continue;
-            const float* s = row.Spectrum(c);
-            for (size_t i = 0; i < mean.size(); ++i)
-                mean[i] += s[i];
-            ++usable;
-        }
+        const int usable = AddUsableSpectra(row, mean);
         if (usable == 0)
             continue;
         for (double& v : mean)

@@ -15,14 +15,7 @@ void Hdf5MapReader::Read(const SpectrumSource& source, Acquisition& into, const 
     MapRow row;
     for (int r = 0; r < layout.Rows; ++r) {
         map->ReadRow(r, row);
-        for (int c = 0; c < layout.Columns; ++c) {
-            if (!row.Usable(c))
-                continue;
-            const float* s = row.Spectrum(c);
-            for (size_t i = 0; i < sum.size(); ++i)
-                sum[i] += s[i];
-            ++used;
-        }
+        used += AddUsableSpectra(row, sum);
     }
     if (used == 0)
         throw FileError(source.FileName() + ": no spectrum of the map can be used");

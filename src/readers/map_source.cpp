@@ -45,6 +45,20 @@ void MarkDamagedSpectra(MapRow& row)
     }
 }
 
+int AddUsableSpectra(const MapRow& row, Vector& sum)
+{
+    int used = 0;
+    for (int c = 0; c < static_cast<int>(row.Damage.size()); ++c) {
+        if (!row.Usable(c))
+            continue;
+        const float* s = row.Spectrum(c);
+        for (size_t i = 0; i < sum.size(); ++i)
+            sum[i] += s[i];
+        ++used;
+    }
+    return used;
+}
+
 bool IsHdf5MapName(const std::string& fileName)
 {
     return HasExtension(fileName, ".h5") || HasExtension(fileName, ".hdf5");

@@ -55,6 +55,9 @@ void StartRow(const MapLayout& layout, int row, MapRow& into);
 // Marks the spectra of `row` whose values are not numbers, negative beyond any offset or all zero.
 void MarkDamagedSpectra(MapRow& row);
 
+// Adds the usable spectra of `row` to `sum` (of the map's wavelength count); returns how many.
+int AddUsableSpectra(const MapRow& row, Vector& sum);
+
 // Opens a map: an HDF5 map (".h5", ".hdf5"), a folder of spectrum files whose names carry their
 // grid position ("name_x012_y034.txt"), an index table of such files (a ".csv" whose header is
 // file,x,y), or a SIF series whose user text describes its raster. Raises FileError naming the file and what is wrong

@@ -175,9 +175,14 @@ private:
     std::vector<float> buffer_;
 };
 
-bool PlausibleRaster(long long columns, long long rows)
+// The raster of a match whose first two groups are its columns and rows, when it is a plausible one.
+std::optional<SifRaster> RasterOfMatch(const std::smatch& m)
 {
-    return columns > 0 && rows > 0 && columns <= 1'000'000 && rows <= 1'000'000 && columns * rows <= 100'000'000;
+    const long long columns = std::stoll(m[1].str());
+    const long long rows = std::stoll(m[2].str());
+    if (columns <= 0 || rows <= 0 || columns > 1'000'000 || rows > 1'000'000 || columns * rows > 100'000'000)
+        return std::nullopt;
+    return SifRaster{static_cast<int>(columns), static_cast<int>(rows)};
 }
 
 }  // namespace
@@ -190,16 +195,14 @@ std::optional<SifRaster> RasterOfUserText(const std::string& userText)
     std::smatch m;
     if (!std::regex_search(userText, m, kRaster))
         return std::nullopt;
-    const long long columns = std::stoll(m[1].str());
-    const long long rows = std::stoll(m[2].str());
-    if (!PlausibleRaster(columns, rows))
+    std::optional<SifRaster> raster = RasterOfMatch(m);
+    if (!raster)
         return std::nullopt;
-    SifRaster raster{static_cast<int>(columns), static_cast<int>(rows)};
     const std::string rest = m.suffix().str();
     std::smatch step;
     if (std::regex_search(rest, step, kStep))
-        raster.StepMicrons = std::stod(step[1].str());
-    raster.Serpentine = std::regex_search(rest, kSerpentine);
+        raster->StepMicrons = std::stod(step[1].str());
+    raster->Serpentine = std::regex_search(rest, kSerpentine);
     return raster;
 }
 
@@ -209,11 +212,7 @@ std::optional<SifRaster> RasterOfText(const std::string& text)
     std::smatch m;
     if (!std::regex_match(text, m, kGrid))
         return std::nullopt;
-    const long long columns = std::stoll(m[1].str());
-    const long long rows = std::stoll(m[2].str());
-    if (!PlausibleRaster(columns, rows))
-        return std::nullopt;
-    return SifRaster{static_cast<int>(columns), static_cast<int>(rows)};
+    return RasterOfMatch(m);
 }
 
 std::unique_ptr<MapSource> OpenSifMap(const std::string& fileName, std::optional<SifRaster> raster)
