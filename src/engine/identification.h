@@ -4,10 +4,9 @@
 #include "engine/peak_table.h"
 #include "engine/results.h"
 
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <optional>
 
 namespace orvessa {
 

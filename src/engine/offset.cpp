@@ -244,21 +244,20 @@ std::optional<double> EstimatePartOffset(const ResultList& results, const PeakTa
         return std::nullopt;
     within.IndexWavelengths();
     // The best trial itself: a part is not drawn towards the zero offset, only away from the reference.
-    const auto best = [&](bool bySignal) {
-        const std::vector<double> score = ElementTrialScores(results, within, lineSigma, bySignal, true);
+    const auto best = [](const std::vector<double>& score) {
         if (score.empty())
             return 0.0;
         const auto top = std::max_element(score.begin(), score.end());
         return static_cast<double>(static_cast<int>(top - score.begin()) - kHalf) * 0.01;
     };
-    const double bySignal = best(true);
-    const double byLines = best(false);
+    const std::vector<double> score = ElementTrialScores(results, within, lineSigma, true, true);
+    const double bySignal = best(score);
+    const double byLines = best(ElementTrialScores(results, within, lineSigma, false, true));
     if (std::abs(bySignal - byLines) > kAgreement || std::abs(bySignal) >= kDoubtful)
         return std::nullopt;
-    if (!reference)
+    if (!reference || score.empty())
         return bySignal;
     // Its lines must sit clearly better under it than under the reference.
-    const std::vector<double> score = ElementTrialScores(results, within, lineSigma, true, true);
     const auto trial = [&](double offset) {
         return score[static_cast<size_t>(std::clamp(static_cast<int>(std::lround(offset / 0.01)), -kHalf, kHalf) +
                                          kHalf)];

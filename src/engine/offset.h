@@ -1,9 +1,8 @@
 #pragma once
 #include "engine/peak_table.h"
 
-#include <vector>
-
 #include <optional>
+#include <vector>
 
 namespace orvessa {
 

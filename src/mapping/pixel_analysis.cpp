@@ -160,7 +160,6 @@ public:
     {
         return std::make_unique<IdentifyingAnalyser>(options_, wavelengths_, quantities_, offset_);
     }
-    std::optional<double> Offset() const { return offset_; }
 
 private:
     AnalysisOptions options_;

@@ -211,6 +211,7 @@ void Session::MergePair(const std::string& title)
     current_.reset();
     labels_.clear();
     current_ = MergeSpectrometers(*blue_, *red_, settings_.MergeShift, settings_.Shift);
+    redShift_ = 0;
     // The labels keep the last noise of a spectrometer whose file is missing: its spectrum has no
     // points to smooth and keeps its noise figure.
     Listener().BlueNoise("Blue " + FormatNoise(blue_->SigmaIter));
@@ -242,13 +243,12 @@ void Session::AlignRedSpectrometer()
         EstimatePartOffset(analysis_.Results, analysis_.Peaks, {boundary, reach}, settings_.LineSigma, *blue);
     if (!red || std::abs(*red - *blue) < kLeastDifference)
         return;
-    const double redShift = *blue - *red;
-    current_ = MergeSpectrometers(*blue_, *red_, settings_.MergeShift + redShift, settings_.Shift);
+    redShift_ = *blue - *red;
+    current_ = MergeSpectrometers(*blue_, *red_, settings_.MergeShift + redShift_, settings_.Shift);
     AdoptGrid();
     PlacePeaks(*current_, Grid());
     ApplyOptions();
     Reanalyse();
-    analysis_.RedShift = redShift;
 }
 
 }  // namespace orvessa

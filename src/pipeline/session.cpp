@@ -75,6 +75,7 @@ void Session::DropSpectra()
     blue_ = std::make_unique<Spectrum>();
     red_ = std::make_unique<Spectrum>();
     current_ = std::make_unique<Spectrum>();
+    redShift_ = 0;
     red_->SetShift(settings_.MergeShift);
 }
 
@@ -86,6 +87,7 @@ ReadContext Session::ReaderContext()
 void Session::ReplaceCurrent()
 {
     current_ = std::make_unique<Spectrum>();
+    redShift_ = 0;
     labels_.clear();
 }
 
@@ -149,6 +151,7 @@ void Session::Analyse(bool quantify)
         EngineParameters parameters;
         parameters.KnownOffset = knownOffset_;
         analysis_ = RunIdentification(*current_, elements_, settings_, blackMass_, parameters, &patterns_);
+        analysis_.RedShift = redShift_;
         quantification_.reset();
         if (calibration_)
             calibrated_ = Predict(*calibration_, *current_, analysis_.Offset);

@@ -210,6 +210,7 @@ private:
     std::vector<const Ion*> labels_;
     bool blackMass_ = false;
     std::optional<double> knownOffset_;
+    double redShift_ = 0;  // added to the red spectrometer of the pair now open, besides the merge shift
     bool analysed_ = false;
     SessionListener* listener_;
     SessionListener silent_;
