@@ -27,6 +27,11 @@ from orvessa import _orvessa, cluster
 
 @functools.lru_cache(maxsize=4)
 def _worker_map(path, options):
+    # A worker analyses spectrum after spectrum, as orvessa-cli map does: keep its freed memory too.
+    # Dask starts its workers with MALLOC_TRIM_THRESHOLD_=65536, under which every spectrum's working
+    # memory went back to the system and came again as fresh pages (a third slower, and two workers
+    # on two cores fell to a rate of 1.3 workers).
+    _orvessa.keep_freed_memory()
     return orvessa.Map(path, **json.loads(options))
 
 
