@@ -9,7 +9,6 @@
 #include "mapping/map_table.h"
 #include "mapping/pixel_analysis.h"
 #include "readers/map_source.h"
-#include "readers/sif_map.h"
 
 #include <unistd.h>
 
@@ -85,16 +84,7 @@ int RunMapCommand(const MapOptions& o, const AnalysisOptions& analysis, int jobs
     std::unique_ptr<MapSource> source;
     std::unique_ptr<MapPlan> plan;
     try {
-        if (o.Raster.empty()) {
-            source = OpenMapSource(o.Map);
-        } else {
-            const std::optional<SifRaster> raster = RasterOfText(o.Raster);
-            if (!raster)
-                throw std::invalid_argument("--raster " + o.Raster + " is not columns x rows, such as 20x15");
-            if (!HasExtension(o.Map, ".sif"))
-                throw std::invalid_argument("--raster is for a SIF series; " + o.Map + " is not a .sif file");
-            source = OpenSifMap(o.Map, raster);
-        }
+        source = OpenMapSource(o.Map, o.Raster);
         plan = MapPlanOf(analysis, *source, o.Identify, o.Lines, o.Standard);
     } catch (const std::invalid_argument& e) {
         err << "orvessa-cli map: " << e.what() << '\n';

@@ -27,7 +27,10 @@ std::string Span(const char* axis, int first, int last)
 
 }  // namespace
 
-MapViewModel::MapViewModel(const std::string& path) : source_(OpenMapSource(path)), name_(MapName(path)) {}
+MapViewModel::MapViewModel(const std::string& path, const std::string& raster)
+    : source_(OpenMapSource(path, raster)), name_(MapName(path))
+{
+}
 
 MapViewModel::~MapViewModel() = default;
 

@@ -33,8 +33,8 @@ struct MapPointSpectrum {
 
 class MapViewModel {
 public:
-    // Opens the map; raises what OpenMapSource raises.
-    explicit MapViewModel(const std::string& path);
+    // Opens the map (a SIF series on `raster`, "20x15", when given); raises what OpenMapSource raises.
+    explicit MapViewModel(const std::string& path, const std::string& raster = {});
     ~MapViewModel();
 
     const MapLayout& Layout() const { return source_->Layout(); }

@@ -8,13 +8,16 @@
 #include "gui/map_picture.h"
 #include "gui/map_view_model.h"
 #include "gui/session_view_model.h"
+#include "readers/sif_map.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcut>
@@ -108,8 +111,21 @@ bool MapWindow::OpenMap(const QString& path)
     raise();
     activateWindow();
     std::unique_ptr<MapViewModel> map;
+    QString raster;
     try {
-        map = std::make_unique<MapViewModel>(path.toStdString());
+        try {
+            map = std::make_unique<MapViewModel>(path.toStdString());
+        } catch (const RasterNotSaid&) {
+            bool given = false;
+            raster = QInputDialog::getText(this, QStringLiteral("Raster of the Series"),
+                                           QStringLiteral("The file does not say on which raster its spectra were "
+                                                          "taken.\nColumns x rows (such as 20x15):"),
+                                           QLineEdit::Normal, QString(), &given)
+                         .trimmed();
+            if (!given || raster.isEmpty())
+                return false;
+            map = std::make_unique<MapViewModel>(path.toStdString(), raster.toStdString());
+        }
     } catch (const std::exception& e) {
         ShowWarning(this, QStringLiteral("Could not open the map ") + QDir::toNativeSeparators(path) +
                               QStringLiteral("\n\n") + Text(e.what()));
@@ -124,6 +140,7 @@ bool MapWindow::OpenMap(const QString& path)
     if (!Analyse(std::move(map)))
         return false;
     path_ = path;
+    raster_ = raster;
     if (!warnings.isEmpty())
         ShowInformation(this, warnings.join(QLatin1Char('\n')));
     return true;
@@ -134,7 +151,7 @@ bool MapWindow::AnalyseAgain()
     if (path_.isEmpty())
         return false;
     try {
-        return Analyse(std::make_unique<MapViewModel>(path_.toStdString()));
+        return Analyse(std::make_unique<MapViewModel>(path_.toStdString(), raster_.toStdString()));
     } catch (const std::exception& e) {
         ShowWarning(this, QStringLiteral("Could not open the map ") + QDir::toNativeSeparators(path_) +
                               QStringLiteral("\n\n") + Text(e.what()));

@@ -65,6 +65,7 @@ private:
     SessionViewModel& model_;
     std::unique_ptr<MapViewModel> map_;
     QString path_;
+    QString raster_;  // the raster asked for a SIF series that does not say its own
 };
 
 }  // namespace orvessa

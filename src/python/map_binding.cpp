@@ -108,11 +108,11 @@ py::dict SummaryOf(const MapRunSummary& s)
 class PyMap {
 public:
     PyMap(const std::string& path, std::shared_ptr<AnalyserPool> pool, bool identify, const std::string& lines,
-          const std::string& standard)
+          const std::string& standard, const std::string& raster)
         : pool_(std::move(pool))
     {
         py::gil_scoped_release unlocked;
-        source_ = OpenMapSource(path);
+        source_ = OpenMapSource(path, raster);
         plan_ = MapPlanOf(pool_->Options(), *source_, identify, lines, standard);
     }
 
@@ -286,9 +286,10 @@ void AddMapBindings(py::module_& m)
     py::class_<AnalyserPool, std::shared_ptr<AnalyserPool>>(m, "AnalyserPool",
                                                             "The analysers and lines of one set of options.");
     py::class_<PyMap>(m, "Map")
-        .def(
-            py::init<const std::string&, std::shared_ptr<AnalyserPool>, bool, const std::string&, const std::string&>(),
-            py::arg("path"), py::arg("pool"), py::arg("identify"), py::arg("lines"), py::arg("standard"))
+        .def(py::init<const std::string&, std::shared_ptr<AnalyserPool>, bool, const std::string&, const std::string&,
+                      const std::string&>(),
+             py::arg("path"), py::arg("pool"), py::arg("identify"), py::arg("lines"), py::arg("standard"),
+             py::arg("raster"))
         .def_property_readonly("columns", [](const PyMap& map) { return map.Layout().Columns; })
         .def_property_readonly("rows", [](const PyMap& map) { return map.Layout().Rows; })
         .def_property_readonly("wavelengths", &PyMap::Wavelengths)

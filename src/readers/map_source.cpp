@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 
 namespace orvessa {
 
@@ -64,8 +66,16 @@ bool IsHdf5MapName(const std::string& fileName)
     return HasExtension(fileName, ".h5") || HasExtension(fileName, ".hdf5");
 }
 
-std::unique_ptr<MapSource> OpenMapSource(const std::string& path)
+std::unique_ptr<MapSource> OpenMapSource(const std::string& path, const std::string& raster)
 {
+    if (!raster.empty()) {
+        const std::optional<SifRaster> given = RasterOfText(raster);
+        if (!given)
+            throw std::invalid_argument("the raster " + raster + " is not columns x rows, such as 20x15");
+        if (!HasExtension(path, ".sif"))
+            throw std::invalid_argument("a raster is for a SIF series; " + path + " is not a .sif file");
+        return OpenSifMap(path, given);
+    }
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         return OpenFolderMap(path);

@@ -61,8 +61,9 @@ int AddUsableSpectra(const MapRow& row, Vector& sum);
 // Opens a map: an HDF5 map (".h5", ".hdf5"), a folder of spectrum files whose names carry their
 // grid position ("name_x012_y034.txt"), an index table of such files (a ".csv" whose header is
 // file,x,y), or a SIF series whose user text describes its raster. Raises FileError naming the file and what is wrong
-// when it is none of them.
-std::unique_ptr<MapSource> OpenMapSource(const std::string& path);
+// when it is none of them. `raster` ("20x15"), when not empty, gives a SIF series the raster its user
+// text does not say; std::invalid_argument when it is not columns x rows or the map is no SIF file.
+std::unique_ptr<MapSource> OpenMapSource(const std::string& path, const std::string& raster = {});
 
 // Whether a file's name calls for an HDF5 map.
 bool IsHdf5MapName(const std::string& fileName);

@@ -54,9 +54,9 @@ public:
 
         const std::optional<SifRaster> said = RasterOfUserText(s.UserText);
         if (!given && !said)
-            refuse(
-                "its user text does not describe a raster (a line such as \"Raster 20 x 15, step 50 um\"); "
-                "give the raster's columns and rows");
+            throw RasterNotSaid(fileName +
+                                " cannot be read as a map: its user text does not describe a raster (a line such as "
+                                "\"Raster 20 x 15, step 50 um\"); give the raster's columns and rows");
         raster_ = given ? *given : *said;
         if (given && said && given->StepMicrons == 0)
             raster_.StepMicrons = said->StepMicrons;

@@ -148,6 +148,7 @@ def test_the_command_goes_on_with_a_half_done_file(work):
     (["--lines", "Ni:9999"], 2, "the line Ni 9999 (9999 nm) and its continuum do not fit"),
     (["--standard", "Xx"], 2, "the internal standard Xx has no line"),
     (["--rows-per-task", "0"], 2, "--rows-per-task needs a number of rows of at least 1"),
+    (["--raster", "40x30"], 2, "a raster is for a SIF series"),
     (["--elements", "Fe,Xx"], 2, "unknown element symbol 'Xx'"),
     (["--elements", "Fe,Ni", "--out", "{other}"], 1, "{other}"),  # a result file of other quantities
 ])
@@ -159,3 +160,13 @@ def test_refusals_come_before_any_cluster(work, args, status, message):
                          capture_output=True, text=True, timeout=TIMEOUT)
     assert run.returncode == status and message.replace("{other}", other) in run.stderr, run.stderr
     assert "Traceback" not in run.stderr
+
+
+def test_a_raster_given_opens_a_sif_series():
+    sif = EXAMPLES / "maps" / "zoned-grain-raster.sif"
+    m = orvessa.Map(sif, raster="40x30", elements="Fe,Mg")
+    assert (m.columns, m.rows) == (40, 30)
+    with pytest.raises(RuntimeError, match="more than the 10 x 10 points"):
+        orvessa.Map(sif, raster="10x10")
+    with pytest.raises(ValueError, match="is not columns x rows"):
+        orvessa.Map(sif, raster="40by30")

@@ -288,12 +288,14 @@ TEST(SifMap, RefusesSeriesThatAreNotAMapWithTheReason)
         } catch (const FileError& e) {
             EXPECT_NE(std::string(e.what()).find(c.Why), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("series.sif"), std::string::npos);
+            // Only a raster not said is one the caller can ask for.
+            EXPECT_EQ(dynamic_cast<const RasterNotSaid*>(&e) != nullptr, c.Why == "does not describe a raster");
         }
     }
-    // The command line's raster stands in for the one the file does not say.
+    // A raster given stands in for the one the file does not say.
     const fs::path file = dir / "series.sif";
     WriteFile(file, synth::BuildSif(RasterSif("Kinetic series", 6)));
-    EXPECT_EQ(OpenSifMap(file.string(), RasterOfText("2x3"))->Layout().Rows, 3);
+    EXPECT_EQ(OpenMapSource(file.string(), "2x3")->Layout().Rows, 3);
 }
 
 TEST(SifMap, ReadsTheRasterOfAUserTextOrACommandLine)

@@ -1,7 +1,7 @@
 """Map analysis on a Dask distributed cluster:
 
     python3 -m orvessa.map [--scheduler ADDRESS] [--workers N] [--rows-per-task K] [--lines LIST | --identify]
-                           [--standard EL] [--elements LIST] [--settings FILE] [--quantify] [--out RESULT.h5] MAP
+                           [--raster CxR] [--standard EL] [--elements LIST] [--settings FILE] [--quantify] [--out RESULT.h5] MAP
 
 The options mean what orvessa-cli map's do. The map is split into blocks of rows; each block is
 analysed on a worker, which opens the map itself by its name (the worker process loads the line
@@ -142,6 +142,8 @@ def _parser():
     what.add_argument("--identify", action="store_true",
                       help="the verified identification at every point: each element's status and share (and with "
                            "--quantify its mass %%)")
+    parser.add_argument("--raster", metavar="CxR",
+                        help="a SIF series' raster, e.g. 20x15, where the file's user text does not say it")
     parser.add_argument("--standard", metavar="ELEMENT",
                         help="also every element's ratio to this element (internal standard)")
     parser.add_argument("--elements", metavar="LIST", help="enable exactly these elements, e.g. Fe,Ni,Cu")
@@ -150,7 +152,7 @@ def _parser():
                         help="read the settings from FILE instead of the application's settings file")
     parser.add_argument("--line-db", metavar="DIR", help="read the line files from DIR")
     parser.add_argument("--out", metavar="RESULT.h5", help="the result file (default: MAP's name with -map.h5, here)")
-    parser.add_argument("map", metavar="MAP", help="the map: an HDF5 map, a folder of spectrum files or an index table")
+    parser.add_argument("map", metavar="MAP", help="the map: an HDF5 map, a folder of spectrum files, an index table or a SIF series")
     return parser
 
 
@@ -165,7 +167,7 @@ def _options(args):
     options = cluster.analysis_options(args)
     if args.rows_per_task is not None and args.rows_per_task < 1:
         raise ValueError(f"--rows-per-task needs a number of rows of at least 1, not '{args.rows_per_task}'")
-    options.update(lines=args.lines, identify=args.identify, standard=args.standard)
+    options.update(lines=args.lines, identify=args.identify, standard=args.standard, raster=args.raster)
     return options
 
 

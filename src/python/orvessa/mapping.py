@@ -29,13 +29,14 @@ class MapValues(dict):
 
 
 class Map:
-    """A map file (HDF5 map, folder of files named name_x012_y034, or index table) and what is
-    measured at each point:
+    """A map file (HDF5 map, folder of files named name_x012_y034, index table, or SIF series of a
+    raster) and what is measured at each point:
 
     lines       the lines to map instead of each enabled element's own ("Ni:341.48,Cu:324.75,589.0")
     identify    the identification at every point (each element's status, share and, with
                 quantify="on", mass percent) instead of line maps
     standard    also the line maps' ratios to this element (an internal standard)
+    raster      a SIF series' raster as columns x rows ("20x15"), where its user text does not say it
     **options   those of orvessa.Analyser (elements, settings, line_db, black_mass, literal, settings'
                 keywords); the map shares the process's analyser of these options and its lines
 
@@ -43,7 +44,7 @@ class Map:
     options that are refused and RuntimeError for a file that is no map.
     """
 
-    def __init__(self, path, lines=None, identify=False, standard=None, **options):
+    def __init__(self, path, lines=None, identify=False, standard=None, raster=None, **options):
         if lines and identify:
             raise ValueError("a map takes lines or identify, not both")
         path = os.fspath(path)
@@ -53,7 +54,7 @@ class Map:
             lines = ",".join(lines)
         self.path = path
         self._core = _orvessa.Map(os.fsencode(path), analyser(**options)._core.pool, bool(identify), lines or "",
-                                  standard or "")
+                                  standard or "", raster or "")
 
     columns = property(lambda self: self._core.columns, doc="Points along x.")
     rows = property(lambda self: self._core.rows, doc="Points along y.")
