@@ -59,8 +59,10 @@ def blocks(done, rows_per_task):
 
 
 def default_rows_per_task(rows, threads):
-    """About four blocks per worker thread, so that the workers finish together, of 64 rows at most."""
-    return max(1, min(64, math.ceil(rows / (4 * max(1, threads)))))
+    """About sixteen blocks per worker thread, of 64 rows at most: the workers finish within a small
+    block of each other (with four, one of two workers stood idle for an eighth of a 75-row map),
+    and a block of a few rows still costs its trip to the client far less than its analysis."""
+    return max(1, min(64, math.ceil(rows / (16 * max(1, threads)))))
 
 
 def analyse_map(path, result_path, client, rows_per_task=None, progress=None, resumed=None, **options):
@@ -136,7 +138,7 @@ def _parser():
                "is 0 when the map was analysed, 1 when it could not be, 2 on a usage error.")
     cluster.add_cluster_arguments(parser)
     parser.add_argument("--rows-per-task", metavar="K", type=int,
-                        help="rows of the map per task (default: about four tasks per worker thread, 64 rows at most)")
+                        help="rows of the map per task (default: about sixteen tasks per worker thread, 64 rows at most)")
     what = parser.add_mutually_exclusive_group()
     what.add_argument("--lines", metavar="LIST", help="map these lines instead, e.g. Ni:341.48,Cu:324.75 or 589.0")
     what.add_argument("--identify", action="store_true",
