@@ -79,6 +79,14 @@ void PrintFigures(std::ostream& out, const CombinationFigures& f, size_t element
     Rows snr = {{"S/N", "drawn", "reported", "recall"}};
     for (const CalibrationRow& r : f.BySnr)
         snr.push_back({r.Label, std::to_string(r.Count), std::to_string(r.Present), Fixed(r.PresentRate(), 3)});
+    // The rows from [10, 30) on together: the recall of the elements a line of S/N 10 or more shows.
+    CalibrationRow clear;
+    for (size_t i = 2; i < f.BySnr.size(); ++i) {
+        clear.Count += f.BySnr[i].Count;
+        clear.Present += f.BySnr[i].Present;
+    }
+    snr.push_back(
+        {"[10, inf)", std::to_string(clear.Count), std::to_string(clear.Present), Fixed(clear.PresentRate(), 3)});
     PrintTable(out, snr);
     if (!f.OffsetErrors.empty()) {
         std::vector<double> errors;
