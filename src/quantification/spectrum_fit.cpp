@@ -1,5 +1,6 @@
 #include "quantification/spectrum_fit.h"
 
+#include "base/sliding_median.h"
 #include "spectrum/spectrum.h"
 
 #include <Eigen/Dense>
@@ -112,20 +113,17 @@ Vector SignalAboveContinuum(const Spectrum& s, double noise)
         if (s.BackgroundFree[k] > 3 * noise)
             for (size_t j = k > 2 ? k - 2 : 0; j < std::min(n, k + 3); ++j)
                 line[j] = true;
-    std::vector<double> values;
+    // The window of point k is k - kHalf .. k + kHalf; it slides one point a step.
+    SlidingMedian window;
+    for (size_t j = 0; j < std::min(n, kHalf); ++j)
+        if (!line[j])
+            window.Add(s.Int[j]);
     for (size_t k = 0; k < n; ++k) {
-        values.clear();
-        for (size_t j = k > kHalf ? k - kHalf : 0; j < std::min(n, k + kHalf + 1); ++j)
-            if (!line[j])
-                values.push_back(s.Int[j]);
-        double continuum = 0;
-        if (values.size() >= 5) {
-            std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
-                             values.end());
-            continuum = values[values.size() / 2];
-        } else {
-            continuum = s.Int[k] - s.BackgroundFree[k];
-        }
+        if (const size_t in = k + kHalf; in < n && !line[in])
+            window.Add(s.Int[in]);
+        if (k > kHalf && !line[k - kHalf - 1])
+            window.Remove(s.Int[k - kHalf - 1]);
+        const double continuum = window.Size() >= 5 ? window.Median() : s.Int[k] - s.BackgroundFree[k];
         out[k] = s.Int[k] - continuum;
     }
     return out;
