@@ -16,7 +16,7 @@ namespace {
 
 // Lines weaker than this part of their element's strongest at every temperature the fit may take
 // add nothing the noise would not hide.
-constexpr double kNegligible = 1e-4;
+constexpr double kNegligible = 1e-3;
 // What the model cannot know of a real plasma (gradients, line shapes): 5 % of the signal.
 constexpr double kModelFloor = 0.05;
 // A line reaches this many profile widths to either side.
