@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QInputDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -368,6 +369,19 @@ void Tour::MapStates()
     SaveScreen(QStringLiteral("screen-map-window"));
     map->OpenPoint(cell);
     Save(w_->Main, QStringLiteral("map-point"));
+    // A kinetic series of the test data, whose comment says no raster: the question, answered.
+    const QString series = QDir(plan_.TestDataFolder).filePath(QStringLiteral("sif/oestoolbox_Andor_kinetic.sif"));
+    if (!plan_.TestDataFolder.isEmpty() && QFileInfo::exists(series)) {
+        QTimer::singleShot(300, map, [this] {
+            if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                Save(dialog, QStringLiteral("map-raster-question"));
+                dialog->setTextValue(QStringLiteral("10x10"));
+                dialog->accept();
+            }
+        });
+        if (map->OpenMap(series))
+            Save(map, QStringLiteral("map-raster-series"));
+    }
     map->hide();
 }
 
