@@ -79,9 +79,8 @@ std::vector<std::string> FoundByPattern(const SpectrumFit& fit, const SpectrumFi
     // model is nothing away from its own.
     const SpectrumFit all(spectrum, atoms, candidates, identification.Offset, identification.Peaks.Range.Min,
                           identification.Peaks.Range.Max);
-    const std::vector<Vector> models = all.UnitModels(at);
-    const std::vector<size_t>& points = all.Points();
     const Vector residual = fit.Residual(at);
+    const std::vector<std::array<double, 2>> products = all.UnitModelProducts(at, residual);
     const double noise = fit.Noise();
     SpectrumFitParameters unit = at;
     unit.Amount.assign(candidates.size(), 1.0);
@@ -97,11 +96,7 @@ std::vector<std::string> FoundByPattern(const SpectrumFit& fit, const SpectrumFi
         return residual[static_cast<size_t>(it - wl.begin())];
     };
     for (size_t c = 0; c < candidates.size(); ++c) {
-        double rb = 0, bb = 0;
-        for (size_t i = 0; i < points.size(); ++i) {
-            rb += residual[points[i]] * models[c][i];
-            bb += models[c][i] * models[c][i];
-        }
+        const auto [rb, bb] = products[c];
         if (!(bb > 0) || rb / (noise * std::sqrt(bb)) < kPatternSigmas)
             continue;
         const double amount = rb / bb;
@@ -214,8 +209,10 @@ Quantification QuantifyWith(const Spectrum& spectrum, const Identification& iden
     SpectrumFit fit(spectrum, atoms, elements, identification.Offset, identification.Peaks.Range.Min,
                     identification.Peaks.Range.Max);
     const double sigma = fit.MeasuredSigma();
+    std::vector<std::pair<double, double>> windows;
     for (const LineLeftOut& l : measured.LeftOut)
-        fit.Mask(l.WL + identification.Offset - 3 * sigma, l.WL + identification.Offset + 3 * sigma);
+        windows.push_back({l.WL + identification.Offset - 3 * sigma, l.WL + identification.Offset + 3 * sigma});
+    fit.Mask(windows);
 
     // Where the model first fits best on a grid of temperatures (and densities, where the lines can
     // tell them), then the fit from there.

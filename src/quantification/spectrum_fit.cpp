@@ -255,9 +255,17 @@ std::array<double, 2> SpectrumFit::Partitions(size_t element, double temperature
 
 void SpectrumFit::Mask(double lo, double hi)
 {
-    for (size_t k = 0; k < masked_.size(); ++k)
-        if (spectrum_.WL[k] >= lo && spectrum_.WL[k] <= hi)
-            masked_[k] = true;
+    Mask({{lo, hi}});
+}
+
+void SpectrumFit::Mask(const std::vector<std::pair<double, double>>& ranges)
+{
+    // The points in use are chosen again once, after every range (the wavelengths ascend).
+    const Vector& wl = spectrum_.WL;
+    const auto end = wl.begin() + static_cast<std::ptrdiff_t>(std::min(wl.size(), masked_.size()));
+    for (const auto& [lo, hi] : ranges)
+        for (auto it = std::lower_bound(wl.begin(), end, lo); it != end && *it <= hi; ++it)
+            masked_[static_cast<size_t>(it - wl.begin())] = true;
     SelectPoints();
 }
 
@@ -276,6 +284,8 @@ bool SpectrumFit::ShowsTwoStages() const
 
 double SpectrumFit::MeasuredSigma() const
 {
+    if (measuredSigma_ > 0)
+        return measuredSigma_;
     // The half-height width of the strongest peaks of the background-free signal.
     std::vector<std::pair<double, size_t>> tops;
     const Vector& v = spectrum_.BackgroundFree;
@@ -305,9 +315,9 @@ double SpectrumFit::MeasuredSigma() const
         widths.push_back((cross(right, right - 1) - cross(left, left + 1)) / 2.3548);
     }
     if (widths.empty())
-        return 0.05;
+        return measuredSigma_ = 0.05;
     std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
-    return std::clamp(widths[widths.size() / 2], 0.005, 1.0);
+    return measuredSigma_ = std::clamp(widths[widths.size() / 2], 0.005, 1.0);
 }
 
 double SpectrumFit::SigmaAt(double wl, const SpectrumFitParameters& at) const
@@ -424,6 +434,47 @@ void SpectrumFit::Draw(const SpectrumFitParameters& at) const
     drawnSigma_ = at.Sigma;
     drawnSlope_ = at.SigmaSlope;
     drawnShift_ = at.Shift;
+}
+
+std::vector<std::array<double, 2>> SpectrumFit::UnitModelProducts(const SpectrumFitParameters& at,
+                                                                  const Vector& signal) const
+{
+    const size_t m = points_.size();
+    const Vector factors = LineFactors(at);
+    const Vector& wl = spectrum_.WL;
+    std::vector<std::array<double, 2>> products(elements_.size(), {0.0, 0.0});
+    Vector model(m, 0.0);
+    std::vector<size_t> touched;
+    for (size_t e = 0; e < elements_.size(); ++e) {
+        // As Basis draws it: the element's lines in ascending order, each from its first point in
+        // reach; the sums then run over the points touched in ascending order, which adds the same
+        // terms as a sum over every point (the others add zeros).
+        size_t first = 0;
+        touched.clear();
+        for (size_t l = 0; l < lines_.size(); ++l) {
+            if (lines_[l].Element != e)
+                continue;
+            const double c = lines_[l].Line->WL + offset_ + at.Shift;
+            const double sigma = SigmaAt(c, at);
+            const double height = factors[l] / (sigma * std::sqrt(2 * std::numbers::pi));
+            while (first < m && wl[points_[first]] < c - kReach * sigma)
+                ++first;
+            for (size_t i = first; i < m && wl[points_[i]] <= c + kReach * sigma; ++i) {
+                const double z = (wl[points_[i]] - c) / sigma;
+                if (model[i] == 0)
+                    touched.push_back(i);
+                model[i] += height * std::exp(-0.5 * z * z);
+            }
+        }
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        for (const size_t i : touched) {
+            products[e][0] += signal[points_[i]] * model[i];
+            products[e][1] += model[i] * model[i];
+            model[i] = 0;
+        }
+    }
+    return products;
 }
 
 std::vector<Vector> SpectrumFit::Basis(const SpectrumFitParameters& at, const std::vector<size_t>* points) const

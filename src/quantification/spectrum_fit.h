@@ -12,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvessa {
@@ -53,8 +54,9 @@ public:
                 double offset, double minWl, double maxWl);
 
     // Leaves the points within lo .. hi nm out of the fit (a self-absorbed or saturated line, a peak
-    // of another element).
+    // of another element); the second form, those of every range at once.
     void Mask(double lo, double hi);
+    void Mask(const std::vector<std::pair<double, double>>& ranges);
     // Leaves out the lines whose peak at `at` stays below `fraction` of the noise (of elements the
     // fit gave an amount; the others keep theirs): they add nothing to the fit but work.
     void KeepVisibleLines(const SpectrumFitParameters& at, double fraction);
@@ -96,8 +98,11 @@ public:
     double Noise() const { return noise_; }
     // The signal less the model at `at`, at every point of the spectrum.
     Vector Residual(const SpectrumFitParameters& at) const;
-    // Each element's model at unit amount (the amounts of `at` aside) at the points in use.
-    std::vector<Vector> UnitModels(const SpectrumFitParameters& at) const { return Basis(at); }
+    // Each element's model at unit amount (the amounts of `at` aside) against `signal` (one value per
+    // point of the spectrum) over the points in use: {sum signal * model, sum model^2}. Each model is
+    // drawn on its own lines' points only, one element at a time: a search over many elements then
+    // holds one spectrum's worth of values, not one per element.
+    std::vector<std::array<double, 2>> UnitModelProducts(const SpectrumFitParameters& at, const Vector& signal) const;
     // The points of the spectrum in use, ascending.
     const std::vector<size_t>& Points() const { return points_; }
 
@@ -150,6 +155,7 @@ private:
     std::vector<bool> masked_;    // per point of the spectrum
     std::vector<size_t> points_;  // in use, ascending
     double noise_ = 1;
+    mutable double measuredSigma_ = 0;  // MeasuredSigma's, once found: the spectrum's alone
     // The signal above the continuum at every point: the raw intensity less a continuum drawn under
     // the lines (not clipped at 0, so that the noise of weak lines averages out).
     Vector signal_;

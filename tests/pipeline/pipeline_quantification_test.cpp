@@ -4,6 +4,7 @@
 #include "plasma/atomic_file.h"
 #include "plasma_spectrum.h"
 #include "quantification/quantification.h"
+#include "quantification/spectrum_fit.h"
 
 #include <map>
 
@@ -101,6 +102,35 @@ TEST_F(QuantificationTest, ElementsTheVerdictsMissJoinByTheirWholeLinePattern)
         EXPECT_TRUE(drawn.contains(symbol)) << symbol << " was not drawn";
         EXPECT_LT(session->Analysis().Find(symbol.c_str())->Status, ElementStatus::Detected) << symbol;
         EXPECT_NEAR(found[symbol], drawn[symbol], 0.5 * drawn[symbol]) << symbol;
+    }
+}
+
+// The products the pattern search weighs elements by, each element's model drawn on its own points,
+// against the model the fit draws everywhere (read off the residuals of unit amounts).
+TEST_F(QuantificationTest, UnitModelProductsAreThoseOfTheWholeModel)
+{
+    session = std::make_unique<Session>(config, &recorder);
+    session->OpenSpectrum(steel);
+    const Spectrum& s = session->Current();
+    const AtomicData atoms = LoadAtomicData((BinDir() / "elements" / kAtomicDataFile).string());
+    const std::vector<std::string> elements = {"Fe", "Cr", "Ni", "Mo"};
+    const SpectrumFit fit(s, atoms, elements, 0, s.WL.front(), s.WL.back());
+    SpectrumFitParameters at{9000, std::log(5e16), fit.MeasuredSigma(), 0, 0, {0, 0, 0, 0}};
+    const Vector signal = fit.Residual(at);
+    const std::vector<std::array<double, 2>> products = fit.UnitModelProducts(at, signal);
+    for (size_t e = 0; e < elements.size(); ++e) {
+        at.Amount.assign(elements.size(), 0.0);
+        at.Amount[e] = 1;
+        const Vector less = fit.Residual(at);
+        double rb = 0, bb = 0;
+        for (const size_t k : fit.Points()) {
+            const double model = signal[k] - less[k];
+            rb += signal[k] * model;
+            bb += model * model;
+        }
+        ASSERT_GT(bb, 0) << elements[e];
+        EXPECT_NEAR(products[e][0], rb, 1e-6 * std::abs(rb) + 1e-9 * std::sqrt(bb)) << elements[e];
+        EXPECT_NEAR(products[e][1], bb, 1e-6 * bb) << elements[e];
     }
 }
 
