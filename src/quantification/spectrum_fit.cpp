@@ -436,14 +436,29 @@ void SpectrumFit::Draw(const SpectrumFitParameters& at) const
     drawnShift_ = at.Shift;
 }
 
+template <typename Add>
+void SpectrumFit::DrawLine(size_t l, double area, const SpectrumFitParameters& at, const std::vector<size_t>& use,
+                           size_t& first, Add add) const
+{
+    const Vector& wl = spectrum_.WL;
+    const size_t m = use.size();
+    const double c = lines_[l].Line->WL + offset_ + at.Shift;
+    const double sigma = SigmaAt(c, at);
+    const double height = area / (sigma * std::sqrt(2 * std::numbers::pi));
+    while (first < m && wl[use[first]] < c - kReach * sigma)
+        ++first;
+    for (size_t i = first; i < m && wl[use[i]] <= c + kReach * sigma; ++i) {
+        const double z = (wl[use[i]] - c) / sigma;
+        add(i, height * std::exp(-0.5 * z * z));
+    }
+}
+
 std::vector<std::array<double, 2>> SpectrumFit::UnitModelProducts(const SpectrumFitParameters& at,
                                                                   const Vector& signal) const
 {
-    const size_t m = points_.size();
     const Vector factors = LineFactors(at);
-    const Vector& wl = spectrum_.WL;
     std::vector<std::array<double, 2>> products(elements_.size(), {0.0, 0.0});
-    Vector model(m, 0.0);
+    Vector model(points_.size(), 0.0);
     std::vector<size_t> touched;
     for (size_t e = 0; e < elements_.size(); ++e) {
         // As Basis draws it: the element's lines in ascending order, each from its first point in
@@ -451,21 +466,13 @@ std::vector<std::array<double, 2>> SpectrumFit::UnitModelProducts(const Spectrum
         // terms as a sum over every point (the others add zeros).
         size_t first = 0;
         touched.clear();
-        for (size_t l = 0; l < lines_.size(); ++l) {
-            if (lines_[l].Element != e)
-                continue;
-            const double c = lines_[l].Line->WL + offset_ + at.Shift;
-            const double sigma = SigmaAt(c, at);
-            const double height = factors[l] / (sigma * std::sqrt(2 * std::numbers::pi));
-            while (first < m && wl[points_[first]] < c - kReach * sigma)
-                ++first;
-            for (size_t i = first; i < m && wl[points_[i]] <= c + kReach * sigma; ++i) {
-                const double z = (wl[points_[i]] - c) / sigma;
-                if (model[i] == 0)
-                    touched.push_back(i);
-                model[i] += height * std::exp(-0.5 * z * z);
-            }
-        }
+        for (size_t l = 0; l < lines_.size(); ++l)
+            if (lines_[l].Element == e)
+                DrawLine(l, factors[l], at, points_, first, [&](size_t i, double value) {
+                    if (model[i] == 0)
+                        touched.push_back(i);
+                    model[i] += value;
+                });
         std::sort(touched.begin(), touched.end());
         touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
         for (const size_t i : touched) {
@@ -480,21 +487,12 @@ std::vector<std::array<double, 2>> SpectrumFit::UnitModelProducts(const Spectrum
 std::vector<Vector> SpectrumFit::Basis(const SpectrumFitParameters& at, const std::vector<size_t>* points) const
 {
     const std::vector<size_t>& use = points ? *points : points_;
-    const size_t m = use.size();
-    std::vector<Vector> basis(elements_.size(), Vector(m, 0.0));
+    std::vector<Vector> basis(elements_.size(), Vector(use.size(), 0.0));
     const Vector factors = LineFactors(at);
-    const Vector& wl = spectrum_.WL;
     size_t first = 0;
     for (size_t l = 0; l < lines_.size(); ++l) {
-        const double c = lines_[l].Line->WL + offset_ + at.Shift;
-        const double sigma = SigmaAt(c, at);
-        const double height = factors[l] / (sigma * std::sqrt(2 * std::numbers::pi));
-        while (first < m && wl[use[first]] < c - kReach * sigma)
-            ++first;
-        for (size_t i = first; i < m && wl[use[i]] <= c + kReach * sigma; ++i) {
-            const double z = (wl[use[i]] - c) / sigma;
-            basis[lines_[l].Element][i] += height * std::exp(-0.5 * z * z);
-        }
+        Vector& model = basis[lines_[l].Element];
+        DrawLine(l, factors[l], at, use, first, [&](size_t i, double value) { model[i] += value; });
     }
     return basis;
 }

@@ -139,6 +139,12 @@ private:
     // The model signal of each element at every point of `points` (ascending), at the parameters;
     // at the points in use when none are given.
     std::vector<Vector> Basis(const SpectrumFitParameters& at, const std::vector<size_t>* points = nullptr) const;
+    // Hands add(i, value) line l's Gaussian of area `area` at each point use[i] within its reach.
+    // `first` is where the search for its first point starts, and where the next line's starts:
+    // the lines go in ascending order.
+    template <typename Add>
+    void DrawLine(size_t l, double area, const SpectrumFitParameters& at, const std::vector<size_t>& use, size_t& first,
+                  Add add) const;
     double SigmaAt(double wl, const SpectrumFitParameters& at) const;
     double Weight(size_t point) const { return weight_[point]; }
     // The partition functions of an element's two stages at T (1 for a stage without data).
