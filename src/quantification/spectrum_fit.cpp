@@ -368,29 +368,36 @@ const Vector& SpectrumFit::BoltzmannFactors(double temperatureK) const
     return b.Values;
 }
 
+template <typename Add>
+void SpectrumFit::DrawLine(size_t l, double area, const SpectrumFitParameters& at, const std::vector<size_t>& use,
+                           size_t& first, Add add) const
+{
+    const Vector& wl = spectrum_.WL;
+    const size_t m = use.size();
+    const double c = lines_[l].Line->WL + offset_ + at.Shift;
+    const double sigma = SigmaAt(c, at);
+    const double height = area / (sigma * std::sqrt(2 * std::numbers::pi));
+    while (first < m && wl[use[first]] < c - kReach * sigma)
+        ++first;
+    for (size_t i = first; i < m && wl[use[i]] <= c + kReach * sigma; ++i) {
+        const double z = (wl[use[i]] - c) / sigma;
+        add(i, height * std::exp(-0.5 * z * z));
+    }
+}
+
 void SpectrumFit::Draw(const SpectrumFitParameters& at) const
 {
     if (drawnValid_ && drawnSigma_ == at.Sigma && drawnSlope_ == at.SigmaSlope && drawnShift_ == at.Shift)
         return;
-    const Vector& wl = spectrum_.WL;
-    const size_t m = points_.size();
     drawn_.assign(lines_.size(), {});
     projection_.assign(lines_.size(), 0.0);
     selfProduct_.assign(lines_.size(), 0.0);
     overlaps_.clear();
     size_t first = 0;
     for (size_t l = 0; l < lines_.size(); ++l) {
-        const double c = lines_[l].Line->WL + offset_ + at.Shift;
-        const double sigma = SigmaAt(c, at);
-        const double norm = 1 / (sigma * std::sqrt(2 * std::numbers::pi));
-        while (first < m && wl[points_[first]] < c - kReach * sigma)
-            ++first;
         Drawn& d = drawn_[l];
+        DrawLine(l, 1, at, points_, first, [&](size_t, double value) { d.Values.push_back(value); });
         d.First = first;
-        for (size_t i = first; i < m && wl[points_[i]] <= c + kReach * sigma; ++i) {
-            const double z = (wl[points_[i]] - c) / sigma;
-            d.Values.push_back(norm * std::exp(-0.5 * z * z));
-        }
         for (size_t i = 0; i < d.Values.size(); ++i) {
             const size_t k = points_[d.First + i];
             selfProduct_[l] += Weight(k) * d.Values[i] * d.Values[i];
@@ -434,23 +441,6 @@ void SpectrumFit::Draw(const SpectrumFitParameters& at) const
     drawnSigma_ = at.Sigma;
     drawnSlope_ = at.SigmaSlope;
     drawnShift_ = at.Shift;
-}
-
-template <typename Add>
-void SpectrumFit::DrawLine(size_t l, double area, const SpectrumFitParameters& at, const std::vector<size_t>& use,
-                           size_t& first, Add add) const
-{
-    const Vector& wl = spectrum_.WL;
-    const size_t m = use.size();
-    const double c = lines_[l].Line->WL + offset_ + at.Shift;
-    const double sigma = SigmaAt(c, at);
-    const double height = area / (sigma * std::sqrt(2 * std::numbers::pi));
-    while (first < m && wl[use[first]] < c - kReach * sigma)
-        ++first;
-    for (size_t i = first; i < m && wl[use[i]] <= c + kReach * sigma; ++i) {
-        const double z = (wl[use[i]] - c) / sigma;
-        add(i, height * std::exp(-0.5 * z * z));
-    }
 }
 
 std::vector<std::array<double, 2>> SpectrumFit::UnitModelProducts(const SpectrumFitParameters& at,
