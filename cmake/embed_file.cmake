@@ -9,21 +9,19 @@ if(size EQUAL 0)
 endif()
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 # Sixteen bytes per line keep the generated source readable.
-string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n    " bytes "${bytes}")
+string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n        " bytes "${bytes}")
 get_filename_component(name "${INPUT}" NAME)
 file(WRITE "${OUTPUT}.tmp"
 "// Generated from ${name} at build time; do not edit.
 #include <string_view>
 
 namespace orvessa {
-namespace {
-constexpr unsigned char kBytes[${size}] = {
-    ${bytes}
-};
-}  // namespace
 
 std::string_view ${FUNCTION}()
 {
+    static constexpr unsigned char kBytes[${size}] = {
+        ${bytes}
+    };
     return {reinterpret_cast<const char*>(kBytes), sizeof kBytes};
 }
 

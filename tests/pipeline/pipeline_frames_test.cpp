@@ -15,17 +15,12 @@ using namespace pipeline_fixture;
 
 namespace {
 
-std::string SifFile(const char* name)
-{
-    return (SharedDir() / "testdata" / "sif" / name).string();
-}
-
 // Na, Fe and Cu are the enabled elements, in table order.
 TEST_F(PipelineTest, MultiFrameSifIsAnalysedFrameByFrameAndShowsMeanAndSpread)
 {
     recorder.Watched = {"Na", "Fe", "Cu"};
     Session& p = Start();
-    p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
+    p.OpenSpectrum(SharedSifFile("sifparser_issue33_measurement.sif"));
 
     // 20 frames from the last down to the first, then the mean.
     ASSERT_EQ(p.Current().FrameCount(), 21);
@@ -70,7 +65,7 @@ TEST_F(PipelineTest, AStopEndsTheWorkAtItsNextStepAndLeavesNoHalfResults)
     Session& p = Start();
     p.SetListener(&listener);
     p.SetStop(listener.Stop.get_token());
-    EXPECT_THROW(p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif")), Cancelled);
+    EXPECT_THROW(p.OpenSpectrum(SharedSifFile("sifparser_issue33_measurement.sif")), Cancelled);
     EXPECT_EQ(listener.Frames, 5);
     EXPECT_FALSE(p.HasSpectrum());
     EXPECT_FALSE(p.Analysed());
@@ -78,7 +73,7 @@ TEST_F(PipelineTest, AStopEndsTheWorkAtItsNextStepAndLeavesNoHalfResults)
 
     // Without a stop the same session opens the file whole; a stop then drops the results only.
     p.SetStop({});
-    p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
+    p.OpenSpectrum(SharedSifFile("sifparser_issue33_measurement.sif"));
     ASSERT_FALSE(p.Analysis().Results.empty());
     std::stop_source stop;
     stop.request_stop();
@@ -94,7 +89,7 @@ TEST_F(PipelineTest, AStopEndsTheWorkAtItsNextStepAndLeavesNoHalfResults)
 TEST_F(PipelineTest, DeferredEventsAreToldLaterInTheirOrder)
 {
     Session& p = Start();
-    p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
+    p.OpenSpectrum(SharedSifFile("sifparser_issue33_measurement.sif"));
     const std::vector<std::string> direct = recorder.Events;
     const std::vector<int> percents = recorder.Percents;
 
@@ -102,7 +97,7 @@ TEST_F(PipelineTest, DeferredEventsAreToldLaterInTheirOrder)
     recorder.Percents.clear();
     DeferredListener deferred;
     p.SetListener(&deferred);
-    p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
+    p.OpenSpectrum(SharedSifFile("sifparser_issue33_measurement.sif"));
     EXPECT_TRUE(recorder.Events.empty());
     EXPECT_EQ(deferred.Percent(), 100);
     deferred.Replay(recorder);
@@ -117,7 +112,7 @@ TEST_F(PipelineTest, SingleFrameSifShowsItsValueAsSpread)
 {
     recorder.Watched = {"Na", "Fe", "Cu"};
     Session& p = Start();
-    p.OpenSpectrum(SifFile("sifparser_raman1.sif"));
+    p.OpenSpectrum(SharedSifFile("sifparser_raman1.sif"));
     EXPECT_EQ(recorder.Analyses, 2);
     ASSERT_TRUE(recorder.Frames);
     EXPECT_EQ(recorder.Frames->Mean, recorder.Shares[0]);
@@ -129,7 +124,7 @@ TEST_F(PipelineTest, SifWithoutEnabledElementsIsLoadedAndDrawnUnprocessed)
     Session& p = Start();
     for (int z : {11, 26, 29})
         p.Elements().ByNumber(z).SetEnabled(false);
-    p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
+    p.OpenSpectrum(SharedSifFile("sifparser_issue33_measurement.sif"));
     EXPECT_EQ(p.Current().Count(), 1024);
     EXPECT_TRUE(p.Current().BackgroundFree.empty());
     EXPECT_EQ(recorder.Events, (std::vector<std::string>{"title", "grid", "redraw"}));
@@ -172,11 +167,11 @@ TEST_F(PipelineTest, AnXAxisThatIsNoWavelengthIsDrawnButNotIdentified)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
         Session& p = Start();
-        p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
+        p.OpenSpectrum(SharedSifFile("sifparser_issue33_measurement.sif"));
         ASSERT_GT(p.Analysis().Count(), 0);
         recorder.Messages.clear();
         recorder.Analyses = 0;
-        p.OpenSpectrum(SifFile(c.File));
+        p.OpenSpectrum(SharedSifFile(c.File));
         const std::string refusal = std::string(c.File) + ": its x axis is " + c.Axis +
                                     ", not a wavelength, so no element is identified, quantified or overlaid";
         EXPECT_GT(p.Current().Count(), 1);
@@ -190,11 +185,11 @@ TEST_F(PipelineTest, AnXAxisThatIsNoWavelengthIsDrawnButNotIdentified)
         AnalysisOptions options;
         options.Session.LineFileFolder = config.LineFileFolder;
         FileAnalyser analyser(options);
-        EXPECT_EQ(analyser.Analyse(SifFile(c.File)), refusal);
+        EXPECT_EQ(analyser.Analyse(SharedSifFile(c.File)), refusal);
     }
     // A calibrated camera file is analysed.
     Session& p = Start();
-    p.OpenSpectrum(SifFile("sifparser_issue33_measurement.sif"));
+    p.OpenSpectrum(SharedSifFile("sifparser_issue33_measurement.sif"));
     EXPECT_EQ(p.AxisRefusal(), "");
     EXPECT_TRUE(p.Analysed());
 }

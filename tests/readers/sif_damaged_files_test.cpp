@@ -15,11 +15,6 @@ namespace orvessa {
 
 namespace {
 
-std::string SifFile(const std::string& name)
-{
-    return (SharedDir() / "testdata" / "sif" / name).string();
-}
-
 struct ReadResult {
     bool ok = false;
     std::vector<std::string> messages;
@@ -68,7 +63,8 @@ TEST(SifDamagedFiles, CorruptSampleReportsTheFirstMissingFrame)
     s.Intensity = {5, 6};
     s.FileName = "before.sif";
     MessageCollector messages;
-    AndorSifReader().Read(SpectrumSource(SifFile("sifparser_corrupt_c0rrupt.sif")), s, ReadContext{messages.Sink()});
+    AndorSifReader().Read(SpectrumSource(SharedSifFile("sifparser_corrupt_c0rrupt.sif")), s,
+                          ReadContext{messages.Sink()});
     ASSERT_EQ(messages.messages.size(), 1u);
     // The specified text, then the reason.
     EXPECT_EQ(messages.messages[0], "Could not Get Frame #2. Error: 22007: cut inside frame #2 of 4");
@@ -96,7 +92,7 @@ TEST(SifDamagedFiles, ACalibrationThatTurnsBackIsRefusedNamingThePixel)
     EXPECT_EQ(sif::XCalibrationTurnsAt(section), 100u);
 
     TempDir dir;
-    std::string bytes = ReadFile(SifFile("sifreader_test_spectrum.sif"));
+    std::string bytes = ReadFile(SharedSifFile("sifreader_test_spectrum.sif"));
     const std::string polynomial = "709.258770900051 0.0300926976498101 -6.5489449092452e-08 -4.67463605935192e-12";
     ASSERT_NE(bytes.find(polynomial), std::string::npos);
     bytes.replace(bytes.find(polynomial), polynomial.size(), "709.258770900051 0.03 -1.5e-05 0");
@@ -140,7 +136,7 @@ TEST(SifDamagedFiles, MissingEmptyAndForeignFilesGiveTheOpenMessageAndWhy)
 
 TEST(SifDamagedFiles, NameIsTrimmedBeforeOpening)
 {
-    EXPECT_TRUE(Read("  " + SifFile("sifparser_raman1.sif") + " \t").ok);
+    EXPECT_TRUE(Read("  " + SharedSifFile("sifparser_raman1.sif") + " \t").ok);
 }
 
 // Copies of a 3-frame series cut at every byte of the header and at many points in its
@@ -148,7 +144,7 @@ TEST(SifDamagedFiles, NameIsTrimmedBeforeOpening)
 // name the first incomplete frame, cuts after the pixels (in the section flags) read fine.
 TEST(SifDamagedFiles, TruncatedCopiesFailCleanlyAtEveryCutPoint)
 {
-    const std::string whole = ReadFile(SifFile("sifreader_test_sequence.sif"));
+    const std::string whole = ReadFile(SharedSifFile("sifreader_test_sequence.sif"));
     ASSERT_EQ(whole.size(), 95115u);
     ASSERT_EQ(whole.substr(whole.size() - 8), "0\n0\n0\n0\n");
     const std::size_t frameBytes = 151 * 51 * 4;
@@ -189,7 +185,7 @@ TEST(SifDamagedFiles, TruncatedCopiesFailCleanlyAtEveryCutPoint)
 // Random byte changes in a real file: whatever the reader makes of them, every call returns.
 TEST(SifDamagedFiles, RandomlyDamagedBytesNeverBreakTheReader)
 {
-    const std::string whole = ReadFile(SifFile("sifparser_raman1.sif"));
+    const std::string whole = ReadFile(SharedSifFile("sifparser_raman1.sif"));
     std::mt19937 random(20240611);
     // The header and the first pixels, where a changed byte changes the structure.
     std::uniform_int_distribution<std::size_t> position(0, 3200);

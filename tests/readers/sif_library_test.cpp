@@ -14,11 +14,6 @@ using namespace orvessa::synth;
 
 namespace {
 
-std::string SifFile(const std::string& name)
-{
-    return (SharedDir() / "testdata" / "sif" / name).string();
-}
-
 AT_U32 Load(const std::string& bytes)
 {
     return ATSIF_ReadFromByteArray(reinterpret_cast<const AT_U8*>(bytes.data()), static_cast<AT_U32>(bytes.size()));
@@ -74,7 +69,7 @@ TEST(SifLibrary, CallsWithoutACurrentFileOrWithWrongArgumentsFail)
     EXPECT_EQ(ATSIF_ReadFromFile(nullptr), ATSIF_P1INVALID);
     EXPECT_EQ(ATSIF_SetFileAccessMode(static_cast<ATSIF_ReadMode>(7)), ATSIF_P1INVALID);
 
-    ASSERT_EQ(ATSIF_ReadFromFile(SifFile("sifparser_raman1.sif").c_str()), ATSIF_SUCCESS);
+    ASSERT_EQ(ATSIF_ReadFromFile(SharedSifFile("sifparser_raman1.sif").c_str()), ATSIF_SUCCESS);
     EXPECT_EQ(ATSIF_GetNumberFrames(static_cast<ATSIF_DataSource>(0x40000005), &n), ATSIF_P1INVALID);
     EXPECT_EQ(ATSIF_GetNumberFrames(static_cast<ATSIF_DataSource>(0), &n), ATSIF_P1INVALID);
     EXPECT_EQ(ATSIF_GetNumberFrames(ATSIF_Signal, nullptr), ATSIF_P2INVALID);
@@ -89,14 +84,14 @@ TEST(SifLibrary, CallsWithoutACurrentFileOrWithWrongArgumentsFail)
     EXPECT_EQ(ATSIF_GetFrame(ATSIF_Signal, 0, frame.data(), 1024), ATSIF_SUCCESS);
 
     // A failed read leaves no current file behind, not the previous one.
-    EXPECT_EQ(ATSIF_ReadFromFile(SifFile("no-such-file.sif").c_str()), ATSIF_FILE_NOT_FOUND);
+    EXPECT_EQ(ATSIF_ReadFromFile(SharedSifFile("no-such-file.sif").c_str()), ATSIF_FILE_NOT_FOUND);
     EXPECT_EQ(ATSIF_GetNumberFrames(ATSIF_Signal, &n), ATSIF_NO_SIF_LOADED);
 }
 
 TEST(SifLibrary, FurtherSectionsAfterTheSignal)
 {
     // A background-corrected spectrum carries its background as a second section.
-    ASSERT_EQ(ATSIF_ReadFromFile(SifFile("sifparser_cli-0.sif").c_str()), ATSIF_SUCCESS);
+    ASSERT_EQ(ATSIF_ReadFromFile(SharedSifFile("sifparser_cli-0.sif").c_str()), ATSIF_SUCCESS);
     AT_U32 frames = 0, size = 0;
     EXPECT_EQ(ATSIF_GetNumberFrames(ATSIF_Background, &frames), ATSIF_SUCCESS);
     EXPECT_EQ(ATSIF_GetFrameSize(ATSIF_Background, &size), ATSIF_SUCCESS);
@@ -110,7 +105,7 @@ TEST(SifLibrary, FurtherSectionsAfterTheSignal)
     EXPECT_NE(background, Frame(0));
 
     // The step-and-glue sample keeps its live image in the fourth place.
-    ASSERT_EQ(ATSIF_ReadFromFile(SifFile("sifparser_step_and_glue.sif").c_str()), ATSIF_SUCCESS);
+    ASSERT_EQ(ATSIF_ReadFromFile(SharedSifFile("sifparser_step_and_glue.sif").c_str()), ATSIF_SUCCESS);
     EXPECT_EQ(ATSIF_GetNumberFrames(ATSIF_Live, &frames), ATSIF_SUCCESS);
     EXPECT_EQ(ATSIF_GetNumberFrames(ATSIF_Background, &frames), ATSIF_DATA_NOT_PRESENT);
 }
@@ -118,7 +113,7 @@ TEST(SifLibrary, FurtherSectionsAfterTheSignal)
 TEST(SifLibrary, HeaderOnlyReadsNeedNoPixels)
 {
     ASSERT_EQ(ATSIF_SetFileAccessMode(ATSIF_ReadHeaderOnly), ATSIF_SUCCESS);
-    const AT_U32 status = ATSIF_ReadFromFile(SifFile("sifparser_corrupt_c0rrupt.sif").c_str());
+    const AT_U32 status = ATSIF_ReadFromFile(SharedSifFile("sifparser_corrupt_c0rrupt.sif").c_str());
     ATSIF_SetFileAccessMode(ATSIF_ReadAll);
     ASSERT_EQ(status, ATSIF_SUCCESS);
     AT_U32 frames = 0;
@@ -237,7 +232,7 @@ TEST(SifLibrary, InconsistentHeadersAreFormatErrors)
 // Command-line workers read files in parallel: each thread sees only its own current file.
 TEST(SifLibrary, EachThreadHasItsOwnCurrentFile)
 {
-    ASSERT_EQ(ATSIF_ReadFromFile(SifFile("sifparser_raman1.sif").c_str()), ATSIF_SUCCESS);
+    ASSERT_EQ(ATSIF_ReadFromFile(SharedSifFile("sifparser_raman1.sif").c_str()), ATSIF_SUCCESS);
     std::atomic<int> wrong{0};
     const auto worker = [&wrong](std::string file, AT_U32 expectedFrames) {
         for (int i = 0; i < 20; ++i) {
@@ -247,8 +242,8 @@ TEST(SifLibrary, EachThreadHasItsOwnCurrentFile)
                 ++wrong;
         }
     };
-    std::thread a(worker, SifFile("oestoolbox_Andor_kinetic.sif"), 100);
-    std::thread b(worker, SifFile("sifparser_issue33_measurement.sif"), 20);
+    std::thread a(worker, SharedSifFile("oestoolbox_Andor_kinetic.sif"), 100);
+    std::thread b(worker, SharedSifFile("sifparser_issue33_measurement.sif"), 20);
     a.join();
     b.join();
     EXPECT_EQ(wrong, 0);

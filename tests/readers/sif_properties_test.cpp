@@ -18,14 +18,9 @@ namespace orvessa {
 
 namespace {
 
-std::string SifFile(const std::string& name)
-{
-    return (SharedDir() / "testdata" / "sif" / name).string();
-}
-
 void Open(const std::string& name)
 {
-    ASSERT_EQ(ATSIF_ReadFromFile(SifFile(name).c_str()), ATSIF_SUCCESS) << name;
+    ASSERT_EQ(ATSIF_ReadFromFile(SharedSifFile(name).c_str()), ATSIF_SUCCESS) << name;
 }
 
 double Number(const std::string& property)
@@ -169,7 +164,7 @@ TEST(SifProperties, PropertiesTheFileDoesNotHoldFailWithTheirCode)
 TEST(SifProperties, LoadingFillsThePropertyListInOrder)
 {
     Acquisition s;
-    AndorSifReader().Read(SpectrumSource(SifFile("sifparser_issue33_measurement.sif")), s, {});
+    AndorSifReader().Read(SpectrumSource(SharedSifFile("sifparser_issue33_measurement.sif")), s, {});
     ASSERT_GT(s.Properties.size(), 60u);
     std::map<std::string, std::string> props;
     std::size_t order = 0;

@@ -17,11 +17,6 @@ namespace orvessa {
 
 namespace {
 
-std::string SifFile(const std::string& name)
-{
-    return (SharedDir() / "testdata" / "sif" / name).string();
-}
-
 struct SifCase {
     const char* file;
     std::size_t frames;
@@ -63,7 +58,7 @@ SifContent ReadOrFail(const std::string& name)
 {
     SifContent c;
     MessageCollector messages;
-    EXPECT_TRUE(ReadSif(SifFile(name), nullptr, c.x, c.frames, ReadContext{messages.Sink()})) << name;
+    EXPECT_TRUE(ReadSif(SharedSifFile(name), nullptr, c.x, c.frames, ReadContext{messages.Sink()})) << name;
     EXPECT_TRUE(messages.messages.empty()) << name;
     return c;
 }
@@ -157,7 +152,7 @@ TEST(SifRealFiles, DataAndAxisEqualTheVendorExports)
 TEST(SifRealFiles, KineticSeriesOfHundredFramesLoadsIntoTheSpectrum)
 {
     Acquisition s;
-    const std::string name = SifFile("oestoolbox_Andor_kinetic.sif");
+    const std::string name = SharedSifFile("oestoolbox_Andor_kinetic.sif");
     MessageCollector messages;
     AndorSifReader().Read(SpectrumSource(name), s, ReadContext{messages.Sink()});
     EXPECT_TRUE(messages.messages.empty());
@@ -190,7 +185,7 @@ TEST(SifRealFiles, KineticSeriesOfHundredFramesLoadsIntoTheSpectrum)
 TEST(SifRealFiles, TwentyFrameSeriesGivesMeanAndOneVectorPerFrame)
 {
     Acquisition s;
-    AndorSifReader().Read(SpectrumSource(SifFile("sifparser_issue33_measurement.sif")), s, {});
+    AndorSifReader().Read(SpectrumSource(SharedSifFile("sifparser_issue33_measurement.sif")), s, {});
     ASSERT_EQ(s.Frames.Count(), 21);
     ASSERT_EQ(s.Count(), 1024);
     EXPECT_EQ(s.Intensity, s.Frames[0]);

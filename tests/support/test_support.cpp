@@ -14,6 +14,11 @@ std::filesystem::path SharedDir()
     return ORVESSA_SHARED_DIR;
 }
 
+std::string SharedSifFile(const std::string& name)
+{
+    return (SharedDir() / "testdata" / "sif" / name).string();
+}
+
 std::filesystem::path BinDir()
 {
     return ORVESSA_BIN_DIR;

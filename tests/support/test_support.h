@@ -11,6 +11,8 @@ namespace orvessa {
 
 // Folder of the shared material beside the checkout (line tables, real instrument files).
 std::filesystem::path SharedDir();
+// A real SIF file of the shared test data, by name.
+std::string SharedSifFile(const std::string& name);
 // Folder of the built programs (the line files are in its "elements" folder).
 std::filesystem::path BinDir();
 
