@@ -18,7 +18,7 @@ namespace orvessa {
 
 namespace {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kPageTimeoutMs = 15000;
 
 // What the worker thread makes of a folder page.
 struct ReadPage {
@@ -58,11 +58,11 @@ QNetworkReply* UpdateChecker::Get(const std::string& address)
 {
     QNetworkRequest request{QUrl(QString::fromStdString(address))};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(kTimeoutMs);
+    request.setTransferTimeout(kPageTimeoutMs);
     QNetworkReply* reply = network_->get(request);
     // The whole answer within four time-outs and no larger than an update server's answers can be:
     // a server that trickles or never ends is cut off (the reply then finishes with an error).
-    QTimer::singleShot(4 * kTimeoutMs, reply, [reply] { reply->abort(); });
+    QTimer::singleShot(4 * kPageTimeoutMs, reply, [reply] { reply->abort(); });
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > static_cast<qint64>(kMostUpdateBytes))
             reply->abort();

@@ -27,14 +27,14 @@ namespace orvessa {
 
 namespace {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kDownloadTimeoutMs = 15000;
 
 QNetworkRequest RequestOf(const QString& address)
 {
     QNetworkRequest request{QUrl(address)};
     // A redirection could leave HTTPS; the update server links its files directly.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(kTimeoutMs);
+    request.setTransferTimeout(kDownloadTimeoutMs);
     return request;
 }
 
