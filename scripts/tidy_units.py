@@ -40,8 +40,8 @@ def main():
                         covered.update(ours)
                         entries.append(entry)
                         units.append(path)
-                elif os.path.realpath(path) in wanted:
-                    plain.setdefault(os.path.realpath(path), entry)
+                elif (real := os.path.realpath(path)) in wanted:
+                    plain.setdefault(real, entry)
     for path, entry in sorted(plain.items()):
         if path not in covered:
             entries.append(entry)
