@@ -41,18 +41,24 @@ constexpr int kRounds = 3;
 // no element is detected.
 constexpr int kCandidateLines = 2;
 constexpr double kCandidateConfidence = 0.15;
-// The most a possible element's share of the composition may exceed its share of the light.
+// The most a possible element's share of the composition may exceed its share of the light, unless
+// its tallest line in the model stands kPlainLine noise widths high: then the lines are plainly
+// there, and a stage it is hardly in (Na I in a hot plasma) is the physics, not a doubt.
 constexpr double kLeverage = 10;
+constexpr double kPlainLine = 30;
 // A peak is a point of the Saha-Boltzmann plot when one line makes this part of it in the model.
 constexpr double kPlotShare = 0.8;
 // An element the identification did not give joins when the residual of the fit holds its whole
 // line pattern this many noise widths above nothing.
 constexpr double kPatternSigmas = 10;
-// ... and each of its strongest lines (up to kPatternLines) shows at least kPatternPart of the
-// height the pattern's amount gives it: many weak lines of an absent element can gather a
-// residual's chance structure, its strongest lines cannot all stand there.
+// ... and each of its strongest lines (up to kPatternLines) that the pattern's amount draws at least
+// kPatternVisible noise widths high shows at least kPatternPart of that height, with at least
+// kPatternJudged such lines: many weak lines of an absent element can gather a residual's chance
+// structure, its strongest lines cannot all stand there; and one line alone may be another's.
 constexpr size_t kPatternLines = 8;
 constexpr double kPatternPart = 0.3;
+constexpr double kPatternVisible = 3;
+constexpr size_t kPatternJudged = 2;
 
 // The elements the identification did not give (nor the ambient gas, nor one without a stable
 // isotope) whose whole pattern of lines, as the fitted plasma draws it, stands in what the fit of
@@ -109,9 +115,17 @@ std::vector<std::string> FoundByPattern(const SpectrumFit& fit, const SpectrumFi
         const size_t top = std::min(kPatternLines, strongest.size());
         std::partial_sort(strongest.begin(), strongest.begin() + static_cast<std::ptrdiff_t>(top), strongest.end(),
                           [](const auto& a, const auto& b) { return a.first > b.first; });
-        bool allShow = top > 0;
-        for (size_t i = 0; i < top && allShow; ++i)
-            allShow = residualAt(strongest[i].second) >= kPatternPart * amount * strongest[i].first;
+        // A line the pattern draws within the noise may read anything there: it is not judged.
+        bool allShow = true;
+        size_t judged = 0;
+        for (size_t i = 0; i < top && allShow; ++i) {
+            const double expected = amount * strongest[i].first;
+            if (expected < kPatternVisible * noise)
+                continue;
+            ++judged;
+            allShow = residualAt(strongest[i].second) >= kPatternPart * expected;
+        }
+        allShow = allShow && judged >= kPatternJudged;
         if (allShow)
             found.push_back(candidates[c]);
     }
@@ -337,8 +351,14 @@ Quantification QuantifyWith(const Spectrum& spectrum, const Identification& iden
             light[fit.Lines()[i].Element] += areas[i];
             totalLight += areas[i];
         }
+        // Each element's tallest line in the model, in noise widths.
+        std::vector<double> tallest(n, 0.0);
+        for (size_t i = 0; i < fit.Lines().size(); ++i) {
+            const size_t e = fit.Lines()[i].Element;
+            tallest[e] = std::max(tallest[e], areas[i] / (at.Sigma * std::sqrt(2 * std::numbers::pi)) / fit.Noise());
+        }
         for (size_t e = 0; e < n; ++e)
-            if (possibleOnly.contains(elements[e]) &&
+            if (possibleOnly.contains(elements[e]) && tallest[e] < kPlainLine &&
                 !(all[e].MassPercent / 100 <= kLeverage * light[e] / std::max(totalLight, 1e-300)))
                 leftOut.insert(elements[e]);
     }

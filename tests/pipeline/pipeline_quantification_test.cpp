@@ -103,6 +103,10 @@ TEST_F(QuantificationTest, ElementsTheVerdictsMissJoinByTheirWholeLinePattern)
         EXPECT_LT(session->Analysis().Find(symbol.c_str())->Status, ElementStatus::Detected) << symbol;
         EXPECT_NEAR(found[symbol], drawn[symbol], 0.5 * drawn[symbol]) << symbol;
     }
+    // Sodium's pattern stands on its D lines: its other strong lines, drawn within the noise, may read
+    // anything and do not keep it out.
+    ASSERT_TRUE(found.contains("Na"));
+    EXPECT_NEAR(found["Na"], drawn["Na"], 0.5 * drawn["Na"]);
 }
 
 // The products the pattern search weighs elements by, each element's model drawn on its own points,

@@ -157,6 +157,10 @@ int main(int argc, char** argv)
         std::map<std::string, std::vector<double>> errorsByClass;
         std::map<std::string, std::vector<double>> errorsByElement;
         std::map<std::string, std::vector<double>> measurableByClass;  // strongest line at least 10 noise widths
+        // The plasmas whose every element of 0.1 wt% or more is measurable: the closure is then
+        // not bent by an element no line of which shows.
+        std::map<std::string, std::vector<double>> wholeByClass;
+        int wholePlasmas = 0;
         // Per quantified spectrum: half the sum of the absolute differences of the mass fractions
         // (0: exact, 1: nothing in common), and the mass given to elements not drawn.
         std::vector<double> distances, extraMass;
@@ -243,6 +247,10 @@ int main(int argc, char** argv)
                 extraMass.push_back(extra);
             }
             const std::vector<double> snr = StrongestLineSignalToNoise(atoms, drawn, o.Response);
+            bool whole = true;
+            for (size_t e = 0; e < drawn.MassFractions.size(); ++e)
+                whole = whole && (drawn.MassFractions[e].AtomFraction < 0.001 || snr[e] >= kMeasurable);
+            wholePlasmas += whole && ok;
             for (size_t e = 0; e < drawn.MassFractions.size(); ++e) {
                 const ElementAmount& a = drawn.MassFractions[e];
                 const double truth = 100 * a.AtomFraction;
@@ -256,6 +264,8 @@ int main(int argc, char** argv)
                     errorsByClass[ClassOf(truth)].push_back(relative);
                     if (snr[e] >= kMeasurable)
                         measurableByClass[ClassOf(truth)].push_back(relative);
+                    if (whole)
+                        wholeByClass[ClassOf(truth)].push_back(relative);
                     errorsByElement[a.Symbol].push_back(relative);
                 }
                 if (csv)
@@ -306,6 +316,13 @@ int main(int argc, char** argv)
         std::printf("\nelements whose strongest line stands at least %.0f noise widths high:\n", kMeasurable);
         for (const auto& [name, limit] : targets) {
             const auto& v = measurableByClass[name];
+            std::printf("%-22s %7.1f%% %7.1f%% %7.0f%% %7.0f%%   (%zu elements)\n", name.c_str(),
+                        100 * Quantile(v, 0.5), 100 * Quantile(v, 0.9), 100 * ShareWithin(v, limit), 100 * limit,
+                        v.size());
+        }
+        std::printf("\nthe %d plasmas whose every element of 0.1 wt%% or more stands that high:\n", wholePlasmas);
+        for (const auto& [name, limit] : targets) {
+            const auto& v = wholeByClass[name];
             std::printf("%-22s %7.1f%% %7.1f%% %7.0f%% %7.0f%%   (%zu elements)\n", name.c_str(),
                         100 * Quantile(v, 0.5), 100 * Quantile(v, 0.9), 100 * ShareWithin(v, limit), 100 * limit,
                         v.size());
