@@ -394,14 +394,16 @@ Quantification QuantifyWith(const Spectrum& spectrum, const Identification& iden
         }
     }
 
-    // The spread of fits on the signal drawn again within its noise.
+    // The spread of fits on the signal drawn again within its noise. Each draw takes one Newton step
+    // from the fit of the measured signal: the noise moves the optimum little, and a step lands on
+    // it (six steps gave the same spreads at four times the time).
     if (settings.MonteCarloDraws > 0) {
         std::vector<double> temperatures;
         std::vector<std::vector<double>> draws(n);
         for (int d = 0; d < settings.MonteCarloDraws; ++d) {
             fit.DrawNoise(static_cast<unsigned>(d) + 1);
             const SpectrumFitResult r =
-                fit.Fit(at, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK, 6, false, false);
+                fit.Fit(at, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK, 1, false, false);
             std::vector<ElementShare> drawn = shares;
             Close(drawn, reported(r.At.Amount), atoms, settings.QuantityClosure);
             temperatures.push_back(r.At.TemperatureK);
