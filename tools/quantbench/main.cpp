@@ -187,7 +187,8 @@ int main(int argc, char** argv)
                 ++reasons[!error.empty() ? error : q ? q->Reason : "no quantification"];
             } else {
                 temperatureErrors.push_back(std::abs(q->TemperatureK / drawn.Plasma.TemperatureK - 1));
-                if (q->DensityFrom != "assumed")
+                // An assumed density ("assumed: ...") is no measurement to score.
+                if (q->DensityFrom.rfind("assumed", 0) != 0)
                     densityErrors.push_back(std::abs(q->ElectronDensity / drawn.Plasma.ElectronDensity - 1));
             }
             if (o.Verbose) {
