@@ -37,6 +37,8 @@ constexpr double kSelfAbsorbed = 0.7;
 constexpr double kStrongLine = 0.2;
 constexpr double kSignificant = 5;
 constexpr int kRounds = 3;
+// The profile is fitted on the lines whose peak reaches this many noise widths.
+constexpr double kProfileLines = 1;
 // An element not found but with this many key lines found and this confidence is a candidate when
 // no element is detected.
 constexpr int kCandidateLines = 2;
@@ -83,8 +85,20 @@ std::vector<std::string> FoundByPattern(const SpectrumFit& fit, const SpectrumFi
         return found;
     // Every candidate's model in one: the points are those near any candidate's lines, and each
     // model is nothing away from its own.
-    const SpectrumFit all(spectrum, atoms, candidates, identification.Offset, identification.Peaks.Range.Min,
-                          identification.Peaks.Range.Max);
+    SpectrumFit all(spectrum, atoms, candidates, identification.Offset, identification.Peaks.Range.Min,
+                    identification.Peaks.Range.Max);
+    // The ambient gas is not in the fit, so its lines stand in the residual: no pattern is weighed
+    // on the peaks the identification gives to it.
+    std::vector<std::pair<double, double>> gasPeaks;
+    for (const AnalysisPeak& peak : identification.Peaks.List)
+        if (peak.Owner && peak.Owner->Analyte && IsGasElement(identification.Gas, peak.Owner->Analyte->Symbol()))
+            gasPeaks.push_back({peak.WL - 3 * at.Sigma, peak.WL + 3 * at.Sigma});
+    all.Mask(gasPeaks);
+    const auto onGas = [&](double lineWl) {
+        const double x = lineWl + identification.Offset + at.Shift;
+        return std::any_of(gasPeaks.begin(), gasPeaks.end(),
+                           [&](const auto& w) { return x >= w.first && x <= w.second; });
+    };
     const Vector residual = fit.Residual(at);
     const std::vector<std::array<double, 2>> products = all.UnitModelProducts(at, residual);
     const double noise = fit.Noise();
@@ -120,7 +134,7 @@ std::vector<std::string> FoundByPattern(const SpectrumFit& fit, const SpectrumFi
         size_t judged = 0;
         for (size_t i = 0; i < top && allShow; ++i) {
             const double expected = amount * strongest[i].first;
-            if (expected < kPatternVisible * noise)
+            if (expected < kPatternVisible * noise || onGas(strongest[i].second))
                 continue;
             ++judged;
             allShow = residualAt(strongest[i].second) >= kPatternPart * expected;
@@ -252,8 +266,21 @@ Quantification QuantifyWith(const Spectrum& spectrum, const Identification& iden
                 start.LogDensity = trial.LogDensity;
             }
         }
+    // The plasma, then the profile, then the plasma again. The profile comes from the lines that
+    // stand above the noise (they alone shape it), where a draw costs a fraction of one of every line.
     SpectrumFitResult result =
-        fit.Fit(start, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK, 40, warm == nullptr);
+        fit.Fit(start, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK, 40, false);
+    if (!warm) {
+        SpectrumFit strong = fit;
+        strong.KeepVisibleLines(result.At, kProfileLines);
+        const SpectrumFitResult shaped =
+            strong.Fit(result.At, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK, 0, true, false);
+        SpectrumFitParameters next = result.At;
+        next.Sigma = shaped.At.Sigma;
+        next.SigmaSlope = shaped.At.SigmaSlope;
+        next.Shift = shaped.At.Shift;
+        result = fit.Fit(next, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK, 40, false);
+    }
     fit.KeepVisibleLines(result.At, kVisible);
     // The continuum drawn again under the fitted lines, twice.
     for (int round = 0; round < 2; ++round) {
