@@ -12,6 +12,7 @@
 #include "plasma/atomic_file.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -160,6 +161,8 @@ int main(int argc, char** argv)
         // The plasmas whose every element of 0.1 wt% or more is measurable: the closure is then
         // not bent by an element no line of which shows.
         std::map<std::string, std::vector<double>> wholeByClass;
+        // Per element standing that high: how often the identification gives it (Detected or Trace).
+        std::map<std::string, std::array<int, 2>> identified;
         int wholePlasmas = 0;
         // Per quantified spectrum: half the sum of the absolute differences of the mass fractions
         // (0: exact, 1: nothing in common), and the mass given to elements not drawn.
@@ -252,6 +255,15 @@ int main(int argc, char** argv)
             for (size_t e = 0; e < drawn.MassFractions.size(); ++e)
                 whole = whole && (drawn.MassFractions[e].AtomFraction < 0.001 || snr[e] >= kMeasurable);
             wholePlasmas += whole && ok;
+            if (error.empty())
+                for (size_t e = 0; e < drawn.MassFractions.size(); ++e)
+                    if (snr[e] >= kMeasurable) {
+                        const ElementResult* r =
+                            analyser.CurrentSession().Analysis().Find(drawn.MassFractions[e].Symbol);
+                        auto& [given, standing] = identified[drawn.MassFractions[e].Symbol];
+                        given += r && r->Status >= ElementStatus::Trace;
+                        ++standing;
+                    }
             for (size_t e = 0; e < drawn.MassFractions.size(); ++e) {
                 const ElementAmount& a = drawn.MassFractions[e];
                 const double truth = 100 * a.AtomFraction;
@@ -328,6 +340,17 @@ int main(int argc, char** argv)
                         100 * Quantile(v, 0.5), 100 * Quantile(v, 0.9), 100 * ShareWithin(v, limit), 100 * limit,
                         v.size());
         }
+        int given = 0, standing = 0;
+        for (const auto& [symbol, counts] : identified) {
+            given += counts[0];
+            standing += counts[1];
+        }
+        std::printf("\nthe identification gives (Detected or Trace) %d of the %d elements standing that high:", given,
+                    standing);
+        for (const auto& [symbol, counts] : identified)
+            if (counts[0] < counts[1])
+                std::printf(" %s %d/%d", symbol.c_str(), counts[0], counts[1]);
+        std::printf("\n");
         std::printf("\nmedian relative error of the mass fraction, per element:\n");
         for (const auto& [symbol, v] : errorsByElement)
             std::printf("  %-3s %6.1f%%  (%zu)\n", symbol.c_str(), 100 * Quantile(v, 0.5), v.size());
