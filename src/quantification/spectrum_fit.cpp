@@ -582,7 +582,7 @@ SpectrumFitResult SpectrumFit::Fit(const SpectrumFitParameters& start, bool fitD
             for (int i = 0; i < n; ++i)
                 for (int j = i + 1; j < n; ++j) {
                     const double di = steps[static_cast<size_t>(i)], dj = steps[static_cast<size_t>(j)];
-                    const auto at2 = [&](double si, double sj) {
+                    const auto sumStepped = [&](double si, double sj) {
                         SpectrumFitParameters p = at;
                         p.*(unknowns[static_cast<size_t>(i)].Field) += si * di;
                         p.*(unknowns[static_cast<size_t>(j)].Field) += sj * dj;
@@ -591,7 +591,8 @@ SpectrumFitResult SpectrumFit::Fit(const SpectrumFitParameters& start, bool fitD
                     // Central on both sides: the temperature and the density lie along a narrow valley
                     // (the Saha balance ties them), where a one-sided difference's error turns each
                     // step aside and the steps zig-zag down it (ten and more instead of three).
-                    h(i, j) = h(j, i) = (at2(1, 1) - at2(1, -1) - at2(-1, 1) + at2(-1, -1)) / (4 * di * dj);
+                    h(i, j) = h(j, i) =
+                        (sumStepped(1, 1) - sumStepped(1, -1) - sumStepped(-1, 1) + sumStepped(-1, -1)) / (4 * di * dj);
                 }
             // A curvature that is not positive is no guide: a step down the gradient instead.
             for (int i = 0; i < n; ++i)
