@@ -311,12 +311,17 @@ int main(int argc, char** argv)
                                                        {"minor (1-10 wt%)", 0.15},
                                                        {"trace (0.1-1 wt%)", 0.40},
                                                        {"below 0.1 wt%", 1.0}};
-        for (const auto& [name, limit] : targets) {
-            const auto& v = errorsByClass[name];
-            std::printf("%-22s %7.1f%% %7.1f%% %7.0f%% %7.0f%%   (%zu elements)\n", name.c_str(),
-                        100 * Quantile(v, 0.5), 100 * Quantile(v, 0.9), 100 * ShareWithin(v, limit), 100 * limit,
-                        v.size());
-        }
+        // One row per class of mass fraction: the errors' median and 90th percentile, and the share
+        // within the class's target.
+        const auto printClasses = [&](std::map<std::string, std::vector<double>>& byClass) {
+            for (const auto& [name, limit] : targets) {
+                const auto& v = byClass[name];
+                std::printf("%-22s %7.1f%% %7.1f%% %7.0f%% %7.0f%%   (%zu elements)\n", name.c_str(),
+                            100 * Quantile(v, 0.5), 100 * Quantile(v, 0.9), 100 * ShareWithin(v, limit), 100 * limit,
+                            v.size());
+            }
+        };
+        printClasses(errorsByClass);
         double meanDistance = 0, meanExtra = 0;
         for (size_t i = 0; i < distances.size(); ++i) {
             meanDistance += distances[i] / static_cast<double>(distances.size());
@@ -327,19 +332,9 @@ int main(int argc, char** argv)
             "%.3f, 90 %% %.3f; mass given to elements not drawn: mean %.1f %%\n",
             meanDistance, Quantile(distances, 0.5), Quantile(distances, 0.9), 100 * meanExtra);
         std::printf("\nelements whose strongest line stands at least %.0f noise widths high:\n", kMeasurable);
-        for (const auto& [name, limit] : targets) {
-            const auto& v = measurableByClass[name];
-            std::printf("%-22s %7.1f%% %7.1f%% %7.0f%% %7.0f%%   (%zu elements)\n", name.c_str(),
-                        100 * Quantile(v, 0.5), 100 * Quantile(v, 0.9), 100 * ShareWithin(v, limit), 100 * limit,
-                        v.size());
-        }
+        printClasses(measurableByClass);
         std::printf("\nthe %d plasmas whose every element of 0.1 wt%% or more stands that high:\n", wholePlasmas);
-        for (const auto& [name, limit] : targets) {
-            const auto& v = wholeByClass[name];
-            std::printf("%-22s %7.1f%% %7.1f%% %7.0f%% %7.0f%%   (%zu elements)\n", name.c_str(),
-                        100 * Quantile(v, 0.5), 100 * Quantile(v, 0.9), 100 * ShareWithin(v, limit), 100 * limit,
-                        v.size());
-        }
+        printClasses(wholeByClass);
         int given = 0, standing = 0;
         for (const auto& [symbol, counts] : identified) {
             given += counts[0];
