@@ -53,7 +53,7 @@ struct Quantification {
     double TemperatureErrK = 0;
     double ElectronDensity = 0;  // cm^-3
     double ElectronDensityErr = 0;
-    std::string DensityFrom;    // "Saha balance", "assumed"
+    std::string DensityFrom;    // "Stark width of H-alpha", "Saha balance", "assumed: ..."
     double McWhirterLimit = 0;  // the least electron density for equilibrium of the lines used
     bool McWhirterMet = false;
     Closure Closing = Closure::Elements;

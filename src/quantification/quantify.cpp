@@ -8,6 +8,7 @@
 #include "quantification/line_measurement.h"
 #include "quantification/quantification.h"
 #include "quantification/spectrum_fit.h"
+#include "quantification/stark_density.h"
 #include "spectrum/spectrum.h"
 #include "verified/ambient_gas.h"
 
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 
 namespace orvessa {
@@ -244,21 +246,25 @@ Quantification QuantifyWith(const Spectrum& spectrum, const Identification& iden
 
     // Where the model first fits best on a grid of temperatures (and densities, where the lines can
     // tell them), then the fit from there.
-    bool densityFree = fit.ShowsTwoStages();  // fitted, else assumed
-    SpectrumFitParameters start{0, std::log(kAssumedDensity), sigma, 0, 0, {}};
+    // The density from the Stark width of H-alpha where that line stands out: hydrogen's broadening
+    // needs no atomic data of the sample, and it holds the density while the lines give the rest.
+    const std::optional<StarkDensity> stark = HAlphaDensity(spectrum, identification.Offset, sigma, fit.Noise());
+    const double heldDensity = stark ? stark->ElectronDensity : kAssumedDensity;
+    bool densityFree = !stark && fit.ShowsTwoStages();  // fitted, else held
+    SpectrumFitParameters start{0, std::log(heldDensity), sigma, 0, 0, {}};
     double best = -1;
     if (warm) {
         // Run again with more elements: the plasma and the profile are those of the first fit.
         start = *warm;
         start.Amount.clear();
         if (!densityFree)
-            start.LogDensity = std::log(kAssumedDensity);
+            start.LogDensity = std::log(heldDensity);
     }
     for (double t = 4000; !warm && t <= 21000; t *= 1.1)
-        for (double d = densityFree ? 15 : 17; d <= (densityFree ? 18.51 : 17); d += 0.5) {
+        for (double d = densityFree ? 15 : 0; d <= (densityFree ? 18.51 : 0); d += 0.5) {
             SpectrumFitParameters trial = start;
             trial.TemperatureK = t;
-            trial.LogDensity = d * std::log(10.0);
+            trial.LogDensity = densityFree ? d * std::log(10.0) : std::log(heldDensity);
             const double chi = fit.SolveAmounts(trial);
             if (best < 0 || chi < best) {
                 best = chi;
@@ -346,8 +352,11 @@ Quantification QuantifyWith(const Spectrum& spectrum, const Identification& iden
     q.TemperatureK = at.TemperatureK;
     q.TemperatureErrK = result.TemperatureErr;
     q.ElectronDensity = std::exp(at.LogDensity);
-    q.ElectronDensityErr = densityFree ? q.ElectronDensity * result.LogDensityErr : 0;
-    q.DensityFrom = densityFree      ? "Saha balance"
+    q.ElectronDensityErr = stark         ? stark->ElectronDensityErr
+                           : densityFree ? q.ElectronDensity * result.LogDensityErr
+                                         : 0;
+    q.DensityFrom = stark            ? "Stark width of H-alpha"
+                    : densityFree    ? "Saha balance"
                     : densityAtLimit ? "assumed: the Saha balance ran to a limit"
                                      : "assumed: no element shows two stages";
     if (result.Points < 10) {
