@@ -96,6 +96,8 @@ int RunCommand(int argc, char** argv)
         settingsFile = OpenSettingsReadOnly(o, RunningExecutablePath(argc > 0 ? argv[0] : nullptr));
         if (const std::string why = o.Calibration.empty() ? "" : FileProblem(o.Calibration); !why.empty())
             throw std::invalid_argument("calibration " + why);
+        if (const std::string why = o.Response.empty() ? "" : FileProblem(o.Response); !why.empty())
+            throw std::invalid_argument("response " + why);
         if (!o.Report.empty() && o.Files.size() != 1)
             throw std::invalid_argument("--report writes the report of one file, not of " +
                                         std::to_string(o.Files.size()));
@@ -125,6 +127,8 @@ int RunCommand(int argc, char** argv)
             return RunCalibrate(o.Calibrate, run.Session, std::cout, std::cerr);
         if (!o.Calibration.empty())
             run.Session.Calibration = std::make_shared<const CalibrationModel>(ReadCalibration(o.Calibration));
+        if (!o.Response.empty())
+            run.Session.Response = std::make_shared<const SpectrometerResponse>(SpectrometerResponse::Read(o.Response));
         if (o.ShowSettings) {
             std::cout << DescribeSettings(run.Session.StartSettings, settingsFile.get())
                       << "Line files: " << run.Session.LineFileFolder << '\n';

@@ -53,6 +53,10 @@ struct CommandLine {
                      "also quantify the detected elements without standards: the plasma's temperature and "
                      "density and the mass and atom % of each (default: the settings file's [Quantification] "
                      "Quantify)");
+        App.add_option("--response", o.Response,
+                       "divide each spectrum by the spectrometer's sensitivity in FILE (two columns: nm, "
+                       "sensitivity) before quantifying it")
+            ->type_name("FILE");
         App.add_option("--calibration", o.Calibration,
                        "read each file's amounts off the calibration curves in MODEL (orvessa-cli calibrate)")
             ->type_name("MODEL");

@@ -65,6 +65,7 @@ struct CliOptions {
     bool Literal = false;     // the literal verdicts, whatever the settings file says
     bool Quantify = false;    // the calibration-free quantification, whatever the settings file says
     std::string Calibration;  // --calibration: the curves to read every file's amounts off
+    std::string Response;     // --response: the spectrometer's sensitivity the quantification divides by
     bool Json = false;
     std::string Report;        // --report: the PDF report of the one file given
     bool Aligned = false;      // pad the table columns with blanks instead of tabs

@@ -17,6 +17,7 @@ Session::Session(const SessionConfig& config, SessionListener* listener)
       atomicDataFile_(config.LineFileFolder + kAtomicDataFile),
       atoms_(config.LoadedAtoms),
       calibration_(config.Calibration),
+      response_(config.Response),
       listener_(listener)
 {
     if (config.LoadedLines)
@@ -158,7 +159,7 @@ void Session::Analyse(bool quantify)
         StopPoint();
         if (quantify && settings_.Quantify) {
             if (const AtomicData* atoms = Atoms()) {
-                quantification_ = Quantify(*current_, analysis_, *atoms, settings_);
+                quantification_ = Quantify(*current_, analysis_, *atoms, settings_, response_.get());
             } else {
                 quantification_.emplace();
                 quantification_->Reason = atomsError_;

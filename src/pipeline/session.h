@@ -4,6 +4,7 @@
 #include "elements/periodic_table.h"
 #include "engine/identification.h"
 #include "quantification/calibration.h"
+#include "quantification/spectrometer_response.h"
 #include "quantification/quantification.h"
 #include "readers/spectrum_formats.h"
 #include "spectrum/spectrum.h"
@@ -71,6 +72,8 @@ struct SessionConfig {
     std::shared_ptr<const AtomicData> LoadedAtoms;
     // Calibration curves of standards: every analysis reads the sample's amounts off them.
     std::shared_ptr<const CalibrationModel> Calibration;
+    // The spectrometer's sensitivity: the quantification divides every spectrum by it first.
+    std::shared_ptr<const SpectrometerResponse> Response;
 };
 
 // One analyst's work: the settings record, the three spectra (blue and red spectrometer, current
@@ -202,6 +205,7 @@ private:
     std::string atomicDataFile_;
     std::shared_ptr<const AtomicData> atoms_;
     std::shared_ptr<const CalibrationModel> calibration_;
+    std::shared_ptr<const SpectrometerResponse> response_;
     std::vector<CalibratedAmount> calibrated_;
     std::string atomsError_;
     std::unique_ptr<Spectrum> blue_;

@@ -13,6 +13,7 @@ namespace orvessa {
 
 class AtomicData;
 class Spectrum;
+class SpectrometerResponse;
 struct Identification;
 
 // One element of the composition.
@@ -64,13 +65,15 @@ struct Quantification {
     std::vector<LineLeftOut> LeftOut;
     std::vector<PlotPoint> Plot;
     int LinesUsed = 0;
+    bool ResponseCorrected = false;  // the spectrum was divided by the spectrometer's response first
 };
 
 // Quantifies the elements the identification detected (the ambient gas's aside) on the spectrum it
-// analysed, with the closure, temperature limits and Monte-Carlo draws of the settings. The same
-// input gives the same result (the draws are seeded). Raises nothing: what cannot be quantified
-// says why in Reason.
+// analysed, with the closure, temperature limits and Monte-Carlo draws of the settings; with a
+// `response`, on the spectrum divided by the spectrometer's sensitivity (the wavelengths beyond the
+// response's own left out). The same input gives the same result (the draws are seeded). Raises
+// nothing: what cannot be quantified says why in Reason.
 Quantification Quantify(const Spectrum& spectrum, const Identification& identification, const AtomicData& atoms,
-                        const Settings& settings);
+                        const Settings& settings, const SpectrometerResponse* response = nullptr);
 
 }  // namespace orvessa

@@ -7,6 +7,7 @@
 #include "quantification/closure.h"
 #include "quantification/line_measurement.h"
 #include "quantification/quantification.h"
+#include "quantification/spectrometer_response.h"
 #include "quantification/spectrum_fit.h"
 #include "quantification/stark_density.h"
 #include "spectrum/spectrum.h"
@@ -71,7 +72,8 @@ constexpr size_t kPatternJudged = 2;
 // weighs them as the plasma makes them.
 std::vector<std::string> FoundByPattern(const SpectrumFit& fit, const SpectrumFitParameters& at,
                                         const Spectrum& spectrum, const Identification& identification,
-                                        const AtomicData& atoms, const std::vector<std::string>& elements)
+                                        const AtomicData& atoms, const std::vector<std::string>& elements,
+                                        const std::vector<std::pair<double, double>>& uncovered)
 {
     std::vector<std::string> candidates;
     for (const auto& r : identification.Results) {
@@ -96,10 +98,12 @@ std::vector<std::string> FoundByPattern(const SpectrumFit& fit, const SpectrumFi
         if (peak.Owner && peak.Owner->Analyte && IsGasElement(identification.Gas, peak.Owner->Analyte->Symbol()))
             gasPeaks.push_back({peak.WL - 3 * at.Sigma, peak.WL + 3 * at.Sigma});
     all.Mask(gasPeaks);
-    const auto onGas = [&](double lineWl) {
+    all.Mask(uncovered);
+    const auto unseen = [&](double lineWl) {
         const double x = lineWl + identification.Offset + at.Shift;
-        return std::any_of(gasPeaks.begin(), gasPeaks.end(),
-                           [&](const auto& w) { return x >= w.first && x <= w.second; });
+        const auto inside = [&](const auto& w) { return x >= w.first && x <= w.second; };
+        return std::any_of(gasPeaks.begin(), gasPeaks.end(), inside) ||
+               std::any_of(uncovered.begin(), uncovered.end(), inside);
     };
     const Vector residual = fit.Residual(at);
     const std::vector<std::array<double, 2>> products = all.UnitModelProducts(at, residual);
@@ -136,7 +140,7 @@ std::vector<std::string> FoundByPattern(const SpectrumFit& fit, const SpectrumFi
         size_t judged = 0;
         for (size_t i = 0; i < top && allShow; ++i) {
             const double expected = amount * strongest[i].first;
-            if (expected < kPatternVisible * noise || onGas(strongest[i].second))
+            if (expected < kPatternVisible * noise || unseen(strongest[i].second))
                 continue;
             ++judged;
             allShow = residualAt(strongest[i].second) >= kPatternPart * expected;
@@ -152,24 +156,61 @@ std::vector<std::string> FoundByPattern(const SpectrumFit& fit, const SpectrumFi
 // `warm` when given (else from a search). With `lookForMore` it looks for more elements by their
 // pattern once the first fit settles, and then runs again with them from that fit, or from a
 // search when that fails.
-Quantification QuantifyWith(const Spectrum& spectrum, const Identification& identification, const AtomicData& atoms,
-                            const Settings& settings, const std::vector<std::string>& byPattern,
+// What every run of one spectrum's quantification shares.
+struct Inputs {
+    const Spectrum& Measured;  // divided by the spectrometer's response, when one is given
+    const Identification& Found;
+    const AtomicData& Atoms;
+    const Settings& Chosen;
+    std::vector<std::pair<double, double>> Uncovered;  // the wavelengths the response does not reach
+};
+
+Quantification QuantifyWith(const Inputs& in, const std::vector<std::string>& byPattern,
                             const SpectrumFitParameters* warm, bool lookForMore);
+
+// The spectrum divided by the sensitivity at every point: the light the plasma emitted, on the
+// scale of the sensitivity's mean.
+void DivideByResponse(Spectrum& s, const SpectrometerResponse& response)
+{
+    for (size_t k = 0; k < s.WL.size(); ++k) {
+        const double r = response.At(s.WL[k]);
+        for (Vector* v : {&s.Int, &s.BackgroundFree, &s.Peaks})
+            if (k < v->size())
+                (*v)[k] /= r;
+    }
+    for (Peak& p : s.PeakList)
+        p.Int /= response.At(p.WL);
+}
 
 }  // namespace
 
 Quantification Quantify(const Spectrum& spectrum, const Identification& identification, const AtomicData& atoms,
-                        const Settings& settings)
+                        const Settings& settings, const SpectrometerResponse* response)
 {
-    return QuantifyWith(spectrum, identification, atoms, settings, {}, nullptr, true);
+    if (!response)
+        return QuantifyWith({spectrum, identification, atoms, settings, {}}, {}, nullptr, true);
+    Spectrum corrected;
+    corrected.Assign(spectrum);
+    DivideByResponse(corrected, *response);
+    std::vector<std::pair<double, double>> uncovered;
+    if (!spectrum.WL.empty() && spectrum.WL.front() < response->First())
+        uncovered.push_back({spectrum.WL.front() - 1, response->First()});
+    if (!spectrum.WL.empty() && spectrum.WL.back() > response->Last())
+        uncovered.push_back({response->Last(), spectrum.WL.back() + 1});
+    Quantification q = QuantifyWith({corrected, identification, atoms, settings, uncovered}, {}, nullptr, true);
+    q.ResponseCorrected = true;
+    return q;
 }
 
 namespace {
 
-Quantification QuantifyWith(const Spectrum& spectrum, const Identification& identification, const AtomicData& atoms,
-                            const Settings& settings, const std::vector<std::string>& byPattern,
+Quantification QuantifyWith(const Inputs& in, const std::vector<std::string>& byPattern,
                             const SpectrumFitParameters* warm, bool lookForMore)
 {
+    const Spectrum& spectrum = in.Measured;
+    const Identification& identification = in.Found;
+    const AtomicData& atoms = in.Atoms;
+    const Settings& settings = in.Chosen;
     Quantification q;
     q.Closing = settings.QuantityClosure;
     if (!(settings.MinTemperatureK < settings.MaxTemperatureK)) {
@@ -243,6 +284,7 @@ Quantification QuantifyWith(const Spectrum& spectrum, const Identification& iden
     for (const LineLeftOut& l : measured.LeftOut)
         windows.push_back({l.WL + identification.Offset - 3 * sigma, l.WL + identification.Offset + 3 * sigma});
     fit.Mask(windows);
+    fit.Mask(in.Uncovered);
 
     // Where the model first fits best on a grid of temperatures (and densities, where the lines can
     // tell them), then the fit from there.
@@ -295,11 +337,12 @@ Quantification QuantifyWith(const Spectrum& spectrum, const Identification& iden
         result = fit.Fit(result.At, densityFree, settings.MinTemperatureK, settings.MaxTemperatureK, 40, false);
     }
     if (lookForMore) {
-        std::vector<std::string> more = FoundByPattern(fit, result.At, spectrum, identification, atoms, elements);
+        std::vector<std::string> more =
+            FoundByPattern(fit, result.At, spectrum, identification, atoms, elements, in.Uncovered);
         if (!more.empty()) {
-            Quantification again = QuantifyWith(spectrum, identification, atoms, settings, more, &result.At, false);
+            Quantification again = QuantifyWith(in, more, &result.At, false);
             if (!again.Quantified)
-                again = QuantifyWith(spectrum, identification, atoms, settings, more, nullptr, false);
+                again = QuantifyWith(in, more, nullptr, false);
             again.FoundByPattern = std::move(more);
             return again;
         }

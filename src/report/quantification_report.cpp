@@ -37,6 +37,7 @@ void WriteQuantification(JsonLineWriter& w, const Quantification& q)
     w.Key("mcwhirter_limit_cm3").Value(q.McWhirterLimit);
     w.Key("mcwhirter_met").Value(q.McWhirterMet);
     w.Key("closure").Value(q.Closing == Closure::Oxides ? "oxides" : "elements");
+    w.Key("response_corrected").Value(q.ResponseCorrected);
     w.Key("composition").BeginArray();
     for (const ElementShare& e : q.Composition) {
         w.BeginObject();
@@ -114,8 +115,8 @@ std::vector<std::string> QuantificationLines(const Quantification& q)
         return lines;
     }
     lines.push_back("Quantification (calibration-free, " +
-                    std::string(q.Closing == Closure::Oxides ? "oxides" : "elements") +
-                    " to 100 %): T = " + FormatFixed(q.TemperatureK, 0) + " ± " + FormatFixed(q.TemperatureErrK, 0) +
+                    std::string(q.Closing == Closure::Oxides ? "oxides" : "elements") + " to 100 %" +
+                    (q.ResponseCorrected ? ", intensities divided by the spectrometer's response" : "") + "): T = " + FormatFixed(q.TemperatureK, 0) + " ± " + FormatFixed(q.TemperatureErrK, 0) +
                     " K, ne = " + Scientific(q.ElectronDensity) + " cm-3 (" + q.DensityFrom + "), McWhirter " +
                     (q.McWhirterMet ? "met" : "not met") + " (" + Scientific(q.McWhirterLimit) + " cm-3), " +
                     std::to_string(q.LinesUsed) + " lines");

@@ -1,11 +1,14 @@
 // The quantification through the session, on plasmas drawn from the plasma model and recorded as
 // the example spectrometer pair: what was drawn comes back, and what cannot be measured says why.
+#include "base/errors.h"
 #include "pipeline_fixture.h"
 #include "plasma/atomic_file.h"
 #include "plasma_spectrum.h"
 #include "quantification/quantification.h"
+#include "quantification/spectrometer_response.h"
 #include "quantification/spectrum_fit.h"
 
+#include <fstream>
 #include <map>
 
 namespace orvessa {
@@ -135,6 +138,51 @@ TEST_F(QuantificationTest, UnitModelProductsAreThoseOfTheWholeModel)
         ASSERT_GT(bb, 0) << elements[e];
         EXPECT_NEAR(products[e][0], rb, 1e-6 * std::abs(rb) + 1e-9 * std::sqrt(bb)) << elements[e];
         EXPECT_NEAR(products[e][1], bb, 1e-6 * bb) << elements[e];
+    }
+}
+
+TEST_F(QuantificationTest, TheSpectrometersResponseDividedOutGivesThePlasmaBackCloser)
+{
+    // The steel is recorded through the pair's sensitivity (half of its best in the far UV); divided
+    // by it, the plasma and the composition come back within a few percent.
+    config.Response = std::make_shared<const SpectrometerResponse>(
+        SpectrometerResponse::Read(synth::WritePairResponse(dir.path() / "response.txt").string()));
+    const Quantification& q = Analysed();
+    ASSERT_TRUE(q.Quantified) << q.Reason;
+    EXPECT_TRUE(q.ResponseCorrected);
+    EXPECT_NEAR(q.TemperatureK, 9000, 0.03 * 9000);
+    std::map<std::string, double> found;
+    for (const ElementShare& s : q.Composition)
+        found[s.Symbol] = s.MassPercent;
+    for (const auto& [symbol, drawn] : {std::pair{"Fe", 70.0}, std::pair{"Cr", 18.0}, std::pair{"Ni", 9.0}})
+        EXPECT_NEAR(found[symbol], drawn, 0.05 * drawn) << symbol;
+}
+
+TEST(SpectrometerResponseFile, ReadsTwoColumnsAndRefusesWhatIsNotASensitivity)
+{
+    TempDir dir;
+    const auto write = [&](const char* name, const char* text) {
+        const std::filesystem::path file = dir.path() / name;
+        std::ofstream(file) << text;
+        return file.string();
+    };
+    const SpectrometerResponse r =
+        SpectrometerResponse::Read(write("lamp.csv", "# lamp\nnm;sensitivity\n300;0.5\n400;1.0\n500,0.75\n"));
+    EXPECT_DOUBLE_EQ(r.At(350), 0.75);
+    EXPECT_DOUBLE_EQ(r.At(200), 0.5);  // the end values beyond the points
+    EXPECT_DOUBLE_EQ(r.At(900), 0.75);
+    struct Case {
+        const char* Text;
+        const char* Says;
+    };
+    for (const Case& c : {Case{"300 1\n", "fewer than two points"}, Case{"300 1\n290 1\n", "does not rise"},
+                          Case{"300 1\n400 0\n", "not above zero"}, Case{"300 1\n400 1\nabc\n", "not two numbers"}}) {
+        try {
+            SpectrometerResponse::Read(write("bad.txt", c.Text));
+            ADD_FAILURE() << c.Says;
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Says), std::string::npos) << e.what();
+        }
     }
 }
 

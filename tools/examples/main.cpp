@@ -193,6 +193,7 @@ void WritePlasmaSamples(const fs::path& dir, const AtomicData& atoms, uint64_t s
 {
     for (const PlasmaSample& s : kPlasmaSamples)
         WritePlasmaPair(atoms, s.MassFractions, s.Plasma, dir, s.Stem, s.Title, seed++);
+    WritePairResponse(dir / "spectrometer_response.txt");
 }
 
 // An imaging run as an HDF5 map of uint16 counts, with the positions in µm.

@@ -10,6 +10,8 @@
 #include "engine/identification.h"
 #include "pipeline/file_analyser.h"
 #include "plasma/atomic_file.h"
+#include "plasma_spectrum.h"
+#include "quantification/spectrometer_response.h"
 
 #include <algorithm>
 #include <array>
@@ -38,6 +40,7 @@ struct Options {
     uint64_t Seed = 1;
     std::string LineDb;
     bool Response = false;
+    bool Corrected = false;  // the quantification divides by the spectrometers' response
     std::string Csv;
     bool Verbose = false;
     bool KnownElements = false;  // enable exactly the drawn elements: the quantification told the right ones
@@ -47,11 +50,13 @@ struct Options {
 void Usage()
 {
     std::cerr << "Usage: orvessa-quantbench [--spectra N] [--seed S] [--line-db DIR] [--response] [--known-elements]\n"
-                 "                          [--csv FILE] [--verbose] [--keep]\n"
+                 "                          [--corrected] [--csv FILE] [--verbose] [--keep]\n"
                  "  Draws N plasmas (4 000-15 000 K, 1e15-1e18 cm^-3, 2-10 elements over three decades of mass\n"
                  "  fraction) from the atomic data, records each as the example spectrometer pair (with the\n"
                  "  spectrometers' sensitivity when --response, else a calibrated flat one), quantifies it and\n"
-                 "  prints the errors of the temperature, the density and the mass fractions. --known-elements\n"
+                 "  prints the errors of the temperature, the density and the mass fractions. --corrected gives\n"
+                 "  the quantification the spectrometers' sensitivity to divide by (orvessa-cli --response).\n"
+                 "  --known-elements\n"
                  "  enables exactly the drawn elements instead of the whole pool; --csv writes one row per drawn\n"
                  "  element; --verbose prints every plasma with its Saha-Boltzmann plot; --keep keeps the drawn\n"
                  "  spectrum files and says where they are.\n";
@@ -73,6 +78,8 @@ Options Parse(int argc, char** argv)
             o.Csv = argv[++i];
         else if (a == "--response")
             o.Response = true;
+        else if (a == "--corrected")
+            o.Corrected = true;
         else if (a == "--verbose")
             o.Verbose = true;
         else if (a == "--known-elements")
@@ -142,12 +149,15 @@ int main(int argc, char** argv)
         analysis.Session.StartSettings.MonteCarloDraws = 0;
         analysis.Session.LoadedAtoms = std::make_shared<const AtomicData>(atoms);
         analysis.Elements = ElementPool();
+        const fs::path folder = fs::temp_directory_path() / ("orvessa-quantbench-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        if (o.Corrected)
+            analysis.Session.Response = std::make_shared<const SpectrometerResponse>(
+                SpectrometerResponse::Read(synth::WritePairResponse(folder / "response.txt").string()));
         std::unique_ptr<FileAnalyser> pooled;
         if (!o.KnownElements)
             pooled = std::make_unique<FileAnalyser>(analysis);
 
-        const fs::path folder = fs::temp_directory_path() / ("orvessa-quantbench-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
         std::ofstream csv;
         if (!o.Csv.empty()) {
             csv.open(o.Csv);
@@ -296,9 +306,9 @@ int main(int argc, char** argv)
             std::printf("the spectra are in %s\n", folder.string().c_str());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-        std::printf("%d plasmas (seed %llu, %s response): %d quantified, %d not; %.1f s\n", o.Spectra,
+        std::printf("%d plasmas (seed %llu, %s response%s): %d quantified, %d not; %.1f s\n", o.Spectra,
                     static_cast<unsigned long long>(o.Seed), o.Response ? "the spectrometers'" : "a flat",
-                    o.Spectra - notQuantified, notQuantified, seconds);
+                    o.Corrected ? ", divided by it" : "", o.Spectra - notQuantified, notQuantified, seconds);
         for (const auto& [reason, count] : reasons)
             std::printf("  not quantified (%d): %s\n", count, reason.c_str());
         std::printf("\n%-22s %8s %8s %8s %8s\n", "", "median", "90 %", "within", "target");

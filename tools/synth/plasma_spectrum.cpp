@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numbers>
+#include <stdexcept>
 
 namespace orvessa::synth {
 
@@ -53,6 +55,23 @@ std::filesystem::path WritePlasmaPair(const AtomicData& atoms, const std::vector
         ++side;
     }
     return first;
+}
+
+std::filesystem::path WritePairResponse(const std::filesystem::path& file)
+{
+    // The overlap in true wavelengths: the merge's shift takes the red one's calibration error away.
+    const double from = kExampleRed.WaveLength(0);
+    const double to = kExampleBlue.WaveLength(kExampleBlue.Pixels - 1);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << "# the sensitivity of the examples' spectrometer pair, merged\n# nm\tsensitivity\n";
+    for (double wl = 200; wl <= 650.001; wl += 0.5) {
+        const double w = std::clamp((wl - from) / (to - from), 0.0, 1.0);
+        out << wl << '\t' << (1 - w) * kExampleBlue.Response(wl) + w * kExampleRed.Response(wl) << '\n';
+    }
+    out.close();
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+    return file;
 }
 
 }  // namespace orvessa::synth

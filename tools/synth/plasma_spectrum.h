@@ -28,4 +28,9 @@ std::filesystem::path WritePlasmaPair(const AtomicData& atoms, const std::vector
                                       const std::string& stem, const std::string& title, uint64_t seed,
                                       bool response = true, double peak = 40000);
 
+// The sensitivity of the pair as the merged spectrum holds it (the blue one's, a linear cross-fade
+// over the overlap, then the red one's), every 0.5 nm from 200 to 650 nm, as the two columns a
+// quantification reads (orvessa-cli --response). Returns the file.
+std::filesystem::path WritePairResponse(const std::filesystem::path& file);
+
 }  // namespace orvessa::synth
