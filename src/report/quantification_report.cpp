@@ -116,7 +116,8 @@ std::vector<std::string> QuantificationLines(const Quantification& q)
     }
     lines.push_back("Quantification (calibration-free, " +
                     std::string(q.Closing == Closure::Oxides ? "oxides" : "elements") + " to 100 %" +
-                    (q.ResponseCorrected ? ", intensities divided by the spectrometer's response" : "") + "): T = " + FormatFixed(q.TemperatureK, 0) + " ± " + FormatFixed(q.TemperatureErrK, 0) +
+                    (q.ResponseCorrected ? ", intensities divided by the spectrometer's response" : "") +
+                    "): T = " + FormatFixed(q.TemperatureK, 0) + " ± " + FormatFixed(q.TemperatureErrK, 0) +
                     " K, ne = " + Scientific(q.ElectronDensity) + " cm-3 (" + q.DensityFrom + "), McWhirter " +
                     (q.McWhirterMet ? "met" : "not met") + " (" + Scientific(q.McWhirterLimit) + " cm-3), " +
                     std::to_string(q.LinesUsed) + " lines");
