@@ -10,6 +10,7 @@
 #include "python/analyser_pool.h"
 #include "python/map_binding.h"
 #include "python/python_values.h"
+#include "quantification/spectrometer_response.h"
 #include "spectrum/wavelength_grid.h"
 
 #include <pybind11/stl.h>
@@ -105,7 +106,8 @@ bool IsFinite(double x)
 class PyAnalyser {
 public:
     PyAnalyser(const std::string& lineFolder, const std::string& settingsPath, const py::dict& values,
-               std::optional<std::vector<std::string>> elements, bool blackMass, bool literal)
+               std::optional<std::vector<std::string>> elements, bool blackMass, bool literal,
+               const std::optional<std::string>& response)
     {
         if (elements)
             CheckElementSymbols(*elements);
@@ -117,6 +119,9 @@ public:
         options.Session.LineFileFolder = lineFolder;
         options.Elements = std::move(elements);
         options.BlackMass = blackMass;
+        if (response)
+            options.Session.Response =
+                std::make_shared<const SpectrometerResponse>(SpectrometerResponse::Read(*response));
         py::gil_scoped_release unlocked;
         pool_ = std::make_shared<AnalyserPool>(std::move(options), std::move(states));
     }
@@ -217,9 +222,9 @@ PYBIND11_MODULE(_orvessa, m)
     orvessa::AddMapBindings(m);
     py::class_<PyAnalyser>(m, "Analyser")
         .def(py::init<const std::string&, const std::string&, const py::dict&, std::optional<std::vector<std::string>>,
-                      bool, bool>(),
+                      bool, bool, const std::optional<std::string>&>(),
              py::arg("line_folder"), py::arg("settings_path"), py::arg("values"), py::arg("elements"),
-             py::arg("black_mass"), py::arg("literal"))
+             py::arg("black_mass"), py::arg("literal"), py::arg("response") = py::none())
         .def_property_readonly("startup_messages", &PyAnalyser::StartupMessages)
         .def_property_readonly("pool", &PyAnalyser::Pool)
         .def("open", &PyAnalyser::Open, py::arg("file"))

@@ -74,6 +74,12 @@ def test_quantify_gives_the_command_lines_quantification(settings):
     assert steel["status"] == "quantified"
     assert steel["composition"][0]["symbol"] == "Fe"
     assert orvessa.open(files[0], settings=settings).quantification is None
+    # With the pair's sensitivity, as orvessa-cli --response gives it.
+    response = EXAMPLES / "plasma" / "spectrometer_response.txt"
+    corrected = orvessa.open(files[0], settings=settings, quantify="on", response=response)
+    assert corrected.json_line == cli_lines(files[:1], "--settings", settings, "--quantify", "--response",
+                                            response)[0]
+    assert corrected.quantification["response_corrected"] is True
 
 
 def test_results_carry_peaks_signals_and_the_table(settings):
@@ -149,6 +155,8 @@ def test_failures_raise_the_command_lines_messages(settings, tmp_path):
      "line-file folder /nonexistent/lines not found"),
     (lambda s: orvessa.Analyser(settings=s, line_db=tempfile.mkdtemp()), RuntimeError, "^NO DATABASE FOUND"),
     (lambda s: orvessa.Analyser(settings=s, line_sigmaa=0.1), TypeError, "unknown setting 'line_sigmaa'"),
+    (lambda s: orvessa.Analyser(settings=s, response="/nonexistent/lamp.txt"), FileNotFoundError,
+     "response file /nonexistent/lamp.txt not found"),
     (lambda s: orvessa.Analyser(settings=s, spectrum_dim=2.5), ValueError, "SpectrumDim = 2.5 is not a whole number"),
     (lambda s: orvessa.Analyser(settings=s, line_sigma="wide"), ValueError, "LineSigma = wide is not a number"),
     (lambda s: orvessa.Analyser(settings=s, line_sigma=float("nan")), ValueError, "LineSigma = nan is outside"),

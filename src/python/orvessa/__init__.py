@@ -179,17 +179,21 @@ class Analyser:
     settings    the settings file to read; None: the application's, as orvessa-cli reads it
     line_db     the folder of the line files; None: the package's own (a wheel carries them), else the
                 one that goes with the installed programs
+    response    the spectrometer's sensitivity file (two columns: nm, sensitivity) the quantification
+                divides each spectrum by first, as orvessa-cli --response; None: none
     **values    settings that replace the file's, by the keywords below
 
     The settings and line files are read once, when the analyser is made. Raises ValueError for
     an unknown symbol or a setting's value that is refused (out of its range, no such choice),
     TypeError for an unknown keyword, FileNotFoundError for a settings file or folder that is not
-    there and RuntimeError ("NO DATABASE FOUND: ...") when a line file is missing or damaged.
+    there and RuntimeError ("NO DATABASE FOUND: ...") when a line file is missing or damaged, or when the
+    response file holds no sensitivity (its reason named).
 
     The settings:
     """
 
-    def __init__(self, elements=None, black_mass=False, literal=False, settings=None, line_db=None, **values):
+    def __init__(self, elements=None, black_mass=False, literal=False, settings=None, line_db=None, response=None,
+                 **values):
         unknown = sorted(set(values) - set(SETTINGS))
         if unknown:
             raise TypeError(f"unknown setting {unknown[0]!r}; the settings are {', '.join(SETTINGS)}")
@@ -207,10 +211,15 @@ class Analyser:
             line_db = os.path.join(line_db, "")
         else:
             line_db = _line_file_folder(program)
+        if response is not None:
+            response = os.fspath(response)
+            if not os.path.isfile(response):
+                raise FileNotFoundError(f"response file {response} not found")
         self.options = dict(elements=_symbols(elements), black_mass=bool(black_mass), literal=bool(literal),
-                            settings=settings, line_db=line_db, **values)
+                            settings=settings, line_db=line_db, response=response, **values)
         self._core = _orvessa.Analyser(line_db, settings, {SETTINGS[k]: v for k, v in values.items()},
-                                       self.options["elements"], self.options["black_mass"], self.options["literal"])
+                                       self.options["elements"], self.options["black_mass"], self.options["literal"],
+                                       response)
         for message in self.startup_messages:
             warnings.warn(message, RuntimeWarning, stacklevel=2)
 
@@ -255,19 +264,20 @@ _KEPT_ANALYSERS = 8
 
 
 @functools.lru_cache(maxsize=_KEPT_ANALYSERS)
-def _cached(elements, black_mass, literal, settings, line_db, values):
+def _cached(elements, black_mass, literal, settings, line_db, response, values):
     return Analyser(elements=None if elements is None else list(elements), black_mass=black_mass, literal=literal,
-                    settings=settings, line_db=line_db, **dict(values))
+                    settings=settings, line_db=line_db, response=response, **dict(values))
 
 
-def analyser(elements=None, black_mass=False, literal=False, settings=None, line_db=None, **values):
+def analyser(elements=None, black_mass=False, literal=False, settings=None, line_db=None, response=None, **values):
     """The process's Analyser of these options, made on first use: the line files and settings of
     one set of options load once per process (the last 8 sets of options are kept)."""
     symbols = _symbols(elements)
     with _making:
         return _cached(None if symbols is None else tuple(symbols), bool(black_mass), bool(literal),
                        None if settings is None else os.fspath(settings),
-                       None if line_db is None else os.fspath(line_db), tuple(sorted(values.items())))
+                       None if line_db is None else os.fspath(line_db),
+                       None if response is None else os.fspath(response), tuple(sorted(values.items())))
 
 
 def open(file, **options):  # noqa: A001 (the module's verb, as in orvessa.open)

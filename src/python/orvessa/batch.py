@@ -208,6 +208,9 @@ def _parser():
                         help="the literal verdicts: every element tested on its own")
     parser.add_argument("--quantify", action="store_true",
                         help="also quantify the detected elements without standards (the JSON's \"quantification\")")
+    parser.add_argument("--response", metavar="FILE",
+                        help="divide each spectrum by the spectrometer's sensitivity in FILE (two columns: nm, "
+                             "sensitivity) before quantifying it, as orvessa-cli --response")
     parser.add_argument("--line-db", metavar="DIR", help="read the line files from DIR")
     parser.add_argument("--task-seconds", metavar="S", type=float, default=TASK_SECONDS,
                         help="hand a file that no worker has finished after S seconds (default %(default)g, longer "

@@ -33,6 +33,11 @@ def analysis_options(args):
         _orvessa.check_element_symbols(options["elements"])
     if args.quantify:
         options["quantify"] = "on"
+    response = getattr(args, "response", None)
+    if response is not None:
+        if not os.path.isfile(response):
+            raise ValueError(f"response file {response} not found")
+        options["response"] = os.path.abspath(response)
     return options
 
 
