@@ -9,9 +9,13 @@
 
 #include <qcustomplot.h>
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
@@ -64,13 +68,44 @@ QuantificationWindow::QuantificationWindow(SessionViewModel& model, QWidget* par
     split->addWidget(Plot);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
+    Response = new QLabel(this);
+    Response->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ChooseResponse = new QPushButton(QStringLiteral("Response..."), this);
+    ChooseResponse->setToolTip(QStringLiteral(
+        "The spectrometer's sensitivity (two columns: nm, sensitivity) to divide the spectrum by before quantifying"));
+    ClearResponse = new QPushButton(QStringLiteral("No Response"), this);
+    auto* responseRow = new QHBoxLayout;
+    responseRow->addWidget(Response, 1);
+    responseRow->addWidget(ChooseResponse);
+    responseRow->addWidget(ClearResponse);
+    connect(ChooseResponse, &QPushButton::clicked, this, [this] {
+        const QString file =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Spectrometer Response"), model_.ResponseFile(),
+                                         QStringLiteral("Text (*.txt *.csv *.dat);;All files (*)"));
+        if (!file.isEmpty())
+            model_.SetResponseFile(file, this);
+    });
+    connect(ClearResponse, &QPushButton::clicked, this, [this] { model_.SetResponseFile(QString(), this); });
+    connect(&model_, &SessionViewModel::ResponseChanged, this, &QuantificationWindow::ShowResponse);
+    ShowResponse(model_.ResponseFile());
+
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(responseRow);
     layout->addWidget(Plasma);
     layout->addWidget(split, 1);
     layout->addWidget(Notes);
     resize(1000, 520);
     new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { close(); });
     connect(&model_, &SessionViewModel::ResultsChanged, this, &QuantificationWindow::ShowQuantification);
+}
+
+void QuantificationWindow::ShowResponse(const QString& fileName)
+{
+    Response->setText(fileName.isEmpty()
+                          ? QStringLiteral("Spectrometer response: none (the intensities are taken as calibrated)")
+                          : QStringLiteral("Spectrometer response: %1").arg(QFileInfo(fileName).fileName()));
+    Response->setToolTip(fileName);
+    ClearResponse->setEnabled(!fileName.isEmpty());
 }
 
 void QuantificationWindow::ShowQuantification()

@@ -3,6 +3,7 @@
 
 class QCustomPlot;
 class QLabel;
+class QPushButton;
 class QPlainTextEdit;
 class QTableWidget;
 
@@ -24,12 +25,18 @@ public:
     // Shows the window (without raising it) when there is one.
     void ShowQuantification();
 
+    // The spectrometer's response the quantification divides by: its file, and the buttons that
+    // choose one and take it away.
+    QLabel* Response;
+    QPushButton* ChooseResponse;
+    QPushButton* ClearResponse;
     QLabel* Plasma;
     QTableWidget* Table;
     QCustomPlot* Plot;
     QPlainTextEdit* Notes;
 
 private:
+    void ShowResponse(const QString& fileName);
     void Fill(const Quantification& q);
     void FillPlot(const Quantification& q);
 

@@ -9,6 +9,7 @@
 #include "gui/guarded.h"
 #include "gui/window_settings.h"
 #include "pipeline/deferred_listener.h"
+#include "quantification/spectrometer_response.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -297,6 +298,24 @@ void SessionViewModel::SetBlackMass(bool on, QWidget* parent)
     undo_->push(new Step(
         on ? QStringLiteral("Black Mass On") : QStringLiteral("Black Mass Off"),
         [this, on, window] { PutBlackMass(!on, window); }, [this, on, window] { PutBlackMass(on, window); }));
+}
+
+bool SessionViewModel::SetResponseFile(const QString& fileName, QWidget* parent)
+{
+    std::shared_ptr<const SpectrometerResponse> response;
+    if (!fileName.isEmpty()) {
+        try {
+            response = std::make_shared<const SpectrometerResponse>(SpectrometerResponse::Read(fileName.toStdString()));
+        } catch (const Error& e) {
+            ShowWarning(parent, QString::fromStdString(e.what()));
+            return false;
+        }
+    }
+    session_.SetResponse(std::move(response));
+    responseFile_ = fileName;
+    Q_EMIT ResponseChanged(fileName);
+    Reanalyse(parent);
+    return true;
 }
 
 void SessionViewModel::PutBlackMass(bool on, QWidget* parent)

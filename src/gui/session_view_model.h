@@ -84,6 +84,11 @@ public:
     bool SetElementColor(const Element& e, ColorRef color);
     // The results window's black-mass switch; analyses again.
     void SetBlackMass(bool on, QWidget* parent);
+    // The spectrometer's sensitivity the quantification divides by, read from `fileName`; an empty
+    // name takes it away. Analyses again; a file that holds no sensitivity is reported in a warning
+    // naming it and the reason, and changes nothing. Returns whether the file was taken.
+    bool SetResponseFile(const QString& fileName, QWidget* parent);
+    const QString& ResponseFile() const { return responseFile_; }
 
     // Tells the windows of e's view state again (ElementSelectionChanged), as the periodic table
     // does when it shows: the overlays of the elements selected at start-up are drawn then.
@@ -92,6 +97,8 @@ public:
     void StoreElementStates();
 
 Q_SIGNALS:
+    // The spectrometer's response changed (before the analysis runs again).
+    void ResponseChanged(const QString& fileName);
     // A text for the user; an empty one takes the last back (it no longer holds).
     void MessageShown(const QString& text);
     void TitleChanged(const QString& title);
@@ -164,6 +171,7 @@ private:
     QString openedFile_;
     std::optional<FrameStatistics> lastFrames_;
     bool cancelled_ = false;
+    QString responseFile_;  // the spectrometer's response in use, or empty
     ElementViewStates views_;
     // After the session: its steps refer to it.
     std::unique_ptr<QUndoStack> undo_;

@@ -11,7 +11,10 @@
 
 #include <qcustomplot.h>
 
+#include <fstream>
+
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace orvessa {
@@ -62,6 +65,35 @@ TEST_F(QuantificationWindowTest, AQuantifiedAnalysisFillsTableAndPlot)
     ASSERT_GE(w->Plot->graphCount(), 2);
     EXPECT_GT(w->Plot->graph(0)->dataCount(), 10);
     EXPECT_TRUE(w->Plot->graph(w->Plot->graphCount() - 1)->name().startsWith("T = "));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(QuantificationWindowTest, TheResponseFileDividesTheSpectrumAndOneWithoutASensitivityIsRefused)
+{
+    Quantify(true);
+    desktop->Model().EnableAllElements(windows->Main);
+    windows->Main->OpenSpectrum(steel);
+    QuantificationWindow* w = windows->Quantities;
+    EXPECT_FALSE(w->ClearResponse->isEnabled());
+    const QString response =
+        QString::fromStdString((BinDir() / ".." / "examples" / "plasma" / "spectrometer_response.txt").string());
+    ASSERT_TRUE(desktop->Model().SetResponseFile(response, w));
+    EXPECT_TRUE(w->Plasma->text().contains("divided by the spectrometer's response"))
+        << w->Plasma->text().toStdString();
+    EXPECT_TRUE(w->Response->text().contains("spectrometer_response.txt"));
+    EXPECT_TRUE(w->ClearResponse->isEnabled());
+
+    TempDir dir;
+    const std::filesystem::path bad = dir.path() / "lamp.txt";
+    std::ofstream(bad) << "400 1\n300 1\n";
+    EXPECT_FALSE(desktop->Model().SetResponseFile(QString::fromStdString(bad.string()), w));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].contains("does not rise")) << warnings[0].toStdString();
+    EXPECT_TRUE(w->Response->text().contains("spectrometer_response.txt"));
+
+    w->ClearResponse->click();
+    EXPECT_FALSE(w->Plasma->text().contains("divided by")) << w->Plasma->text().toStdString();
+    EXPECT_FALSE(w->ClearResponse->isEnabled());
     EXPECT_TRUE(errors.empty());
 }
 
