@@ -58,8 +58,9 @@ constexpr double kPlotShare = 0.8;
 constexpr double kPatternSigmas = 10;
 // ... and each of its strongest lines (up to kPatternLines) that the pattern's amount draws at least
 // kPatternVisible noise widths high shows at least kPatternPart of that height, with at least
-// kPatternJudged such lines: many weak lines of an absent element can gather a residual's chance
-// structure, its strongest lines cannot all stand there; and one line alone may be another's.
+// kPatternJudged such lines, together kPatternSigmas noise widths high: many weak lines of an absent
+// element can gather a residual's chance structure (a continuum a little high under all of them),
+// its strongest lines cannot all stand there; and one line alone may be another's.
 constexpr size_t kPatternLines = 8;
 constexpr double kPatternPart = 0.3;
 constexpr double kPatternVisible = 3;
@@ -138,14 +139,16 @@ std::vector<std::string> FoundByPattern(const SpectrumFit& fit, const SpectrumFi
         // A line the pattern draws within the noise may read anything there: it is not judged.
         bool allShow = true;
         size_t judged = 0;
+        double judgedHeight = 0;  // the judged lines' heights together, in noise widths
         for (size_t i = 0; i < top && allShow; ++i) {
             const double expected = amount * strongest[i].first;
             if (expected < kPatternVisible * noise || unseen(strongest[i].second))
                 continue;
             ++judged;
+            judgedHeight += expected / noise;
             allShow = residualAt(strongest[i].second) >= kPatternPart * expected;
         }
-        allShow = allShow && judged >= kPatternJudged;
+        allShow = allShow && judged >= kPatternJudged && judgedHeight >= kPatternSigmas;
         if (allShow)
             found.push_back(candidates[c]);
     }
