@@ -250,7 +250,9 @@ Quantification QuantifyWith(const Inputs& in, const std::vector<std::string>& by
             continue;
         }
         elements.push_back(symbol);
-        if (r->Status < ElementStatus::Trace)
+        // An element its pattern found has shown its strongest lines where the plasma draws them:
+        // few lines for its mass are then the physics (Zn I at 8 000 K), not a doubt.
+        if (r->Status < ElementStatus::Trace && !foundByPattern(*r))
             possibleOnly.insert(symbol);
     }
 
