@@ -1,6 +1,7 @@
 #include "quantification/spectrum_fit.h"
 
 #include "base/sliding_median.h"
+#include "quantification/half_height.h"
 #include "spectrum/spectrum.h"
 
 #include <Eigen/Dense>
@@ -303,16 +304,8 @@ double SpectrumFit::MeasuredSigma() const
             ++k;
         while (k > 0 && v[k - 1] > v[k])
             --k;
-        const double half = v[k] / 2;
-        size_t left = k, right = k;
-        while (left > 0 && v[left] > half)
-            --left;
-        while (right + 1 < v.size() && v[right] > half)
-            ++right;
-        if (left == k || right == k || v[left] > half || v[right] > half)
-            continue;
-        const auto cross = [&](size_t a, size_t b) { return wl[a] + (half - v[a]) * (wl[b] - wl[a]) / (v[b] - v[a]); };
-        widths.push_back((cross(right, right - 1) - cross(left, left + 1)) / 2.3548);
+        if (const std::optional<HalfHeight> h = HalfHeightOf(wl, v, k))
+            widths.push_back((h->RightWL - h->LeftWL) / 2.3548);
     }
     if (widths.empty())
         return measuredSigma_ = 0.05;

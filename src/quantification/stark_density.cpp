@@ -1,5 +1,6 @@
 #include "quantification/stark_density.h"
 
+#include "quantification/half_height.h"
 #include "spectrum/spectrum.h"
 
 #include <algorithm>
@@ -90,19 +91,11 @@ std::optional<StarkDensity> Measured(const Spectrum& spectrum, double centre, do
             top = i;
     if (top == x.size() || y[top] < kStandsOut * noise)
         return std::nullopt;
-    const double half = y[top] / 2;
-    size_t lo = top, hi = top;
-    while (lo > 0 && y[lo] > half)
-        --lo;
-    while (hi + 1 < x.size() && y[hi] > half)
-        ++hi;
-    if (y[lo] > half || y[hi] > half || lo == top || hi == top)
+    const std::optional<HalfHeight> edges = HalfHeightOf(x, y, top);
+    if (!edges)
         return std::nullopt;
-    const auto crossing = [&](size_t below, size_t above) {
-        return x[below] + (half - y[below]) * (x[above] - x[below]) / (y[above] - y[below]);
-    };
-    const double leftEdge = crossing(lo, lo + 1), rightEdge = crossing(hi, hi - 1);
-    const double width = rightEdge - leftEdge;
+    const size_t lo = edges->Left, hi = edges->Right;
+    const double width = edges->RightWL - edges->LeftWL;
     const double gauss = 2 * std::sqrt(2 * std::log(2.0)) * instrumentSigma;
     if (!(width > kWiderThanInstrument * gauss))
         return std::nullopt;
