@@ -101,9 +101,12 @@ QuantificationWindow::QuantificationWindow(SessionViewModel& model, QWidget* par
 
 void QuantificationWindow::ShowResponse(const QString& fileName)
 {
-    Response->setText(fileName.isEmpty()
-                          ? QStringLiteral("Spectrometer response: none (the intensities are taken as calibrated)")
-                          : QStringLiteral("Spectrometer response: %1").arg(QFileInfo(fileName).fileName()));
+    if (!fileName.isEmpty())
+        Response->setText(QStringLiteral("Spectrometer response: %1").arg(QFileInfo(fileName).fileName()));
+    else if (!model_.ResponseProblem().isEmpty())
+        Response->setText(QStringLiteral("Spectrometer response: none (%1)").arg(model_.ResponseProblem()));
+    else
+        Response->setText(QStringLiteral("Spectrometer response: none (the intensities are taken as calibrated)"));
     Response->setToolTip(fileName);
     ClearResponse->setEnabled(!fileName.isEmpty());
 }

@@ -49,6 +49,9 @@ QString NameOf(const Element& e)
     return QString::fromStdString(e.ShownName());
 }
 
+// The key of section "Main" that keeps the spectrometer response chosen last.
+constexpr const char* kResponseKey = "SpectrometerResponse";
+
 }  // namespace
 
 SessionViewModel::SessionViewModel(const SessionConfig& config, WindowSettings& stored, QObject* parent)
@@ -60,6 +63,16 @@ SessionViewModel::SessionViewModel(const SessionConfig& config, WindowSettings& 
 {
     if (config.ElementStates)
         views_.Load(*config.ElementStates, session_.Elements());
+    // The response the user chose last, for the analyses to come; one that no longer reads is said
+    // where the response is shown.
+    if (const std::string response = stored_.ReadMainString(kResponseKey, ""); !response.empty()) {
+        try {
+            session_.SetResponse(std::make_shared<const SpectrometerResponse>(SpectrometerResponse::Read(response)));
+            responseFile_ = QString::fromStdString(response);
+        } catch (const Error& e) {
+            responseProblem_ = QString::fromStdString(e.what());
+        }
+    }
 }
 
 SessionViewModel::~SessionViewModel()
@@ -313,6 +326,8 @@ bool SessionViewModel::SetResponseFile(const QString& fileName, QWidget* parent)
     }
     session_.SetResponse(std::move(response));
     responseFile_ = fileName;
+    responseProblem_.clear();
+    RunGuarded(parent, [&] { stored_.WriteMainString(kResponseKey, fileName.toStdString()); });
     Q_EMIT ResponseChanged(fileName);
     Reanalyse(parent);
     return true;

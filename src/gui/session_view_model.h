@@ -85,10 +85,13 @@ public:
     // The results window's black-mass switch; analyses again.
     void SetBlackMass(bool on, QWidget* parent);
     // The spectrometer's sensitivity the quantification divides by, read from `fileName`; an empty
-    // name takes it away. Analyses again; a file that holds no sensitivity is reported in a warning
-    // naming it and the reason, and changes nothing. Returns whether the file was taken.
+    // name takes it away. Kept in the settings file for the next start; analyses again. A file that
+    // holds no sensitivity is reported in a warning naming it and the reason, and changes nothing.
+    // Returns whether the file was taken.
     bool SetResponseFile(const QString& fileName, QWidget* parent);
     const QString& ResponseFile() const { return responseFile_; }
+    // Why the response chosen in an earlier run was not taken at start-up (empty: it was, or none).
+    const QString& ResponseProblem() const { return responseProblem_; }
 
     // Tells the windows of e's view state again (ElementSelectionChanged), as the periodic table
     // does when it shows: the overlays of the elements selected at start-up are drawn then.
@@ -172,6 +175,7 @@ private:
     std::optional<FrameStatistics> lastFrames_;
     bool cancelled_ = false;
     QString responseFile_;  // the spectrometer's response in use, or empty
+    QString responseProblem_;
     ElementViewStates views_;
     // After the session: its steps refer to it.
     std::unique_ptr<QUndoStack> undo_;

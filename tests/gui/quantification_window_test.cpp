@@ -97,6 +97,30 @@ TEST_F(QuantificationWindowTest, TheResponseFileDividesTheSpectrumAndOneWithoutA
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(QuantificationWindowTest, TheResponseChosenIsTakenAgainAtTheNextStartOrSaysWhyNot)
+{
+    TempDir dir;
+    const std::filesystem::path lamp = dir.path() / "lamp.txt";
+    std::ofstream(lamp) << "200 0.5\n700 1\n";
+    const QString file = QString::fromStdString(lamp.string());
+    ASSERT_TRUE(desktop->Model().SetResponseFile(file, windows->Main));
+    const auto restart = [&] {
+        desktop.reset();
+        desktop = std::make_unique<Desktop>(std::make_unique<IniFile>(IniPath()),
+                                            ComputeAppPaths((BinDir() / "orvessa").string()), LineFiles());
+        windows = &desktop->Shown();
+    };
+    restart();
+    EXPECT_EQ(desktop->Model().ResponseFile(), file);
+    EXPECT_TRUE(windows->Quantities->Response->text().contains("lamp.txt"));
+
+    std::ofstream(lamp) << "700 1\n200 0.5\n";  // no longer a sensitivity
+    restart();
+    EXPECT_TRUE(desktop->Model().ResponseFile().isEmpty());
+    EXPECT_TRUE(windows->Quantities->Response->text().contains("does not rise"))
+        << windows->Quantities->Response->text().toStdString();
+}
+
 TEST_F(QuantificationWindowTest, WithoutQuantifyTheMenuSaysHowToAskForIt)
 {
     Quantify(false);
