@@ -127,8 +127,11 @@ int RunCommand(int argc, char** argv)
             return RunCalibrate(o.Calibrate, run.Session, std::cout, std::cerr);
         if (!o.Calibration.empty())
             run.Session.Calibration = std::make_shared<const CalibrationModel>(ReadCalibration(o.Calibration));
-        if (!o.Response.empty())
+        if (!o.Response.empty()) {
             run.Session.Response = std::make_shared<const SpectrometerResponse>(SpectrometerResponse::Read(o.Response));
+            if (!run.Session.StartSettings.Quantify)
+                warn("--response divides the spectra for the quantification, which is off: add --quantify");
+        }
         if (o.ShowSettings) {
             std::cout << DescribeSettings(run.Session.StartSettings, settingsFile.get())
                       << "Line files: " << run.Session.LineFileFolder << '\n';

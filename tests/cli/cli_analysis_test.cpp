@@ -135,6 +135,16 @@ TEST_F(CliRun, QuantifyAddsThePlasmaAndTheCompositionToJsonAndReport)
     ASSERT_EQ(report.Status, 0) << report.Err;
     EXPECT_NE(report.Out.find("Quantification (calibration-free, elements to 100 %): T = "), std::string::npos);
     EXPECT_NE(report.Out.find("\nFe\t"), std::string::npos);
+
+    // Through the pair's sensitivity; without --quantify the response would do nothing, and says so.
+    const std::string response = Quoted(Example("plasma/spectrometer_response.txt"));
+    const CliResult corrected = Cli(Args("--json --quantify --response " + response + " " + steel));
+    ASSERT_EQ(corrected.Status, 0) << corrected.Err;
+    EXPECT_EQ(JsonLines(corrected.Out)[0]["quantification"]["response_corrected"], true);
+    const CliResult idle = Cli(Args("--response " + response + " " + steel));
+    EXPECT_EQ(idle.Status, 0) << idle.Err;
+    EXPECT_NE(idle.Err.find("--response divides the spectra for the quantification, which is off"), std::string::npos)
+        << idle.Err;
 }
 
 TEST_F(CliRun, VerdictsAreVerifiedUnlessLiteralIsAsked)
