@@ -147,7 +147,6 @@ public:
     void SetBlackMass(bool on) { blackMass_ = on; }
     // The spectrometer's sensitivity the quantification divides by (none: null), from the next analysis.
     void SetResponse(std::shared_ptr<const SpectrometerResponse> response) { response_ = std::move(response); }
-    const SpectrometerResponse* Response() const { return response_.get(); }
     // The wavelength offset of the spectra to come when it is known (the points of one map): the
     // identification uses it instead of searching. None: searched for every spectrum.
     void SetKnownOffset(std::optional<double> offset) { knownOffset_ = offset; }

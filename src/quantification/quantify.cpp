@@ -66,6 +66,12 @@ constexpr double kPatternPart = 0.3;
 constexpr double kPatternVisible = 3;
 constexpr size_t kPatternJudged = 2;
 
+// The peak height of a line of `area` drawn with the profile's width at the parameters.
+double PeakOf(double area, const SpectrumFitParameters& at)
+{
+    return area / (at.Sigma * std::sqrt(2 * std::numbers::pi));
+}
+
 // The elements the identification did not give (nor the ambient gas, nor one without a stable
 // isotope) whose whole pattern of lines, as the fitted plasma draws it, stands in what the fit of
 // the others leaves unexplained: the residual's projection on the element's model at unit amount is
@@ -93,18 +99,15 @@ std::vector<std::string> FoundByPattern(const SpectrumFit& fit, const SpectrumFi
     SpectrumFit all(spectrum, atoms, candidates, identification.Offset, identification.Peaks.Range.Min,
                     identification.Peaks.Range.Max);
     // The ambient gas is not in the fit, so its lines stand in the residual: no pattern is weighed
-    // on the peaks the identification gives to it.
-    std::vector<std::pair<double, double>> gasPeaks;
+    // on the peaks the identification gives to it, nor where the response does not reach.
+    std::vector<std::pair<double, double>> hidden = uncovered;
     for (const AnalysisPeak& peak : identification.Peaks.List)
         if (peak.Owner && peak.Owner->Analyte && IsGasElement(identification.Gas, peak.Owner->Analyte->Symbol()))
-            gasPeaks.push_back({peak.WL - 3 * at.Sigma, peak.WL + 3 * at.Sigma});
-    all.Mask(gasPeaks);
-    all.Mask(uncovered);
+            hidden.push_back({peak.WL - 3 * at.Sigma, peak.WL + 3 * at.Sigma});
+    all.Mask(hidden);
     const auto unseen = [&](double lineWl) {
         const double x = lineWl + identification.Offset + at.Shift;
-        const auto inside = [&](const auto& w) { return x >= w.first && x <= w.second; };
-        return std::any_of(gasPeaks.begin(), gasPeaks.end(), inside) ||
-               std::any_of(uncovered.begin(), uncovered.end(), inside);
+        return std::any_of(hidden.begin(), hidden.end(), [&](const auto& w) { return x >= w.first && x <= w.second; });
     };
     const Vector residual = fit.Residual(at);
     const std::vector<std::array<double, 2>> products = all.UnitModelProducts(at, residual);
@@ -131,7 +134,7 @@ std::vector<std::string> FoundByPattern(const SpectrumFit& fit, const SpectrumFi
         for (size_t l = 0; l < all.Lines().size(); ++l)
             if (all.Lines()[l].Element == c) {
                 const double w = all.Lines()[l].Line->WL;
-                strongest.push_back({areas[l] / (at.Sigma * std::sqrt(2 * std::numbers::pi)), w});
+                strongest.push_back({PeakOf(areas[l], at), w});
             }
         const size_t top = std::min(kPatternLines, strongest.size());
         std::partial_sort(strongest.begin(), strongest.begin() + static_cast<std::ptrdiff_t>(top), strongest.end(),
@@ -155,10 +158,6 @@ std::vector<std::string> FoundByPattern(const SpectrumFit& fit, const SpectrumFi
     return found;
 }
 
-// The quantification of the identified elements and of `byPattern`, from the plasma and profile of
-// `warm` when given (else from a search). With `lookForMore` it looks for more elements by their
-// pattern once the first fit settles, and then runs again with them from that fit, or from a
-// search when that fails.
 // What every run of one spectrum's quantification shares.
 struct Inputs {
     const Spectrum& Measured;  // divided by the spectrometer's response, when one is given
@@ -168,6 +167,10 @@ struct Inputs {
     std::vector<std::pair<double, double>> Uncovered;  // the wavelengths the response does not reach
 };
 
+// The quantification of the identified elements and of `byPattern`, from the plasma and profile of
+// `warm` when given (else from a search). With `lookForMore` it looks for more elements by their
+// pattern once the first fit settles, and then runs again with them from that fit, or from a
+// search when that fails.
 Quantification QuantifyWith(const Inputs& in, const std::vector<std::string>& byPattern,
                             const SpectrumFitParameters* warm, bool lookForMore);
 
@@ -307,11 +310,18 @@ Quantification QuantifyWith(const Inputs& in, const std::vector<std::string>& by
         if (!densityFree)
             start.LogDensity = std::log(heldDensity);
     }
+    // The densities tried: 1e15 to 3e18 where the lines tell them, else the one held.
+    std::vector<double> logDensities{std::log(heldDensity)};
+    if (densityFree) {
+        logDensities.clear();
+        for (double d = 15; d <= 18.51; d += 0.5)
+            logDensities.push_back(d * std::log(10.0));
+    }
     for (double t = 4000; !warm && t <= 21000; t *= 1.1)
-        for (double d = densityFree ? 15 : 0; d <= (densityFree ? 18.51 : 0); d += 0.5) {
+        for (const double logDensity : logDensities) {
             SpectrumFitParameters trial = start;
             trial.TemperatureK = t;
-            trial.LogDensity = densityFree ? d * std::log(10.0) : std::log(heldDensity);
+            trial.LogDensity = logDensity;
             const double chi = fit.SolveAmounts(trial);
             if (best < 0 || chi < best) {
                 best = chi;
@@ -439,7 +449,7 @@ Quantification QuantifyWith(const Inputs& in, const std::vector<std::string>& by
         std::vector<double> tallest(n, 0.0);
         for (size_t i = 0; i < fit.Lines().size(); ++i) {
             const size_t e = fit.Lines()[i].Element;
-            tallest[e] = std::max(tallest[e], areas[i] / (at.Sigma * std::sqrt(2 * std::numbers::pi)) / fit.Noise());
+            tallest[e] = std::max(tallest[e], PeakOf(areas[i], at) / fit.Noise());
         }
         for (size_t e = 0; e < n; ++e)
             if (possibleOnly.contains(elements[e]) && tallest[e] < kPlainLine &&

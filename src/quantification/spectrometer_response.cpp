@@ -4,6 +4,7 @@
 #include "base/input_file.h"
 #include "base/number_format.h"
 #include "base/text_file.h"
+#include "readers/text_fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,19 +13,8 @@ namespace orvessa {
 
 namespace {
 
-// The fields of a line: split at blanks, tabs, commas and semicolons.
-std::vector<std::string_view> Fields(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    size_t start = 0;
-    for (size_t i = 0; i <= line.size(); ++i)
-        if (i == line.size() || line[i] == ' ' || line[i] == '\t' || line[i] == ',' || line[i] == ';') {
-            if (i > start)
-                fields.push_back(line.substr(start, i - start));
-            start = i + 1;
-        }
-    return fields;
-}
+// Blanks, tabs, commas or semicolons between the columns (runs of them count as one).
+constexpr CharSet kSeparators(" \t,;");
 
 }  // namespace
 
@@ -38,8 +28,10 @@ SpectrometerResponse SpectrometerResponse::Read(const std::string& fileName)
     const std::string name = "the response " + fileName;
     const TextLines lines(DecodeText(ReadInputFile(fileName)));
     std::vector<double> wl, sensitivity;
+    std::vector<std::string_view> fields;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const std::vector<std::string_view> fields = Fields(lines[i]);
+        SplitFields(lines[i], kSeparators, fields);
+        std::erase_if(fields, [](std::string_view f) { return f.empty(); });
         if (fields.empty() || fields[0].front() == '#')
             continue;
         double x = 0, y = 0;

@@ -49,10 +49,6 @@ double LorentzianPart(double voigt, double gauss)
     return (-b - std::sqrt(root)) / (2 * a);
 }
 
-}  // namespace
-
-namespace {
-
 // The line measured within halfWindow nm of its centre.
 std::optional<StarkDensity> Measured(const Spectrum& spectrum, double centre, double halfWindow, double instrumentSigma,
                                      double noise)

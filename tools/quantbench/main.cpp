@@ -91,6 +91,8 @@ Options Parse(int argc, char** argv)
     }
     if (o.Spectra < 1)
         throw std::invalid_argument("--spectra needs at least 1");
+    if (o.Corrected && !o.Response)
+        throw std::invalid_argument("--corrected divides by the spectrometers' response, which only --response draws");
     if (o.LineDb.empty())
         o.LineDb = ProgramLineFileFolder();
     if (o.LineDb.back() != '/')
@@ -262,18 +264,18 @@ int main(int argc, char** argv)
             }
             const std::vector<double> snr = StrongestLineSignalToNoise(atoms, drawn, o.Response);
             bool whole = true;
-            for (size_t e = 0; e < drawn.MassFractions.size(); ++e)
-                whole = whole && (drawn.MassFractions[e].AtomFraction < 0.001 || snr[e] >= kMeasurable);
+            for (size_t e = 0; e < drawn.MassFractions.size(); ++e) {
+                const ElementAmount& a = drawn.MassFractions[e];
+                if (snr[e] < kMeasurable) {
+                    whole = whole && a.AtomFraction < 0.001;
+                } else if (error.empty()) {
+                    const ElementResult* r = analyser.CurrentSession().Analysis().Find(a.Symbol);
+                    auto& [given, standing] = identified[a.Symbol];
+                    given += r && r->Status >= ElementStatus::Trace;
+                    ++standing;
+                }
+            }
             wholePlasmas += whole && ok;
-            if (error.empty())
-                for (size_t e = 0; e < drawn.MassFractions.size(); ++e)
-                    if (snr[e] >= kMeasurable) {
-                        const ElementResult* r =
-                            analyser.CurrentSession().Analysis().Find(drawn.MassFractions[e].Symbol);
-                        auto& [given, standing] = identified[drawn.MassFractions[e].Symbol];
-                        given += r && r->Status >= ElementStatus::Trace;
-                        ++standing;
-                    }
             for (size_t e = 0; e < drawn.MassFractions.size(); ++e) {
                 const ElementAmount& a = drawn.MassFractions[e];
                 const double truth = 100 * a.AtomFraction;
